@@ -1,0 +1,6 @@
+#include "Enums.h"
+
+QString sourceKey(ItemSource source, const QString &identifier)
+{
+    return Json::rawValue(source) + u':' + identifier;
+}

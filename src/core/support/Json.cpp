@@ -1,0 +1,214 @@
+#include "Json.h"
+
+#include <QTimeZone>
+
+#include <cmath>
+#include <limits>
+
+namespace Json {
+
+namespace {
+
+thread_local bool t_lossy = false;
+
+QString describe(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Null: return QStringLiteral("null");
+    case QJsonValue::Bool: return QStringLiteral("a boolean");
+    case QJsonValue::Double: return QStringLiteral("a number");
+    case QJsonValue::String: return QStringLiteral("a string");
+    case QJsonValue::Array: return QStringLiteral("an array");
+    case QJsonValue::Object: return QStringLiteral("an object");
+    case QJsonValue::Undefined: break;
+    }
+    return QStringLiteral("nothing");
+}
+
+// Parses exactly `digits` ASCII digits at `pos`; -1 when any is missing.
+int digitsAt(QStringView text, qsizetype pos, int digits)
+{
+    int value = 0;
+    for (int i = 0; i < digits; ++i) {
+        const QChar c = text.at(pos + i);
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+void fail(DecodeError::Kind kind, const QString &message)
+{
+    throw DecodeError{kind, message};
+}
+
+void typeMismatch(const char *expected, const QJsonValue &got)
+{
+    fail(DecodeError::Kind::TypeMismatch,
+         QStringLiteral("Expected %1 but found %2 instead.").arg(QLatin1StringView(expected), describe(got)));
+}
+
+bool isLossy()
+{
+    return t_lossy;
+}
+
+LossyScope::LossyScope(bool lossy)
+    : m_previous(t_lossy)
+{
+    t_lossy = lossy;
+}
+
+LossyScope::~LossyScope()
+{
+    t_lossy = m_previous;
+}
+
+std::optional<QDateTime> parseInstant(QStringView text)
+{
+    // yyyy-MM-ddTHH:mm:ssZ: 20 characters, fixed positions.
+    if (text.size() != 20 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':'
+        || text[16] != u':' || text[19] != u'Z')
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, QTimeZone::utc());
+}
+
+QDateTime truncatedToSeconds(const QDateTime &instant)
+{
+    const qint64 ms = instant.toMSecsSinceEpoch();
+    // Floor, not truncation towards zero, so instants before 1970 also lose only their fraction.
+    const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+}
+
+QString formatInstant(const QDateTime &instant)
+{
+    return truncatedToSeconds(instant).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+}
+
+QString Codec<QString>::decode(const QJsonValue &v)
+{
+    if (!v.isString())
+        typeMismatch("a string", v);
+    return v.toString();
+}
+
+bool Codec<bool>::decode(const QJsonValue &v)
+{
+    if (!v.isBool())
+        typeMismatch("a boolean", v);
+    return v.toBool();
+}
+
+qint64 Codec<qint64>::decode(const QJsonValue &v)
+{
+    if (!v.isDouble())
+        typeMismatch("a whole number", v);
+    // Qt keeps integer literals exactly; toInteger answers the fallback for fractions and for
+    // numbers outside the 64-bit range, so a fallback of zero needs a second look.
+    const qint64 sentinel = std::numeric_limits<qint64>::min();
+    const qint64 n = v.toInteger(sentinel);
+    if (n == sentinel && v.toDouble() != double(sentinel))
+        fail(DecodeError::Kind::DataCorrupted,
+             QStringLiteral("Parsed JSON number <%1> does not fit in a whole number.").arg(v.toDouble()));
+    return n;
+}
+
+int Codec<int>::decode(const QJsonValue &v)
+{
+    const qint64 n = Codec<qint64>::decode(v);
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        fail(DecodeError::Kind::DataCorrupted, QStringLiteral("Parsed JSON number <%1> does not fit.").arg(n));
+    return int(n);
+}
+
+double Codec<double>::decode(const QJsonValue &v)
+{
+    if (!v.isDouble())
+        typeMismatch("a number", v);
+    return v.toDouble();
+}
+
+QJsonValue Codec<double>::encode(double d)
+{
+    if (!std::isfinite(d))
+        throw EncodeError{QStringLiteral("Unable to encode %1 directly in JSON.").arg(d)};
+    return d;
+}
+
+QDateTime Codec<QDateTime>::decode(const QJsonValue &v)
+{
+    if (!v.isString())
+        typeMismatch("a string", v);
+    if (const auto instant = parseInstant(v.toString()))
+        return *instant;
+    fail(DecodeError::Kind::DataCorrupted, QStringLiteral("Expected date string to be ISO8601-formatted."));
+}
+
+QJsonValue Codec<QDateTime>::encode(const QDateTime &d)
+{
+    if (!d.isValid())
+        throw EncodeError{QStringLiteral("Unable to encode an invalid point in time.")};
+    return formatInstant(d);
+}
+
+ObjectReader::ObjectReader(const QJsonValue &value)
+{
+    if (!value.isObject())
+        typeMismatch("an object", value);
+    m_object = value.toObject();
+}
+
+bool ObjectReader::has(QLatin1StringView key) const
+{
+    const QJsonValue v = m_object.value(key);
+    return !v.isUndefined() && !v.isNull();
+}
+
+PayloadCase readPayloadCase(const QJsonValue &value, std::initializer_list<QLatin1StringView> caseNames)
+{
+    if (!value.isObject())
+        typeMismatch("an object", value);
+    const QJsonObject object = value.toObject();
+    PayloadCase found;
+    int matches = 0;
+    qsizetype index = 0;
+    for (const QLatin1StringView name : caseNames) {
+        if (object.contains(name)) {
+            ++matches;
+            found.caseIndex = index;
+        }
+        ++index;
+    }
+    if (matches != 1)
+        fail(DecodeError::Kind::TypeMismatch, QStringLiteral("Invalid number of keys found, expected one."));
+    const QJsonValue payload = object.value(*(caseNames.begin() + found.caseIndex));
+    if (!payload.isObject())
+        typeMismatch("an object", payload);
+    found.payload = payload.toObject();
+    return found;
+}
+
+QJsonObject writePayloadCase(QLatin1StringView caseName, const QJsonObject &payload)
+{
+    QJsonObject object;
+    object.insert(caseName, payload);
+    return object;
+}
+
+} // namespace Json
