@@ -4,6 +4,7 @@
 // switches hard mode off and makes the planner lighten the plan.
 
 #include "model/Enums.h"
+#include "model/RecordHash.h"
 
 #include <QJsonValue>
 #include <QString>
@@ -49,6 +50,10 @@ struct HealthStatus
             return false;
         return a.kind == Kind::Healthy || (a.since == b.since && a.severity == b.severity);
     }
+    friend size_t qHash(const HealthStatus &s, size_t seed = 0)
+    {
+        return s.isSick() ? RecordHash::combine(seed, s.kind, s.since, s.severity) : RecordHash::combine(seed, s.kind);
+    }
 };
 
 struct HealthState
@@ -71,4 +76,8 @@ struct HealthState
     QJsonValue toJson() const;
 
     friend bool operator==(const HealthState &, const HealthState &) = default;
+    friend size_t qHash(const HealthState &h, size_t seed = 0)
+    {
+        return RecordHash::combine(seed, h.status, h.canWork, h.recoveredOn);
+    }
 };
