@@ -3,10 +3,12 @@
 // Whether the user is ill. A sick day shortens the working day, tightens the sitting limit,
 // switches hard mode off and makes the planner lighten the plan.
 
+#include "model/DaySettings.h"
 #include "model/Enums.h"
 #include "model/RecordHash.h"
 
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -67,6 +69,14 @@ struct HealthState
     // The state after the user's answer. A sickness keeps the day it began for as long as the
     // user stays sick, whatever severity they report; only good and recovered end it.
     HealthState answering(HealthAnswer answer, std::optional<bool> canWorkAnswer, const QString &today) const;
+
+    // The settings in force today. On a sick day (either severity, whatever the user said about
+    // working) the working day keeps 60 % of its length on the five-minute grid, the sitting limit
+    // is at most 45 minutes and hard mode is off; a healthy day changes nothing.
+    DaySettings effective(const DaySettings &settings) const;
+
+    // The categories that count as work on a sick day: focus, sales and project.
+    static QList<::Category> workCategories();
 
     // Whether a block is physical exercise: any body block, or a title with a word that begins
     // like sport, gym, push-ups, yoga and the like (folded, so "Liegestütze" counts).
