@@ -14,13 +14,20 @@ thread_local bool t_lossy = false;
 QString describe(const QJsonValue &v)
 {
     switch (v.type()) {
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Bool: return QStringLiteral("a boolean");
-    case QJsonValue::Double: return QStringLiteral("a number");
-    case QJsonValue::String: return QStringLiteral("a string");
-    case QJsonValue::Array: return QStringLiteral("an array");
-    case QJsonValue::Object: return QStringLiteral("an object");
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("a boolean");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a string");
+    case QJsonValue::Array:
+        return QStringLiteral("an array");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
     }
     return QStringLiteral("nothing");
 }
@@ -42,13 +49,13 @@ int digitsAt(QStringView text, qsizetype pos, int digits)
 
 void fail(DecodeError::Kind kind, const QString &message)
 {
-    throw DecodeError{kind, message};
+    throw DecodeError { kind, message };
 }
 
 void typeMismatch(const char *expected, const QJsonValue &got)
 {
     fail(DecodeError::Kind::TypeMismatch,
-         QStringLiteral("Expected %1 but found %2 instead.").arg(QLatin1StringView(expected), describe(got)));
+        QStringLiteral("Expected %1 but found %2 instead.").arg(QLatin1StringView(expected), describe(got)));
 }
 
 bool isLossy()
@@ -125,7 +132,7 @@ qint64 Codec<qint64>::decode(const QJsonValue &v)
     const qint64 n = v.toInteger(sentinel);
     if (n == sentinel && v.toDouble() != double(sentinel))
         fail(DecodeError::Kind::DataCorrupted,
-             QStringLiteral("Parsed JSON number <%1> does not fit in a whole number.").arg(v.toDouble()));
+            QStringLiteral("Parsed JSON number <%1> does not fit in a whole number.").arg(v.toDouble()));
     return n;
 }
 
@@ -147,7 +154,7 @@ double Codec<double>::decode(const QJsonValue &v)
 QJsonValue Codec<double>::encode(double d)
 {
     if (!std::isfinite(d))
-        throw EncodeError{QStringLiteral("Unable to encode %1 directly in JSON.").arg(d)};
+        throw EncodeError { QStringLiteral("Unable to encode %1 directly in JSON.").arg(d) };
     return d;
 }
 
@@ -163,7 +170,7 @@ QDateTime Codec<QDateTime>::decode(const QJsonValue &v)
 QJsonValue Codec<QDateTime>::encode(const QDateTime &d)
 {
     if (!d.isValid())
-        throw EncodeError{QStringLiteral("Unable to encode an invalid point in time.")};
+        throw EncodeError { QStringLiteral("Unable to encode an invalid point in time.") };
     return formatInstant(d);
 }
 
