@@ -3,7 +3,6 @@
 
 #include "JSONStore.h"
 
-#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -22,7 +21,7 @@ PlanItem item(int n, const QDateTime &start)
     item.start = start;
     item.duration = 1800;
     item.source = ItemSource::Yarvo;
-    item.sourceKeys = {QStringLiteral("yarvo:%1").arg(n)};
+    item.sourceKeys = { QStringLiteral("yarvo:%1").arg(n) };
     item.firstStep = QStringLiteral("Mail öffnen");
     return item;
 }
@@ -37,7 +36,7 @@ StoredState yearOfUse()
         routine.id = QStringLiteral("routine-%1").arg(n);
         routine.title = QStringLiteral("Routine %1").arg(n);
         routine.duration = 1800;
-        routine.weekdays = {2, 3, 4, 5, 6};
+        routine.weekdays = { 2, 3, 4, 5, 6 };
         routine.windowStart = 420 + 60 * n;
         routine.windowEnd = 480 + 60 * n;
         state.routines.append(routine);
@@ -45,13 +44,14 @@ StoredState yearOfUse()
     for (int day = 0; day < 365; ++day) {
         DayRecord record;
         record.day = kStart.addDays(day).date().toString(Qt::ISODate);
-        record.doneRoutineIDs = {QStringLiteral("routine-0"), QStringLiteral("routine-3"), QStringLiteral("routine-5")};
-        record.minutesByCategory = {{QStringLiteral("focus"), 180}, {QStringLiteral("body"), 45},
-                                    {QStringLiteral("learning"), 30}, {QStringLiteral("family"), 90}};
+        record.doneRoutineIDs
+            = { QStringLiteral("routine-0"), QStringLiteral("routine-3"), QStringLiteral("routine-5") };
+        record.minutesByCategory = { { QStringLiteral("focus"), 180 }, { QStringLiteral("body"), 45 },
+            { QStringLiteral("learning"), 30 }, { QStringLiteral("family"), 90 } };
         record.screenMinutes = day % 40;
         record.postponed = day % 3;
         record.jokersUsed = day % 2;
-        record.goalSteps = {{QStringLiteral("goal-1"), 2}, {QStringLiteral("goal-2"), 1}};
+        record.goalSteps = { { QStringLiteral("goal-1"), 2 }, { QStringLiteral("goal-2"), 1 } };
         state.history.insert(record.day, record);
     }
     for (int n = 0; n < 60; ++n) {
@@ -61,7 +61,7 @@ StoredState yearOfUse()
         task.estimate = 2700;
         task.deadline = kStart.addDays(370 + n);
         task.source = ItemSource::Yarvo;
-        task.sourceKeys = {QStringLiteral("yarvo:open-%1").arg(n)};
+        task.sourceKeys = { QStringLiteral("yarvo:open-%1").arg(n) };
         task.splittable = n % 2 == 0;
         state.openTasks.append(task);
         state.completableSourceKeys.insert(task.sourceKeys.first());
@@ -85,7 +85,7 @@ StoredState yearOfUse()
         state.fixedEvents.append(event);
     }
     for (int n = 0; n < 200; ++n)
-        state.dismissals.insert(QStringLiteral("yarvo:old-%1").arg(n), Dismissal{std::nullopt, kStart.addDays(n)});
+        state.dismissals.insert(QStringLiteral("yarvo:old-%1").arg(n), Dismissal { std::nullopt, kStart.addDays(n) });
     for (int n = 0; n < 30; ++n) {
         Reminder reminder;
         reminder.id = QStringLiteral("reminder-%1").arg(n);
@@ -135,60 +135,6 @@ void loadYear(benchmark::State &bench)
 }
 BENCHMARK(loadYear)->Unit(benchmark::kMillisecond);
 
-void toJsonOnly(benchmark::State &bench)
-{
-    const StoredState state = yearOfUse();
-    for (auto _ : bench)
-        benchmark::DoNotOptimize(state.toJson());
-}
-BENCHMARK(toJsonOnly)->Unit(benchmark::kMillisecond);
-void documentOnly(benchmark::State &bench)
-{
-    const QJsonObject o = yearOfUse().toJson().toObject();
-    for (auto _ : bench)
-        benchmark::DoNotOptimize(QJsonDocument(o).toJson(QJsonDocument::Indented));
-}
-BENCHMARK(documentOnly)->Unit(benchmark::kMillisecond);
-void historyOnly(benchmark::State &bench)
-{
-    const StoredState state = yearOfUse();
-    for (auto _ : bench)
-        benchmark::DoNotOptimize(Json::encode(state.history));
-}
-BENCHMARK(historyOnly)->Unit(benchmark::kMillisecond);
-void datesOnly(benchmark::State &bench)
-{
-    for (auto _ : bench)
-        for (int i = 0; i < 500; ++i) benchmark::DoNotOptimize(Json::formatInstant(kStart.addSecs(i)));
-}
-BENCHMARK(datesOnly)->Unit(benchmark::kMillisecond);
-void buildAndWrite(benchmark::State &bench)
-{
-    const StoredState state = yearOfUse();
-    for (auto _ : bench) {
-        const QJsonObject o = state.toJson().toObject();
-        benchmark::DoNotOptimize(QJsonDocument(o).toJson(QJsonDocument::Indented));
-    }
-}
-BENCHMARK(buildAndWrite)->Unit(benchmark::kMillisecond);
-void buildAndWriteCompact(benchmark::State &bench)
-{
-    const StoredState state = yearOfUse();
-    for (auto _ : bench) {
-        const QJsonObject o = state.toJson().toObject();
-        benchmark::DoNotOptimize(QJsonDocument(o).toJson(QJsonDocument::Compact));
-    }
-}
-BENCHMARK(buildAndWriteCompact)->Unit(benchmark::kMillisecond);
-void writeFreshCopy(benchmark::State &bench)
-{
-    const QJsonObject o = yearOfUse().toJson().toObject();
-    for (auto _ : bench) {
-        QJsonObject copy = o; copy.insert(QStringLiteral("x"), 1); // detach top level only
-        benchmark::DoNotOptimize(QJsonDocument(copy).toJson(QJsonDocument::Indented));
-    }
-}
-BENCHMARK(writeFreshCopy)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -23,8 +23,8 @@ void indent(std::string &out, int level)
 void appendEscaped(std::string &out, char16_t unit)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    const char escaped[] = {'\\', 'u', hex[(unit >> 12) & 0xf], hex[(unit >> 8) & 0xf], hex[(unit >> 4) & 0xf],
-                            hex[unit & 0xf]};
+    const char escaped[]
+        = { '\\', 'u', hex[(unit >> 12) & 0xf], hex[(unit >> 8) & 0xf], hex[(unit >> 4) & 0xf], hex[unit & 0xf] };
     out.append(escaped, sizeof escaped);
 }
 
@@ -39,13 +39,27 @@ void appendString(std::string &out, const QString &text)
         const char16_t unit = units[i];
         if (unit < 0x80) {
             switch (unit) {
-            case u'"': out.append("\\\"", 2); break;
-            case u'\\': out.append("\\\\", 2); break;
-            case u'\b': out.append("\\b", 2); break;
-            case u'\f': out.append("\\f", 2); break;
-            case u'\n': out.append("\\n", 2); break;
-            case u'\r': out.append("\\r", 2); break;
-            case u'\t': out.append("\\t", 2); break;
+            case u'"':
+                out.append("\\\"", 2);
+                break;
+            case u'\\':
+                out.append("\\\\", 2);
+                break;
+            case u'\b':
+                out.append("\\b", 2);
+                break;
+            case u'\f':
+                out.append("\\f", 2);
+                break;
+            case u'\n':
+                out.append("\\n", 2);
+                break;
+            case u'\r':
+                out.append("\\r", 2);
+                break;
+            case u'\t':
+                out.append("\\t", 2);
+                break;
             default:
                 if (unit < 0x20)
                     appendEscaped(out, unit);
@@ -138,13 +152,26 @@ void appendArray(std::string &out, const QJsonArray &array, int level)
 void appendValue(std::string &out, const QJsonValue &value, int level)
 {
     switch (value.type()) {
-    case QJsonValue::Null: out.append("null", 4); break;
-    case QJsonValue::Bool: value.toBool() ? out.append("true", 4) : out.append("false", 5); break;
-    case QJsonValue::Double: appendNumber(out, value); break;
-    case QJsonValue::String: appendString(out, value.toString()); break;
-    case QJsonValue::Array: appendArray(out, value.toArray(), level); break;
-    case QJsonValue::Object: appendObject(out, value.toObject(), level); break;
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Null:
+        out.append("null", 4);
+        break;
+    case QJsonValue::Bool:
+        value.toBool() ? out.append("true", 4) : out.append("false", 5);
+        break;
+    case QJsonValue::Double:
+        appendNumber(out, value);
+        break;
+    case QJsonValue::String:
+        appendString(out, value.toString());
+        break;
+    case QJsonValue::Array:
+        appendArray(out, value.toArray(), level);
+        break;
+    case QJsonValue::Object:
+        appendObject(out, value.toObject(), level);
+        break;
+    case QJsonValue::Undefined:
+        break;
     }
 }
 
