@@ -3,6 +3,7 @@
 // One attachment of an item: a file referenced where it lies, a web link, or an image copied
 // into our own attachments folder.
 
+#include "model/RecordHash.h"
 #include "support/Json.h"
 
 #include <QDateTime>
@@ -31,6 +32,10 @@ struct Attachment
     QJsonValue toJson() const;
 
     friend bool operator==(const Attachment &, const Attachment &) = default;
+    friend size_t qHash(const Attachment &a, size_t seed = 0)
+    {
+        return RecordHash::combine(seed, a.id, a.kind, a.name, a.location, a.addedAt);
+    }
 };
 
 template<> struct Json::EnumNames<Attachment::Kind>
