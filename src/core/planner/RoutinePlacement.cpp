@@ -104,6 +104,11 @@ QList<RoutineCandidate> PlannerRun::routineCandidates()
             candidate.routine.action.reset();
             candidate.itemID = u"rest:routine:"_s + routine.id + u'@' + m_dayKey;
             candidate.must = false;
+            // A rest the user already marked is kept from the previous plan. The history only
+            // records routine blocks as done, so without this the rest would come back open
+            // under the same identifier.
+            if (m_usedIDs.contains(candidate.itemID))
+                continue;
         } else if (m_sick && !m_worksToday && isWork(routine.category) && !must) {
             leaveOut(blockID, routine.title);
             continue;
