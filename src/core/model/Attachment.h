@@ -18,8 +18,8 @@ struct Attachment
 {
     enum class Kind { File, Link, Image };
 
-    // Empty only right after decoding a record stored without one: the state document's decoder
-    // gives such attachments a fresh identifier, since identifiers are made outside the model.
+    // Upper-case UUID text. A record stored without a usable one is read with a fresh one, so
+    // every attachment can still be told apart from its siblings.
     QString id;
     Kind kind = Kind::File;
     // What the row shows: a file's name, a link's title or host.
