@@ -71,13 +71,13 @@ QList<RoutineCandidate> PlannerRun::routineCandidates()
         Interval window;
         switch (routine.anchor) {
         case RoutineAnchor::Clock:
-            window = { atMs(int(routine.windowStart)), atMs(int(routine.windowEnd)) };
+            window = { atMs(routine.windowStart), atMs(routine.windowEnd) };
             break;
         case RoutineAnchor::AfterWake:
-            window = { atMs(m_wake + int(routine.windowStart)), atMs(m_wake + int(routine.windowEnd)) };
+            window = { atMs(m_wake + routine.windowStart), atMs(m_wake + routine.windowEnd) };
             break;
         case RoutineAnchor::BeforeSleep:
-            window = { atMs(m_sleep - int(routine.windowStart)), atMs(m_sleep - int(routine.windowEnd)) };
+            window = { atMs(m_sleep - routine.windowStart), atMs(m_sleep - routine.windowEnd) };
             break;
         }
 
