@@ -1,0 +1,39 @@
+#pragma once
+
+// One attachment of an item: a file referenced where it lies, a web link, or an image copied
+// into our own attachments folder.
+
+#include "support/Json.h"
+
+#include <QDateTime>
+#include <QJsonValue>
+#include <QString>
+
+// The stand-in for a point in time that was never set (1 January of the year 1, UTC). It sorts
+// before every real moment, so 30-day pruning treats such records as old.
+QDateTime distantPast();
+
+struct Attachment
+{
+    enum class Kind { File, Link, Image };
+
+    // Empty only right after decoding a record stored without one: the state document's decoder
+    // gives such attachments a fresh identifier, since identifiers are made outside the model.
+    QString id;
+    Kind kind = Kind::File;
+    // What the row shows: a file's name, a link's title or host.
+    QString name;
+    // File and image: an absolute path; link: the absolute URL text.
+    QString location;
+    QDateTime addedAt = distantPast();
+
+    static Attachment fromJson(const QJsonValue &value);
+    QJsonValue toJson() const;
+
+    friend bool operator==(const Attachment &, const Attachment &) = default;
+};
+
+template<> struct Json::EnumNames<Attachment::Kind>
+{
+    static constexpr std::array<std::string_view, 3> names { "file", "link", "image" };
+};

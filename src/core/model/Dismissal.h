@@ -1,0 +1,23 @@
+#pragma once
+
+// A source key the user struck off, so that the next pull does not bring its task back.
+
+#include "support/Json.h"
+
+#include <QDateTime>
+#include <QJsonValue>
+
+#include <optional>
+
+struct Dismissal
+{
+    // The struck task's deadline at the time; a later deadline from the source lifts the dismissal.
+    std::optional<QDateTime> due;
+    QDateTime at;
+
+    // Neither field has a fallback: a dismissal with a bad value is no dismissal, in any mode.
+    static Dismissal fromJson(const QJsonValue &value);
+    QJsonValue toJson() const;
+
+    friend bool operator==(const Dismissal &, const Dismissal &) = default;
+};
