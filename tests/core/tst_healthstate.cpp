@@ -191,6 +191,56 @@ private Q_SLOTS:
             names, (QStringList { u"good"_s, u"unwell"_s, u"sick"_s, u"recovered"_s, u"better"_s, u"stillSick"_s }));
     }
 
+    void shouldShortenOnlyASickDay_data()
+    {
+        QTest::addColumn<HealthState>("health");
+        QTest::addColumn<int>("workStart");
+        QTest::addColumn<int>("workEnd");
+        QTest::addColumn<int>("sittingLimit");
+        QTest::addColumn<int>("effectiveEnd");
+        QTest::addColumn<int>("effectiveLimit");
+        QTest::addColumn<bool>("effectiveHardMode");
+        const HealthState lightAndWorking = state(HealthStatus::sick(monday, SickSeverity::Light), true);
+        const HealthState heavy = state(HealthStatus::sick(monday, SickSeverity::Heavy));
+        QTest::newRow("healthy keeps everything") << HealthState() << 480 << 1020 << 90 << 1020 << 90 << true;
+        QTest::newRow("sick default day ends 13:25") << heavy << 480 << 1020 << 90 << 805 << 45 << false;
+        QTest::newRow("working does not matter") << lightAndWorking << 480 << 1020 << 90 << 805 << 45 << false;
+        QTest::newRow("lower limit stays") << heavy << 480 << 1020 << 30 << 805 << 30 << false;
+        QTest::newRow("on the five-minute grid") << heavy << 540 << 1000 << 45 << 815 << 45 << false;
+        QTest::newRow("empty working day") << heavy << 600 << 600 << 90 << 600 << 45 << false;
+        QTest::newRow("end before start") << heavy << 600 << 300 << 90 << 600 << 45 << false;
+        QTest::newRow("absurd stored minutes") << heavy << -2147483647 << 2147483647 << 90 << 429496728 << 45 << false;
+    }
+    void shouldShortenOnlyASickDay()
+    {
+        QFETCH(HealthState, health);
+        QFETCH(int, workStart);
+        QFETCH(int, workEnd);
+        QFETCH(int, sittingLimit);
+        QFETCH(int, effectiveEnd);
+        QFETCH(int, effectiveLimit);
+        QFETCH(bool, effectiveHardMode);
+        DaySettings settings;
+        settings.workStart = workStart;
+        settings.workEnd = workEnd;
+        settings.sittingLimitMinutes = sittingLimit;
+        settings.hardMode = true;
+
+        const DaySettings today = health.effective(settings);
+
+        DaySettings expected = settings;
+        expected.workEnd = effectiveEnd;
+        expected.sittingLimitMinutes = effectiveLimit;
+        expected.hardMode = effectiveHardMode;
+        QCOMPARE(today, expected);
+    }
+
+    void shouldCountFocusSalesAndProjectAsWork()
+    {
+        QCOMPARE(
+            HealthState::workCategories(), (QList<Category> { Category::Focus, Category::Sales, Category::Project }));
+    }
+
     void shouldTellPhysicalBlocks_data()
     {
         QTest::addColumn<QString>("title");

@@ -3,6 +3,7 @@
 
 #include <QTest>
 #include <QTimeZone>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +17,18 @@ const QDateTime addedAt(QDate(2025, 3, 4), QTime(9, 15), QTimeZone::utc());
 Attachment link(const QString &id = u"A1"_s)
 {
     return Attachment { id, Attachment::Kind::Link, u"example.org"_s, u"https://example.org/x"_s, addedAt };
+}
+
+// A fresh id is an upper-case UUID text; it is checked and then blanked so the rest compares.
+Attachment withoutFreshID(Attachment decoded, const Attachment &expected)
+{
+    if (expected.id.isEmpty()) {
+        if (QUuid::fromString(decoded.id).isNull() || decoded.id != decoded.id.toUpper() || decoded.id.startsWith(u'{'))
+            qWarning("not a fresh id: %s", qPrintable(decoded.id));
+        else
+            decoded.id.clear();
+    }
+    return decoded;
 }
 
 } // namespace
@@ -36,7 +49,7 @@ private Q_SLOTS:
                                 "'addedAt':'2025-03-04T09:15:00Z'}";
         QTest::newRow("every key") << full << true << true << link();
 
-        // Without an id the record is left for the document's decoder, which hands out fresh ones.
+        // An empty expected id stands for a fresh one.
         const Attachment bare { QString(), Attachment::Kind::Image, QString(), u"/a/b.png"_s, distantPast() };
         QTest::newRow("only kind and location")
             << QByteArray("{'kind':'image','location':'/a/b.png'}") << true << true << bare;
@@ -71,10 +84,22 @@ private Q_SLOTS:
 
         QCOMPARE(bool(strict), strictOk);
         if (strictOk)
-            QCOMPARE(*strict.value, lossy);
+            QCOMPARE(withoutFreshID(*strict.value, lossy), lossy);
         QCOMPARE(bool(salvaged), lossyOk);
         if (lossyOk)
-            QCOMPARE(*salvaged.value, lossy);
+            QCOMPARE(withoutFreshID(*salvaged.value, lossy), lossy);
+    }
+
+    void shouldGiveEachAttachmentWithoutIDItsOwn()
+    {
+        const QJsonValue list = JsonFixture::parse("{'attachments':[{'kind':'file','location':'/a'},"
+                                                   "{'kind':'file','location':'/a'}]}");
+
+        const auto extras = Json::decode<ItemExtras>(list);
+
+        QVERIFY(extras);
+        QCOMPARE(extras.value->attachments.size(), 2);
+        QVERIFY(extras.value->attachments[0].id != extras.value->attachments[1].id);
     }
 
     void shouldDecodeExtrasByTheirRules_data()

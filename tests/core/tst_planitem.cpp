@@ -247,6 +247,51 @@ private Q_SLOTS:
         QCOMPARE(strict<ItemDetails>(QJsonObject()), ItemDetails());
     }
 
+    void shouldMakeDetailsFromCleanedTexts_data()
+    {
+        using Text = std::optional<QString>;
+        QTest::addColumn<Text>("calendarName");
+        QTest::addColumn<Text>("location");
+        QTest::addColumn<Text>("notes");
+        QTest::addColumn<Text>("url");
+        QTest::addColumn<std::optional<QDateTime>>("deadline");
+        QTest::addColumn<std::optional<ItemDetails>>("expected");
+        const std::optional<QDateTime> noDeadline;
+        const QDateTime due = at("2025-03-02T17:00:00Z");
+        const QString longPlace = QString(301, u'x');
+        // "e" with a combining acute accent: two code units, one character.
+        const QString accented = u"e\u0301"_s;
+
+        QTest::newRow("all blank or absent") << Text(u"  "_s) << Text() << Text(u"\n\t\n"_s) << Text(u""_s)
+                                             << noDeadline << std::optional<ItemDetails>();
+        QTest::newRow("only a deadline") << Text() << Text() << Text() << Text() << std::optional(due)
+                                         << std::optional(ItemDetails { {}, {}, {}, {}, due });
+        QTest::newRow("location of 301 characters")
+            << Text() << Text(longPlace) << Text() << Text() << noDeadline
+            << std::optional(ItemDetails { {}, QString(300, u'x'), {}, {}, {} });
+        QTest::newRow("notes beginning with a blank line")
+            << Text(u" Work "_s) << Text() << Text(u"\n  \nAgenda\n- budget\n"_s) << Text(u"https://x.example"_s)
+            << noDeadline
+            << std::optional(ItemDetails { u"Work"_s, {}, u"Agenda\n- budget"_s, u"https://x.example"_s, {} });
+        QTest::newRow("limit counts characters, not code units")
+            << Text(QString(299, u'a') + accented + u"b"_s) << Text() << Text() << Text() << noDeadline
+            << std::optional(ItemDetails { QString(299, u'a') + accented, {}, {}, {}, {} });
+        QTest::newRow("notes cut at 2000") << Text() << Text() << Text(QString(2500, u'n')) << Text() << noDeadline
+                                           << std::optional(ItemDetails { {}, {}, QString(2000, u'n'), {}, {} });
+    }
+
+    void shouldMakeDetailsFromCleanedTexts()
+    {
+        using Text = std::optional<QString>;
+        QFETCH(Text, calendarName);
+        QFETCH(Text, location);
+        QFETCH(Text, notes);
+        QFETCH(Text, url);
+        QFETCH(std::optional<QDateTime>, deadline);
+        QFETCH(std::optional<ItemDetails>, expected);
+        QCOMPARE(ItemDetails::make(calendarName, location, notes, url, deadline), expected);
+    }
+
     void shouldFillAbsentDetailsFromOther_data()
     {
         QTest::addColumn<ItemDetails>("own");

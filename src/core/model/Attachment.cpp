@@ -1,6 +1,9 @@
 #include "Attachment.h"
 
+#include "support/Uuid.h"
+
 #include <QTimeZone>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +16,11 @@ Attachment Attachment::fromJson(const QJsonValue &value)
 {
     const Json::ObjectReader r(value);
     Attachment attachment;
-    attachment.id = r.field("id"_L1, QString());
+    // The fallback is made only when needed: a fresh identifier for each record that lacks one.
+    if (const auto id = r.optional<QString>("id"_L1))
+        attachment.id = *id;
+    else
+        attachment.id = Uuid::text(QUuid::createUuid());
     attachment.kind = r.required<Kind>("kind"_L1);
     attachment.name = r.field("name"_L1, QString());
     attachment.location = r.required<QString>("location"_L1);

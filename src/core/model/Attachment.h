@@ -3,6 +3,7 @@
 // One attachment of an item: a file referenced where it lies, a web link, or an image copied
 // into our own attachments folder.
 
+#include "model/RecordHash.h"
 #include "support/Json.h"
 
 #include <QDateTime>
@@ -17,8 +18,8 @@ struct Attachment
 {
     enum class Kind { File, Link, Image };
 
-    // Empty only right after decoding a record stored without one: the state document's decoder
-    // gives such attachments a fresh identifier, since identifiers are made outside the model.
+    // Upper-case UUID text. A record stored without a usable one is read with a fresh one, so
+    // every attachment can still be told apart from its siblings.
     QString id;
     Kind kind = Kind::File;
     // What the row shows: a file's name, a link's title or host.
@@ -31,6 +32,10 @@ struct Attachment
     QJsonValue toJson() const;
 
     friend bool operator==(const Attachment &, const Attachment &) = default;
+    friend size_t qHash(const Attachment &a, size_t seed = 0)
+    {
+        return RecordHash::combine(seed, a.id, a.kind, a.name, a.location, a.addedAt);
+    }
 };
 
 template<> struct Json::EnumNames<Attachment::Kind>

@@ -2,6 +2,7 @@
 
 // A source key the user struck off, so that the next pull does not bring its task back.
 
+#include "model/RecordHash.h"
 #include "support/Json.h"
 
 #include <QDateTime>
@@ -20,4 +21,5 @@ struct Dismissal
     QJsonValue toJson() const;
 
     friend bool operator==(const Dismissal &, const Dismissal &) = default;
+    friend size_t qHash(const Dismissal &d, size_t seed = 0) { return RecordHash::combine(seed, d.due, d.at); }
 };

@@ -3,6 +3,7 @@
 // Something the user works towards over weeks; finished blocks that match it count as steps.
 
 #include "model/Enums.h"
+#include "model/RecordHash.h"
 
 #include <QDateTime>
 #include <QJsonValue>
@@ -33,4 +34,9 @@ struct Goal
     QJsonValue toJson() const;
 
     friend bool operator==(const Goal &, const Goal &) = default;
+    friend size_t qHash(const Goal &g, size_t seed = 0)
+    {
+        return RecordHash::combine(
+            seed, g.id, g.title, g.category, g.why, g.payoff, g.deadline, g.patterns, g.percent, g.steps, g.start);
+    }
 };

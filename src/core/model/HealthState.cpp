@@ -4,7 +4,10 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +57,27 @@ HealthState HealthState::answering(HealthAnswer answer, std::optional<bool> canW
     }
     next.canWork = canWorkAnswer;
     return next;
+}
+
+DaySettings HealthState::effective(const DaySettings &settings) const
+{
+    if (!status.isSick())
+        return settings;
+    DaySettings today = settings;
+    // In 64 bits: minutes come from the state file and are not range-checked there.
+    const double length = double(std::max<qint64>(0, qint64(settings.workEnd) - settings.workStart));
+    // std::round takes halves away from zero.
+    const qint64 end = settings.workStart + 5 * qint64(std::round(length * 0.6 / 5));
+    today.workEnd = int(std::min<qint64>(end, std::numeric_limits<int>::max()));
+    today.sittingLimitMinutes = std::min(settings.sittingLimitMinutes, 45);
+    today.hardMode = false;
+    return today;
+}
+
+QList<::Category> HealthState::workCategories()
+{
+    static const QList<::Category> categories { ::Category::Focus, ::Category::Sales, ::Category::Project };
+    return categories;
 }
 
 bool HealthState::isPhysical(QStringView title, ::Category category)

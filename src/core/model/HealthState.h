@@ -3,9 +3,12 @@
 // Whether the user is ill. A sick day shortens the working day, tightens the sitting limit,
 // switches hard mode off and makes the planner lighten the plan.
 
+#include "model/DaySettings.h"
 #include "model/Enums.h"
+#include "model/RecordHash.h"
 
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -49,6 +52,10 @@ struct HealthStatus
             return false;
         return a.kind == Kind::Healthy || (a.since == b.since && a.severity == b.severity);
     }
+    friend size_t qHash(const HealthStatus &s, size_t seed = 0)
+    {
+        return s.isSick() ? RecordHash::combine(seed, s.kind, s.since, s.severity) : RecordHash::combine(seed, s.kind);
+    }
 };
 
 struct HealthState
@@ -63,6 +70,14 @@ struct HealthState
     // user stays sick, whatever severity they report; only good and recovered end it.
     HealthState answering(HealthAnswer answer, std::optional<bool> canWorkAnswer, const QString &today) const;
 
+    // The settings in force today. On a sick day (either severity, whatever the user said about
+    // working) the working day keeps 60 % of its length on the five-minute grid, the sitting limit
+    // is at most 45 minutes and hard mode is off; a healthy day changes nothing.
+    DaySettings effective(const DaySettings &settings) const;
+
+    // The categories that count as work on a sick day: focus, sales and project.
+    static QList<::Category> workCategories();
+
     // Whether a block is physical exercise: any body block, or a title with a word that begins
     // like sport, gym, push-ups, yoga and the like (folded, so "Liegestütze" counts).
     static bool isPhysical(QStringView title, ::Category category);
@@ -71,4 +86,8 @@ struct HealthState
     QJsonValue toJson() const;
 
     friend bool operator==(const HealthState &, const HealthState &) = default;
+    friend size_t qHash(const HealthState &h, size_t seed = 0)
+    {
+        return RecordHash::combine(seed, h.status, h.canWork, h.recoveredOn);
+    }
 };

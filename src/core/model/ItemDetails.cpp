@@ -1,8 +1,39 @@
 #include "ItemDetails.h"
 
 #include "support/Json.h"
+#include "support/Text.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype shortTextLimit = 300;
+constexpr qsizetype longTextLimit = 2000;
+
+std::optional<QString> cleaned(const std::optional<QString> &text, qsizetype limit)
+{
+    if (!text)
+        return std::nullopt;
+    // Trim first, so the limit counts what is kept; count user-perceived characters, so a cut
+    // never splits an accented letter or an emoji.
+    QString result = Text::leftGraphemes(Text::trimmedWhitespaceAndNewlines(*text), limit);
+    if (result.isEmpty())
+        return std::nullopt;
+    return result;
+}
+
+} // namespace
+
+std::optional<ItemDetails> ItemDetails::make(const std::optional<QString> &calendarName,
+    const std::optional<QString> &location, const std::optional<QString> &notes, const std::optional<QString> &url,
+    const std::optional<QDateTime> &deadline)
+{
+    const ItemDetails details { cleaned(calendarName, shortTextLimit), cleaned(location, shortTextLimit),
+        cleaned(notes, longTextLimit), cleaned(url, longTextLimit), deadline };
+    if (details == ItemDetails())
+        return std::nullopt;
+    return details;
+}
 
 ItemDetails ItemDetails::fromJson(const QJsonValue &json)
 {

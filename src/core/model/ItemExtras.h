@@ -3,6 +3,7 @@
 // The note and attachments of one item, kept in the state document by item key.
 
 #include "model/Attachment.h"
+#include "model/RecordHash.h"
 
 #include <QList>
 
@@ -19,4 +20,8 @@ struct ItemExtras
     QJsonValue toJson() const;
 
     friend bool operator==(const ItemExtras &, const ItemExtras &) = default;
+    friend size_t qHash(const ItemExtras &e, size_t seed = 0)
+    {
+        return RecordHash::combine(seed, e.attachments, e.note, e.updatedAt);
+    }
 };

@@ -2,6 +2,7 @@
 
 // A dated note to self, shown beside the plan as a zero-length item at its due time.
 
+#include "model/RecordHash.h"
 #include "support/Json.h"
 
 #include <QDateTime>
@@ -48,4 +49,8 @@ struct Reminder
                                  const QDateTime &dayEnd);
 
     friend bool operator==(const Reminder &, const Reminder &) = default;
+    friend size_t qHash(const Reminder &r, size_t seed = 0)
+    {
+        return RecordHash::combine(seed, r.id, r.title, r.due, r.repeats, r.everyMonths, r.doneAt, r.followUpID);
+    }
 };

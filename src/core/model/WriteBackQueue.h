@@ -2,6 +2,7 @@
 
 // The completions and reopenings still to be written back to the sources they came from.
 
+#include "model/RecordHash.h"
 #include "support/Json.h"
 
 #include <QDateTime>
@@ -23,4 +24,8 @@ struct WriteBackQueue
     QJsonValue toJson() const;
 
     friend bool operator==(const WriteBackQueue &, const WriteBackQueue &) = default;
+    friend size_t qHash(const WriteBackQueue &q, size_t seed = 0)
+    {
+        return RecordHash::combine(seed, q.pending, q.written, q.reopening);
+    }
 };
