@@ -151,6 +151,6 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TimelineModel::roleNames() const
 {
-    return {{ItemIdRole, "itemId"}, {ItemRole, "item"},     {TopRole, "top"},           {HeightRole, "height"},
+    return {{ItemIdRole, "itemId"}, {ItemRole, "item"},     {TopRole, "top"},           {HeightRole, "blockHeight"},
             {ColumnRole, "column"}, {ColumnCountRole, "columnCount"}, {InWindowRole, "inWindow"}};
 }
