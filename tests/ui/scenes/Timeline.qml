@@ -17,14 +17,14 @@ Item {
         model: timeline
         TintedCard {
             required property var item
-            required property real top
+            required property real blockTop
             required property real blockHeight
             required property int column
             required property int columnCount
             tint: Theme.categoryColor(item.category)
             radius: 8
             x: 44 + column * (296 / columnCount)
-            y: 10 + top
+            y: 10 + blockTop
             width: 296 / columnCount - 4
             height: blockHeight
             Text { x: 8; y: 4; text: parent.item.title; color: Theme.ink; font.pixelSize: 11; textFormat: Text.PlainText }
