@@ -2,10 +2,14 @@
 #include <QQmlApplicationEngine>
 #include <QSocketNotifier>
 #include <QUrl>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+
+// The QML module is a static plugin: without this its C++ types are unknown to QML.
+Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
 
 namespace {
 
@@ -48,6 +52,7 @@ int main(int argc, char *argv[])
     installTerminationHandlers(app);
 
     QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
