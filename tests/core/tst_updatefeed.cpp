@@ -189,4 +189,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestUpdateFeed)
-#include "tst_update_feed.moc"
+#include "tst_updatefeed.moc"

@@ -56,4 +56,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestBugReport)
-#include "tst_bug_report.moc"
+#include "tst_bugreport.moc"

@@ -65,4 +65,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestDockPhase)
-#include "tst_dock_phase.moc"
+#include "tst_dockphase.moc"

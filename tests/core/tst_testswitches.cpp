@@ -127,4 +127,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestTestSwitches)
-#include "tst_test_switches.moc"
+#include "tst_testswitches.moc"
