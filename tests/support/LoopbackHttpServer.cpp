@@ -21,7 +21,7 @@ LoopbackHttpServer::Response LoopbackHttpServer::Response::redirect(int status, 
     return { status, { { "Location", location } }, {} };
 }
 
-LoopbackHttpServer::Response LoopbackHttpServer::Response::status(int code)
+LoopbackHttpServer::Response LoopbackHttpServer::Response::withStatus(int code)
 {
     return { code, {}, {} };
 }
@@ -120,6 +120,6 @@ LoopbackHttpServer::Response LoopbackHttpServer::answer(const Request &request) 
 {
     const auto it = m_routes.constFind({ request.method, request.target });
     if (it == m_routes.cend())
-        return Response::status(404);
+        return Response::withStatus(404);
     return (*it)(request);
 }

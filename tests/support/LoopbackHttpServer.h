@@ -32,7 +32,7 @@ public:
 
         static Response ok(QByteArray body, QByteArray contentType = "text/plain; charset=utf-8");
         static Response redirect(int status, const QByteArray &location);
-        static Response status(int code);
+        static Response withStatus(int code);
     };
 
     using Handler = std::function<Response(const Request &)>;

@@ -47,7 +47,7 @@ TestSwitches TestSwitches::fromArguments(const QStringList &arguments)
     return switches;
 }
 
-std::optional<QString> TestSwitches::argument(QStringView name) const
+std::optional<QString> TestSwitches::argument(QAnyStringView name) const
 {
     const auto it = m_values.constFind(name.toString());
     if (it == m_values.cend())
@@ -63,7 +63,7 @@ bool TestSwitches::isOnValue(const std::optional<QString> &value)
     return lower == "yes"_L1 || lower == "true"_L1 || lower == "1"_L1;
 }
 
-bool TestSwitches::isOn(QStringView name) const
+bool TestSwitches::isOn(QAnyStringView name) const
 {
     return isOnValue(argument(name));
 }
@@ -78,14 +78,14 @@ bool TestSwitches::sampleMode() const
     return dryRun() && isOn(SwitchName::sampleData);
 }
 
-std::optional<QString> TestSwitches::dryRunArgument(QStringView name) const
+std::optional<QString> TestSwitches::dryRunArgument(QAnyStringView name) const
 {
     if (!dryRun())
         return std::nullopt;
     return argument(name);
 }
 
-bool TestSwitches::dryRunIsOn(QStringView name) const
+bool TestSwitches::dryRunIsOn(QAnyStringView name) const
 {
     return dryRun() && isOn(name);
 }

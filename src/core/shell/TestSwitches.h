@@ -4,6 +4,7 @@
 // screenshots and demonstrations. Only "kolvexaDryRun" counts on its own; every other switch is
 // honoured only in a dry run, so a stray argument can never change what a normal run does.
 
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QMap>
 #include <QString>
@@ -37,9 +38,9 @@ public:
     static TestSwitches fromArguments(const QStringList &arguments);
 
     // The value of a switch as given, or nothing when the process was not started with it.
-    std::optional<QString> argument(QStringView name) const;
+    std::optional<QString> argument(QAnyStringView name) const;
     // On when the value, lower-cased, is exactly "yes", "true" or "1".
-    bool isOn(QStringView name) const;
+    bool isOn(QAnyStringView name) const;
     static bool isOnValue(const std::optional<QString> &value);
 
     bool dryRun() const;
@@ -47,9 +48,9 @@ public:
     bool sampleMode() const;
 
     // A switch that counts only in a dry run: its value, or nothing outside a dry run.
-    std::optional<QString> dryRunArgument(QStringView name) const;
+    std::optional<QString> dryRunArgument(QAnyStringView name) const;
     // A Boolean switch that counts only in a dry run.
-    bool dryRunIsOn(QStringView name) const;
+    bool dryRunIsOn(QAnyStringView name) const;
 
     // The scene words of "kolvexaScene", split at ";" with empty pieces dropped and nothing trimmed.
     QStringList sceneWords() const;

@@ -122,8 +122,8 @@ void AppUpdater::scheduleAutomaticCheck()
         return;
     const QDateTime last = lastCheck();
     const qint64 intervalMs = qint64(m_options.checkIntervalHours) * 3600 * 1000;
-    const qint64 waitMs = last.isValid() ? std::clamp(intervalMs - last.msecsTo(m_options.now()), qint64(0), intervalMs)
-                                         : qint64(0);
+    const qint64 waitMs
+        = last.isValid() ? std::clamp(intervalMs - last.msecsTo(m_options.now()), qint64(0), intervalMs) : qint64(0);
     m_schedule.start(std::chrono::milliseconds(waitMs));
 }
 

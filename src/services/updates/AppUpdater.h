@@ -29,8 +29,7 @@ class AppUpdater : public QObject
     // Whether a check can be started now: started and no check under way.
     Q_PROPERTY(bool canCheck READ canCheck NOTIFY canCheckChanged FINAL)
     Q_PROPERTY(bool automaticChecks READ automaticChecks WRITE setAutomaticChecks NOTIFY optionsChanged FINAL)
-    Q_PROPERTY(
-        bool automaticDownloads READ automaticDownloads WRITE setAutomaticDownloads NOTIFY optionsChanged FINAL)
+    Q_PROPERTY(bool automaticDownloads READ automaticDownloads WRITE setAutomaticDownloads NOTIFY optionsChanged FINAL)
     Q_PROPERTY(QDateTime lastCheck READ lastCheck NOTIFY lastCheckChanged FINAL)
     Q_PROPERTY(QString currentVersion READ currentVersion CONSTANT FINAL)
     Q_PROPERTY(QString currentBuild READ currentBuild CONSTANT FINAL)
@@ -46,14 +45,14 @@ public:
 
     struct Options
     {
-        std::optional<QString> feed;    // the configured feed address
+        std::optional<QString> feed; // the configured feed address
         bool dryRun = false;
-        QString currentVersion;         // compared with the feed's machine versions
+        QString currentVersion; // compared with the feed's machine versions
         QString currentBuild;
         UpdateFeed::Transport transport = UpdateFeed::Transport::HttpsOnly;
         QNetworkAccessManager *network = nullptr; // required
-        QSettings *settings = nullptr;             // required: the options and the last check
-        std::function<QDateTime()> now;            // the current time in UTC
+        QSettings *settings = nullptr; // required: the options and the last check
+        std::function<QDateTime()> now; // the current time in UTC
         std::function<void(const QUrl &)> openUrl; // hands a web page to the browser
         int checkIntervalHours = 24;
     };
