@@ -69,10 +69,10 @@ void ToolWindow::show(bool activate, bool refresh, const std::function<Root()> &
             m_window->setColor(Qt::transparent);
             auto *drag = new BackgroundDrag(m_window->contentItem());
             drag->setZ(-1);
-            QObject::connect(m_window->contentItem(), &QQuickItem::widthChanged, drag,
-                [drag, this] { drag->setSize(m_window->contentItem()->size()); });
-            QObject::connect(m_window->contentItem(), &QQuickItem::heightChanged, drag,
-                [drag, this] { drag->setSize(m_window->contentItem()->size()); });
+            QObject::connect(
+                m_window.get(), &QWindow::widthChanged, drag, [drag, this] { drag->setSize(m_window->size()); });
+            QObject::connect(
+                m_window.get(), &QWindow::heightChanged, drag, [drag, this] { drag->setSize(m_window->size()); });
         } else {
             m_window->setFlags(
                 Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
@@ -136,9 +136,10 @@ void ToolWindow::setContent(const Root &root)
         QObject::connect(item, &QQuickItem::implicitHeightChanged, item, follow);
         follow();
     } else {
-        const auto fill = [this, item] { item->setSize(m_window->contentItem()->size()); };
-        QObject::connect(m_window->contentItem(), &QQuickItem::widthChanged, item, fill);
-        QObject::connect(m_window->contentItem(), &QQuickItem::heightChanged, item, fill);
+        // The window's own size, which is right already before the window is first shown.
+        const auto fill = [this, item] { item->setSize(m_window->size()); };
+        QObject::connect(m_window.get(), &QWindow::widthChanged, item, fill);
+        QObject::connect(m_window.get(), &QWindow::heightChanged, item, fill);
         fill();
     }
 
