@@ -1,0 +1,40 @@
+#include "Attachment.h"
+
+#include "support/Uuid.h"
+
+#include <QTimeZone>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+QDateTime distantPast()
+{
+    return QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc());
+}
+
+Attachment Attachment::fromJson(const QJsonValue &value)
+{
+    const Json::ObjectReader r(value);
+    Attachment attachment;
+    // The fallback is made only when needed: a fresh identifier for each record that lacks one.
+    if (const auto id = r.optional<QString>("id"_L1))
+        attachment.id = *id;
+    else
+        attachment.id = Uuid::text(QUuid::createUuid());
+    attachment.kind = r.required<Kind>("kind"_L1);
+    attachment.name = r.field("name"_L1, QString());
+    attachment.location = r.required<QString>("location"_L1);
+    attachment.addedAt = r.field("addedAt"_L1, distantPast());
+    return attachment;
+}
+
+QJsonValue Attachment::toJson() const
+{
+    return Json::ObjectWriter()
+        .set("id"_L1, id)
+        .set("kind"_L1, kind)
+        .set("name"_L1, name)
+        .set("location"_L1, location)
+        .set("addedAt"_L1, addedAt)
+        .object();
+}

@@ -1,0 +1,45 @@
+#include "PurposeQuestion.h"
+
+#include "support/Text.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool comesFromOutside(ItemSource source)
+{
+    switch (source) {
+    case ItemSource::AppleCalendar:
+    case ItemSource::AppleReminders:
+    case ItemSource::Yarvo:
+    case ItemSource::Google:
+        return true;
+    case ItemSource::Routine:
+    case ItemSource::QuickInput:
+    case ItemSource::Manual:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+bool PurposeQuestion::shouldAsk(
+    const PlanItem &item, const QList<Goal> &goals, const QMap<QString, BlockPurpose> &purposes)
+{
+    if (!item.isFixed || !comesFromOutside(item.source) || item.id.startsWith("reminder:"_L1))
+        return false;
+    const QString key = BlockPurpose::purposeKey(item.title);
+    if (key.isEmpty() || purposes.contains(key))
+        return false;
+    // Patterns are searched in the title itself, not in its key, ignoring case and accents.
+    const QString foldedTitle = Text::fold(item.title);
+    for (const Goal &goal : goals) {
+        for (const QString &pattern : goal.patterns) {
+            const QString trimmed = Text::trimmedWhitespaceAndNewlines(pattern);
+            if (!trimmed.isEmpty() && foldedTitle.contains(Text::fold(trimmed)))
+                return false;
+        }
+    }
+    return true;
+}
