@@ -61,13 +61,16 @@ inline QString clock(const QDateTime &instant, const Calendar &calendar)
     return QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QLatin1Char('0')).arg(minute % 60, 2, 10, QLatin1Char('0'));
 }
 
-// One line per item: "09:00-10:30 t1", with " done" or " skipped" for settled items.
+// One line per item: "09:00-10:30 t1", with " must" for must-dos and " done" or " skipped" for
+// settled items.
 inline QStringList timeline(const QList<PlanItem> &items, const Calendar &calendar)
 {
     QStringList lines;
     for (const PlanItem &item : items) {
         QString line = clock(item.start, calendar) + u'-'
             + clock(item.start.addMSecs(qRound64(item.duration * 1000)), calendar) + u' ' + item.id;
+        if (item.isMustDo)
+            line += QStringLiteral(" must");
         if (item.status != ItemStatus::Open)
             line += u' ' + Json::rawValue(item.status);
         lines.append(line);

@@ -16,7 +16,7 @@ struct PlannerInput;
 namespace Planner {
 
 // The placeholder a routine's contact-list path may carry; a planned block gets the day key there.
-inline constexpr QStringView dateToken = u"<yyyy-MM-dd>";
+inline constexpr QLatin1StringView dateToken { "<yyyy-MM-dd>" };
 
 // The task identifier of a plan item identifier: a trailing "#" followed by numerals is cut off,
 // so the chunks T, T#1 and T#12 of a task all name T. Anything else is returned whole.
