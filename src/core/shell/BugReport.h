@@ -5,6 +5,8 @@
 
 #include <QString>
 
+struct DaySettings;
+
 namespace BugReport {
 
 struct Facts
@@ -24,5 +26,9 @@ struct Facts
 
 // Nine "label: value" lines joined by line feeds, without a line feed at the end.
 QString summary(const Facts &facts);
+
+// The summary, an empty line, "[settings]" and eighteen lines of the user's settings, ending with
+// one line feed. The blocked applications are only counted, never named.
+QString file(const Facts &facts, const DaySettings &settings);
 
 } // namespace BugReport
