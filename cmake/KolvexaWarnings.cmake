@@ -13,6 +13,8 @@ function(kolvexa_setup_target target)
 endfunction()
 
 if(KOLVEXA_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+        # Qt 6.4 compares empty QLists with memcmp on null data, which is harmless but trips this check.
+        -fno-sanitize=nonnull-attribute)
     add_link_options(-fsanitize=address,undefined)
 endif()

@@ -11,7 +11,7 @@ namespace {
 
 // The signal handler may only do async-signal-safe work, so it writes one byte into a socket
 // pair and the event loop quits in order when it reads it. That way pending work is finished.
-int signalPipe[2] = {-1, -1};
+int signalPipe[2] = { -1, -1 };
 
 void onTerminationSignal(int)
 {
@@ -33,7 +33,7 @@ void installTerminationHandlers(QCoreApplication &app)
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
+    for (const int sig : { SIGTERM, SIGINT, SIGHUP })
         ::sigaction(sig, &action, nullptr);
 }
 

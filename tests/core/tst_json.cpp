@@ -71,7 +71,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("strictOk");
         QTest::addColumn<QStringList>("lossyIds");
 
-        const QStringList ab{u"a"_s, u"c"_s};
+        const QStringList ab { u"a"_s, u"c"_s };
         QTest::newRow("all good") << QByteArray("[{'id':'a'},{'id':'c','flag':true}]") << true << ab;
         QTest::newRow("null optional is default") << QByteArray("[{'id':'a','flag':null},{'id':'c'}]") << true << ab;
         QTest::newRow("text in a boolean") << QByteArray("[{'id':'a','flag':'yes'},{'id':'c'}]") << false << ab;
@@ -79,8 +79,8 @@ private Q_SLOTS:
         QTest::newRow("element without required key")
             << QByteArray("[{'id':'a'},{'flag':true},{'id':'c'}]") << false << ab;
         QTest::newRow("required key null") << QByteArray("[{'id':'a'},{'id':null},{'id':'c'}]") << false << ab;
-        QTest::newRow("bad point in time") << QByteArray("[{'id':'a','at':'2025-03-01 08:00'},{'id':'c'}]")
-                                           << false << ab;
+        QTest::newRow("bad point in time")
+            << QByteArray("[{'id':'a','at':'2025-03-01 08:00'},{'id':'c'}]") << false << ab;
         QTest::newRow("fraction in a whole number") << QByteArray("[{'id':'a','count':1.5},{'id':'c'}]") << false << ab;
         QTest::newRow("number too large") << QByteArray("[{'id':'a','count':1e30},{'id':'c'}]") << false << ab;
     }
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(bool(Json::decode<QList<Sample>>(value)), strictOk);
 
         // The lossy mode only reaches inside records through the list rule, as in a state document.
-        const QJsonObject document{{u"items"_s, value}};
+        const QJsonObject document { { u"items"_s, value } };
         Json::LossyScope lossy(true);
         const QList<Sample> items = Json::ObjectReader(document).list<Sample>("items"_L1);
         QStringList ids;
@@ -111,13 +111,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("strictOk");
         QTest::addColumn<QStringList>("strictKeys");
         QTest::addColumn<QStringList>("lossyKeys");
-        const QStringList fallback{u"x"_s};
+        const QStringList fallback { u"x"_s };
         QTest::newRow("missing") << QByteArray("{}") << true << fallback << fallback;
         QTest::newRow("null") << QByteArray("{'keys':null}") << true << fallback << fallback;
         QTest::newRow("empty stays empty") << QByteArray("{'keys':[]}") << true << QStringList() << QStringList();
         QTest::newRow("text not array") << QByteArray("{'keys':'a'}") << false << QStringList() << fallback;
         QTest::newRow("bad element") << QByteArray("{'keys':['a',3,'b']}") << false << QStringList()
-                                     << QStringList{u"a"_s, u"b"_s};
+                                     << QStringList { u"a"_s, u"b"_s };
     }
 
     void shouldApplyListRule()
@@ -127,7 +127,8 @@ private Q_SLOTS:
         QFETCH(QStringList, strictKeys);
         QFETCH(QStringList, lossyKeys);
         const QJsonValue value = parse(json.constData());
-        const auto read = [&] { return Json::ObjectReader(value).list<QString>("keys"_L1, [] { return QStringList{u"x"_s}; }); };
+        const auto read
+            = [&] { return Json::ObjectReader(value).list<QString>("keys"_L1, [] { return QStringList { u"x"_s }; }); };
         try {
             const QStringList keys = read();
             QVERIFY(strictOk);
@@ -141,7 +142,7 @@ private Q_SLOTS:
 
     void shouldRoundTripRecordWithoutNulls()
     {
-        Sample s{u"a"_s, true, ItemStatus::Skipped, {u"k:1"_s}, std::nullopt, 42};
+        Sample s { u"a"_s, true, ItemStatus::Skipped, { u"k:1"_s }, std::nullopt, 42 };
         const auto encoded = Json::encode(s);
         QVERIFY(encoded);
         QVERIFY(!encoded.value.toObject().contains(u"at"_s));
@@ -184,7 +185,7 @@ private Q_SLOTS:
     {
         QVERIFY(!Json::encode(std::numeric_limits<double>::quiet_NaN()));
         QVERIFY(!Json::encode(std::numeric_limits<double>::infinity()));
-        QVERIFY(!Json::encode(QList<double>{1.0, -std::numeric_limits<double>::infinity()}));
+        QVERIFY(!Json::encode(QList<double> { 1.0, -std::numeric_limits<double>::infinity() }));
         QVERIFY(Json::encode(1800.5));
     }
 
@@ -198,8 +199,8 @@ private Q_SLOTS:
         QTest::newRow("extra key is ignored") << QByteArray("{'url':{'_0':'x'},'other':1}") << 1 << QString();
         QTest::newRow("two cases") << QByteArray("{'url':{'_0':'x'},'linkedInList':{'path':'p'}}") << -1 << oneKey;
         QTest::newRow("no case") << QByteArray("{}") << -1 << oneKey;
-        QTest::newRow("payload is no object") << QByteArray("{'url':'x'}") << -1
-                                              << u"Expected an object but found a string instead."_s;
+        QTest::newRow("payload is no object")
+            << QByteArray("{'url':'x'}") << -1 << u"Expected an object but found a string instead."_s;
     }
 
     void shouldReadPayloadCases()
@@ -208,7 +209,7 @@ private Q_SLOTS:
         QFETCH(int, caseIndex);
         QFETCH(QString, error);
         try {
-            const auto found = Json::readPayloadCase(parse(json.constData()), {"linkedInList"_L1, "url"_L1});
+            const auto found = Json::readPayloadCase(parse(json.constData()), { "linkedInList"_L1, "url"_L1 });
             QCOMPARE(found.caseIndex, caseIndex);
             QVERIFY(error.isEmpty());
         } catch (const Json::DecodeError &thrown) {
@@ -233,8 +234,7 @@ private Q_SLOTS:
             try {
                 Json::LossyScope thrown(false);
                 Json::fail(Json::DecodeError::Kind::DataCorrupted, {});
-            } catch (const Json::DecodeError &) {
-            }
+            } catch (const Json::DecodeError &) { }
             QVERIFY(Json::isLossy());
         }
         QVERIFY(!Json::isLossy());

@@ -14,37 +14,31 @@ enum class Energy { Low, Normal, High };
 enum class RoutineAnchor { Clock, AfterWake, BeforeSleep };
 enum class LLMProvider { OpenRouter, Anthropic, OpenAI, Gemini };
 
-template<>
-struct Json::EnumNames<Category>
+template<> struct Json::EnumNames<Category>
 {
-    static constexpr std::array<std::string_view, 7> names{"focus", "body", "learning", "sales",
-                                                           "family", "project", "pause"};
+    static constexpr std::array<std::string_view, 7> names { "focus", "body", "learning", "sales", "family", "project",
+        "pause" };
 };
-template<>
-struct Json::EnumNames<ItemSource>
+template<> struct Json::EnumNames<ItemSource>
 {
-    static constexpr std::array<std::string_view, 7> names{"routine", "appleCalendar", "appleReminders", "yarvo",
-                                                           "google", "quickInput", "manual"};
+    static constexpr std::array<std::string_view, 7> names { "routine", "appleCalendar", "appleReminders", "yarvo",
+        "google", "quickInput", "manual" };
 };
-template<>
-struct Json::EnumNames<ItemStatus>
+template<> struct Json::EnumNames<ItemStatus>
 {
-    static constexpr std::array<std::string_view, 3> names{"open", "done", "skipped"};
+    static constexpr std::array<std::string_view, 3> names { "open", "done", "skipped" };
 };
-template<>
-struct Json::EnumNames<Energy>
+template<> struct Json::EnumNames<Energy>
 {
-    static constexpr std::array<std::string_view, 3> names{"low", "normal", "high"};
+    static constexpr std::array<std::string_view, 3> names { "low", "normal", "high" };
 };
-template<>
-struct Json::EnumNames<RoutineAnchor>
+template<> struct Json::EnumNames<RoutineAnchor>
 {
-    static constexpr std::array<std::string_view, 3> names{"clock", "afterWake", "beforeSleep"};
+    static constexpr std::array<std::string_view, 3> names { "clock", "afterWake", "beforeSleep" };
 };
-template<>
-struct Json::EnumNames<LLMProvider>
+template<> struct Json::EnumNames<LLMProvider>
 {
-    static constexpr std::array<std::string_view, 4> names{"openRouter", "anthropic", "openAI", "gemini"};
+    static constexpr std::array<std::string_view, 4> names { "openRouter", "anthropic", "openAI", "gemini" };
 };
 
 // Focus, sales and project count as work; the other four do not.

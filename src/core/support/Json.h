@@ -82,31 +82,30 @@ QDateTime truncatedToSeconds(const QDateTime &instant);
 
 // Specialise EnumNames<E> with `static constexpr std::array<std::string_view, N> names` listing
 // the raw values in declaration order (the enum's underlying values must be 0 … N-1).
-template<typename E>
-struct EnumNames;
+template<typename E> struct EnumNames;
 
 template<typename E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
-
-template<NamedEnum E>
-constexpr auto allCases()
+concept NamedEnum = std::is_enum_v<E> && requires
 {
-    std::array<E, EnumNames<E>::names.size()> cases{};
+    EnumNames<E>::names;
+};
+
+template<NamedEnum E> constexpr auto allCases()
+{
+    std::array<E, EnumNames<E>::names.size()> cases {};
     for (std::size_t i = 0; i < cases.size(); ++i)
         cases[i] = static_cast<E>(i);
     return cases;
 }
 
-template<NamedEnum E>
-QString rawValue(E value)
+template<NamedEnum E> QString rawValue(E value)
 {
     const auto name = EnumNames<E>::names.at(static_cast<std::size_t>(value));
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 // Exact match only: no trimming, no case folding.
-template<NamedEnum E>
-std::optional<E> fromRawValue(QStringView text)
+template<NamedEnum E> std::optional<E> fromRawValue(QStringView text)
 {
     const auto &names = EnumNames<E>::names;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -121,61 +120,58 @@ std::optional<E> fromRawValue(QStringView text)
 // Codec<T>::decode(const QJsonValue &) throws DecodeError; Codec<T>::encode(const T &) gives the
 // JSON value (and may throw EncodeError). Records provide `static T fromJson(const QJsonValue &)`
 // and `QJsonValue toJson() const`, which the generic codec below picks up.
-template<typename T, typename = void>
-struct Codec;
+template<typename T, typename = void> struct Codec;
 
 template<typename T>
-concept JsonRecord = requires(const T &t, const QJsonValue &v) {
-    { T::fromJson(v) } -> std::same_as<T>;
-    { t.toJson() } -> std::convertible_to<QJsonValue>;
+concept JsonRecord = requires(const T &t, const QJsonValue &v)
+{
+    {
+        T::fromJson(v)
+        } -> std::same_as<T>;
+    {
+        t.toJson()
+        } -> std::convertible_to<QJsonValue>;
 };
 
-template<>
-struct Codec<QString>
+template<> struct Codec<QString>
 {
     static QString decode(const QJsonValue &v);
     static QJsonValue encode(const QString &s) { return s; }
 };
 
-template<>
-struct Codec<bool>
+template<> struct Codec<bool>
 {
     static bool decode(const QJsonValue &v);
     static QJsonValue encode(bool b) { return b; }
 };
 
 // Whole numbers must be integral and inside the 64-bit range.
-template<>
-struct Codec<qint64>
+template<> struct Codec<qint64>
 {
     static qint64 decode(const QJsonValue &v);
     static QJsonValue encode(qint64 n) { return n; }
 };
 
-template<>
-struct Codec<int>
+template<> struct Codec<int>
 {
     static int decode(const QJsonValue &v);
     static QJsonValue encode(int n) { return n; }
 };
 
 // Seconds and other real numbers: any JSON number. NaN and infinities are refused on encode.
-template<>
-struct Codec<double>
+template<> struct Codec<double>
 {
     static double decode(const QJsonValue &v);
     static QJsonValue encode(double d);
 };
 
-template<>
-struct Codec<QDateTime>
+template<> struct Codec<QDateTime>
 {
     static QDateTime decode(const QJsonValue &v);
     static QJsonValue encode(const QDateTime &d);
 };
 
-template<NamedEnum E>
-struct Codec<E>
+template<NamedEnum E> struct Codec<E>
 {
     static E decode(const QJsonValue &v)
     {
@@ -184,21 +180,19 @@ struct Codec<E>
         if (const auto value = fromRawValue<E>(v.toString()))
             return *value;
         fail(DecodeError::Kind::DataCorrupted,
-             QStringLiteral("Cannot initialize from invalid raw value \"%1\"").arg(v.toString()));
+            QStringLiteral("Cannot initialize from invalid raw value \"%1\"").arg(v.toString()));
     }
     static QJsonValue encode(E e) { return rawValue(e); }
 };
 
-template<JsonRecord T>
-struct Codec<T>
+template<JsonRecord T> struct Codec<T>
 {
     static T decode(const QJsonValue &v) { return T::fromJson(v); }
     static QJsonValue encode(const T &t) { return t.toJson(); }
 };
 
 // A list read as one value: one bad element makes the whole value bad.
-template<typename T>
-struct Codec<QList<T>>
+template<typename T> struct Codec<QList<T>>
 {
     static QList<T> decode(const QJsonValue &v)
     {
@@ -221,8 +215,7 @@ struct Codec<QList<T>>
 };
 
 // Sets are written as arrays in ascending order so the bytes are stable.
-template<typename T>
-struct Codec<QSet<T>>
+template<typename T> struct Codec<QSet<T>>
 {
     static QSet<T> decode(const QJsonValue &v)
     {
@@ -238,8 +231,7 @@ struct Codec<QSet<T>>
 };
 
 // Maps keyed by text are JSON objects.
-template<typename T>
-struct Codec<QMap<QString, T>>
+template<typename T> struct Codec<QMap<QString, T>>
 {
     static QMap<QString, T> decode(const QJsonValue &v)
     {
@@ -274,21 +266,20 @@ public:
     bool has(QLatin1StringView key) const;
 
     // Required key: missing, null or bad fails the record in both modes.
-    template<typename T>
-    T required(QLatin1StringView key) const
+    template<typename T> T required(QLatin1StringView key) const
     {
         const QJsonValue v = m_object.value(key);
         if (v.isUndefined())
             fail(DecodeError::Kind::KeyMissing, QStringLiteral("No value associated with key \"%1\"").arg(key));
         if (v.isNull())
-            fail(DecodeError::Kind::ValueNull, QStringLiteral("Expected a value for key \"%1\" but found null").arg(key));
+            fail(DecodeError::Kind::ValueNull,
+                QStringLiteral("Expected a value for key \"%1\" but found null").arg(key));
         return decodeAt<T>(key, v);
     }
 
     // Field rule: missing or null gives the default; a bad value fails in strict mode and gives
     // the default in lossy mode.
-    template<typename T>
-    T field(QLatin1StringView key, T fallback) const
+    template<typename T> T field(QLatin1StringView key, T fallback) const
     {
         const QJsonValue v = m_object.value(key);
         if (v.isUndefined() || v.isNull())
@@ -303,8 +294,7 @@ public:
     }
 
     // Field rule for an optional field, whose default is absent.
-    template<typename T>
-    std::optional<T> optional(QLatin1StringView key) const
+    template<typename T> std::optional<T> optional(QLatin1StringView key) const
     {
         const QJsonValue v = m_object.value(key);
         if (v.isUndefined() || v.isNull())
@@ -320,14 +310,9 @@ public:
 
     // List rule: missing or null gives the default. Strict: every element must decode. Lossy: a
     // value that is no array gives the default, bad elements are dropped. [] stays empty.
-    template<typename T>
-    QList<T> list(QLatin1StringView key) const
-    {
-        return list<T>(key, QList<T>{});
-    }
+    template<typename T> QList<T> list(QLatin1StringView key) const { return list<T>(key, QList<T> {}); }
 
-    template<typename T, typename Fallback>
-    QList<T> list(QLatin1StringView key, Fallback &&fallback) const
+    template<typename T, typename Fallback> QList<T> list(QLatin1StringView key, Fallback &&fallback) const
     {
         const QJsonValue v = m_object.value(key);
         if (v.isUndefined() || v.isNull())
@@ -348,8 +333,7 @@ public:
     }
 
 private:
-    template<typename T, typename Fallback>
-    static QList<T> makeFallback(Fallback &&fallback)
+    template<typename T, typename Fallback> static QList<T> makeFallback(Fallback &&fallback)
     {
         if constexpr (std::is_invocable_v<Fallback>)
             return fallback();
@@ -357,8 +341,7 @@ private:
             return QList<T>(std::forward<Fallback>(fallback));
     }
 
-    template<typename T>
-    static T decodeAt(QLatin1StringView key, const QJsonValue &v)
+    template<typename T> static T decodeAt(QLatin1StringView key, const QJsonValue &v)
     {
         try {
             return Codec<T>::decode(v);
@@ -375,15 +358,13 @@ private:
 class ObjectWriter
 {
 public:
-    template<typename T>
-    ObjectWriter &set(QLatin1StringView key, const T &value)
+    template<typename T> ObjectWriter &set(QLatin1StringView key, const T &value)
     {
         m_object.insert(key, Codec<T>::encode(value));
         return *this;
     }
 
-    template<typename T>
-    ObjectWriter &setOptional(QLatin1StringView key, const std::optional<T> &value)
+    template<typename T> ObjectWriter &setOptional(QLatin1StringView key, const std::optional<T> &value)
     {
         if (value)
             m_object.insert(key, Codec<T>::encode(*value));
@@ -417,39 +398,35 @@ QJsonObject writePayloadCase(QLatin1StringView caseName, const QJsonObject &payl
 
 // ---- Entry points --------------------------------------------------------------------------
 
-template<typename T>
-struct Decoded
+template<typename T> struct Decoded
 {
     std::optional<T> value;
     DecodeError error;
     explicit operator bool() const { return value.has_value(); }
 };
 
-template<typename T>
-Decoded<T> decode(const QJsonValue &value)
+template<typename T> Decoded<T> decode(const QJsonValue &value)
 {
     try {
-        return {Codec<T>::decode(value), {}};
+        return { Codec<T>::decode(value), {} };
     } catch (const DecodeError &error) {
-        return {std::nullopt, error};
+        return { std::nullopt, error };
     }
 }
 
-template<typename T>
-struct Encoded
+template<typename T> struct Encoded
 {
     QJsonValue value;
     std::optional<EncodeError> error;
     explicit operator bool() const { return !error.has_value(); }
 };
 
-template<typename T>
-Encoded<T> encode(const T &value)
+template<typename T> Encoded<T> encode(const T &value)
 {
     try {
-        return {Codec<T>::encode(value), std::nullopt};
+        return { Codec<T>::encode(value), std::nullopt };
     } catch (const EncodeError &error) {
-        return {QJsonValue(), error};
+        return { QJsonValue(), error };
     }
 }
 
