@@ -28,15 +28,28 @@ inline QString pictureFolder()
     return folder;
 }
 
+// The first item of that name among an item's visual descendants: items that a Repeater made
+// are children of the visual parent only, so findChild does not see them.
+inline QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 class Scene
 {
 public:
     // A scene file of tests/ui/scenes whose root is an Item; it becomes the window's content.
-    explicit Scene(const QString &file, QSize size = {360, 240})
+    explicit Scene(const QString &file, QSize size = { 360, 240 })
     {
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&m_engine,
-                                QUrl::fromLocalFile(QStringLiteral(KOLVEXA_SOURCE_DIR "/tests/ui/scenes/") + file));
+        QQmlComponent component(
+            &m_engine, QUrl::fromLocalFile(QStringLiteral(KOLVEXA_SOURCE_DIR "/tests/ui/scenes/") + file));
         if (component.isError())
             qFatal("scene does not load: %s", qPrintable(component.errorString()));
         m_window = std::make_unique<QQuickWindow>();
@@ -64,12 +77,13 @@ public:
     QQuickItem *root() const { return m_root.get(); }
     QQmlEngine &engine() { return m_engine; }
 
-    template<typename T = QObject>
-    T *find(const QString &name) const
+    template<typename T = QObject> T *find(const QString &name) const
     {
         if (m_root->objectName() == name)
             return qobject_cast<T *>(m_root.get());
-        return m_root->findChild<T *>(name);
+        if (T *found = m_root->findChild<T *>(name))
+            return found;
+        return qobject_cast<T *>(findItem(m_root.get(), name));
     }
 
     QImage grab(const QString &name) const
