@@ -172,6 +172,38 @@ private Q_SLOTS:
         QVERIFY(decoded);
         QCOMPARE(*decoded.value, extras);
     }
+
+    void shouldMakeLinkAttachmentsOnlyFromWebAddresses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name"); // empty: no attachment
+        QTest::addColumn<QString>("location");
+        QTest::newRow("plain https") << u"https://example.org/a?b=1"_s << QString() << u"example.org"_s
+                                     << u"https://example.org/a?b=1"_s;
+        QTest::newRow("trimmed, with title")
+            << u"  http://Example.org/x\n"_s << u" Plan \n"_s << u"Plan"_s << u"http://example.org/x"_s;
+        QTest::newRow("blank title gives host")
+            << u"https://example.org"_s << u"  "_s << u"example.org"_s << u"https://example.org"_s;
+        QTest::newRow("other scheme") << u"ftp://example.org/f"_s << QString() << QString() << QString();
+        QTest::newRow("file path") << u"/home/me/notes.txt"_s << QString() << QString() << QString();
+        QTest::newRow("no host") << u"https:///path"_s << QString() << QString() << QString();
+        QTest::newRow("not an address") << u"call Anna"_s << QString() << QString() << QString();
+    }
+
+    void shouldMakeLinkAttachmentsOnlyFromWebAddresses()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        QFETCH(QString, location);
+        const auto made
+            = Attachment::link(text, title.isNull() ? std::nullopt : std::optional<QString>(title), addedAt, u"ID"_s);
+        QCOMPARE(made.has_value(), !name.isEmpty());
+        if (!made)
+            return;
+        QCOMPARE(*made, (Attachment { u"ID"_s, Attachment::Kind::Link, name, location, addedAt }));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestItemExtras)

@@ -1,8 +1,10 @@
 #include "Attachment.h"
 
+#include "support/Text.h"
 #include "support/Uuid.h"
 
 #include <QTimeZone>
+#include <QUrl>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -37,4 +39,20 @@ QJsonValue Attachment::toJson() const
         .set("location"_L1, location)
         .set("addedAt"_L1, addedAt)
         .object();
+}
+
+std::optional<Attachment> Attachment::link(
+    QStringView text, const std::optional<QString> &title, const QDateTime &now, const QString &id)
+{
+    const QUrl url(Text::trimmedWhitespaceAndNewlines(text), QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https")
+        return std::nullopt;
+    if (url.host().isEmpty())
+        return std::nullopt;
+    const QString trimmedTitle = title ? Text::trimmedWhitespaceAndNewlines(*title) : QString();
+    return Attachment { id, Kind::Link, trimmedTitle.isEmpty() ? url.host() : trimmedTitle,
+        url.toString(QUrl::FullyEncoded), now };
 }

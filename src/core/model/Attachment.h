@@ -10,6 +10,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <optional>
+
 // The stand-in for a point in time that was never set (1 January of the year 1, UTC). It sorts
 // before every real moment, so 30-day pruning treats such records as old.
 QDateTime distantPast();
@@ -27,6 +29,12 @@ struct Attachment
     // File and image: an absolute path; link: the absolute URL text.
     QString location;
     QDateTime addedAt = distantPast();
+
+    // A link attachment for text that is an http or https address with a host; nothing for
+    // anything else. The name is the trimmed title when one is given, else the host. The caller
+    // hands in the new identifier, since core makes no random values of its own.
+    static std::optional<Attachment> link(
+        QStringView text, const std::optional<QString> &title, const QDateTime &now, const QString &id);
 
     static Attachment fromJson(const QJsonValue &value);
     QJsonValue toJson() const;
