@@ -1,6 +1,7 @@
 // Open tasks in the plan: keep what the previous plan placed and is still valid, fill free time
 // with the rest (whole, or in chunks when the task may be split), and defer what does not fit.
 
+#include "model/StoredState.h"
 #include "planner/Planner.h"
 #include "planner/PlannerRun.h"
 
@@ -24,24 +25,10 @@ void PlannerRun::addTask(const OpenTask &task, qint64 start, double duration)
     for (int n = 1; m_usedIDs.contains(id); ++n)
         id = task.id + u'#' + QString::number(n);
 
-    PlanItem item;
-    item.id = id;
-    item.title = task.title;
-    item.category = task.category;
+    PlanItem item = StoredState::taskItem(task, id);
     item.start = Interval::instant(start);
     item.duration = duration;
-    item.isFixed = false;
     item.isMustDo = isMustTask(task);
-    item.firstStep = task.firstStep;
-    item.source = task.source;
-    item.sourceKeys = task.sourceKeys;
-    item.status = ItemStatus::Open;
-    item.postponeCount = task.postponeCount;
-    if (task.deadline) {
-        ItemDetails details;
-        details.deadline = task.deadline;
-        item.details = details;
-    }
     add(item);
 }
 
