@@ -1,18 +1,57 @@
 #include "AppServices.h"
 
+#include "DailyBackup.h"
+#include "JSONStore.h"
+#include "SystemClock.h"
+#include "kit/Texts.h"
+#include "sample/SampleData.h"
 #include "shell/DockIcon.h"
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "state/AppState.h"
 #include "updates/AppUpdater.h"
 
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QSettings>
 #include <QTimeZone>
+#include <QUuid>
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 constexpr auto clockInterval = std::chrono::seconds(30);
+
+UiTexts uiTexts()
+{
+    UiTexts texts;
+    texts.lookup
+        = [](const QString &key, const QVariantList &arguments) { return Texts::instance()->L(key, arguments); };
+    texts.locale = Texts::instance()->locale();
+    return texts;
+}
+
+// Writes the sample PDF into the attachment folder. A failed write is of no consequence: the
+// attachment then points to where the file should be. Nothing without a folder.
+std::optional<QString> writeSamplePdf(const AttachmentFiles &files)
+{
+    if (files.directory.isEmpty())
+        return std::nullopt;
+    QDir().mkpath(files.directory);
+    const QString path = QDir(files.directory).filePath(QString::fromUtf8(SampleData::offersPdfName));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(SampleData::offersPdfBytes);
+    return path;
+}
+
+QString plannerText(const QString &key, const QString &germanDefault)
+{
+    return Texts::instance()->lookup(u"UI"_s, key, {}, germanDefault);
+}
 
 } // namespace
 
@@ -20,14 +59,22 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     : QObject(parent)
     , m_switches(std::move(switches))
     , m_config(std::move(config))
-    , m_calendar(QTimeZone::systemTimeZone())
+    , m_calendar(m_config.timeZone)
     , m_testClock(TestClock::fromSwitches(m_switches, QDateTime::currentDateTimeUtc(), m_calendar))
     , m_userDefaults(std::make_unique<QSettings>())
     , m_network(std::make_unique<QNetworkAccessManager>())
     , m_windowModel(std::make_unique<MainWindowModel>(m_userDefaults.get(), m_switches.dryRun()))
     , m_navigation(std::make_unique<Navigation>(*m_windowModel))
     , m_icon(std::make_unique<ApplicationIcon>())
+    , m_systemClock(std::make_unique<SystemClock>(m_testClock))
+    , m_timeSource(m_config.clock ? m_config.clock : m_systemClock.get())
 {
+    // Sample data lives in memory only: no file is read, and nothing is saved or backed up.
+    if (!m_switches.sampleMode())
+        m_store = std::make_unique<JSONStore>(JSONStore::defaultPath());
+    m_state = std::make_unique<AppState>(m_store.get(), *m_timeSource, m_calendar, m_switches, plannerText, uiTexts());
+    m_backup = std::make_unique<DailyBackup>(*m_userDefaults, m_store && !m_switches.dryRun(), m_config.version);
+
     AppUpdater::Options updates;
     updates.feed = m_config.updateFeed;
     updates.transport = m_config.updateTransport;
@@ -48,7 +95,7 @@ AppServices::~AppServices() = default;
 
 QDateTime AppServices::now() const
 {
-    return m_testClock.now();
+    return m_timeSource->now();
 }
 
 void AppServices::start()
@@ -57,6 +104,22 @@ void AppServices::start()
     // The sidebar, the window reserver, the planner, the transition engine, the hand-off flow,
     // quick add and the weather service start here, in this order, as they arrive.
     m_updater->start();
+    if (m_switches.sampleMode())
+        installSampleDay();
+}
+
+void AppServices::installSampleDay()
+{
+    AppState &state = *m_state;
+    const QDateTime dayStart = m_calendar.startOfDay(state.now());
+    const auto newUuid = [] { return QUuid::createUuid(); };
+    SampleData::Sample sample = SampleData::baseDay(state.snapshot(), dayStart, 640, true, m_calendar, newUuid);
+    SampleData::SampleFiles files;
+    files.offersPdf = writeSamplePdf(state.attachmentFiles());
+    sample.state = SampleData::withAttachmentsAndReminders(std::move(sample.state), dayStart, files, newUuid);
+    // Straight into the document: the sample is shown as laid out, without a replan or a save.
+    state.setSnapshot(sample.state);
+    state.setNow(sample.now);
 }
 
 void AppServices::startClock()
@@ -69,9 +132,15 @@ void AppServices::startClock()
 
 void AppServices::tick()
 {
-    const QDateTime current = now();
-    const auto [workStart, workEnd] = m_config.workHours();
-    m_icon->show(dockPhaseAt(current, workStart, workEnd, m_calendar));
+    AppState &state = *m_state;
+    state.setNow(now());
+    // A replan is due only when the day changed; within the day the planner service replans.
+    if (state.applyRollover())
+        state.replan();
+    m_backup->backUpIfDue(state.now(), m_calendar, [&state] { return state.snapshot(); });
+    // The plain working hours, not those of a sick day: the icon shows the day's shape.
+    const DaySettings &settings = state.settings();
+    m_icon->show(dockPhaseAt(state.now(), settings.workStart, settings.workEnd, m_calendar));
 }
 
 void AppServices::shutDown()
@@ -79,6 +148,8 @@ void AppServices::shutDown()
     m_clock.stop();
     for (const auto &step : std::as_const(m_shutdownSteps))
         step();
+    // A change still waiting for its delayed save is written now, before the process ends.
+    m_state->saveNow();
     m_userDefaults->sync();
 }
 

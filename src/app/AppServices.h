@@ -4,20 +4,24 @@
 // owns them for the life of the process, and runs the start-up sequence and the 30-second clock.
 // Services that arrive later take their place in `start()` in the fixed order.
 
-#include "model/DaySettings.h"
 #include "shell/TestClock.h"
 #include "shell/TestSwitches.h"
 #include "shell/UpdateFeed.h"
 #include "support/Calendar.h"
 
 #include <QObject>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+class AppState;
 class AppUpdater;
+class Clock;
+class DailyBackup;
+class JSONStore;
 class ApplicationIcon;
 class MainWindowModel;
 class Navigation;
@@ -36,13 +40,12 @@ public:
         std::optional<QString> updateFeed; // the appcast address this build was configured with
         // Only tests loosen this, to reach a feed on a loopback server.
         UpdateFeed::Transport updateTransport = UpdateFeed::Transport::HttpsOnly;
-        // Work start and end in minutes, for the icon's phase. The state object's settings take
-        // this over; until then the settings' defaults stand in.
-        std::function<std::pair<int, int>()> workHours = [] {
-            const DaySettings defaults;
-            return std::pair(defaults.workStart, defaults.workEnd);
-        };
         std::function<void(const QUrl &)> openUrl;
+        // Where the time comes from; none means the system time plus the test clock. Tests pass a
+        // clock they move themselves. It must outlive the services.
+        const Clock *clock = nullptr;
+        // The zone of the user's days; tests name theirs.
+        QTimeZone timeZone = QTimeZone::systemTimeZone();
     };
 
     AppServices(TestSwitches switches, Config config, QObject *parent = nullptr);
@@ -56,6 +59,8 @@ public:
     Navigation &navigation() { return *m_navigation; }
     AppUpdater &updater() { return *m_updater; }
     const ApplicationIcon &icon() const { return *m_icon; }
+    AppState &state() { return *m_state; }
+    DailyBackup &dailyBackup() { return *m_backup; }
     bool clockRunning() const { return m_clock.isActive(); }
 
     // The start-up sequence, once, when the window is up: the clock first (with one tick at
@@ -70,9 +75,14 @@ public:
     // The current time of the program: the real time plus the test clock.
     QDateTime now() const;
 
+    // One clock tick: the state's time, the day's rollover, the daily backup and the icon. The
+    // clock runs it every 30 seconds; tests run it after moving their clock.
+    void tick();
+
 private:
     void startClock();
-    void tick();
+    // The sample day of a demonstration, written into the in-memory state as if it were 10:40.
+    void installSampleDay();
 
     TestSwitches m_switches;
     Config m_config;
@@ -84,6 +94,11 @@ private:
     std::unique_ptr<Navigation> m_navigation;
     std::unique_ptr<AppUpdater> m_updater;
     std::unique_ptr<ApplicationIcon> m_icon;
+    std::unique_ptr<Clock> m_systemClock;
+    const Clock *m_timeSource = nullptr;
+    std::unique_ptr<JSONStore> m_store;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<DailyBackup> m_backup;
     QTimer m_clock;
     QList<std::function<void()>> m_shutdownSteps;
 };

@@ -3,6 +3,7 @@
 #include "SingleInstance.h"
 #include "kit/Texts.h"
 #include "review/ToolWindow.h"
+#include "shell/AppStateForeign.h"
 #include "shell/AppUpdaterForeign.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
@@ -61,6 +62,7 @@ std::optional<int> Shell::start()
     MainWindowModel::provide(&m_services->windowModel());
     Navigation::provide(&m_services->navigation());
     AppUpdaterForeign::provide(&m_services->updater());
+    AppStateForeign::provide(&m_services->state());
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // Qt 6.4 neither looks for modules under the resource prefix they are compiled into nor loads
