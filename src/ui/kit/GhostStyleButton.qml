@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// The outlined secondary button: light label on a faint fill that brightens while pressed.
+T.Button {
+    id: button
+
+    property real radius: 12
+    property real fontSize: 13
+    property int fontWeight: Font.Medium
+
+    implicitHeight: 36
+    implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
+    leftPadding: 14
+    rightPadding: 14
+    font.pixelSize: fontSize
+    font.weight: fontWeight
+
+    contentItem: Text {
+        text: button.text
+        font: button.font
+        color: Theme.ink
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+    }
+
+    background: RoundedSurface {
+        radius: button.radius
+        color: Qt.rgba(1, 1, 1, button.down ? 0.14 : 0.07)
+        borderColor: Theme.controlBorder
+        borderWidth: 1
+    }
+}

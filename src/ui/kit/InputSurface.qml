@@ -1,0 +1,9 @@
+import QtQuick
+
+// The background of every input field: a faint fill and a control rim.
+RoundedSurface {
+    radius: 10
+    color: Qt.rgba(1, 1, 1, 0.06)
+    borderColor: Theme.controlBorder
+    borderWidth: 1
+}

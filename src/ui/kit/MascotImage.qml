@@ -1,0 +1,132 @@
+import QtQuick
+import QtQuick.Window
+
+// The mascot in one of its poses ("morgen", "checkin", "arbeit", "feierabend", "abend",
+// "nacht", "krank", "ziel", "winkt").
+//
+// Framed: a still picture in a soft circular vignette that slowly breathes. Unframed: the
+// cut-out character that breathes, waves when the pointer comes over it and now and then on its
+// own, every 9 to 16 seconds. It moves only while `alive`, without reduce motion, and while its
+// window is on screen; otherwise it stands still and nothing ticks.
+Item {
+    id: mascot
+
+    property string pose: "winkt"
+    property real size: 124
+    property bool framed: false
+    property bool alive: true
+
+    // How many waves have been asked for; each increase plays one.
+    property int waves: 0
+    // 0 at rest, 1 at the top of a breath.
+    property real breath: 0
+    property real waveAngle: 0
+
+    readonly property bool moving: alive && !Motion.reduceMotion
+    readonly property bool onScreen: visible && Window.window !== null && Window.window.visible
+                                     && Window.visibility !== Window.Minimized && Window.visibility !== Window.Hidden
+    readonly property bool animating: moving && onScreen
+    readonly property bool breathing: breathAnimation.running
+
+    width: size
+    height: size
+    implicitWidth: size
+    implicitHeight: size
+    Accessible.ignored: true
+
+    onWavesChanged: {
+        if (!framed && animating)
+            waveAnimation.restart()
+    }
+    onAnimatingChanged: {
+        if (!animating) {
+            breath = 0
+            waveAnimation.stop()
+            waveAngle = 0
+        }
+    }
+
+    VectorPicture {
+        id: picture
+        objectName: "picture"
+
+        anchors.fill: parent
+        source: ":/kolvexa/images/mascot/" + (mascot.framed ? "framed/" : "") + mascot.pose + ".svg"
+        fillMode: mascot.framed ? VectorPicture.Crop : VectorPicture.Fit
+        mask: mascot.framed ? VectorPicture.RadialFade : VectorPicture.NoMask
+
+        // Breath and wave both pivot on the bottom centre, so the mascot swells upwards from
+        // its feet and rocks on them; the wave adds to a running breath.
+        transform: [
+            Scale {
+                origin.x: mascot.size / 2
+                origin.y: mascot.size
+                xScale: 1 + 0.02 * mascot.breath
+                yScale: 1 + 0.02 * mascot.breath
+            },
+            Translate {
+                y: -mascot.size * 0.02 * mascot.breath
+            },
+            Rotation {
+                origin.x: mascot.size / 2
+                origin.y: mascot.size
+                angle: mascot.waveAngle
+            }
+        ]
+    }
+
+    SequentialAnimation {
+        id: breathAnimation
+        running: mascot.animating
+        loops: Animation.Infinite
+
+        NumberAnimation {
+            target: mascot
+            property: "breath"
+            from: 0
+            to: 1
+            duration: 3200
+            easing.type: Easing.InOutQuad
+        }
+        NumberAnimation {
+            target: mascot
+            property: "breath"
+            from: 1
+            to: 0
+            duration: 3200
+            easing.type: Easing.InOutQuad
+        }
+    }
+
+    // One rock of 1.4 seconds: 0, -4, 3, -1.5, 0 degrees at 0, 22, 48, 72 and 100 %.
+    SequentialAnimation {
+        id: waveAnimation
+
+        NumberAnimation { target: mascot; property: "waveAngle"; to: -4; duration: 308; easing.type: Easing.InOutSine }
+        NumberAnimation { target: mascot; property: "waveAngle"; to: 3; duration: 364; easing.type: Easing.InOutSine }
+        NumberAnimation { target: mascot; property: "waveAngle"; to: -1.5; duration: 336; easing.type: Easing.InOutSine }
+        NumberAnimation { target: mascot; property: "waveAngle"; to: 0; duration: 392; easing.type: Easing.InOutSine }
+    }
+
+    HoverHandler {
+        enabled: !mascot.framed
+        onHoveredChanged: {
+            if (hovered && mascot.moving)
+                mascot.waves += 1
+        }
+    }
+
+    Timer {
+        id: idleWave
+
+        function nextInterval() { return 9000 + Math.floor(Math.random() * 7001) }
+
+        interval: nextInterval()
+        repeat: true
+        running: !mascot.framed && mascot.animating
+        onTriggered: {
+            mascot.waves += 1
+            interval = nextInterval()
+        }
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// Whether the user asked the desktop to reduce motion. Every animated component reads it: the
+// mascot stands still and overdue marks stop pulsing while it is on. Off until the desktop
+// setting is read.
+
+#include <QObject>
+#include <QQmlEngine>
+
+class Motion : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+
+public:
+    explicit Motion(QObject *parent = nullptr);
+
+    static Motion *instance();
+    static Motion *create(QQmlEngine *, QJSEngine *);
+
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool reduce);
+
+Q_SIGNALS:
+    void reduceMotionChanged();
+
+private:
+    bool m_reduceMotion = false;
+};

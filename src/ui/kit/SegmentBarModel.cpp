@@ -1,0 +1,168 @@
+#include "kit/SegmentBarModel.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+SegmentBarModel::SegmentBarModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void SegmentBarModel::setItems(const QVariantList &items)
+{
+    m_items = items;
+    Q_EMIT itemsChanged();
+    relayout();
+}
+
+void SegmentBarModel::setLength(double length)
+{
+    if (length == m_length)
+        return;
+    m_length = length;
+    Q_EMIT inputsChanged();
+    relayout();
+}
+
+void SegmentBarModel::setGap(double gap)
+{
+    if (gap == m_gap)
+        return;
+    m_gap = gap;
+    Q_EMIT inputsChanged();
+    relayout();
+}
+
+void SegmentBarModel::setNow(const QDateTime &now)
+{
+    if (now == m_now)
+        return;
+    m_now = now;
+    Q_EMIT inputsChanged();
+    // Moving the clock moves the markers only; the segments stay where they are.
+    if (m_complete && m_layout) {
+        placeMarkers();
+        Q_EMIT layoutChanged();
+    }
+}
+
+QVariant SegmentBarModel::endMarker() const
+{
+    return m_endMarker.isValid() ? QVariant(m_endMarker) : QVariant();
+}
+
+void SegmentBarModel::setEndMarker(const QVariant &value)
+{
+    const QDateTime marker = value.isValid() && !value.isNull() ? value.toDateTime() : QDateTime();
+    if (marker == m_endMarker)
+        return;
+    m_endMarker = marker;
+    Q_EMIT inputsChanged();
+    if (m_complete && m_layout) {
+        placeMarkers();
+        Q_EMIT layoutChanged();
+    }
+}
+
+void SegmentBarModel::classBegin()
+{
+    m_complete = false;
+}
+
+void SegmentBarModel::componentComplete()
+{
+    m_complete = true;
+    relayout();
+}
+
+void SegmentBarModel::relayout()
+{
+    if (!m_complete)
+        return;
+    QList<SegmentLayout::Entry> entries;
+    QList<QVariantMap> maps;
+    for (const QVariant &value : std::as_const(m_items)) {
+        const QVariantMap item = value.toMap();
+        const QDateTime start = item.value(u"start"_s).toDateTime();
+        if (!start.isValid())
+            continue;
+        entries.append({item.value(u"id"_s).toString(), start, item.value(u"duration"_s).toDouble()});
+        maps.append(item);
+    }
+    beginResetModel();
+    m_layout.emplace(entries, std::max(m_length, 0.0), m_gap);
+    m_maps = std::move(maps);
+    placeMarkers();
+    endResetModel();
+    Q_EMIT layoutChanged();
+}
+
+void SegmentBarModel::placeMarkers()
+{
+    m_nowPosition = m_now.isValid() ? m_layout->position(m_now) : 0;
+    m_endMarkerPosition = 0;
+    if (m_endMarker.isValid()) {
+        const double total = m_layout->total();
+        m_endMarkerPosition = std::min(std::max(m_layout->position(m_endMarker), 14.0), total - 14);
+    }
+}
+
+int SegmentBarModel::indexAt(double distance) const
+{
+    return m_layout ? int(m_layout->segmentAt(distance)) : -1;
+}
+
+QString SegmentBarModel::idAt(int index) const
+{
+    if (!m_layout || index < 0 || index >= m_layout->segments().size())
+        return {};
+    return m_layout->segments()[index].id;
+}
+
+int SegmentBarModel::indexOf(const QString &id) const
+{
+    if (!m_layout)
+        return -1;
+    const auto &segments = m_layout->segments();
+    for (qsizetype i = 0; i < segments.size(); ++i)
+        if (segments[i].id == id)
+            return int(i);
+    return -1;
+}
+
+int SegmentBarModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_layout ? 0 : int(m_layout->segments().size());
+}
+
+QVariant SegmentBarModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const SegmentLayout::Segment &segment = m_layout->segments()[index.row()];
+    const QVariantMap &item = m_maps[index.row()];
+    switch (role) {
+    case ItemIdRole:
+        return segment.id;
+    case ItemRole:
+        return item;
+    case OffsetRole:
+        return segment.offset;
+    case LengthRole:
+        return segment.length;
+    case StateRole:
+        return item.value(u"state"_s).toString();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SegmentBarModel::roleNames() const
+{
+    return {{ItemIdRole, "itemId"},
+            {ItemRole, "item"},
+            {OffsetRole, "offset"},
+            {LengthRole, "length"},
+            {StateRole, "timeState"}};
+}

@@ -1,0 +1,129 @@
+#include "kit/Symbols.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+using namespace Qt::StringLiterals;
+
+namespace Symbols {
+
+namespace {
+
+// Symbol name → file of our set. Names follow the product's texts; files use dashes.
+const QHash<QString, QString> &table()
+{
+    static const QHash<QString, QString> files{
+        {u"app"_s, u"app"_s},
+        {u"arrow.triangle.2.circlepath"_s, u"arrow-circlepath"_s},
+        {u"arrow.up.right"_s, u"arrow-up-right"_s},
+        {u"calendar"_s, u"calendar"_s},
+        {u"checkmark"_s, u"checkmark"_s},
+        {u"checkmark.circle.fill"_s, u"checkmark-circle-fill"_s},
+        {u"chevron.down"_s, u"chevron-down"_s},
+        {u"chevron.left"_s, u"chevron-left"_s},
+        {u"chevron.right"_s, u"chevron-right"_s},
+        {u"chevron.up"_s, u"chevron-up"_s},
+        {u"exclamationmark.triangle.fill"_s, u"exclamationmark-triangle-fill"_s},
+        {u"folder"_s, u"folder"_s},
+        {u"gearshape"_s, u"gearshape"_s},
+        {u"lock.fill"_s, u"lock-fill"_s},
+        {u"minus"_s, u"minus"_s},
+        {u"plus"_s, u"plus"_s},
+        {u"video.fill"_s, u"video-fill"_s},
+        {u"xmark"_s, u"xmark"_s},
+    };
+    return files;
+}
+
+} // namespace
+
+QStringList names()
+{
+    QStringList result = table().keys();
+    result.sort();
+    return result;
+}
+
+QString path(const QString &name)
+{
+    const auto it = table().constFind(name);
+    if (it == table().constEnd())
+        return {};
+    return u":/kolvexa/images/symbols/%1.svg"_s.arg(*it);
+}
+
+QByteArray svg(const QString &name, const QColor &color)
+{
+    const QString file = path(name);
+    if (file.isEmpty())
+        return {};
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray data = source.readAll();
+    const QColor opaque(color.red(), color.green(), color.blue());
+    data.replace("currentColor", opaque.name(QColor::HexRgb).toLatin1());
+    // The colour's own opacity applies to the whole symbol, so overlapping strokes stay even.
+    if (color.alpha() < 255)
+        data.replace("<svg ", "<svg opacity=\"" + QByteArray::number(color.alphaF(), 'f', 3) + "\" ");
+    return data;
+}
+
+} // namespace Symbols
+
+SymbolIcon::SymbolIcon(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    setImplicitSize(16, 16);
+}
+
+SymbolIcon::~SymbolIcon() = default;
+
+void SymbolIcon::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    reload();
+    Q_EMIT nameChanged();
+}
+
+void SymbolIcon::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    reload();
+    Q_EMIT colorChanged();
+}
+
+bool SymbolIcon::isValid() const
+{
+    return m_renderer != nullptr;
+}
+
+void SymbolIcon::reload()
+{
+    const QByteArray data = Symbols::svg(m_name, m_color);
+    m_renderer.reset();
+    if (!data.isEmpty()) {
+        auto renderer = std::make_unique<QSvgRenderer>(data);
+        if (renderer->isValid())
+            m_renderer = std::move(renderer);
+    }
+    update();
+}
+
+void SymbolIcon::paint(QPainter *painter)
+{
+    if (!m_renderer)
+        return;
+    // Keep the symbol square and centred, whatever the item's aspect.
+    const qreal side = std::min(width(), height());
+    const QRectF square((width() - side) / 2, (height() - side) / 2, side, side);
+    painter->setRenderHint(QPainter::Antialiasing);
+    m_renderer->render(painter, square);
+}

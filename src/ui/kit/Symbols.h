@@ -1,0 +1,58 @@
+#pragma once
+
+// The one table of symbols. Views name a symbol as the product's texts do ("checkmark",
+// "lock.fill"); each name maps to one SVG of our own set, drawn on a 24-point grid with
+// "currentColor" standing for the colour the view asks for.
+
+#include <QByteArray>
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QSvgRenderer;
+
+namespace Symbols {
+
+QStringList names();
+// The resource path of a symbol; empty for an unknown name.
+QString path(const QString &name);
+// The symbol's SVG with its colour filled in; empty for an unknown name.
+QByteArray svg(const QString &name, const QColor &color);
+
+} // namespace Symbols
+
+// A symbol drawn in one colour, scaled to the item's size.
+class SymbolIcon : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(bool valid READ isValid NOTIFY nameChanged)
+
+public:
+    explicit SymbolIcon(QQuickItem *parent = nullptr);
+    ~SymbolIcon() override;
+
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    bool isValid() const;
+
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void nameChanged();
+    void colorChanged();
+
+private:
+    void reload();
+
+    QString m_name;
+    QColor m_color = Qt::white;
+    std::unique_ptr<QSvgRenderer> m_renderer;
+};

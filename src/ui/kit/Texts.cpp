@@ -1,0 +1,180 @@
+#include "kit/Texts.h"
+
+#include "support/TextFormat.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTexts, "com.zelmo.kolvexa.texts")
+
+QString resourcePath(const QString &language, const QString &table)
+{
+    return u":/kolvexa/strings/%1/%2.json"_s.arg(language, table);
+}
+
+// Only tables we ship can be named: the table name becomes part of a resource path.
+bool isKnownTable(const QString &table)
+{
+    return Texts::tables().contains(table);
+}
+
+} // namespace
+
+Texts::Texts(QObject *parent)
+    : QObject(parent)
+{
+    resolve();
+}
+
+Texts *Texts::instance()
+{
+    static Texts *shared = new Texts(qApp);
+    return shared;
+}
+
+
+QStringList Texts::languages()
+{
+    return {u"de"_s, u"en"_s};
+}
+
+QStringList Texts::tables()
+{
+    return {u"UI"_s, u"Settings"_s, u"Onboarding"_s, u"Weather"_s, u"Review"_s, u"Engines"_s, u"Sources"_s};
+}
+
+QJsonObject Texts::table(const QString &language, const QString &table)
+{
+    if (!languages().contains(language) || !isKnownTable(table))
+        return {};
+    QFile file(resourcePath(language, table));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qCWarning(lcTexts) << "Kolvexa: string table" << language << table << "is unreadable:" << error.errorString();
+        return {};
+    }
+    return document.object();
+}
+
+void Texts::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    resolve();
+    Q_EMIT languageChanged();
+}
+
+void Texts::setSystemLocaleForTesting(const QLocale &locale)
+{
+    m_systemLocale = locale;
+    resolve();
+    Q_EMIT languageChanged();
+}
+
+void Texts::resolve()
+{
+    const QString systemLanguage = m_systemLocale.language() == QLocale::English ? u"en"_s : u"de"_s;
+    m_effective = languages().contains(m_language) ? m_language : systemLanguage;
+    const QLocale::Language wanted = m_effective == u"en"_s ? QLocale::English : QLocale::German;
+    if (m_systemLocale.language() == wanted)
+        m_locale = m_systemLocale;
+    else
+        m_locale = wanted == QLocale::English ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                              : QLocale(QLocale::German, QLocale::Germany);
+    m_tables.clear();
+}
+
+const QJsonObject &Texts::cached(const QString &table) const
+{
+    auto it = m_tables.constFind(table);
+    if (it == m_tables.constEnd())
+        it = m_tables.insert(table, Texts::table(m_effective, table));
+    return *it;
+}
+
+QString Texts::lookup(const QString &table, const QString &key, const QVariantList &arguments,
+                      const QString &germanDefault) const
+{
+    const QJsonValue value = cached(table).value(key);
+    QString text;
+    if (value.isString())
+        text = value.toString();
+    else
+        text = germanDefault.isEmpty() ? key : germanDefault;
+    if (arguments.isEmpty())
+        return text;
+    return TextFormat::fill(text, arguments, m_locale);
+}
+
+QString Texts::L(const QString &key, const QVariantList &arguments) const
+{
+    return lookup(u"UI"_s, key, arguments);
+}
+
+QString Texts::LS(const QString &key, const QVariantList &arguments) const
+{
+    return lookup(u"Settings"_s, key, arguments);
+}
+
+QString Texts::LO(const QString &key, const QVariantList &arguments) const
+{
+    return lookup(u"Onboarding"_s, key, arguments);
+}
+
+QString Texts::LW(const QString &key, const QVariantList &arguments) const
+{
+    return lookup(u"Weather"_s, key, arguments);
+}
+
+QString Texts::R(const QString &key, const QVariantList &arguments) const
+{
+    return lookup(u"Review"_s, key, arguments);
+}
+
+QString Texts::durationText(double seconds) const
+{
+    const double rounded = std::isfinite(seconds) ? std::round(std::clamp(seconds / 60.0, -1.0e15, 1.0e15)) : 0;
+    const auto m = static_cast<qlonglong>(rounded);
+    if (m <= 59)
+        return LS(u"duration.minutes"_s, {m});
+    if (m % 60 == 0)
+        return LS(u"duration.hours"_s, {m / 60});
+    return LS(u"duration.hoursMinutes"_s, {m / 60, m % 60});
+}
+
+TextsBinding::TextsBinding(QJSEngine *engine, Texts *texts)
+    : QObject(engine)
+    , m_texts(texts)
+{
+    QJSEngine::setObjectOwnership(texts, QJSEngine::CppOwnership);
+    connect(texts, &Texts::languageChanged, this, &TextsBinding::languageChanged);
+    const QJSValue make = engine->evaluate(QStringLiteral(
+        "(function (t) { return {"
+        " L: function (k, a) { return t.L(k, a || []) },"
+        " LS: function (k, a) { return t.LS(k, a || []) },"
+        " LO: function (k, a) { return t.LO(k, a || []) },"
+        " LW: function (k, a) { return t.LW(k, a || []) },"
+        " R: function (k, a) { return t.R(k, a || []) },"
+        " lookup: function (table, k, a, d) { return t.lookup(table, k, a || [], d || '') },"
+        " durationText: function (s) { return t.durationText(s) }"
+        "} })"));
+    m_functions = make.call({engine->newQObject(texts)});
+}
+
+TextsBinding *TextsBinding::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new TextsBinding(engine, Texts::instance());
+}

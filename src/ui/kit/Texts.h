@@ -1,0 +1,113 @@
+#pragma once
+
+// The text lookups of every view. Texts live in JSON string tables compiled into the program
+// (resources/strings/<language>/<Table>.json), keyed by the product's dotted keys; German is the
+// first language, English is complete. A key that a table lacks shows the key itself, or the
+// German default a caller gives. Without arguments a text is used as it stands (a percent sign
+// stays literal); with arguments our own formatter fills its placeholders in the current locale.
+//
+// Views reach it through the QML singleton `Texts` (TextsBinding below).
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <QJSValue>
+#include <QQmlEngine>
+#include <QVariantList>
+
+class Texts : public QObject
+{
+    Q_OBJECT
+    // "de", "en" or "system" (the system's language when we have it, else German).
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(QString effectiveLanguage READ effectiveLanguage NOTIFY languageChanged)
+
+public:
+    explicit Texts(QObject *parent = nullptr);
+
+    // The one instance the views share, created on first use and owned by C++.
+    static Texts *instance();
+
+    static QStringList languages(); // with tables, first language first
+    static QStringList tables();
+    // A whole table as compiled in; empty when it is missing or unreadable.
+    static QJsonObject table(const QString &language, const QString &table);
+
+    QString language() const { return m_language; }
+    void setLanguage(const QString &language);
+    QString effectiveLanguage() const { return m_effective; }
+    // The locale numbers are written in: the system's own when it speaks the chosen language.
+    QLocale locale() const { return m_locale; }
+    // Only for tests: a fixed system locale instead of the machine's.
+    void setSystemLocaleForTesting(const QLocale &locale);
+
+    Q_INVOKABLE QString lookup(const QString &table, const QString &key, const QVariantList &arguments = {},
+                               const QString &germanDefault = {}) const;
+
+    // One lookup per table, named as the views know them.
+    Q_INVOKABLE QString L(const QString &key, const QVariantList &arguments = {}) const;  // "UI"
+    Q_INVOKABLE QString LS(const QString &key, const QVariantList &arguments = {}) const; // "Settings"
+    Q_INVOKABLE QString LO(const QString &key, const QVariantList &arguments = {}) const; // "Onboarding"
+    Q_INVOKABLE QString LW(const QString &key, const QVariantList &arguments = {}) const; // "Weather"
+    Q_INVOKABLE QString R(const QString &key, const QVariantList &arguments = {}) const;  // "Review"
+
+    // "45 Min.", "2 Std.", "1 Std. 30 Min." from seconds, rounded to whole minutes.
+    Q_INVOKABLE QString durationText(double seconds) const;
+
+Q_SIGNALS:
+    void languageChanged();
+
+private:
+    void resolve();
+    const QJsonObject &cached(const QString &table) const;
+
+    QString m_language = QStringLiteral("de");
+    QString m_effective = QStringLiteral("de");
+    QLocale m_systemLocale = QLocale::system();
+    QLocale m_locale;
+    mutable QHash<QString, QJsonObject> m_tables; // of the effective language
+};
+
+// The lookups as QML sees them: Texts.L("time.hour"), Texts.LS("duration.minutes", [45]).
+// Each lookup is a property holding a function, so a binding that shows a text depends on it
+// and is re-evaluated when the language changes; a C++ method call would be invisible to the
+// binding. One per engine, all sharing the one `Texts`.
+class TextsBinding : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Texts)
+    QML_SINGLETON
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(QJSValue L READ uiLookup NOTIFY languageChanged)
+    Q_PROPERTY(QJSValue LS READ settingsLookup NOTIFY languageChanged)
+    Q_PROPERTY(QJSValue LO READ onboardingLookup NOTIFY languageChanged)
+    Q_PROPERTY(QJSValue LW READ weatherLookup NOTIFY languageChanged)
+    Q_PROPERTY(QJSValue R READ reviewLookup NOTIFY languageChanged)
+    // lookup(table, key, arguments, germanDefault)
+    Q_PROPERTY(QJSValue lookup READ anyLookup NOTIFY languageChanged)
+    Q_PROPERTY(QJSValue durationText READ durationLookup NOTIFY languageChanged)
+
+public:
+    TextsBinding(QJSEngine *engine, Texts *texts);
+    static TextsBinding *create(QQmlEngine *engine, QJSEngine *);
+
+    QString language() const { return m_texts->language(); }
+    void setLanguage(const QString &language) { m_texts->setLanguage(language); }
+
+    QJSValue uiLookup() const { return m_functions.property(QStringLiteral("L")); }
+    QJSValue settingsLookup() const { return m_functions.property(QStringLiteral("LS")); }
+    QJSValue onboardingLookup() const { return m_functions.property(QStringLiteral("LO")); }
+    QJSValue weatherLookup() const { return m_functions.property(QStringLiteral("LW")); }
+    QJSValue reviewLookup() const { return m_functions.property(QStringLiteral("R")); }
+    QJSValue anyLookup() const { return m_functions.property(QStringLiteral("lookup")); }
+    QJSValue durationLookup() const { return m_functions.property(QStringLiteral("durationText")); }
+
+Q_SIGNALS:
+    void languageChanged();
+
+private:
+    Texts *m_texts;
+    QJSValue m_functions;
+};

@@ -1,0 +1,110 @@
+#pragma once
+
+// A QML scene of our components in a real window, rendered offscreen with the software
+// backend: load, show, find objects by name, grab the picture and keep it as a PNG.
+
+#include <QDir>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace Scenes {
+
+// Where the PNGs of this test run go; kept after the run so they can be looked at.
+inline QString pictureFolder()
+{
+    static const QString folder = [] {
+        QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("kolvexa-scenes-XXXXXX")));
+        dir.setAutoRemove(false);
+        qInfo("scene pictures in %s", qPrintable(dir.path()));
+        return dir.path();
+    }();
+    return folder;
+}
+
+class Scene
+{
+public:
+    // A scene file of tests/ui/scenes whose root is an Item; it becomes the window's content.
+    explicit Scene(const QString &file, QSize size = {360, 240})
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&m_engine,
+                                QUrl::fromLocalFile(QStringLiteral(KOLVEXA_SOURCE_DIR "/tests/ui/scenes/") + file));
+        if (component.isError())
+            qFatal("scene does not load: %s", qPrintable(component.errorString()));
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->setColor(QColor(0x0B, 0x0D, 0x14));
+        m_window->resize(size);
+        m_root.reset(qobject_cast<QQuickItem *>(component.create()));
+        if (!m_root)
+            qFatal("scene root is not an item: %s", qPrintable(component.errorString()));
+        m_root->setParentItem(m_window->contentItem());
+    }
+
+    ~Scene()
+    {
+        m_root.reset();
+        m_window.reset();
+    }
+
+    bool show()
+    {
+        m_window->show();
+        return QTest::qWaitForWindowExposed(m_window.get());
+    }
+
+    QQuickWindow *window() const { return m_window.get(); }
+    QQuickItem *root() const { return m_root.get(); }
+    QQmlEngine &engine() { return m_engine; }
+
+    template<typename T = QObject>
+    T *find(const QString &name) const
+    {
+        if (m_root->objectName() == name)
+            return qobject_cast<T *>(m_root.get());
+        return m_root->findChild<T *>(name);
+    }
+
+    QImage grab(const QString &name) const
+    {
+        QImage image = m_window->grabWindow();
+        image.save(QDir(pictureFolder()).filePath(name + QStringLiteral(".png")));
+        return image;
+    }
+
+    // The centre of a named item, in window coordinates.
+    QPoint centreOf(const QString &name) const
+    {
+        const auto *item = find<QQuickItem>(name);
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+private:
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_root;
+};
+
+// How many pixels of an image are close to a colour.
+inline int countColour(const QImage &image, QColor colour, int tolerance = 24)
+{
+    int count = 0;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (qAbs(qRed(line[x]) - colour.red()) <= tolerance && qAbs(qGreen(line[x]) - colour.green()) <= tolerance
+                && qAbs(qBlue(line[x]) - colour.blue()) <= tolerance)
+                ++count;
+    }
+    return count;
+}
+
+} // namespace Scenes
