@@ -1,0 +1,66 @@
+#pragma once
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests of every HTTP client: it answers each request
+// from a route table (or 404), records what it was asked, and closes the connection after each
+// answer. It listens on a free port; point the client under test at baseUrl().
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <functional>
+#include <utility>
+
+class LoopbackHttpServer
+{
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray target; // path and query as sent
+        QMap<QByteArray, QByteArray> headers; // names lower-cased
+        QByteArray body;
+    };
+
+    struct Response
+    {
+        int status = 200;
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+
+        static Response ok(QByteArray body, QByteArray contentType = "text/plain; charset=utf-8");
+        static Response redirect(int status, const QByteArray &location);
+        static Response withStatus(int code);
+    };
+
+    using Handler = std::function<Response(const Request &)>;
+
+    LoopbackHttpServer();
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer &) = delete;
+    LoopbackHttpServer &operator=(const LoopbackHttpServer &) = delete;
+
+    bool isListening() const;
+    // "http://127.0.0.1:<port>"
+    QUrl baseUrl() const;
+    // The base URL with a path (and query) that begins with "/".
+    QUrl url(const QString &pathAndQuery) const;
+
+    // Answers requests whose method and target match exactly; a later route replaces an earlier one.
+    void route(const QByteArray &method, const QByteArray &target, Response response);
+    void route(const QByteArray &method, const QByteArray &target, Handler handler);
+
+    const QList<Request> &requests() const;
+
+private:
+    struct Connection;
+    void accept();
+    void readFrom(Connection *connection);
+    Response answer(const Request &request) const;
+
+    QTcpServer m_server;
+    QMap<std::pair<QByteArray, QByteArray>, Handler> m_routes;
+    QList<Request> m_requests;
+};
