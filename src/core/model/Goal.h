@@ -29,6 +29,12 @@ struct Goal
     // The day from which the goal counts; set by the next banking while absent.
     std::optional<QDateTime> start;
 
+    // The patterns trimmed, with blank ones dropped; order and repeats stay.
+    QStringList cleanPatterns() const;
+    // The goal as the editor saves it: texts trimmed, a blank payoff dropped, and the patterns
+    // taken from the comma-separated text the user typed.
+    Goal cleaned(const QString &patternsText) const;
+
     // Reading clamps the two numbers into their ranges.
     static Goal fromJson(const QJsonValue &value);
     QJsonValue toJson() const;

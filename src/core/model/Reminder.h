@@ -11,6 +11,9 @@
 
 #include <optional>
 
+class Calendar;
+struct PlanItem;
+
 enum class ReminderRepeat { Never, Daily, Weekly, Monthly };
 
 template<> struct Json::EnumNames<ReminderRepeat>
@@ -33,6 +36,17 @@ struct Reminder
 
     static Reminder fromJson(const QJsonValue &value);
     QJsonValue toJson() const;
+
+    // The first occurrence strictly after the moment, counted in whole steps from `due` (so a
+    // reminder due on the 31st falls on the last day of shorter months); nothing for "never" or
+    // when none lies within 99,999 steps.
+    std::optional<QDateTime> next(const QDateTime &after, const Calendar &calendar) const;
+    // The zero-length item that shows the reminder beside the plan.
+    PlanItem planItem() const;
+    // The items of the reminders that belong to a day: due before its end, and open or done in
+    // it; sorted by start, then by identifier.
+    static QList<PlanItem> items(const QList<Reminder> &reminders, const QDateTime &dayStart,
+                                 const QDateTime &dayEnd);
 
     friend bool operator==(const Reminder &, const Reminder &) = default;
     friend size_t qHash(const Reminder &r, size_t seed = 0)

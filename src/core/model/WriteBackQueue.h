@@ -10,6 +10,10 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+
+struct DayPlan;
+struct OpenTask;
 
 struct WriteBackQueue
 {
@@ -19,6 +23,22 @@ struct WriteBackQueue
     QMap<QString, QString> written;
     // Source keys whose reopening is still to be written.
     QSet<QString> reopening;
+
+    // What is to be written to the sources now, each list in ascending key order.
+    struct Actions
+    {
+        QStringList complete;
+        QStringList reopen;
+        friend bool operator==(const Actions &, const Actions &) = default;
+    };
+
+    // Brings the queue up to date with the plan: a completion waits 60 seconds before it is due,
+    // a due one moves to `written`, a written one reopened on the same plan day moves to
+    // `reopening`. `completable` holds the keys that may be written back at all.
+    Actions update(const DayPlan &plan, const QList<OpenTask> &openTasks, const QSet<QString> &completable,
+                   const QDateTime &now);
+    // The keys whose local state a pull must not overwrite.
+    QSet<QString> held(const DayPlan &plan) const;
 
     static WriteBackQueue fromJson(const QJsonValue &value);
     QJsonValue toJson() const;

@@ -1,0 +1,129 @@
+// The first two phases of a pass: what the planner cannot move. The day's fixed events go down
+// first (a meeting that two sources both report becomes one item), then the settled items of the
+// previous plan of the day.
+
+#include "model/ItemDetails.h"
+#include "model/TitleMatcher.h"
+#include "planner/Planner.h"
+#include "planner/PlannerRun.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+void PlannerRun::placeFixed()
+{
+    const Calendar &cal = m_input.calendar;
+    const QDateTime dayStart = Interval::instant(m_dayStart);
+    QDateTime dayEndTime = cal.addDays(dayStart, 1);
+    const qint64 dayEnd = dayEndTime.isValid() ? Interval::ms(dayEndTime) : m_dayStart + 86'400'000;
+    // When the user sleeps after midnight, the day's events may reach into the night.
+    const qint64 cutoff = std::max(dayEnd, m_frame.end);
+
+    QList<PlanItem> events;
+    for (const PlanItem &event : std::as_const(m_input.fixedEvents)) {
+        const qint64 start = Interval::ms(event.start);
+        if (start < dayEnd && start + msOfSeconds(event.duration) > m_dayStart)
+            events.append(event);
+    }
+    std::stable_sort(events.begin(), events.end(), [](const PlanItem &a, const PlanItem &b) {
+        if (a.start != b.start)
+            return a.start < b.start;
+        return Planner::textLess(a.id, b.id);
+    });
+
+    QList<PlanItem> accepted;
+    QList<QSet<ItemSource>> sourcesOf;
+    QSet<int> merged;
+    for (PlanItem event : std::as_const(events)) {
+        event.isFixed = true;
+        const qint64 start = Interval::ms(event.start);
+        if (start + msOfSeconds(event.duration) > cutoff)
+            event.duration = double(cutoff - start) / 1000.0;
+        if (event.sourceKeys.isEmpty())
+            event.sourceKeys = { event.id };
+
+        // Two events of the same source are never merged; the first one of another source with
+        // the same start and a matching title takes this one in.
+        int duplicate = -1;
+        for (int i = 0; i < accepted.size(); ++i) {
+            if (sourcesOf[i].contains(event.source))
+                continue;
+            if (accepted[i].start == event.start && TitleMatcher::match(accepted[i].title, event.title)) {
+                duplicate = i;
+                break;
+            }
+        }
+        if (duplicate < 0) {
+            accepted.append(event);
+            sourcesOf.append({ event.source });
+            continue;
+        }
+
+        PlanItem &kept = accepted[duplicate];
+        bool keysChanged = false;
+        const QStringList keysBefore = kept.sourceKeys;
+        for (const QString &key : std::as_const(event.sourceKeys)) {
+            if (!keysBefore.contains(key)) {
+                kept.sourceKeys.append(key);
+                keysChanged = true;
+            }
+        }
+        const qint64 keptStart = Interval::ms(kept.start);
+        const qint64 end = std::max(keptStart + msOfSeconds(kept.duration), start + msOfSeconds(event.duration));
+        kept.duration = double(end - keptStart) / 1000.0;
+        kept.isMustDo = kept.isMustDo || event.isMustDo;
+        kept.details = kept.details ? kept.details->filled(event.details) : event.details;
+        if (keysChanged)
+            merged.insert(duplicate);
+        sourcesOf[duplicate].insert(event.source);
+    }
+
+    for (int i = 0; i < accepted.size(); ++i) {
+        PlanItem &event = accepted[i];
+        // What the user did with the event earlier today survives the replan.
+        if (const PlanItem *before = previousItem(event.id); before && before->status != ItemStatus::Open)
+            event.status = before->status;
+        event.isMustDo = event.isMustDo || isMust(event.id, event.sourceKeys);
+        if (merged.contains(i))
+            m_logged.append(change(PlanChange::Kind::Merged, event.title, event.sourceKeys.join(u'+')));
+
+        if (m_sick && event.status == ItemStatus::Open && event.category == Category::Body) {
+            leaveOut(event.id, event.title);
+            addRest(u"rest:"_s + event.id + u'@' + m_dayKey, text(u"health.restInstead"_s, u"Ausruhen"_s),
+                Interval::ms(event.start), event.duration);
+            continue;
+        }
+        add(event);
+    }
+}
+
+void PlannerRun::keepClosed()
+{
+    if (!m_prev)
+        return;
+    QSet<QString> routineIDs;
+    for (const Routine &routine : std::as_const(m_input.routines))
+        routineIDs.insert(routine.id);
+    QSet<QString> taskIDs;
+    for (const OpenTask &task : std::as_const(m_input.openTasks))
+        taskIDs.insert(task.id);
+
+    for (const PlanItem &item : m_prev->items) {
+        if (m_usedIDs.contains(item.id))
+            continue;
+        bool keep = item.status != ItemStatus::Open;
+        if (!keep && !item.isFixed && Interval::ms(item.start) + msOfSeconds(item.duration) <= m_now) {
+            // An open block that already ended stays visible as missed while its owner exists.
+            if (item.source != ItemSource::Routine) {
+                keep = taskIDs.contains(Planner::taskID(item.id));
+            } else if (item.id.startsWith(u"routine:"_s)) {
+                const qsizetype at = item.id.lastIndexOf(u'@');
+                const qsizetype from = qsizetype(std::char_traits<char>::length("routine:"));
+                keep = at >= from && routineIDs.contains(item.id.mid(from, at - from));
+            }
+        }
+        if (keep)
+            add(item);
+    }
+}

@@ -1,0 +1,79 @@
+// The last phase of a pass: the items in time order and the change list of the day, which each
+// pass continues with what it changed against the previous plan.
+
+#include "planner/Planner.h"
+#include "planner/PlannerRun.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype maxChanges = 100;
+
+bool byStartAndID(const PlanItem &a, const PlanItem &b)
+{
+    if (a.start != b.start)
+        return a.start < b.start;
+    return Planner::textLess(a.id, b.id);
+}
+
+} // namespace
+
+DayPlan PlannerRun::assemble()
+{
+    QList<PlanChange> fresh = m_logged;
+    for (const QString &title : std::as_const(m_skipped))
+        fresh.append(change(PlanChange::Kind::Removed, title, u"sick"_s));
+
+    QList<PlanItem> items = m_items;
+    std::stable_sort(items.begin(), items.end(), byStartAndID);
+
+    if (m_prev) {
+        QSet<QString> newIDs;
+        for (const PlanItem &item : std::as_const(items)) {
+            newIDs.insert(item.id);
+            const PlanItem *before = previousItem(item.id);
+            if (!before) {
+                if (!item.isFixed)
+                    fresh.append(change(PlanChange::Kind::Added, item.title, clock(item.start)));
+            } else if (before->status == ItemStatus::Open && item.status == ItemStatus::Open
+                && before->start != item.start) {
+                fresh.append(
+                    change(PlanChange::Kind::Moved, item.title, clock(before->start) + u'>' + clock(item.start)));
+            }
+        }
+        QList<PlanItem> earlier = m_prev->items;
+        std::stable_sort(earlier.begin(), earlier.end(), byStartAndID);
+        for (const PlanItem &before : std::as_const(earlier)) {
+            // What the sick day left out is reported once, by title, above.
+            if (before.status != ItemStatus::Open || newIDs.contains(before.id) || m_skippedIDs.contains(before.id)
+                || m_skippedIDs.contains(Planner::taskID(before.id)))
+                continue;
+            fresh.append(change(PlanChange::Kind::Removed, before.title, clock(before.start)));
+        }
+    }
+
+    QList<PlanChange> changes = m_prev ? m_prev->changes : QList<PlanChange>();
+    QSet<QUuid> seen;
+    for (const PlanChange &entry : std::as_const(changes))
+        seen.insert(entry.id);
+    for (const PlanChange &entry : std::as_const(fresh)) {
+        if (!seen.contains(entry.id)) {
+            seen.insert(entry.id);
+            changes.append(entry);
+        }
+    }
+    if (changes.size() > maxChanges)
+        changes.remove(0, changes.size() - maxChanges);
+
+    DayPlan plan;
+    plan.day = m_dayKey;
+    plan.items = items;
+    plan.deferred = m_deferred;
+    plan.changes = changes;
+    plan.checkedAt = m_input.now;
+    plan.sickSkipped = m_skipped;
+    return plan;
+}

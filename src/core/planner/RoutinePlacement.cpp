@@ -1,0 +1,194 @@
+// Routines in the plan: which are due today, in which window, whether an appointment already
+// covers them, how a sick or recovery day changes them, and where their blocks go.
+
+#include "model/DayKey.h"
+#include "model/TitleMatcher.h"
+#include "planner/Planner.h"
+#include "planner/PlannerRun.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double gridSeconds = 300;
+
+bool covers(const PlanItem &item, const Routine &routine, const Interval &window)
+{
+    const QString ownKey = u"routine:"_s + routine.id;
+    for (const QString &key : item.sourceKeys) {
+        if (key == ownKey || key.startsWith(ownKey + u'@'))
+            return true;
+    }
+    // The times first: they are cheap to compare, the titles are not.
+    const qint64 start = Interval::ms(item.start);
+    if (!window.overlaps({ start, start + msOfSeconds(item.duration) }))
+        return false;
+    return TitleMatcher::match(routine.title, item.title) || TitleMatcher::synonymous(routine.title, item.title);
+}
+
+} // namespace
+
+bool PlannerRun::isDue(const Routine &routine) const
+{
+    if (!routine.enabled)
+        return false;
+    if (!routine.weekdays.isEmpty() && !routine.weekdays.contains(m_input.calendar.weekday(m_day)))
+        return false;
+    if (!routine.everyNthDay || *routine.everyNthDay <= 1)
+        return true;
+    // Count from the latest earlier day on which the routine was done.
+    const QMap<QString, DayRecord> &history = m_input.history;
+    for (auto it = history.lowerBound(m_dayKey); it != history.cbegin();) {
+        --it;
+        if (!it->doneRoutineIDs.contains(routine.id))
+            continue;
+        const std::optional<int> days = DayKey::days(it.key(), m_dayKey, m_input.calendar);
+        return !days || *days >= *routine.everyNthDay;
+    }
+    return true;
+}
+
+QList<RoutineCandidate> PlannerRun::routineCandidates()
+{
+    const DayRecord *todayRecord = nullptr;
+    if (const auto found = m_input.history.constFind(m_dayKey); found != m_input.history.cend())
+        todayRecord = &*found;
+
+    QList<RoutineCandidate> candidates;
+    for (const Routine &routine : std::as_const(m_input.routines)) {
+        const QString blockID = u"routine:"_s + routine.id + u'@' + m_dayKey;
+        if (m_usedIDs.contains(blockID))
+            continue; // settled earlier today and kept
+        if (todayRecord && todayRecord->doneRoutineIDs.contains(routine.id))
+            continue;
+        const bool must = isMust(routine.id, { blockID });
+        if (!must && !isDue(routine))
+            continue;
+
+        Interval window;
+        switch (routine.anchor) {
+        case RoutineAnchor::Clock:
+            window = { atMs(int(routine.windowStart)), atMs(int(routine.windowEnd)) };
+            break;
+        case RoutineAnchor::AfterWake:
+            window = { atMs(m_wake + int(routine.windowStart)), atMs(m_wake + int(routine.windowEnd)) };
+            break;
+        case RoutineAnchor::BeforeSleep:
+            window = { atMs(m_sleep - int(routine.windowStart)), atMs(m_sleep - int(routine.windowEnd)) };
+            break;
+        }
+
+        // An appointment that is this routine makes its block unnecessary.
+        bool covered = false;
+        for (PlanItem &item : m_items) {
+            if (item.isFixed && covers(item, routine, window)) {
+                if (must)
+                    item.isMustDo = true;
+                covered = true;
+                break;
+            }
+        }
+        if (covered)
+            continue;
+
+        RoutineCandidate candidate { routine, blockID, must, window };
+        const bool exercise = HealthState::isPhysical(routine.title, routine.category);
+        if (m_sick && exercise) {
+            leaveOut(blockID, routine.title);
+            candidate.routine.title = text(u"health.restInstead"_s, u"Ausruhen"_s);
+            candidate.routine.category = Category::Pause;
+            candidate.routine.firstStep.reset();
+            candidate.routine.action.reset();
+            candidate.itemID = u"rest:routine:"_s + routine.id + u'@' + m_dayKey;
+            candidate.must = false;
+        } else if (m_sick && !m_worksToday && isWork(routine.category) && !must) {
+            leaveOut(blockID, routine.title);
+            continue;
+        } else if (m_recovery && exercise) {
+            // Half the length on the grid, halves rounded away from zero, at least one step.
+            const double steps = std::round(routine.duration * 0.5 / gridSeconds);
+            candidate.routine.duration = std::max(gridSeconds, steps * gridSeconds);
+            candidate.routine.title = routine.title + u" · "_s + text(u"health.lightSuffix"_s, u"leicht"_s);
+        }
+        candidates.append(candidate);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const RoutineCandidate &a, const RoutineCandidate &b) {
+        if (a.window.start != b.window.start)
+            return a.window.start < b.window.start;
+        return Planner::textLess(a.itemID, b.itemID);
+    });
+    return candidates;
+}
+
+void PlannerRun::addRoutineBlock(const RoutineCandidate &candidate, qint64 start, double duration)
+{
+    const Routine &routine = candidate.routine;
+    PlanItem item;
+    item.id = candidate.itemID;
+    item.title = routine.title;
+    item.category = routine.category;
+    item.start = Interval::instant(start);
+    item.duration = duration;
+    item.isFixed = false;
+    item.isMustDo = candidate.must;
+    item.firstStep = routine.firstStep;
+    item.source = ItemSource::Routine;
+    item.sourceKeys = { candidate.itemID };
+    item.status = ItemStatus::Open;
+    item.postponeCount = 0;
+    item.action = routine.action;
+    if (item.action && item.action->kind == ItemAction::Kind::LinkedInList)
+        item.action->value.replace(Planner::dateToken, m_dayKey);
+    add(item);
+}
+
+bool PlannerRun::pin(const RoutineCandidate &candidate)
+{
+    const PlanItem *before = previousItem(candidate.itemID);
+    if (!before)
+        return false;
+    // A block whose length changed is placed afresh unless it has already started. Its window is
+    // not consulted: a valid placement stays even when the window has moved since.
+    if (before->duration != candidate.routine.duration && Interval::ms(before->start) > m_now)
+        return false;
+    if (!stillValid(*before))
+        return false;
+    addRoutineBlock(candidate, Interval::ms(before->start), before->duration);
+    return true;
+}
+
+void PlannerRun::placeRoutine(const RoutineCandidate &candidate)
+{
+    const Routine &routine = candidate.routine;
+    const double duration = routine.duration;
+    const qint64 length = msOfSeconds(duration);
+    const qint64 upper = std::min(limitMs(routine.category), candidate.window.end);
+    const qint64 lower = std::max(cursorMs(), candidate.window.start);
+
+    auto fitting = [&](qint64 lo, qint64 hi) {
+        std::vector<Interval> found = slots(lo, hi, {});
+        std::erase_if(found, [&](const Interval &slot) { return slot.end - slot.start < length; });
+        return found;
+    };
+
+    std::optional<qint64> start;
+    const std::vector<Interval> inWindow = fitting(lower, upper);
+    if (!inWindow.empty()) {
+        if (routine.anchor == RoutineAnchor::BeforeSleep) {
+            // As late as the last fitting slot allows, on the grid.
+            const Interval &last = inWindow.back();
+            start = std::max(gridDown(last.end - length), last.start);
+        } else {
+            start = inWindow.front().start;
+        }
+    } else if (candidate.must) {
+        const std::vector<Interval> anywhere = fitting(cursorMs(), limitMs(routine.category));
+        if (!anywhere.empty())
+            start = anywhere.front().start;
+    }
+    if (start)
+        addRoutineBlock(candidate, *start, duration);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// Where a goal stands on the way from its start to its deadline: the days that brought steps,
+// the share of the way already behind, and whether the progress keeps up with the time.
+
+#include "model/DayRecord.h"
+#include "model/Goal.h"
+#include "support/Calendar.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+struct GoalRoadmap
+{
+    enum class Pace { Open, Ahead, OnTrack, Behind, Overdue, Done };
+
+    struct Mark
+    {
+        QString day;
+        double share = 0; // 0 … 1 along the way
+        int steps = 0;
+        friend bool operator==(const Mark &, const Mark &) = default;
+    };
+
+    QDateTime start;
+    std::optional<QDateTime> deadline;
+    double todayShare = 0;
+    std::optional<int> expectedPercent;
+    QList<Mark> marks;
+    Pace pace = Pace::Open;
+
+    friend bool operator==(const GoalRoadmap &, const GoalRoadmap &) = default;
+
+    // todaySteps are the goal's steps of today, not banked yet; they stand in for any history
+    // entry of today.
+    static GoalRoadmap compute(const Goal &goal, const QMap<QString, DayRecord> &history, int todaySteps,
+        const QDateTime &now, const Calendar &calendar);
+};
