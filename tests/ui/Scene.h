@@ -28,6 +28,19 @@ inline QString pictureFolder()
     return folder;
 }
 
+// The first item of that name among an item's visual descendants: items that a Repeater made
+// are children of the visual parent only, so findChild does not see them.
+inline QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 class Scene
 {
 public:
@@ -69,7 +82,9 @@ public:
     {
         if (m_root->objectName() == name)
             return qobject_cast<T *>(m_root.get());
-        return m_root->findChild<T *>(name);
+        if (T *found = m_root->findChild<T *>(name))
+            return found;
+        return qobject_cast<T *>(findItem(m_root.get(), name));
     }
 
     QImage grab(const QString &name) const

@@ -1,4 +1,166 @@
-#include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+#include "Scene.h"
+#include "kit/Motion.h"
+
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
+
+using namespace Qt::StringLiterals;
+using Scenes::Scene;
+
+namespace {
+
+QColor pixelAt(const QImage &image, const QQuickItem *item, QPointF local)
+{
+    const QPoint p = item->mapToScene(local).toPoint();
+    return image.pixelColor(p);
+}
+
+bool near(QColor a, QColor b, int tolerance = 40)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace
+
+class SmallComponentsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { Motion::instance()->setReduceMotion(false); }
+
+    void shouldDrawTheCardsButtonsAndRings()
+    {
+        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        QVERIFY(scene.show());
+        const QImage picture = scene.grab(u"small-components"_s);
+
+        // The overdue-tinted card shows a red tint inside and a stronger red rim.
+        const auto *tinted = scene.find<QQuickItem>(u"tintedCard"_s);
+        const QColor inside = pixelAt(picture, tinted, {60, 40});
+        QVERIFY2(inside.red() > inside.green() + 20, qPrintable(inside.name()));
+        // The logo tile shows its sun in the accent colour.
+        QVERIFY(Scenes::countColour(picture.copy(10, 100, 34, 34), QColor(0xFF, 0xB0, 0x67)) > 10);
+        // A ring with no progress still shows a dot at twelve o'clock, and nothing at six.
+        const auto *empty = scene.find<QQuickItem>(u"ringEmpty"_s);
+        QVERIFY(near(pixelAt(picture, empty, {20, 4}), QColor(0xFF, 0xB0, 0x67)));
+        QVERIFY(!near(pixelAt(picture, empty, {20, 36}), QColor(0xFF, 0xB0, 0x67)));
+        // Half a ring reaches six o'clock on the right side only.
+        const auto *half = scene.find<QQuickItem>(u"ringHalf"_s);
+        QVERIFY(near(pixelAt(picture, half, {36, 20}), QColor(0x3F, 0xB9, 0x8A)));
+        QVERIFY(!near(pixelAt(picture, half, {4, 20}), QColor(0x3F, 0xB9, 0x8A)));
+        // Past one the ring is full.
+        const auto *over = scene.find<QQuickItem>(u"ringOver"_s);
+        QVERIFY(near(pixelAt(picture, over, {4, 20}), QColor(0x5B, 0x8C, 0xFF)));
+        // The done tick is filled in its colour; the open one is not.
+        const auto *done = scene.find<QQuickItem>(u"checkDone"_s);
+        QVERIFY(near(pixelAt(picture, done, {4, 12}), QColor(0x5B, 0x8C, 0xFF)));
+        const auto *open = scene.find<QQuickItem>(u"checkOpen"_s);
+        QVERIFY(!near(pixelAt(picture, open, {6, 12}), QColor(0x5B, 0x8C, 0xFF)));
+        // A known symbol draws, an unknown one stays empty.
+        QVERIFY(scene.find<QObject>(u"symbol"_s)->property("valid").toBool());
+        QVERIFY(!scene.find<QObject>(u"unknownSymbol"_s)->property("valid").toBool());
+    }
+
+    void shouldOutlineAnOpenCheckInItsBorderColour()
+    {
+        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        QVERIFY(scene.show());
+        const QImage picture = scene.grab(u"check-buttons"_s);
+
+        // Grey rim with a border colour, blue rim without one.
+        const QColor grey = pixelAt(picture, scene.find<QQuickItem>(u"checkBorder"_s), {1, 12});
+        QVERIFY2(qAbs(grey.red() - grey.blue()) < 30, qPrintable(grey.name()));
+        const QColor blue = pixelAt(picture, scene.find<QQuickItem>(u"checkOpen"_s), {1, 12});
+        QVERIFY2(blue.blue() - blue.red() > 40, qPrintable(blue.name()));
+    }
+
+    void shouldRunTheCheckActionOnClick()
+    {
+        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        QVERIFY(scene.show());
+        QSignalSpy clicked(scene.find<QObject>(u"checkOpen"_s), SIGNAL(clicked()));
+
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.centreOf(u"checkOpen"_s));
+
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void shouldKeepButtonsAtTheirHeightAndDimThemWhilePressed()
+    {
+        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        QVERIFY(scene.show());
+        auto *solid = scene.find<QQuickItem>(u"solid"_s);
+        auto *ghost = scene.find<QQuickItem>(u"ghostStyle"_s);
+        QCOMPARE(solid->height(), 40.0);
+        QCOMPARE(ghost->height(), 36.0);
+
+        const auto fill = [](QQuickItem *button) {
+            return button->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+        };
+        QCOMPARE(fill(solid).alphaF(), 1.0);
+        QVERIFY(qAbs(fill(ghost).alphaF() - 0.07) < 0.01);
+
+        QTest::mousePress(scene.window(), Qt::LeftButton, {}, scene.centreOf(u"solid"_s));
+        QVERIFY(qAbs(fill(solid).alphaF() - 0.8) < 0.01);
+        QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, scene.centreOf(u"solid"_s));
+        QTest::mousePress(scene.window(), Qt::LeftButton, {}, scene.centreOf(u"ghostStyle"_s));
+        QVERIFY(qAbs(fill(ghost).alphaF() - 0.14) < 0.01);
+        QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, scene.centreOf(u"ghostStyle"_s));
+    }
+
+    void shouldNeverStretchTheGhostButton()
+    {
+        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        QVERIFY(scene.show());
+        const auto *ghost = scene.find<QQuickItem>(u"ghost"_s);
+
+        QCOMPARE(ghost->width(), ghost->implicitWidth());
+        QCOMPARE(ghost->height(), 36.0);
+    }
+
+    void shouldShowTheEyebrowUpperCasedOnOneLine()
+    {
+        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        QVERIFY(scene.show());
+        const auto *eyebrow = scene.find<QQuickItem>(u"eyebrow"_s);
+
+        QCOMPARE(eyebrow->property("font").value<QFont>().capitalization(), QFont::AllUppercase);
+        QCOMPARE(eyebrow->property("lineCount").toInt(), 1);
+    }
+
+    void shouldPulseAnOverdueMarkUnlessMotionIsReduced()
+    {
+        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        QVERIFY(scene.show());
+        auto *mark = scene.find<QQuickItem>(u"overdueMark"_s);
+        auto *pulse = scene.find<QQuickItem>(u"pulse"_s);
+        QVERIFY(pulse->property("animating").toBool());
+        QTRY_VERIFY(mark->opacity() < 0.9);
+
+        Motion::instance()->setReduceMotion(true);
+
+        QVERIFY(!pulse->property("animating").toBool());
+        QCOMPARE(mark->opacity(), 1.0);
+        QTest::qWait(300);
+        QCOMPARE(mark->opacity(), 1.0);
+    }
+
+    void shouldShowAnOverdueMarkAtFullOpacityOnceItStopsBeingActive()
+    {
+        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        QVERIFY(scene.show());
+        auto *mark = scene.find<QQuickItem>(u"overdueMark"_s);
+        QTRY_VERIFY(mark->opacity() < 0.9);
+
+        scene.find<QObject>(u"pulse"_s)->setProperty("active", false);
+
+        QCOMPARE(mark->opacity(), 1.0);
+    }
+};
+
+QTEST_MAIN(SmallComponentsTest)
 #include "tst_smallcomponents.moc"

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Kolvexa
 
 // The square tick at the start of a plan block: outlined while open, filled with a tick when
 // done. `border`, when set, outlines the open square instead of `color`.

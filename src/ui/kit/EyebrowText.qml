@@ -1,4 +1,5 @@
 import QtQuick
+import Kolvexa
 
 // The small upper-case caption above a card's title, on one line.
 Text {

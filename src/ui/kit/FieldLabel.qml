@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Kolvexa
 
 // A form field with its label above it.
 ColumnLayout {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Kolvexa
 
 // The small secondary button of forms: never wider than its label needs.
 GhostStyleButton {

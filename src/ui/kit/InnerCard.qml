@@ -1,4 +1,5 @@
 import QtQuick
+import Kolvexa
 
 // A flat card: a fill with a soft hairline rim. Children go inside.
 RoundedSurface {

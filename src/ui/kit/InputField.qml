@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Kolvexa
 
 // A plain text field in the forms' look.
 T.TextField {

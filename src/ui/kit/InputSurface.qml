@@ -1,4 +1,5 @@
 import QtQuick
+import Kolvexa
 
 // The background of every input field: a faint fill and a control rim.
 RoundedSurface {

@@ -1,4 +1,5 @@
 import QtQuick
+import Kolvexa
 
 // The application's logo on its rounded tile.
 VectorPicture {

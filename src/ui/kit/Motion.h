@@ -15,7 +15,8 @@ class Motion : public QObject
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
 
 public:
-    explicit Motion(QObject *parent = nullptr);
+    // No default constructor: QML must take the shared instance from create().
+    explicit Motion(QObject *parent);
 
     static Motion *instance();
     static Motion *create(QQmlEngine *, QJSEngine *);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Kolvexa
 
 // A circular progress indicator: a faint track and an arc from twelve o'clock, clockwise,
 // with whatever the caller puts in the middle. The ring itself never animates.
@@ -21,7 +22,6 @@ Item {
 
     Shape {
         anchors.fill: parent
-        preferredRendererType: Shape.SoftwareRenderer
 
         ShapePath {
             strokeColor: Qt.rgba(1, 1, 1, 0.12)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Kolvexa
 
 // A labelled number with a stepper: "Sitzlimit ……… 50 Min. ⇕".
 RowLayout {

@@ -8,8 +8,7 @@ using namespace Qt::StringLiterals;
 
 TimelineModel::TimelineModel(QObject *parent)
     : QAbstractListModel(parent)
-{
-}
+{ }
 
 void TimelineModel::setItems(const QVariantList &items)
 {
@@ -85,11 +84,11 @@ void TimelineModel::relayout()
     rows.reserve(m_items.size());
     for (const QVariant &value : std::as_const(m_items)) {
         const QVariantMap item = value.toMap();
-        TimelineLayout::Entry entry{item.value(u"id"_s).toString(), item.value(u"start"_s).toDateTime(),
-                                    item.value(u"duration"_s).toDouble()};
+        TimelineLayout::Entry entry { item.value(u"id"_s).toString(), item.value(u"start"_s).toDateTime(),
+            item.value(u"duration"_s).toDouble() };
         if (!entry.start.isValid())
             continue;
-        rows.append({entry.id, item, 0, 0, {}, false});
+        rows.append({ entry.id, item, 0, 0, {}, false });
         entries.append(std::move(entry));
     }
 
@@ -110,7 +109,7 @@ void TimelineModel::relayout()
 
     QVariantList hourLines;
     for (const QDateTime &hour : m_layout->hours())
-        hourLines.append(QVariantMap{{u"time"_s, hour}, {u"y"_s, m_layout->y(hour)}});
+        hourLines.append(QVariantMap { { u"time"_s, hour }, { u"y"_s, m_layout->y(hour) } });
 
     beginResetModel();
     m_rows = std::move(rows);
@@ -151,6 +150,6 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TimelineModel::roleNames() const
 {
-    return {{ItemIdRole, "itemId"}, {ItemRole, "item"},     {TopRole, "top"},           {HeightRole, "height"},
-            {ColumnRole, "column"}, {ColumnCountRole, "columnCount"}, {InWindowRole, "inWindow"}};
+    return { { ItemIdRole, "itemId" }, { ItemRole, "item" }, { TopRole, "blockTop" }, { HeightRole, "blockHeight" },
+        { ColumnRole, "column" }, { ColumnCountRole, "columnCount" }, { InWindowRole, "inWindow" } };
 }

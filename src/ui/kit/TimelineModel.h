@@ -7,7 +7,7 @@
 // Items are maps with at least "id" (text), "start" (a date) and "duration" (seconds); the whole
 // map comes back in the role `item`, so a delegate can show what else it carries.
 //
-// Roles: itemId (text), item (map), top and height (points, from the window start), column and
+// Roles: itemId (text), item (map), blockTop and blockHeight (points, from the window start), column and
 // columnCount (the item's column within its cluster of overlapping items), inWindow (false for
 // an item entirely outside the window: column 0 of 1).
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Kolvexa
 
 // A card tinted by a colour: the tint at 16 % behind, a stronger rim of it, and the faint top
 // highlight that lifts the card off the backdrop.

@@ -1,0 +1,8 @@
+import QtQuick
+import Kolvexa
+
+Row {
+    x: 6; y: 6; spacing: 8
+    AppIcon { width: 48; height: 48; appId: "org.example.Editor" }
+    AppIcon { width: 48; height: 48; appId: "com.example.Missing" }
+}

@@ -1,0 +1,25 @@
+import QtQuick
+import Kolvexa
+
+Item {
+    width: 900
+    height: 260
+    property var poses: ["morgen", "checkin", "arbeit", "feierabend", "abend", "nacht", "krank", "ziel", "winkt"]
+
+    Row {
+        x: 8; y: 8; spacing: 4
+        Repeater {
+            model: poses
+            MascotImage { objectName: "free-" + modelData; pose: modelData; size: 96; framed: false }
+        }
+    }
+    Row {
+        x: 8; y: 110; spacing: 4
+        Repeater {
+            model: poses
+            MascotImage { objectName: "framed-" + modelData; pose: modelData; size: 96; framed: true }
+        }
+    }
+    MascotImage { objectName: "missing"; x: 8; y: 210; pose: "gibtsnicht"; size: 40 }
+    MascotImage { objectName: "still"; x: 60; y: 210; pose: "winkt"; size: 40; alive: false }
+}
