@@ -16,6 +16,9 @@ struct ItemExtras
     // The last change; drives the 30-day pruning of extras whose item is gone.
     QDateTime updatedAt = distantPast();
 
+    // No attachments and no note worth keeping.
+    bool isEmpty() const { return attachments.isEmpty() && (!note || note->isEmpty()); }
+
     static ItemExtras fromJson(const QJsonValue &value);
     QJsonValue toJson() const;
 

@@ -14,10 +14,12 @@
 #include "model/ItemExtras.h"
 #include "model/OpenTask.h"
 #include "model/PlanItem.h"
+#include "model/PostponeDecision.h"
 #include "model/RecordHash.h"
 #include "model/Reminder.h"
 #include "model/Routine.h"
 #include "model/WriteBackQueue.h"
+#include "support/Calendar.h"
 #include "support/Json.h"
 
 #include <QDateTime>
@@ -27,7 +29,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
+#include <functional>
 #include <optional>
 
 struct StoredState
@@ -82,6 +86,62 @@ struct StoredState
     // Json::EncodeError for a value JSON cannot hold (a NaN duration, an invalid point in time).
     QJsonValue toJson() const;
     Json::Encoded<StoredState> encode() const;
+
+    // ---- Pure operations ----------------------------------------------------------------------
+    // Each changes this document in place and never fails; where it answers a Boolean, false
+    // means nothing changed, so the caller can drop its copy. Clocks, calendars and new
+    // identifiers come in as arguments.
+
+    // Single items and tasks (ItemOperations.cpp). An item's task is the open task whose id is
+    // the item's id without a trailing "#" and digits.
+    void toggleDone(const QString &itemID);
+    bool moveToTomorrow(const QString &itemID, const QDateTime &now, const Calendar &calendar, const QUuid &changeID);
+    void updateHealth(const HealthState &health);
+    void resolvePostponed(const QString &taskID, PostponeDecision decision, const QDateTime &now);
+    bool resolveItem(const QString &itemID, PostponeDecision decision, const QDateTime &now);
+    void releaseForReplan(const QString &itemID);
+    void applyQuickEstimate(const OpenTask &estimated, double placeholderEstimate);
+    WriteBackQueue::Actions syncWriteBack(const QDateTime &now);
+
+    // Work that is late, unplanned or to be moved (OverdueActions.cpp).
+    bool complete(const QString &id, const QDateTime &now);
+    bool postponeTask(const QString &taskID, const QDateTime &now, const Calendar &calendar, const QUuid &changeID);
+    bool laterToday(const QString &id, const QDateTime &now);
+    bool reschedule(const QString &id, const QDateTime &to, const QDateTime &now, const Calendar &calendar);
+    bool place(const QString &id, const QDateTime &start, double duration, const QDateTime &now);
+    // The identifier itself when no plan item carries it, else the first free "<id>#n" from n = 2.
+    QString freeItemID(const QString &id) const;
+    // The open plan item of a task under the given identifier; its start is left for the caller.
+    static PlanItem taskItem(const OpenTask &task, const QString &id);
+
+    // Folds tasks pulled from the sources into the open tasks (PulledTaskMerge.cpp).
+    void mergePulledTasks(const QList<OpenTask> &pulled, const QSet<ItemSource> &answered, const Calendar &calendar);
+
+    // Moves the document to the day of `now`; false when it is already there (Rollover.cpp).
+    bool rollover(const QDateTime &now, const Calendar &calendar);
+
+    // Clears the debris of the day before it is planned again and names the tasks whose new
+    // placement the replan should account for (TidyUp.cpp).
+    QSet<QString> prepareTidyUp(const QDateTime &now, const QDateTime &dayStart);
+
+    // Reminders, by item key "reminder:" + identifier (ReminderOperations.cpp). `followUpID` is
+    // the identifier a follow-up gets when completing a repeating reminder makes one.
+    void addReminder(const Reminder &reminder, const std::optional<ItemExtras> &extras);
+    bool completeReminder(const QString &itemKey, const QDateTime &now, const Calendar &calendar,
+                          const QString &followUpID);
+    bool toggleReminder(const QString &itemKey, const QDateTime &now, const Calendar &calendar,
+                        const QString &followUpID);
+    bool postponeReminder(const QString &itemKey, const QDateTime &now, const Calendar &calendar);
+    void pruneReminders(const QDateTime &now);
+
+    // Notes and attachments of items (ExtrasOperations.cpp).
+    void updateExtras(const QString &itemKey, const QDateTime &now, const std::function<void(ItemExtras &)> &edit);
+    void pruneExtras(const QDateTime &now);
+    // The files of all image attachments.
+    QSet<QString> imagePaths() const;
+
+    // Adds the steps of the plan's done items to the goals they count for (GoalStepBanking.cpp).
+    void bankGoalSteps(const Calendar &calendar);
 
     friend bool operator==(const StoredState &, const StoredState &) = default;
     friend size_t qHash(const StoredState &s, size_t seed = 0)
