@@ -1,0 +1,83 @@
+// The day rollover, the planner's input and the replan.
+
+#include "Clock.h"
+#include "planner/Planner.h"
+#include "state/AppState.h"
+
+#include <QHash>
+
+bool AppState::applyRollover()
+{
+    StoredState state = m_doc;
+    if (!state.rollover(m_now, m_calendar))
+        return false;
+    state.pruneReminders(m_now);
+    state.pruneExtras(m_now);
+    // Without a save: the replan that follows schedules it. The commit deletes the images of
+    // extras that were pruned.
+    commit(state, false);
+    return true;
+}
+
+PlannerInput AppState::plannerInput(const StoredState &state, bool reorder) const
+{
+    PlannerInput input;
+    input.day = m_now;
+    input.now = m_now;
+    input.settings = state.settings;
+    input.checkIn = state.checkIn;
+    input.routines = state.routines;
+    input.history = state.history;
+    input.openTasks = state.openTasks;
+    input.previous = state.plan;
+    input.health = state.health;
+    input.calendar = m_calendar;
+    input.reorder = reorder;
+
+    // A fixed event is planned under the category its block purpose names; the stored event
+    // keeps its own.
+    QHash<QString, Category> goalCategories;
+    for (const Goal &goal : state.goals) {
+        if (!goalCategories.contains(goal.id))
+            goalCategories.insert(goal.id, goal.category);
+    }
+    input.fixedEvents = state.fixedEvents;
+    for (PlanItem &event : input.fixedEvents) {
+        const auto purpose = state.blockPurposes.constFind(BlockPurpose::purposeKey(event.title));
+        if (purpose == state.blockPurposes.cend())
+            continue;
+        switch (purpose->kind) {
+        case BlockPurpose::Kind::Category:
+            event.category = purpose->category;
+            break;
+        case BlockPurpose::Kind::Goal:
+            event.category = goalCategories.value(purpose->goalID, event.category);
+            break;
+        case BlockPurpose::Kind::None:
+            break;
+        }
+    }
+    return input;
+}
+
+void AppState::replan(bool reorder, const QSet<QString> &tidied)
+{
+    applyRollover();
+    const DayPlan before = m_doc.plan;
+    setPlan(Planner::run(plannerInput(m_doc, reorder), m_plannerTexts));
+    if (const std::optional<ReplanReport> report = ReplanReport::make(before, m_doc.plan, m_now, reorder, tidied)) {
+        if (assign(m_replanNote, OptionalNote(ReplanNote { *report, m_clock.now() })))
+            Q_EMIT replanNoteChanged();
+    }
+    if (assign(m_lastPlannerRun, OptionalTime(m_now)))
+        Q_EMIT lastPlannerRunChanged();
+    scheduleSave();
+}
+
+void AppState::replanItem(const QString &itemID)
+{
+    StoredState state = m_doc;
+    state.releaseForReplan(itemID);
+    setSnapshot(state);
+    replan();
+}
