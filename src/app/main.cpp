@@ -1,56 +1,30 @@
+#include "Shell.h"
+#include "TerminationSignals.h"
+#include "shell/ProcessSwitches.h"
+
+#include <QDesktopServices>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QSocketNotifier>
-#include <QUrl>
-
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-// The signal handler may only do async-signal-safe work, so it writes one byte into a socket
-// pair and the event loop quits in order when it reads it. That way pending work is finished.
-int signalPipe[2] = { -1, -1 };
-
-void onTerminationSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, sizeof byte);
-}
-
-void installTerminationHandlers(QCoreApplication &app)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
-        char byte = 0;
-        [[maybe_unused]] const auto got = ::read(signalPipe[1], &byte, sizeof byte);
-        app.quit();
-    });
-    struct sigaction action = {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int sig : { SIGTERM, SIGINT, SIGHUP })
-        ::sigaction(sig, &action, nullptr);
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Kolvexa"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Kolvexa"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("zelmo.com"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(KOLVEXA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.zelmo.kolvexa"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     installTerminationHandlers(app);
 
-    QQmlApplicationEngine engine;
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-        Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kolvexa/DayWindow.qml")));
+    Shell::Options options { ProcessSwitches::current(), {}, true };
+    options.config.version = QStringLiteral(KOLVEXA_VERSION);
+    options.config.build = QStringLiteral(KOLVEXA_BUILD);
+    if (const QString feed = QStringLiteral(KOLVEXA_UPDATE_FEED); !feed.isEmpty())
+        options.config.updateFeed = feed;
+    options.config.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+
+    Shell shell(app, std::move(options));
+    if (const auto exitCode = shell.start())
+        return *exitCode;
     return QGuiApplication::exec();
 }

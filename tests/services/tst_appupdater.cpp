@@ -143,17 +143,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("moved permanently") << 301 << QByteArray();
-        QTest::newRow("found") << 302 << QByteArray();
-        QTest::newRow("server error") << 500 << feedWith15;
-        QTest::newRow("not found") << 404 << QByteArray();
-        QTest::newRow("html instead of a feed") << 200 << QByteArray("<html><body>hello</body></html>");
+        QTest::addColumn<AppUpdater::Failure>("kind");
+        QTest::newRow("moved permanently") << 301 << QByteArray() << AppUpdater::Failure::Redirect;
+        QTest::newRow("found") << 302 << QByteArray() << AppUpdater::Failure::Redirect;
+        QTest::newRow("server error") << 500 << feedWith15 << AppUpdater::Failure::Status;
+        QTest::newRow("not found") << 404 << QByteArray() << AppUpdater::Failure::Status;
+        QTest::newRow("html instead of a feed")
+            << 200 << QByteArray("<html><body>hello</body></html>") << AppUpdater::Failure::NotAFeed;
     }
     void shouldFailWithoutFollowingRedirectsOrReadingBadAnswers()
     {
         // given a feed that answers badly, and a good feed where a redirect would lead
         QFETCH(int, status);
         QFETCH(QByteArray, body);
+        QFETCH(AppUpdater::Failure, kind);
         Fixture f;
         LoopbackHttpServer::Response response { status, {}, body };
         if (status / 100 == 3)
@@ -166,6 +169,7 @@ private Q_SLOTS:
         // then
         QCOMPARE(outcome, AppUpdater::Outcome::Failed);
         QVERIFY(!f.updater->failure().isEmpty());
+        QCOMPARE(f.updater->failureKind(), kind);
         QCOMPARE(f.server.requests().size(), 1);
         QVERIFY(f.updater->canCheck());
         QVERIFY(!f.updater->openOfferedPage());
@@ -176,6 +180,7 @@ private Q_SLOTS:
         Fixture f(u"http://127.0.0.1:1/appcast.xml"_s);
         f.updater->start();
         QCOMPARE(f.checkOnce(), AppUpdater::Outcome::Failed);
+        QCOMPARE(f.updater->failureKind(), AppUpdater::Failure::Network);
     }
 
     void shouldRunOneCheckAtATime()
@@ -217,6 +222,34 @@ private Q_SLOTS:
         QVERIFY(finished.wait(10'000));
         QCOMPARE(finished.first().at(0).value<AppUpdater::Trigger>(), AppUpdater::Trigger::Automatic);
         QCOMPARE(f.updater->outcome(), AppUpdater::Outcome::UpdateAvailable);
+    }
+
+    void shouldOpenTheFoundPageByItselfOnlyWhenTheUserChoseSo_data()
+    {
+        QTest::addColumn<bool>("automaticDownloads");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("chosen") << true << 1;
+        QTest::newRow("not chosen") << false << 0;
+    }
+    void shouldOpenTheFoundPageByItselfOnlyWhenTheUserChoseSo()
+    {
+        // given automatic checks, with or without the page opened at once
+        QFETCH(bool, automaticDownloads);
+        QFETCH(int, opened);
+        Fixture f;
+        f.server.route("GET", "/appcast.xml", LoopbackHttpServer::Response::ok(feedWith15));
+        f.settings->setValue(u"updates.automaticChecks"_s, true);
+        f.settings->setValue(u"updates.automaticDownloads"_s, automaticDownloads);
+        QSignalSpy finished(f.updater.get(), &AppUpdater::checkFinished);
+        // when the automatic check finds a release
+        f.updater->start();
+        QVERIFY(finished.wait(10'000));
+        // then its page is opened only when the user chose so
+        QCOMPARE(f.opened.size(), opened);
+        // and a check the user started never opens it by itself
+        f.opened.clear();
+        QCOMPARE(f.checkOnce(), AppUpdater::Outcome::UpdateAvailable);
+        QVERIFY(f.opened.isEmpty());
     }
 
     void shouldStoreTheOptionsTheUserChose()

@@ -138,6 +138,8 @@ private Q_SLOTS:
             {u"UI"_s, u"segment.state.past"_s}};
         for (int day = 1; day <= 7; ++day)
             used.insert(u"Settings"_s, u"weekday.short.%1"_s.arg(day));
+        for (const char *pane : {"today", "week", "routines", "linkedIn", "inbox", "settings", "checkIn", "onboarding"})
+            used.insert(u"UI"_s, u"pane."_s + QLatin1StringView(pane));
 
         static const QRegularExpression call(u"\\b(L|LS|LO|LW|R)\\(\\s*u?\"([^\"]+)\""_s);
         QDirIterator files(QStringLiteral(KOLVEXA_SOURCE_DIR "/src/ui"), {u"*.qml"_s, u"*.cpp"_s, u"*.h"_s},

@@ -155,37 +155,42 @@ QCoro::Task<void> AppUpdater::check(Trigger trigger)
     m_options.settings->setValue(lastCheckKey, m_options.now().toUTC());
     Q_EMIT lastCheckChanged();
 
+    // An HTTP answer is judged by its status; without one the connection itself failed.
     const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (raw->error() != QNetworkReply::NoError && !(status >= 300 && status < 400)) {
+    if (status == 0) {
         qCWarning(lcUpdates) << "Kolvexa: update check failed:" << raw->errorString();
-        finish(trigger, Outcome::Failed, std::nullopt, raw->errorString());
+        finish(trigger, Outcome::Failed, std::nullopt, Failure::Network, raw->errorString());
         co_return;
     }
     if (status != 200) {
-        const QString message = status >= 300 && status < 400
-            ? u"the update feed answered with a redirect, which is not followed"_s
-            : u"the update feed answered with status %1"_s.arg(status);
+        const bool redirect = status >= 300 && status < 400;
+        const QString message = redirect ? u"the update feed answered with a redirect, which is not followed"_s
+                                         : u"the update feed answered with status %1"_s.arg(status);
         qCWarning(lcUpdates) << "Kolvexa: update check failed:" << message;
-        finish(trigger, Outcome::Failed, std::nullopt, message);
+        finish(trigger, Outcome::Failed, std::nullopt, redirect ? Failure::Redirect : Failure::Status, message);
         co_return;
     }
     const UpdateFeed::Parsed parsed = UpdateFeed::parse(raw->readAll());
     if (parsed.error) {
         qCWarning(lcUpdates) << "Kolvexa: update check failed:" << parsed.error->message;
-        finish(trigger, Outcome::Failed, std::nullopt, parsed.error->message);
+        finish(trigger, Outcome::Failed, std::nullopt, Failure::NotAFeed, parsed.error->message);
         co_return;
     }
     auto offer = UpdateFeed::newestNewer(parsed.releases, m_options.currentVersion);
-    finish(trigger, offer ? Outcome::UpdateAvailable : Outcome::UpToDate, std::move(offer), QString());
+    finish(trigger, offer ? Outcome::UpdateAvailable : Outcome::UpToDate, std::move(offer), Failure::None, QString());
 }
 
-void AppUpdater::finish(Trigger trigger, Outcome outcome, std::optional<UpdateFeed::Release> offer, QString failure)
+void AppUpdater::finish(
+    Trigger trigger, Outcome outcome, std::optional<UpdateFeed::Release> offer, Failure kind, QString failure)
 {
     m_outcome = outcome;
     m_offer = std::move(offer);
+    m_failureKind = kind;
     m_failure = std::move(failure);
     setChecking(false);
     Q_EMIT outcomeChanged();
     scheduleAutomaticCheck();
+    if (trigger == Trigger::Automatic && outcome == Outcome::UpdateAvailable && automaticDownloads())
+        openOfferedPage();
     Q_EMIT checkFinished(trigger, outcome);
 }

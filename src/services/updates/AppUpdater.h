@@ -36,10 +36,15 @@ class AppUpdater : public QObject
     Q_PROPERTY(Outcome outcome READ outcome NOTIFY outcomeChanged FINAL)
     Q_PROPERTY(QString offeredVersion READ offeredVersion NOTIFY outcomeChanged FINAL)
     Q_PROPERTY(QString failure READ failure NOTIFY outcomeChanged FINAL)
+    Q_PROPERTY(Failure failureKind READ failureKind NOTIFY outcomeChanged FINAL)
 
 public:
     enum class Outcome { None, UpToDate, UpdateAvailable, Failed };
     Q_ENUM(Outcome)
+
+    // What went wrong, for the message the user reads.
+    enum class Failure { None, Network, Redirect, Status, NotAFeed };
+    Q_ENUM(Failure)
 
     enum class Trigger { User, Automatic };
 
@@ -68,7 +73,9 @@ public:
     bool canCheck() const { return isStarted() && !m_checking; }
     bool automaticChecks() const;
     void setAutomaticChecks(bool on);
-    // Kept for the user's choice only: the updater never downloads or installs anything.
+    // The updater never downloads or installs anything itself. With this option on, a release that
+    // an automatic check finds has its web page opened in the browser at once, where the user
+    // decides.
     bool automaticDownloads() const;
     void setAutomaticDownloads(bool on);
     QDateTime lastCheck() const;
@@ -77,6 +84,7 @@ public:
     Outcome outcome() const { return m_outcome; }
     QString offeredVersion() const;
     QString failure() const { return m_failure; }
+    Failure failureKind() const { return m_failureKind; }
     const std::optional<UpdateFeed::Release> &offer() const { return m_offer; }
 
     // A check the user asked for; nothing while a check cannot start.
@@ -98,7 +106,8 @@ Q_SIGNALS:
 
 private:
     void setChecking(bool checking);
-    void finish(Trigger trigger, Outcome outcome, std::optional<UpdateFeed::Release> offer, QString failure);
+    void finish(
+        Trigger trigger, Outcome outcome, std::optional<UpdateFeed::Release> offer, Failure kind, QString failure);
     void scheduleAutomaticCheck();
 
     Options m_options;
@@ -107,5 +116,6 @@ private:
     Outcome m_outcome = Outcome::None;
     std::optional<UpdateFeed::Release> m_offer;
     QString m_failure;
+    Failure m_failureKind = Failure::None;
     QTimer m_schedule;
 };

@@ -1,0 +1,132 @@
+#include "Shell.h"
+
+#include "SingleInstance.h"
+#include "kit/Texts.h"
+#include "review/ToolWindow.h"
+#include "shell/AppUpdaterForeign.h"
+#include "shell/MainWindowModel.h"
+#include "shell/Navigation.h"
+#include "updates/AppUpdater.h"
+
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSessionManager>
+#include <QtQml/qqmlextensionplugin.h>
+
+using namespace Qt::StringLiterals;
+
+Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
+
+Q_LOGGING_CATEGORY(lcStartup, "com.zelmo.kolvexa.startup", QtWarningMsg)
+
+namespace {
+
+const QUrl dayWindowUrl(u"qrc:/kolvexa/DayRoot.qml"_s);
+const QUrl updateMessageUrl(u"qrc:/qt/qml/Kolvexa/shell/UpdateAlert.qml"_s);
+
+} // namespace
+
+Shell::Shell(QGuiApplication &app, Options options, QObject *parent)
+    : QObject(parent)
+    , m_app(app)
+    , m_options(std::move(options))
+{
+    m_sinceStart.start();
+}
+
+Shell::~Shell()
+{
+    // The windows go before the models and services they bind to.
+    m_updateMessage.reset();
+    m_engine.reset();
+}
+
+std::optional<int> Shell::start()
+{
+    if (m_options.singleInstance) {
+        m_instance = std::make_unique<SingleInstance>(QDBusConnection::sessionBus());
+        switch (m_instance->claim()) {
+        case SingleInstance::Claim::Taken:
+            return m_instance->activateOwner() ? 0 : 1;
+        case SingleInstance::Claim::Owner:
+        case SingleInstance::Claim::NoBus:
+            break;
+        }
+    }
+
+    m_services = std::make_unique<AppServices>(m_options.switches, m_options.config);
+    MainWindowModel::provide(&m_services->windowModel());
+    Navigation::provide(&m_services->navigation());
+    AppUpdaterForeign::provide(&m_services->updater());
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    // Qt 6.4 neither looks for modules under the resource prefix they are compiled into nor loads
+    // a type from a module by name. A file inside the module's folder would see the module only
+    // as a folder, without its C++ types, so the window is made by a line that imports the module.
+    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    m_engine->loadData("import Kolvexa\nDayWindow {}\n", dayWindowUrl);
+    const auto roots = m_engine->rootObjects();
+    m_dayWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!m_dayWindow) {
+        qCCritical(lcStartup) << "Kolvexa: the day window could not be made";
+        return 1;
+    }
+
+    Navigation &navigation = m_services->navigation();
+    navigation.setOpenWindow([window = m_dayWindow] {
+        if (!window)
+            return;
+        window->show();
+        window->raise();
+        window->requestActivate();
+    });
+    if (m_instance)
+        m_instance->serve([&navigation] { navigation.showWindow(); });
+
+    connect(
+        m_dayWindow, &QQuickWindow::frameSwapped, this,
+        [this] {
+            qCInfo(lcStartup) << "first frame of the day window after" << m_sinceStart.elapsed() << "ms";
+            Q_EMIT firstFrame();
+        },
+        Qt::SingleShotConnection);
+
+    applyFirstNavigation();
+    m_dayWindow->show();
+
+    m_updateMessage = std::make_unique<ToolWindow>(
+        *m_engine, [] { return Texts::instance()->LS(u"settings.updates.title"_s); }, QSizeF(420, 200), false, false);
+    connect(m_updateMessage.get(), &ToolWindow::closeRequested, m_updateMessage.get(), &ToolWindow::close);
+    connect(&m_services->updater(), &AppUpdater::checkFinished, this,
+        [this](AppUpdater::Trigger trigger, AppUpdater::Outcome outcome) {
+            // The user hears about every check they started, and about every release found.
+            if (trigger == AppUpdater::Trigger::User || outcome == AppUpdater::Outcome::UpdateAvailable)
+                showUpdateMessage();
+        });
+
+    // Logging out asks to save first; quitting (also on a termination signal) ends in order.
+    connect(&m_app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { m_services->shutDown(); });
+    connect(&m_app, &QCoreApplication::aboutToQuit, this, [this] { m_services->shutDown(); });
+
+    m_services->start();
+    return std::nullopt;
+}
+
+void Shell::applyFirstNavigation()
+{
+    // The onboarding pane comes first when the state asks for it (once the state exists); the
+    // first-pane switch of a dry run wins over it.
+    const auto initial = m_services->switches().dryRunArgument(SwitchName::initialPane);
+    if (!initial)
+        return;
+    if (const auto destination = Json::fromRawValue<DayView::Destination>(*initial))
+        m_services->windowModel().setPane(*destination);
+}
+
+void Shell::showUpdateMessage()
+{
+    m_updateMessage->show(true, true, [] { return ToolWindow::Root { updateMessageUrl, {} }; });
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// The program around its windows: one instance per session, the services, the day window with
+// its first pane, the update messages, and an orderly end on quit, logout and termination
+// signals.
+
+#include "AppServices.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+
+#include <memory>
+#include <optional>
+
+class QGuiApplication;
+class QQmlApplicationEngine;
+class SingleInstance;
+class ToolWindow;
+
+class Shell : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        TestSwitches switches;
+        AppServices::Config config;
+        bool singleInstance = true; // off only where a test runs several shells in one process
+    };
+
+    Shell(QGuiApplication &app, Options options, QObject *parent = nullptr);
+    ~Shell() override;
+
+    // Everything up to the shown day window. Returns an exit code when this process is to end
+    // at once: a second start that handed over to the running instance (0), or a failure.
+    std::optional<int> start();
+
+    AppServices &services() { return *m_services; }
+    QQmlApplicationEngine &engine() { return *m_engine; }
+    QQuickWindow *dayWindow() const { return m_dayWindow; }
+
+Q_SIGNALS:
+    // The day window drew its first frame.
+    void firstFrame();
+
+private:
+    void applyFirstNavigation();
+    void showUpdateMessage();
+
+    QGuiApplication &m_app;
+    Options m_options;
+    QElapsedTimer m_sinceStart;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<AppServices> m_services;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<QQuickWindow> m_dayWindow;
+    std::unique_ptr<ToolWindow> m_updateMessage;
+};

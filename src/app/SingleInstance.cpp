@@ -1,0 +1,83 @@
+#include "SingleInstance.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcInstance, "com.zelmo.kolvexa.shell")
+
+namespace {
+
+constexpr auto applicationInterface = "org.freedesktop.Application";
+constexpr int activateTimeoutMs = 5000;
+
+// The part of org.freedesktop.Application that a second start needs: Activate.
+class ApplicationAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+
+public:
+    ApplicationAdaptor(QObject *parent, std::function<void()> onActivate)
+        : QDBusAbstractAdaptor(parent)
+        , m_onActivate(std::move(onActivate))
+    { }
+
+public Q_SLOTS:
+    // The platform data (a startup notification token, if any) is not needed on X11 with our
+    // window manager hints, so it is not read.
+    void Activate(const QVariantMap &platformData)
+    {
+        Q_UNUSED(platformData)
+        if (m_onActivate)
+            m_onActivate();
+    }
+
+private:
+    std::function<void()> m_onActivate;
+};
+
+} // namespace
+
+SingleInstance::SingleInstance(QDBusConnection bus, QObject *parent)
+    : QObject(parent)
+    , m_bus(std::move(bus))
+{ }
+
+SingleInstance::Claim SingleInstance::claim()
+{
+    if (!m_bus.isConnected() || !m_bus.interface())
+        return Claim::NoBus;
+    const auto reply = m_bus.interface()->registerService(QLatin1StringView(serviceName),
+        QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid()) {
+        qCWarning(lcInstance) << "Kolvexa: the session bus refused our name:" << reply.error().message();
+        return Claim::NoBus;
+    }
+    return reply.value() == QDBusConnectionInterface::ServiceRegistered ? Claim::Owner : Claim::Taken;
+}
+
+bool SingleInstance::activateOwner()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1StringView(serviceName), QLatin1StringView(objectPath),
+        QLatin1StringView(applicationInterface), u"Activate"_s);
+    call << QVariantMap();
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, activateTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        qCWarning(lcInstance) << "Kolvexa: the running instance did not answer:" << reply.errorMessage();
+        return false;
+    }
+    return true;
+}
+
+bool SingleInstance::serve(std::function<void()> onActivate)
+{
+    auto *host = new QObject(this);
+    new ApplicationAdaptor(host, std::move(onActivate));
+    return m_bus.registerObject(QLatin1StringView(objectPath), host);
+}
+
+#include "SingleInstance.moc"

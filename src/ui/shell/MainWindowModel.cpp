@@ -1,0 +1,148 @@
+#include "MainWindowModel.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QSettings>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto routinesTabKey = "routinesPane.tab"_L1;
+
+QPointer<MainWindowModel> &providedInstance()
+{
+    static QPointer<MainWindowModel> instance;
+    return instance;
+}
+
+} // namespace
+
+MainWindowModel::MainWindowModel(QSettings *settings, bool dryRun, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_dryRun(dryRun)
+{
+    // Only the exact text "routines" opens the list; anything else, or nothing, the overview.
+    if (m_settings && m_settings->value(routinesTabKey).toString() == "routines"_L1)
+        m_routinesTab = RoutinesTab::Routines;
+}
+
+void MainWindowModel::setPane(DayView::Destination pane)
+{
+    if (pane == m_pane)
+        return;
+    m_pane = pane;
+    Q_EMIT paneChanged();
+}
+
+void MainWindowModel::setEventDetailsID(const std::optional<QString> &id)
+{
+    if (id == m_eventDetailsID)
+        return;
+    m_eventDetailsID = id;
+    Q_EMIT eventDetailsIDChanged();
+}
+
+void MainWindowModel::setSettingsSection(SettingsSection section)
+{
+    if (section == m_settingsSection)
+        return;
+    m_settingsSection = section;
+    Q_EMIT settingsSectionChanged();
+}
+
+void MainWindowModel::setBugReportOpen(bool open)
+{
+    if (open == m_bugReportOpen)
+        return;
+    m_bugReportOpen = open;
+    Q_EMIT bugReportOpenChanged();
+}
+
+void MainWindowModel::setSourceInfo(std::optional<ItemSource> source)
+{
+    if (source == m_sourceInfo)
+        return;
+    m_sourceInfo = source;
+    Q_EMIT sourceInfoChanged();
+}
+
+void MainWindowModel::setRoutinesTab(RoutinesTab tab)
+{
+    if (tab != m_routinesTab) {
+        m_routinesTab = tab;
+        Q_EMIT routinesTabChanged();
+    }
+    if (!m_dryRun && m_settings)
+        m_settings->setValue(routinesTabKey, Json::rawValue(tab));
+}
+
+QString MainWindowModel::paneName() const
+{
+    return Json::rawValue(m_pane);
+}
+
+void MainWindowModel::setPaneName(const QString &name)
+{
+    if (const auto pane = Json::fromRawValue<DayView::Destination>(name))
+        setPane(*pane);
+}
+
+QString MainWindowModel::eventDetailsIDText() const
+{
+    return m_eventDetailsID.value_or(QString());
+}
+
+void MainWindowModel::setEventDetailsIDText(const QString &id)
+{
+    setEventDetailsID(id.isEmpty() ? std::nullopt : std::optional(id));
+}
+
+QString MainWindowModel::settingsSectionName() const
+{
+    return Json::rawValue(m_settingsSection);
+}
+
+void MainWindowModel::setSettingsSectionName(const QString &name)
+{
+    if (const auto section = Json::fromRawValue<SettingsSection>(name))
+        setSettingsSection(*section);
+}
+
+QString MainWindowModel::sourceInfoName() const
+{
+    return m_sourceInfo ? Json::rawValue(*m_sourceInfo) : QString();
+}
+
+void MainWindowModel::setSourceInfoName(const QString &name)
+{
+    // Any text that names no source closes the popover.
+    setSourceInfo(Json::fromRawValue<ItemSource>(name));
+}
+
+QString MainWindowModel::routinesTabName() const
+{
+    return Json::rawValue(m_routinesTab);
+}
+
+void MainWindowModel::setRoutinesTabName(const QString &name)
+{
+    if (const auto tab = Json::fromRawValue<RoutinesTab>(name))
+        setRoutinesTab(*tab);
+}
+
+void MainWindowModel::provide(MainWindowModel *model)
+{
+    providedInstance() = model;
+}
+
+MainWindowModel *MainWindowModel::create(QQmlEngine *, QJSEngine *)
+{
+    MainWindowModel *model = providedInstance();
+    Q_ASSERT_X(model, "MainWindowModel::create", "the composition root provides the model before QML loads");
+    // The composition root owns the model; the engine must never delete it.
+    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+    return model;
+}

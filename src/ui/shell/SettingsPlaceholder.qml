@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Layouts
+import Kolvexa
+
+// The settings pane until its sections exist: the updates section, which is ready.
+Flickable {
+    contentHeight: column.implicitHeight + 64
+    clip: true
+
+    ColumnLayout {
+        id: column
+        x: 40
+        y: 32
+        width: Math.min(parent.width - 80, 720)
+        spacing: 20
+
+        Text {
+            text: Texts.L("pane.settings")
+            color: Theme.ink
+            font.pixelSize: 26
+            font.weight: Font.Bold
+            textFormat: Text.PlainText
+        }
+
+        UpdatesSettingsPane {
+            Layout.fillWidth: true
+        }
+    }
+}

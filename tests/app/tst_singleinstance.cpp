@@ -1,0 +1,112 @@
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int startTimeoutMs = 60'000;
+
+// The top-level windows of the program on the test display, as the window manager lists them.
+int kolvexaWindows(const QProcessEnvironment &environment)
+{
+    QProcess wmctrl;
+    wmctrl.setProcessEnvironment(environment);
+    wmctrl.start(u"wmctrl"_s, { u"-l"_s, u"-x"_s });
+    if (!wmctrl.waitForFinished(10'000))
+        return -1;
+    int count = 0;
+    const auto lines = wmctrl.readAllStandardOutput().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.toLower().contains(".kolvexa"))
+            ++count;
+    }
+    return count;
+}
+
+bool instanceOnBus()
+{
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(u"com.zelmo.kolvexa"_s);
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
+
+    void startKolvexa(QProcess &process)
+    {
+        process.setProcessEnvironment(m_environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(KOLVEXA_BINARY), {});
+        QVERIFY(process.waitForStarted());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QByteArray display = qgetenv("KOLVEXA_TEST_DISPLAY");
+        if (display.isEmpty())
+            QSKIP("needs the test display (run through scripts/test)");
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("needs a session bus (run through scripts/test)");
+        QVERIFY(!instanceOnBus());
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        m_environment.insert(u"DISPLAY"_s, QString::fromLocal8Bit(display));
+        m_environment.insert(u"XDG_CONFIG_HOME"_s, m_home.filePath(u"config"_s));
+        m_environment.insert(u"XDG_DATA_HOME"_s, m_home.filePath(u"data"_s));
+    }
+
+    void shouldKeepOneInstanceThatASecondStartBringsBack()
+    {
+        // given a running program with its day window
+        QProcess first;
+        startKolvexa(first);
+        QTRY_VERIFY_WITH_TIMEOUT(instanceOnBus(), startTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(kolvexaWindows(m_environment), 1, startTimeoutMs);
+
+        // when the user closes the day window, the program keeps running
+        QProcess close;
+        close.setProcessEnvironment(m_environment);
+        close.start(u"wmctrl"_s, { u"-x"_s, u"-c"_s, u"kolvexa"_s });
+        QVERIFY(close.waitForFinished());
+        QTRY_COMPARE_WITH_TIMEOUT(kolvexaWindows(m_environment), 0, 10'000);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // when the program is started again
+        QProcess second;
+        startKolvexa(second);
+        QVERIFY(second.waitForFinished(startTimeoutMs));
+
+        // then the second start ended well and the first one shows its window again
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(kolvexaWindows(m_environment), 1, 10'000);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // and a start while the window is open still leaves one window
+        QProcess third;
+        startKolvexa(third);
+        QVERIFY(third.waitForFinished(startTimeoutMs));
+        QCOMPARE(third.exitCode(), 0);
+        QCOMPARE(kolvexaWindows(m_environment), 1);
+
+        // when the session ends the program with SIGTERM, it quits in order
+        first.terminate();
+        QVERIFY(first.waitForFinished(startTimeoutMs));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!instanceOnBus(), 10'000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
