@@ -198,19 +198,6 @@ public:
         return findIn<T>(m_window->contentItem(), name);
     }
 
-    template<typename T = QObject> T *findOld(const QString &name) const
-    {
-        if (m_window->objectName() == name)
-            return qobject_cast<T *>(m_window.get());
-        if (m_root) {
-            if (m_root->objectName() == name)
-                return qobject_cast<T *>(m_root.get());
-            if (T *found = m_root->findChild<T *>(name))
-                return found;
-        }
-        return m_window->findChild<T *>(name);
-    }
-
     template<typename T> T *model(const QString &name) const { return find<T>(name); }
 
     QImage grab(const QString &name) const
