@@ -213,10 +213,25 @@ public:
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
 
+    // Scrolls the views that hold the item until it is in sight.
+    void bringIntoView(QQuickItem *item)
+    {
+        for (QQuickItem *up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable"))
+                continue;
+            auto *content = up->property("contentItem").value<QQuickItem *>();
+            const double top = item->mapToItem(content, QPointF(0, 0)).y();
+            const double room = up->property("contentHeight").toDouble() - up->height();
+            up->setProperty("contentY", std::clamp(top - 20, 0.0, std::max(room, 0.0)));
+        }
+        settle();
+    }
+
     bool click(QQuickItem *item)
     {
         if (!item || !item->isVisible())
             return false;
+        bringIntoView(item);
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(item));
         settle();
         return true;

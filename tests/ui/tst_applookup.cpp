@@ -40,15 +40,15 @@ private Q_SLOTS:
         QVERIFY(icon.save(m_iconPath));
 
         writeEntry(u"org.example.Editor.desktop"_s,
-                   "[Desktop Entry]\nType=Application\nName=Editor\nIcon=" + m_iconPath.toUtf8()
-                       + "\n\n[Desktop Action new]\nIcon=other\n");
+            "[Desktop Entry]\nType=Application\nName=Editor\nIcon=" + m_iconPath.toUtf8()
+                + "\n\n[Desktop Action new]\nIcon=other\n");
         writeEntry(u"broken.desktop"_s, "[Desktop Entry]\nName=Broken\nIcon=/does/not/exist.png\n");
     }
 
     void shouldFindAnInstalledApplicationsEntry()
     {
         QCOMPARE(AppLookup::desktopEntry(u"org.example.Editor"_s),
-                 m_home.filePath(u"applications/org.example.Editor.desktop"_s));
+            m_home.filePath(u"applications/org.example.Editor.desktop"_s));
     }
 
     void shouldTakeTheIconOfTheDesktopEntry()
@@ -87,7 +87,7 @@ private Q_SLOTS:
 
     void shouldDrawTheIconInAView()
     {
-        Scenes::Scene scene(u"AppIcons.qml"_s, {120, 60});
+        Scenes::Scene scene(u"AppIcons.qml"_s, { 120, 60 });
         QVERIFY(scene.show());
 
         const QImage picture = scene.grab(u"app-icons"_s);

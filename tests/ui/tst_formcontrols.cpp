@@ -47,7 +47,7 @@ private Q_SLOTS:
 
     void shouldDrawTheForm()
     {
-        Scene scene(u"FormControls.qml"_s, {560, 520});
+        Scene scene(u"FormControls.qml"_s, { 560, 520 });
         QVERIFY(scene.show());
         scene.grab(u"form-controls"_s);
 
@@ -59,7 +59,7 @@ private Q_SLOTS:
 
     void shouldShowTheClockTimeOfAStoredMinute()
     {
-        Scene scene(u"FormControls.qml"_s, {560, 520});
+        Scene scene(u"FormControls.qml"_s, { 560, 520 });
         QVERIFY(scene.show());
 
         QCOMPARE(shownTime(scene, u"smallField"_s), u"07:30"_s);
@@ -69,7 +69,7 @@ private Q_SLOTS:
 
     void shouldStoreATypedTime()
     {
-        Scene scene(u"FormControls.qml"_s, {560, 520});
+        Scene scene(u"FormControls.qml"_s, { 560, 520 });
         QVERIFY(scene.show());
         auto *field = scene.find<QObject>(u"smallField"_s);
         QSignalSpy modified(field, SIGNAL(modified()));
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QFETCH(int, hour);
         QFETCH(int, minute);
         QFETCH(int, stored);
-        Scene scene(u"FormControls.qml"_s, {560, 520});
+        Scene scene(u"FormControls.qml"_s, { 560, 520 });
         QVERIFY(scene.show());
         auto *item = scene.find<QObject>(field);
 
@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     void shouldStepTheBigFieldInFiveMinutesUpTo2355()
     {
-        Scene scene(u"FormControls.qml"_s, {560, 520});
+        Scene scene(u"FormControls.qml"_s, { 560, 520 });
         QVERIFY(scene.show());
         auto *field = scene.find<QObject>(u"lateField"_s);
         const QString increase = u"increase"_s;
@@ -142,11 +142,12 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("clicks");
         QTest::addColumn<QList<int>>("expected");
 
-        QTest::newRow("all by emptiness, Monday off") << "allChips" << QList<int>{2} << QList<int>{1, 3, 4, 5, 6, 7};
-        QTest::newRow("Monday back on stores empty") << "allChips" << QList<int>{2, 2} << QList<int>{};
-        QTest::newRow("plain, Sunday on") << "plainChips" << QList<int>{1} << QList<int>{1};
+        QTest::newRow("all by emptiness, Monday off")
+            << "allChips" << QList<int> { 2 } << QList<int> { 1, 3, 4, 5, 6, 7 };
+        QTest::newRow("Monday back on stores empty") << "allChips" << QList<int> { 2, 2 } << QList<int> {};
+        QTest::newRow("plain, Sunday on") << "plainChips" << QList<int> { 1 } << QList<int> { 1 };
         QTest::newRow("plain, all seven stay seven")
-            << "plainChips" << QList<int>{1, 2, 3, 4, 5, 6, 7} << QList<int>{1, 2, 3, 4, 5, 6, 7};
+            << "plainChips" << QList<int> { 1, 2, 3, 4, 5, 6, 7 } << QList<int> { 1, 2, 3, 4, 5, 6, 7 };
     }
 
     void shouldToggleWeekdays()
@@ -154,14 +155,14 @@ private Q_SLOTS:
         QFETCH(QString, chips);
         QFETCH(QList<int>, clicks);
         QFETCH(QList<int>, expected);
-        Scene scene(u"FormControls.qml"_s, {560, 520});
+        Scene scene(u"FormControls.qml"_s, { 560, 520 });
         QVERIFY(scene.show());
         auto *row = scene.find<QQuickItem>(chips);
 
         for (const int day : clicks) {
             auto *chip = Scenes::findItem(row, u"weekday%1"_s.arg(day));
             QTest::mouseClick(scene.window(), Qt::LeftButton, {},
-                              chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint());
+                chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint());
         }
 
         QCOMPARE(selection(row), expected);
@@ -169,7 +170,7 @@ private Q_SLOTS:
 
     void shouldShowChipsMondayFirstAndOnByEmptiness()
     {
-        Scene scene(u"FormControls.qml"_s, {560, 520});
+        Scene scene(u"FormControls.qml"_s, { 560, 520 });
         QVERIFY(scene.show());
         auto *all = scene.find<QQuickItem>(u"allChips"_s);
         auto *plain = scene.find<QQuickItem>(u"plainChips"_s);
@@ -180,8 +181,7 @@ private Q_SLOTS:
         }
         const auto x = [&](int day) { return Scenes::findItem(plain, u"weekday%1"_s.arg(day))->x(); };
         QVERIFY(x(2) < x(3) && x(7) < x(1));
-        QCOMPARE(text(Scenes::findItem(plain, u"weekday2"_s)->property("contentItem").value<QObject *>()),
-                 u"Mo"_s);
+        QCOMPARE(text(Scenes::findItem(plain, u"weekday2"_s)->property("contentItem").value<QObject *>()), u"Mo"_s);
     }
 };
 

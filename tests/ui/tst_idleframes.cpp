@@ -16,7 +16,7 @@ class IdleFramesTest : public QObject
 private Q_SLOTS:
     void shouldRenderNoFramesWhileTheWindowIsHidden()
     {
-        Scene scene(u"IdleMascot.qml"_s, {300, 200});
+        Scene scene(u"IdleMascot.qml"_s, { 300, 200 });
         int frames = 0;
         connect(scene.window(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
         auto *mascot = scene.find<QQuickItem>(u"mascot"_s);

@@ -11,8 +11,8 @@ using Scenes::Scene;
 
 namespace {
 
-const QStringList poses{u"morgen"_s, u"checkin"_s, u"arbeit"_s, u"feierabend"_s, u"abend"_s,
-                        u"nacht"_s,  u"krank"_s,   u"ziel"_s,   u"winkt"_s};
+const QStringList poses { u"morgen"_s, u"checkin"_s, u"arbeit"_s, u"feierabend"_s, u"abend"_s, u"nacht"_s, u"krank"_s,
+    u"ziel"_s, u"winkt"_s };
 
 int opaquePixels(const QImage &image)
 {
@@ -40,16 +40,16 @@ private Q_SLOTS:
 
     void shouldDrawEveryPoseInBothForms()
     {
-        Scene scene(u"Mascots.qml"_s, {900, 260});
+        Scene scene(u"Mascots.qml"_s, { 900, 260 });
         QVERIFY(scene.show());
         scene.grab(u"mascots"_s);
 
         for (const QString &pose : poses) {
-            for (const QString &form : {u"free-"_s, u"framed-"_s}) {
+            for (const QString &form : { u"free-"_s, u"framed-"_s }) {
                 auto *mascot = scene.find<QQuickItem>(form + pose);
                 auto *picture = Scenes::findItem(mascot, u"picture"_s);
                 QVERIFY2(picture->property("valid").toBool(), qPrintable(form + pose));
-                const QImage image = static_cast<VectorPicture *>(picture)->render({96, 96});
+                const QImage image = static_cast<VectorPicture *>(picture)->render({ 96, 96 });
                 QVERIFY2(opaquePixels(image) > 96 * 96 / 5, qPrintable(form + pose));
             }
         }
@@ -57,14 +57,14 @@ private Q_SLOTS:
 
     void shouldKeepTheFramedPictureInsideItsCircle()
     {
-        Scene scene(u"Mascots.qml"_s, {900, 260});
+        Scene scene(u"Mascots.qml"_s, { 900, 260 });
         QVERIFY(scene.show());
-        auto *picture = static_cast<VectorPicture *>(
-            Scenes::findItem(scene.find<QQuickItem>(u"framed-nacht"_s), u"picture"_s));
+        auto *picture
+            = static_cast<VectorPicture *>(Scenes::findItem(scene.find<QQuickItem>(u"framed-nacht"_s), u"picture"_s));
 
-        const QImage image = picture->render({96, 96});
+        const QImage image = picture->render({ 96, 96 });
 
-        for (const QPoint corner : {QPoint(2, 2), QPoint(93, 2), QPoint(2, 93), QPoint(93, 93)})
+        for (const QPoint corner : { QPoint(2, 2), QPoint(93, 2), QPoint(2, 93), QPoint(93, 93) })
             QCOMPARE(qAlpha(image.pixel(corner)), 0);
         QCOMPARE(qAlpha(image.pixel(48, 48)), 255);
         QCOMPARE(qAlpha(image.pixel(48, 10)), 255); // inside 80 % of the radius
@@ -72,18 +72,18 @@ private Q_SLOTS:
 
     void shouldShowNothingForAMissingPose()
     {
-        Scene scene(u"Mascots.qml"_s, {900, 260});
+        Scene scene(u"Mascots.qml"_s, { 900, 260 });
         QVERIFY(scene.show());
-        auto *picture = static_cast<VectorPicture *>(
-            Scenes::findItem(scene.find<QQuickItem>(u"missing"_s), u"picture"_s));
+        auto *picture
+            = static_cast<VectorPicture *>(Scenes::findItem(scene.find<QQuickItem>(u"missing"_s), u"picture"_s));
 
         QVERIFY(!picture->isValid());
-        QCOMPARE(opaquePixels(picture->render({40, 40})), 0);
+        QCOMPARE(opaquePixels(picture->render({ 40, 40 })), 0);
     }
 
     void shouldBreatheOnlyWhileMoving()
     {
-        Scene scene(u"Mascots.qml"_s, {900, 260});
+        Scene scene(u"Mascots.qml"_s, { 900, 260 });
         QVERIFY(scene.show());
         auto *free = scene.find<QQuickItem>(u"free-winkt"_s);
         auto *framed = scene.find<QQuickItem>(u"framed-winkt"_s);
@@ -105,7 +105,7 @@ private Q_SLOTS:
 
     void shouldWaveWhenThePointerComesOver()
     {
-        Scene scene(u"Mascots.qml"_s, {900, 260});
+        Scene scene(u"Mascots.qml"_s, { 900, 260 });
         QVERIFY(scene.show());
         auto *free = scene.find<QQuickItem>(u"free-arbeit"_s);
         auto *framed = scene.find<QQuickItem>(u"framed-arbeit"_s);
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
     void shouldNotWaveUnderReduceMotion()
     {
-        Scene scene(u"Mascots.qml"_s, {900, 260});
+        Scene scene(u"Mascots.qml"_s, { 900, 260 });
         QVERIFY(scene.show());
         Motion::instance()->setReduceMotion(true);
         auto *free = scene.find<QQuickItem>(u"free-arbeit"_s);

@@ -15,7 +15,7 @@ namespace {
 void wheel(QQuickWindow *window, QPoint at, int steps)
 {
     QWheelEvent event(QPointF(at), window->mapToGlobal(QPointF(at)), QPoint(0, -steps * 30), QPoint(0, -steps * 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window, &event);
 }
 
@@ -28,7 +28,7 @@ class MouseTrackerTest : public QObject
 private Q_SLOTS:
     void shouldLetClicksThroughToWhatLiesBehind()
     {
-        Scene scene(u"Trackers.qml"_s, {400, 300});
+        Scene scene(u"Trackers.qml"_s, { 400, 300 });
         QVERIFY(scene.show());
 
         scene.grab(u"trackers"_s);
@@ -39,7 +39,7 @@ private Q_SLOTS:
 
     void shouldReportEntryMovesAndExitInItsOwnCoordinates()
     {
-        Scene scene(u"Trackers.qml"_s, {400, 300});
+        Scene scene(u"Trackers.qml"_s, { 400, 300 });
         QVERIFY(scene.show());
         auto *tracker = scene.find<MouseTracker>(u"overList"_s);
         QSignalSpy moved(tracker, &MouseTracker::moved);
@@ -60,7 +60,7 @@ private Q_SLOTS:
 
     void shouldReportScrollingAndStillLetTheListScroll()
     {
-        Scene scene(u"Trackers.qml"_s, {400, 300});
+        Scene scene(u"Trackers.qml"_s, { 400, 300 });
         QVERIFY(scene.show());
         auto *tracker = scene.find<MouseTracker>(u"overList"_s);
         auto *list = scene.find<QQuickItem>(u"list"_s);
@@ -75,7 +75,7 @@ private Q_SLOTS:
 
     void shouldIgnoreScrollingElsewhereOrWhileHidden()
     {
-        Scene scene(u"Trackers.qml"_s, {400, 300});
+        Scene scene(u"Trackers.qml"_s, { 400, 300 });
         QVERIFY(scene.show());
         auto *tracker = scene.find<MouseTracker>(u"overList"_s);
         QSignalSpy scrolled(tracker, &MouseTracker::scrolled);
@@ -93,7 +93,7 @@ private Q_SLOTS:
 
     void shouldForgetThePointerWhenLeavingItsWindow()
     {
-        Scene scene(u"Trackers.qml"_s, {400, 300});
+        Scene scene(u"Trackers.qml"_s, { 400, 300 });
         QVERIFY(scene.show());
         auto *tracker = scene.find<MouseTracker>(u"overButton"_s);
         QSignalSpy exited(tracker, &MouseTracker::exited);

@@ -21,11 +21,11 @@ QDateTime at(const QString &clock)
     return QDateTime(QDate(2024, 3, 4), QTime::fromString(clock, u"HH:mm"_s), berlin).toUTC();
 }
 
-QVariantMap item(const QString &id, const QString &title, const QString &category, const QString &start,
-                 int minutes, const QString &state)
+QVariantMap item(const QString &id, const QString &title, const QString &category, const QString &start, int minutes,
+    const QString &state)
 {
-    return {{u"id"_s, id},           {u"title"_s, title},        {u"category"_s, category},
-            {u"start"_s, at(start)}, {u"duration"_s, minutes * 60}, {u"state"_s, state}};
+    return { { u"id"_s, id }, { u"title"_s, title }, { u"category"_s, category }, { u"start"_s, at(start) },
+        { u"duration"_s, minutes * 60 }, { u"state"_s, state } };
 }
 
 // A done half hour and a running hour and a half: 75 and 225 points on a bar of 303.
@@ -34,29 +34,26 @@ QVariantList day()
     QVariantMap b = item(u"B"_s, u"Angebot schreiben"_s, u"sales"_s, u"10:00"_s, 90, u"now"_s);
     b.insert(u"goalTitle"_s, u"Zehn Kunden"_s);
     b.insert(u"goalPercent"_s, 40);
-    return {item(u"A"_s, u"Laufen"_s, u"body"_s, u"09:00"_s, 30, u"done"_s), b};
+    return { item(u"A"_s, u"Laufen"_s, u"body"_s, u"09:00"_s, 30, u"done"_s), b };
 }
 
 struct Fixture
 {
-    Scene scene{u"SegmentBars.qml"_s, {420, 340}};
+    Scene scene { u"SegmentBars.qml"_s, { 420, 340 } };
     QQuickItem *wide = scene.find<QQuickItem>(u"wideBar"_s);
     QQuickItem *tall = scene.find<QQuickItem>(u"tallBar"_s);
     QQuickItem *card = scene.find<QQuickItem>(u"hoverCard"_s);
 
     Fixture()
     {
-        for (QQuickItem *bar : {wide, tall}) {
+        for (QQuickItem *bar : { wide, tall }) {
             bar->setProperty("items", day());
             bar->setProperty("now", at(u"10:30"_s));
         }
         tall->setProperty("endMarker", at(u"11:00"_s));
     }
 
-    QQuickItem *segment(QQuickItem *bar, const QString &id) const
-    {
-        return Scenes::findItem(bar, u"segment-"_s + id);
-    }
+    QQuickItem *segment(QQuickItem *bar, const QString &id) const { return Scenes::findItem(bar, u"segment-"_s + id); }
 
     QPoint centre(QQuickItem *item) const
     {
@@ -104,8 +101,8 @@ private Q_SLOTS:
 
         QVERIFY(f.card->isVisible());
         QCOMPARE(Scenes::findItem(f.card, u"title"_s)->property("text").toString(), u"Angebot schreiben"_s);
-        QCOMPARE(Scenes::findItem(f.card, u"timeLine"_s)->property("text").toString(),
-                 u"10:00\u201311:30 \u00B7 läuft"_s);
+        QCOMPARE(
+            Scenes::findItem(f.card, u"timeLine"_s)->property("text").toString(), u"10:00\u201311:30 \u00B7 läuft"_s);
         QCOMPARE(Scenes::findItem(f.card, u"goalLine"_s)->property("text").toString(), u"Zahlt ein auf: Zehn Kunden"_s);
         // 8 points below the segment, centred on it, 12 points inside the view.
         const QRectF segment = f.segment(f.wide, u"B"_s)->mapRectToScene(QRectF(0, 0, 225, 10));
@@ -166,8 +163,8 @@ private Q_SLOTS:
     void shouldDrawNoSegmentsWithoutItems()
     {
         Fixture f;
-        f.wide->setProperty("items", QVariantList{});
-        f.tall->setProperty("items", QVariantList{});
+        f.wide->setProperty("items", QVariantList {});
+        f.tall->setProperty("items", QVariantList {});
         QVERIFY(f.scene.show());
 
         QTest::mouseMove(f.scene.window(), QPoint(100, 45));

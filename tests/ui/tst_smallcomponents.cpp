@@ -34,32 +34,32 @@ private Q_SLOTS:
 
     void shouldDrawTheCardsButtonsAndRings()
     {
-        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        Scene scene(u"SmallComponents.qml"_s, { 420, 300 });
         QVERIFY(scene.show());
         const QImage picture = scene.grab(u"small-components"_s);
 
         // The overdue-tinted card shows a red tint inside and a stronger red rim.
         const auto *tinted = scene.find<QQuickItem>(u"tintedCard"_s);
-        const QColor inside = pixelAt(picture, tinted, {60, 40});
+        const QColor inside = pixelAt(picture, tinted, { 60, 40 });
         QVERIFY2(inside.red() > inside.green() + 20, qPrintable(inside.name()));
         // The logo tile shows its sun in the accent colour.
         QVERIFY(Scenes::countColour(picture.copy(10, 100, 34, 34), QColor(0xFF, 0xB0, 0x67)) > 10);
         // A ring with no progress still shows a dot at twelve o'clock, and nothing at six.
         const auto *empty = scene.find<QQuickItem>(u"ringEmpty"_s);
-        QVERIFY(near(pixelAt(picture, empty, {20, 4}), QColor(0xFF, 0xB0, 0x67)));
-        QVERIFY(!near(pixelAt(picture, empty, {20, 36}), QColor(0xFF, 0xB0, 0x67)));
+        QVERIFY(near(pixelAt(picture, empty, { 20, 4 }), QColor(0xFF, 0xB0, 0x67)));
+        QVERIFY(!near(pixelAt(picture, empty, { 20, 36 }), QColor(0xFF, 0xB0, 0x67)));
         // Half a ring reaches six o'clock on the right side only.
         const auto *half = scene.find<QQuickItem>(u"ringHalf"_s);
-        QVERIFY(near(pixelAt(picture, half, {36, 20}), QColor(0x3F, 0xB9, 0x8A)));
-        QVERIFY(!near(pixelAt(picture, half, {4, 20}), QColor(0x3F, 0xB9, 0x8A)));
+        QVERIFY(near(pixelAt(picture, half, { 36, 20 }), QColor(0x3F, 0xB9, 0x8A)));
+        QVERIFY(!near(pixelAt(picture, half, { 4, 20 }), QColor(0x3F, 0xB9, 0x8A)));
         // Past one the ring is full.
         const auto *over = scene.find<QQuickItem>(u"ringOver"_s);
-        QVERIFY(near(pixelAt(picture, over, {4, 20}), QColor(0x5B, 0x8C, 0xFF)));
+        QVERIFY(near(pixelAt(picture, over, { 4, 20 }), QColor(0x5B, 0x8C, 0xFF)));
         // The done tick is filled in its colour; the open one is not.
         const auto *done = scene.find<QQuickItem>(u"checkDone"_s);
-        QVERIFY(near(pixelAt(picture, done, {4, 12}), QColor(0x5B, 0x8C, 0xFF)));
+        QVERIFY(near(pixelAt(picture, done, { 4, 12 }), QColor(0x5B, 0x8C, 0xFF)));
         const auto *open = scene.find<QQuickItem>(u"checkOpen"_s);
-        QVERIFY(!near(pixelAt(picture, open, {6, 12}), QColor(0x5B, 0x8C, 0xFF)));
+        QVERIFY(!near(pixelAt(picture, open, { 6, 12 }), QColor(0x5B, 0x8C, 0xFF)));
         // A known symbol draws, an unknown one stays empty.
         QVERIFY(scene.find<QObject>(u"symbol"_s)->property("valid").toBool());
         QVERIFY(!scene.find<QObject>(u"unknownSymbol"_s)->property("valid").toBool());
@@ -67,20 +67,20 @@ private Q_SLOTS:
 
     void shouldOutlineAnOpenCheckInItsBorderColour()
     {
-        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        Scene scene(u"SmallComponents.qml"_s, { 420, 300 });
         QVERIFY(scene.show());
         const QImage picture = scene.grab(u"check-buttons"_s);
 
         // Grey rim with a border colour, blue rim without one.
-        const QColor grey = pixelAt(picture, scene.find<QQuickItem>(u"checkBorder"_s), {1, 12});
+        const QColor grey = pixelAt(picture, scene.find<QQuickItem>(u"checkBorder"_s), { 1, 12 });
         QVERIFY2(qAbs(grey.red() - grey.blue()) < 30, qPrintable(grey.name()));
-        const QColor blue = pixelAt(picture, scene.find<QQuickItem>(u"checkOpen"_s), {1, 12});
+        const QColor blue = pixelAt(picture, scene.find<QQuickItem>(u"checkOpen"_s), { 1, 12 });
         QVERIFY2(blue.blue() - blue.red() > 40, qPrintable(blue.name()));
     }
 
     void shouldRunTheCheckActionOnClick()
     {
-        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        Scene scene(u"SmallComponents.qml"_s, { 420, 300 });
         QVERIFY(scene.show());
         QSignalSpy clicked(scene.find<QObject>(u"checkOpen"_s), SIGNAL(clicked()));
 
@@ -91,7 +91,7 @@ private Q_SLOTS:
 
     void shouldKeepButtonsAtTheirHeightAndDimThemWhilePressed()
     {
-        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        Scene scene(u"SmallComponents.qml"_s, { 420, 300 });
         QVERIFY(scene.show());
         auto *solid = scene.find<QQuickItem>(u"solid"_s);
         auto *ghost = scene.find<QQuickItem>(u"ghostStyle"_s);
@@ -114,7 +114,7 @@ private Q_SLOTS:
 
     void shouldNeverStretchTheGhostButton()
     {
-        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        Scene scene(u"SmallComponents.qml"_s, { 420, 300 });
         QVERIFY(scene.show());
         const auto *ghost = scene.find<QQuickItem>(u"ghost"_s);
 
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
     void shouldShowTheEyebrowUpperCasedOnOneLine()
     {
-        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        Scene scene(u"SmallComponents.qml"_s, { 420, 300 });
         QVERIFY(scene.show());
         const auto *eyebrow = scene.find<QQuickItem>(u"eyebrow"_s);
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
 
     void shouldPulseAnOverdueMarkUnlessMotionIsReduced()
     {
-        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        Scene scene(u"SmallComponents.qml"_s, { 420, 300 });
         QVERIFY(scene.show());
         auto *mark = scene.find<QQuickItem>(u"overdueMark"_s);
         auto *pulse = scene.find<QQuickItem>(u"pulse"_s);
@@ -151,7 +151,7 @@ private Q_SLOTS:
 
     void shouldShowAnOverdueMarkAtFullOpacityOnceItStopsBeingActive()
     {
-        Scene scene(u"SmallComponents.qml"_s, {420, 300});
+        Scene scene(u"SmallComponents.qml"_s, { 420, 300 });
         QVERIFY(scene.show());
         auto *mark = scene.find<QQuickItem>(u"overdueMark"_s);
         QTRY_VERIFY(mark->opacity() < 0.9);

@@ -19,11 +19,8 @@ QDateTime at(const QString &clock)
 
 QVariantMap item(const QString &id, const QString &start, int minutes, const QString &category = u"focus"_s)
 {
-    return {{u"id"_s, id},
-            {u"title"_s, id},
-            {u"category"_s, category},
-            {u"start"_s, at(start)},
-            {u"duration"_s, minutes * 60}};
+    return { { u"id"_s, id }, { u"title"_s, id }, { u"category"_s, category }, { u"start"_s, at(start) },
+        { u"duration"_s, minutes * 60 } };
 }
 
 QVariant role(const TimelineModel &model, int row, const QByteArray &name)
@@ -69,8 +66,8 @@ private Q_SLOTS:
         model.setWindowStart(at(u"08:00"_s));
         model.setWindowEnd(at(u"12:00"_s));
 
-        model.setItems({item(u"A"_s, u"09:00"_s, 60), item(u"B"_s, u"09:30"_s, 60), item(u"C"_s, u"11:00"_s, 5),
-                        item(u"D"_s, u"06:00"_s, 60)});
+        model.setItems({ item(u"A"_s, u"09:00"_s, 60), item(u"B"_s, u"09:30"_s, 60), item(u"C"_s, u"11:00"_s, 5),
+            item(u"D"_s, u"06:00"_s, 60) });
 
         QCOMPARE(model.rowCount(), 4);
         QCOMPARE(role(model, row, "blockTop").toDouble(), top);
@@ -85,14 +82,14 @@ private Q_SLOTS:
 
     void shouldLayOutOncePerChange()
     {
-        Scene scene(u"Timeline.qml"_s, {360, 400});
+        Scene scene(u"Timeline.qml"_s, { 360, 400 });
         auto *model = scene.root()->property("model").value<TimelineModel *>();
         QSignalSpy relaid(model, &TimelineModel::layoutChanged);
 
         model->setProperty("windowStart", at(u"08:00"_s));
         model->setProperty("windowEnd", at(u"13:00"_s));
-        model->setItems({item(u"Tiefe Arbeit"_s, u"08:30"_s, 90), item(u"Anruf"_s, u"09:00"_s, 15, u"sales"_s),
-                         item(u"Laufen"_s, u"11:00"_s, 45, u"body"_s), item(u"Mittag"_s, u"12:00"_s, 5, u"pause"_s)});
+        model->setItems({ item(u"Tiefe Arbeit"_s, u"08:30"_s, 90), item(u"Anruf"_s, u"09:00"_s, 15, u"sales"_s),
+            item(u"Laufen"_s, u"11:00"_s, 45, u"body"_s), item(u"Mittag"_s, u"12:00"_s, 5, u"pause"_s) });
         QVERIFY(scene.show());
         scene.grab(u"timeline"_s);
 

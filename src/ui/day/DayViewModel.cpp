@@ -126,13 +126,16 @@ void DayViewModel::updateNote()
     const AppState::OptionalNote note = state() ? state()->replanNote() : AppState::OptionalNote {};
     const QString text = note ? ReplanText::text(note->report, uiTexts()) : QString();
     const QDateTime at = note ? note->at : QDateTime();
+    // Shown until six seconds after the replan; a note seen later is hidden at once.
+    const qint64 left = at.isValid() ? noteShownMs - at.msecsTo(wallNow()) : 0;
     if (at != m_noteAt) {
         m_noteAt = at;
-        if (at.isValid()) {
-            // Shown until six seconds after the replan; a note seen late is hidden at once.
-            const qint64 left = noteShownMs - at.msecsTo(wallNow());
-            m_noteTimer.start(int(std::clamp<qint64>(left, 0, noteShownMs)));
-        }
+        if (at.isValid() && left > 0)
+            m_noteTimer.start(int(std::min(left, noteShownMs)));
+    }
+    if (at.isValid() && left <= 0) {
+        m_noteTimer.stop();
+        m_hiddenAt = at;
     }
     const bool shown = at.isValid() && at != m_hiddenAt;
     if (shown != m_noteShown || text != m_noteText) {
