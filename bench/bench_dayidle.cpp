@@ -6,7 +6,9 @@
 
 #include "DayWindowFixture.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
@@ -39,13 +41,14 @@ double residentMiB()
     return 0;
 }
 
-// Lets the event loop run for a while, as the program does between ticks.
+// Lets the event loop run for a while, as the program does between ticks: it sleeps unless
+// something wakes it.
 void idle(int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QTest::qWait(std::min<qint64>(100, ms - timer.elapsed()));
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void visibleIdle(benchmark::State &state, bool reduceMotion)
@@ -68,6 +71,20 @@ void visibleIdle(benchmark::State &state, bool reduceMotion)
         state.counters["frames_per_s"] = frames / 10.0;
     }
 }
+
+// The same process without any window, as the floor the measurement stands on.
+void BM_NoWindowIdle(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const double before = cpuMs();
+        idle(10'000);
+        const double spent = cpuMs() - before;
+        state.SetIterationTime(10.0);
+        state.counters["cpu_ms_per_s"] = spent / 10.0;
+        state.counters["cpu_percent"] = spent / 100.0;
+    }
+}
+BENCHMARK(BM_NoWindowIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_VisibleIdleNothingAnimating(benchmark::State &state)
 {
@@ -107,26 +124,32 @@ void BM_ClockTick(benchmark::State &state)
 }
 BENCHMARK(BM_ClockTick)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// Resident memory before the window exists, while it shows the day, and after it was closed.
+// Resident memory before the window exists, while it shows the day and after it was closed,
+// twice: the first showing also loads the QML types and fonts once for the life of the process.
 void BM_SceneMemory(benchmark::State &state)
 {
     Motion::instance()->setReduceMotion(true);
     for (auto _ : state) {
         DayWindowScene scene;
         scene.install(SampleDay::Morning);
-        malloc_trim(0);
-        const double before = residentMiB();
+        const auto measure = [] {
+            idle(500);
+            malloc_trim(0);
+            return residentMiB();
+        };
+        state.counters["rss_0_before_MiB"] = measure();
         scene.show(u"DayWindow"_s);
-        idle(500);
-        const double shown = residentMiB();
+        state.counters["rss_1_shown_MiB"] = measure();
         scene.window()->close();
-        scene.settle();
-        idle(500);
-        malloc_trim(0);
-        const double closed = residentMiB();
-        state.counters["rss_before_MiB"] = before;
-        state.counters["rss_shown_MiB"] = shown;
-        state.counters["rss_closed_MiB"] = closed;
+        state.counters["rss_2_closed_MiB"] = measure();
+        scene.window()->show();
+        state.counters["rss_3_shown_again_MiB"] = measure();
+        scene.window()->close();
+        state.counters["rss_4_closed_again_MiB"] = measure();
+        // What the engine would give back on top if it dropped the compiled types no view uses.
+        scene.engine()->collectGarbage();
+        scene.engine()->trimComponentCache();
+        state.counters["rss_5_closed_trimmed_MiB"] = measure();
         state.SetIterationTime(1);
     }
 }
