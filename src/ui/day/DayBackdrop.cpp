@@ -10,9 +10,9 @@ namespace {
 struct Glow
 {
     QColor colour;
-    double opacity;
-    double diameter;
-    double blur;
+    double opacity = 0;
+    double diameter = 0;
+    double blur = 0;
 };
 
 const Glow glows[] = {
