@@ -12,7 +12,7 @@ Item {
     // Where the buttons go: the first button's left edge, and their centre line.
     property real buttonsX: 22
     property real centreY: 38
-    // Only the strip above the content; the controls of the top bar take their own clicks.
+    // The strip along the top, where a double click zooms the window.
     property real stripHeight: 64
 
     function toggleZoom() {
@@ -22,15 +22,14 @@ Item {
             window.showMaximized()
     }
 
-    // Behind the content: presses that no control takes fall through to it.
+    // Behind the content: presses on the background that no control takes fall through to it,
+    // so the window moves by its background.
     Item {
-        objectName: "dragStrip"
+        objectName: "dragArea"
         parent: chrome.parent
         z: -1
-        x: 0
-        y: 0
         width: chrome.width
-        height: chrome.stripHeight
+        height: chrome.height
 
         DragHandler {
             target: null
@@ -39,7 +38,10 @@ Item {
         }
         TapHandler {
             acceptedButtons: Qt.LeftButton
-            onDoubleTapped: chrome.toggleZoom()
+            onDoubleTapped: (point) => {
+                if (point.position.y < chrome.stripHeight)
+                    chrome.toggleZoom()
+            }
         }
     }
 

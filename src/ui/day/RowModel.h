@@ -1,9 +1,10 @@
 #pragma once
 
 // A small list model for the day window's lists: rows are maps of role name to value, one of
-// which ("key") identifies the row. Setting new rows changes only what changed: rows with the
-// same keys in the same order are updated in place (their delegates stay and can animate), a
-// different set of keys replaces the list. The view models document the roles of each list.
+// which ("key") identifies the row. Setting new rows changes only what changed: rows that went
+// are removed, rows that came are inserted and the others are updated in place, so their
+// delegates stay and can animate to new values. Rows that swapped places replace the whole list.
+// The view models document the roles of each list.
 
 #include <QAbstractListModel>
 #include <QByteArrayList>

@@ -37,12 +37,42 @@ Item {
     readonly property color tint: Theme.categoryColor(category)
     readonly property bool tall: blockHeight >= 44
 
+    // A block that comes with a replan slides in from a little above and fades in.
+    property real appearOffset: 0
+    property real appearOpacity: 1
+
     objectName: "block-" + key
     x: blockX
-    y: blockY
+    y: blockY + appearOffset
     width: blockWidth
     height: blockHeight
-    opacity: done ? 0.45 : 1
+    opacity: (done ? 0.45 : 1) * appearOpacity
+
+    Component.onCompleted: {
+        if (motionArmed)
+            appear.start()
+    }
+
+    ParallelAnimation {
+        id: appear
+        NumberAnimation {
+            target: block
+            property: "appearOffset"
+            from: Motion.reduceMotion ? 0 : -16
+            to: 0
+            duration: Motion.reduceMotion ? 0 : 600
+            easing.type: Easing.OutBack
+            easing.overshoot: 0.6
+        }
+        NumberAnimation {
+            target: block
+            property: "appearOpacity"
+            from: 0
+            to: 1
+            duration: 250
+            easing.type: Easing.InOutQuad
+        }
+    }
 
     // After a replan the blocks move to their new places one after the other; under reduce
     // motion they only ease there.
