@@ -45,11 +45,11 @@ class Scene
 {
 public:
     // A scene file of tests/ui/scenes whose root is an Item; it becomes the window's content.
-    explicit Scene(const QString &file, QSize size = {360, 240})
+    explicit Scene(const QString &file, QSize size = { 360, 240 })
     {
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&m_engine,
-                                QUrl::fromLocalFile(QStringLiteral(KOLVEXA_SOURCE_DIR "/tests/ui/scenes/") + file));
+        QQmlComponent component(
+            &m_engine, QUrl::fromLocalFile(QStringLiteral(KOLVEXA_SOURCE_DIR "/tests/ui/scenes/") + file));
         if (component.isError())
             qFatal("scene does not load: %s", qPrintable(component.errorString()));
         m_window = std::make_unique<QQuickWindow>();
@@ -77,8 +77,7 @@ public:
     QQuickItem *root() const { return m_root.get(); }
     QQmlEngine &engine() { return m_engine; }
 
-    template<typename T = QObject>
-    T *find(const QString &name) const
+    template<typename T = QObject> T *find(const QString &name) const
     {
         if (m_root->objectName() == name)
             return qobject_cast<T *>(m_root.get());

@@ -12,7 +12,7 @@ constexpr qreal reach = 1.52866483;
 
 struct Corner
 {
-    QPointF at;       // the rectangle's corner
+    QPointF at; // the rectangle's corner
     QPointF incoming; // unit direction of the edge that arrives at the corner
     QPointF outgoing; // unit direction of the edge that leaves it
 };
@@ -47,12 +47,12 @@ QPainterPath path(const QRectF &rect, qreal radius)
         result.addRoundedRect(rect, circular, circular);
         return result;
     }
-    const std::array<Corner, 4> corners{{
-        {rect.topRight(), {1, 0}, {0, 1}},
-        {rect.bottomRight(), {0, 1}, {-1, 0}},
-        {rect.bottomLeft(), {-1, 0}, {0, -1}},
-        {rect.topLeft(), {0, -1}, {1, 0}},
-    }};
+    const std::array<Corner, 4> corners { {
+        { rect.topRight(), { 1, 0 }, { 0, 1 } },
+        { rect.bottomRight(), { 0, 1 }, { -1, 0 } },
+        { rect.bottomLeft(), { -1, 0 }, { 0, -1 } },
+        { rect.topLeft(), { 0, -1 }, { 1, 0 } },
+    } };
     result.moveTo(rect.left() + r * reach, rect.top());
     for (const Corner &corner : corners)
         addCorner(result, corner, r);

@@ -20,7 +20,7 @@ Item {
     // How many waves have been asked for; each increase plays one.
     property int waves: 0
     // 0 at rest, 1 at the top of a breath.
-    property real breath: 0
+    readonly property real breath: breathAnimation.value
     property real waveAngle: 0
 
     readonly property bool moving: alive && !Motion.reduceMotion
@@ -41,7 +41,6 @@ Item {
     }
     onAnimatingChanged: {
         if (!animating) {
-            breath = 0
             waveAnimation.stop()
             waveAngle = 0
         }
@@ -76,27 +75,12 @@ Item {
         ]
     }
 
-    SequentialAnimation {
+    // A breath takes 3.2 seconds each way and moves the picture by a few points: the
+    // oscillator's twenty steps a second look smooth and cost a third of the display's rate.
+    Oscillator {
         id: breathAnimation
         running: mascot.animating
-        loops: Animation.Infinite
-
-        NumberAnimation {
-            target: mascot
-            property: "breath"
-            from: 0
-            to: 1
-            duration: 3200
-            easing.type: Easing.InOutQuad
-        }
-        NumberAnimation {
-            target: mascot
-            property: "breath"
-            from: 1
-            to: 0
-            duration: 3200
-            easing.type: Easing.InOutQuad
-        }
+        period: 3200
     }
 
     // One rock of 1.4 seconds: 0, -4, 3, -1.5, 0 degrees at 0, 22, 48, 72 and 100 %.

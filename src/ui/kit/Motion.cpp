@@ -4,8 +4,7 @@
 
 Motion::Motion(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 Motion *Motion::instance()
 {

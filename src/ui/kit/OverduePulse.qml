@@ -23,25 +23,14 @@ Item {
             target.opacity = 1
     }
 
-    SequentialAnimation {
+    // One second each way, in the oscillator's twenty steps a second.
+    Oscillator {
+        id: oscillator
         running: pulse.animating
-        loops: Animation.Infinite
-
-        NumberAnimation {
-            target: pulse.target
-            property: "opacity"
-            from: 1
-            to: 0.45
-            duration: 1000
-            easing.type: Easing.InOutQuad
-        }
-        NumberAnimation {
-            target: pulse.target
-            property: "opacity"
-            from: 0.45
-            to: 1
-            duration: 1000
-            easing.type: Easing.InOutQuad
+        period: 1000
+        onValueChanged: {
+            if (pulse.animating && pulse.target)
+                pulse.target.opacity = 1 - 0.55 * value
         }
     }
 }

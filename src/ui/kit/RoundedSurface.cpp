@@ -11,8 +11,7 @@ RoundedSurface::RoundedSurface(QQuickItem *parent)
     setAntialiasing(true);
 }
 
-template<typename T>
-void RoundedSurface::assign(T &field, const T &value)
+template<typename T> void RoundedSurface::assign(T &field, const T &value)
 {
     if (field == value)
         return;

@@ -39,8 +39,7 @@ Q_SIGNALS:
     void appearanceChanged();
 
 private:
-    template<typename T>
-    void assign(T &field, const T &value);
+    template<typename T> void assign(T &field, const T &value);
 
     qreal m_radius = 0;
     QColor m_color = Qt::transparent;

@@ -6,8 +6,7 @@ using namespace Qt::StringLiterals;
 
 SegmentBarModel::SegmentBarModel(QObject *parent)
     : QAbstractListModel(parent)
-{
-}
+{ }
 
 void SegmentBarModel::setItems(const QVariantList &items)
 {
@@ -87,7 +86,7 @@ void SegmentBarModel::relayout()
         const QDateTime start = item.value(u"start"_s).toDateTime();
         if (!start.isValid())
             continue;
-        entries.append({item.value(u"id"_s).toString(), start, item.value(u"duration"_s).toDouble()});
+        entries.append({ item.value(u"id"_s).toString(), start, item.value(u"duration"_s).toDouble() });
         maps.append(item);
     }
     beginResetModel();
@@ -160,9 +159,6 @@ QVariant SegmentBarModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> SegmentBarModel::roleNames() const
 {
-    return {{ItemIdRole, "itemId"},
-            {ItemRole, "item"},
-            {OffsetRole, "offset"},
-            {LengthRole, "length"},
-            {StateRole, "timeState"}};
+    return { { ItemIdRole, "itemId" }, { ItemRole, "item" }, { OffsetRole, "offset" }, { LengthRole, "length" },
+        { StateRole, "timeState" } };
 }

@@ -14,26 +14,26 @@ namespace {
 // Symbol name → file of our set. Names follow the product's texts; files use dashes.
 const QHash<QString, QString> &table()
 {
-    static const QHash<QString, QString> files{
-        {u"app"_s, u"app"_s},
-        {u"arrow.triangle.2.circlepath"_s, u"arrow-circlepath"_s},
-        {u"arrow.up.right"_s, u"arrow-up-right"_s},
-        {u"calendar"_s, u"calendar"_s},
-        {u"checkmark"_s, u"checkmark"_s},
-        {u"checkmark.circle.fill"_s, u"checkmark-circle-fill"_s},
-        {u"chevron.down"_s, u"chevron-down"_s},
-        {u"chevron.left"_s, u"chevron-left"_s},
-        {u"chevron.right"_s, u"chevron-right"_s},
-        {u"chevron.up"_s, u"chevron-up"_s},
-        {u"exclamationmark.triangle.fill"_s, u"exclamationmark-triangle-fill"_s},
-        {u"folder"_s, u"folder"_s},
-        {u"gearshape"_s, u"gearshape"_s},
-        {u"lock.fill"_s, u"lock-fill"_s},
-        {u"minus"_s, u"minus"_s},
-        {u"moon.stars.fill"_s, u"moon-stars-fill"_s},
-        {u"plus"_s, u"plus"_s},
-        {u"video.fill"_s, u"video-fill"_s},
-        {u"xmark"_s, u"xmark"_s},
+    static const QHash<QString, QString> files {
+        { u"app"_s, u"app"_s },
+        { u"arrow.triangle.2.circlepath"_s, u"arrow-circlepath"_s },
+        { u"arrow.up.right"_s, u"arrow-up-right"_s },
+        { u"calendar"_s, u"calendar"_s },
+        { u"checkmark"_s, u"checkmark"_s },
+        { u"checkmark.circle.fill"_s, u"checkmark-circle-fill"_s },
+        { u"chevron.down"_s, u"chevron-down"_s },
+        { u"chevron.left"_s, u"chevron-left"_s },
+        { u"chevron.right"_s, u"chevron-right"_s },
+        { u"chevron.up"_s, u"chevron-up"_s },
+        { u"exclamationmark.triangle.fill"_s, u"exclamationmark-triangle-fill"_s },
+        { u"folder"_s, u"folder"_s },
+        { u"gearshape"_s, u"gearshape"_s },
+        { u"lock.fill"_s, u"lock-fill"_s },
+        { u"minus"_s, u"minus"_s },
+        { u"moon.stars.fill"_s, u"moon-stars-fill"_s },
+        { u"plus"_s, u"plus"_s },
+        { u"video.fill"_s, u"video-fill"_s },
+        { u"xmark"_s, u"xmark"_s },
     };
     return files;
 }

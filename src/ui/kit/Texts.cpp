@@ -41,15 +41,14 @@ Texts *Texts::instance()
     return shared;
 }
 
-
 QStringList Texts::languages()
 {
-    return {u"de"_s, u"en"_s};
+    return { u"de"_s, u"en"_s };
 }
 
 QStringList Texts::tables()
 {
-    return {u"UI"_s, u"Settings"_s, u"Onboarding"_s, u"Weather"_s, u"Review"_s, u"Engines"_s, u"Sources"_s};
+    return { u"UI"_s, u"Settings"_s, u"Onboarding"_s, u"Weather"_s, u"Review"_s, u"Engines"_s, u"Sources"_s };
 }
 
 QJsonObject Texts::table(const QString &language, const QString &table)
@@ -105,8 +104,8 @@ const QJsonObject &Texts::cached(const QString &table) const
     return *it;
 }
 
-QString Texts::lookup(const QString &table, const QString &key, const QVariantList &arguments,
-                      const QString &germanDefault) const
+QString Texts::lookup(
+    const QString &table, const QString &key, const QVariantList &arguments, const QString &germanDefault) const
 {
     const QJsonValue value = cached(table).value(key);
     QString text;
@@ -149,10 +148,10 @@ QString Texts::durationText(double seconds) const
     const double rounded = std::isfinite(seconds) ? std::round(std::clamp(seconds / 60.0, -1.0e15, 1.0e15)) : 0;
     const auto m = static_cast<qlonglong>(rounded);
     if (m <= 59)
-        return LS(u"duration.minutes"_s, {m});
+        return LS(u"duration.minutes"_s, { m });
     if (m % 60 == 0)
-        return LS(u"duration.hours"_s, {m / 60});
-    return LS(u"duration.hoursMinutes"_s, {m / 60, m % 60});
+        return LS(u"duration.hours"_s, { m / 60 });
+    return LS(u"duration.hoursMinutes"_s, { m / 60, m % 60 });
 }
 
 TextsBinding::TextsBinding(QJSEngine *engine, Texts *texts)
@@ -161,17 +160,17 @@ TextsBinding::TextsBinding(QJSEngine *engine, Texts *texts)
 {
     QJSEngine::setObjectOwnership(texts, QJSEngine::CppOwnership);
     connect(texts, &Texts::languageChanged, this, &TextsBinding::languageChanged);
-    const QJSValue make = engine->evaluate(QStringLiteral(
-        "(function (t) { return {"
-        " L: function (k, a) { return t.L(k, a || []) },"
-        " LS: function (k, a) { return t.LS(k, a || []) },"
-        " LO: function (k, a) { return t.LO(k, a || []) },"
-        " LW: function (k, a) { return t.LW(k, a || []) },"
-        " R: function (k, a) { return t.R(k, a || []) },"
-        " lookup: function (table, k, a, d) { return t.lookup(table, k, a || [], d || '') },"
-        " durationText: function (s) { return t.durationText(s) }"
-        "} })"));
-    m_functions = make.call({engine->newQObject(texts)});
+    const QJSValue make = engine->evaluate(
+        QStringLiteral("(function (t) { return {"
+                       " L: function (k, a) { return t.L(k, a || []) },"
+                       " LS: function (k, a) { return t.LS(k, a || []) },"
+                       " LO: function (k, a) { return t.LO(k, a || []) },"
+                       " LW: function (k, a) { return t.LW(k, a || []) },"
+                       " R: function (k, a) { return t.R(k, a || []) },"
+                       " lookup: function (table, k, a, d) { return t.lookup(table, k, a || [], d || '') },"
+                       " durationText: function (s) { return t.durationText(s) }"
+                       "} })"));
+    m_functions = make.call({ engine->newQObject(texts) });
 }
 
 TextsBinding *TextsBinding::create(QQmlEngine *engine, QJSEngine *)

@@ -9,11 +9,11 @@
 // Views reach it through the QML singleton `Texts` (TextsBinding below).
 
 #include <QHash>
+#include <QJSValue>
 #include <QJsonObject>
 #include <QList>
 #include <QLocale>
 #include <QObject>
-#include <QJSValue>
 #include <QQmlEngine>
 #include <QVariantList>
 
@@ -44,14 +44,14 @@ public:
     void setSystemLocaleForTesting(const QLocale &locale);
 
     Q_INVOKABLE QString lookup(const QString &table, const QString &key, const QVariantList &arguments = {},
-                               const QString &germanDefault = {}) const;
+        const QString &germanDefault = {}) const;
 
     // One lookup per table, named as the views know them.
-    Q_INVOKABLE QString L(const QString &key, const QVariantList &arguments = {}) const;  // "UI"
+    Q_INVOKABLE QString L(const QString &key, const QVariantList &arguments = {}) const; // "UI"
     Q_INVOKABLE QString LS(const QString &key, const QVariantList &arguments = {}) const; // "Settings"
     Q_INVOKABLE QString LO(const QString &key, const QVariantList &arguments = {}) const; // "Onboarding"
     Q_INVOKABLE QString LW(const QString &key, const QVariantList &arguments = {}) const; // "Weather"
-    Q_INVOKABLE QString R(const QString &key, const QVariantList &arguments = {}) const;  // "Review"
+    Q_INVOKABLE QString R(const QString &key, const QVariantList &arguments = {}) const; // "Review"
 
     // "45 Min.", "2 Std.", "1 Std. 30 Min." from seconds, rounded to whole minutes.
     Q_INVOKABLE QString durationText(double seconds) const;

@@ -21,8 +21,7 @@ std::optional<int> optionalMinute(const QVariant &value)
 
 TimeText::TimeText(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 TimeText *TimeText::create(QQmlEngine *engine, QJSEngine *)
 {

@@ -36,7 +36,15 @@ class TimelineModel : public QAbstractListModel, public QQmlParserStatus
     Q_PROPERTY(int count READ rowCount NOTIFY layoutChanged)
 
 public:
-    enum Role { ItemIdRole = Qt::UserRole + 1, ItemRole, TopRole, HeightRole, ColumnRole, ColumnCountRole, InWindowRole };
+    enum Role {
+        ItemIdRole = Qt::UserRole + 1,
+        ItemRole,
+        TopRole,
+        HeightRole,
+        ColumnRole,
+        ColumnCountRole,
+        InWindowRole
+    };
 
     explicit TimelineModel(QObject *parent = nullptr);
 

@@ -94,8 +94,8 @@ QImage VectorPicture::render(const QSize &pixels) const
     if (picture.isEmpty())
         picture = frame;
     picture.scale(frame, m_fillMode == FillMode::Crop ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
-    const QRectF target(QPointF((frame.width() - picture.width()) / 2, (frame.height() - picture.height()) / 2),
-                        picture);
+    const QRectF target(
+        QPointF((frame.width() - picture.width()) / 2, (frame.height() - picture.height()) / 2), picture);
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -21,14 +21,14 @@ class VectorPicture : public QQuickPaintedItem
 
 public:
     enum class FillMode {
-        Fit,  // the whole picture, centred, aspect kept
+        Fit, // the whole picture, centred, aspect kept
         Crop, // the frame filled, aspect kept, overflow cut off
     };
     Q_ENUM(FillMode)
     enum class Mask {
         NoMask,
         RoundedRect, // continuous corners of `cornerRadius`
-        RadialFade,  // fully visible inside 80 % of the radius, fading out to the circle's edge
+        RadialFade, // fully visible inside 80 % of the radius, fading out to the circle's edge
     };
     Q_ENUM(Mask)
 

@@ -1,0 +1,52 @@
+#pragma once
+
+// A slow back-and-forth value for the animations that run all day (the mascot's breath, the
+// overdue pulse). Qt Quick animations step at the display's rate, 60 times a second, and each
+// step redraws the window; for a movement of a few points over seconds a much lower rate looks
+// the same and costs a fraction. `value` goes from 0 to 1 in `period` milliseconds with an
+// ease-in-out curve and back again, for as long as `running` is true, and returns to 0 at once
+// when stopped. All running oscillators step together on one shared clock, 20 times a second,
+// so a breathing mascot and a pulsing mark cost one redraw per step, not two.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QQmlEngine>
+
+class Oscillator : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+    Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY periodChanged)
+    Q_PROPERTY(double value READ value NOTIFY valueChanged)
+
+public:
+    static constexpr int stepsPerSecond = 20;
+
+    explicit Oscillator(QObject *parent = nullptr);
+    ~Oscillator() override;
+
+    bool running() const { return m_running; }
+    void setRunning(bool running);
+    int period() const { return m_period; }
+    void setPeriod(int milliseconds);
+    double value() const { return m_value; }
+
+    // The value at a time since the start: rising in the first period, falling in the second.
+    static double valueAt(qint64 elapsedMs, int periodMs);
+
+Q_SIGNALS:
+    void runningChanged();
+    void periodChanged();
+    void valueChanged();
+
+private:
+    friend class OscillatorClock;
+    void step();
+    void setValue(double value);
+
+    bool m_running = false;
+    QElapsedTimer m_clock;
+    int m_period = 1000;
+    double m_value = 0;
+};
