@@ -1,6 +1,7 @@
 // Start to the first frame of the day window, and the resident memory right after: the program
-// is started as a user would start it (a separate process, offscreen, no session bus so that a
-// running Kolvexa is left alone), warm (the first start is not counted).
+// is started as a user would start it (a separate process on the test display, or offscreen
+// without one; no session bus, so a running Kolvexa is left alone), warm (the first start is not
+// counted).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,7 +39,14 @@ double residentMiB(qint64 pid)
 Start startOnce(const QString &home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    // On the test display when there is one (scripts/test-under-x), offscreen otherwise.
+    const QString display = environment.value(u"KOLVEXA_TEST_DISPLAY"_s);
+    if (display.isEmpty()) {
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    } else {
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        environment.insert(u"DISPLAY"_s, display);
+    }
     environment.insert(u"QT_LOGGING_RULES"_s, u"com.zelmo.kolvexa.startup.info=true"_s);
     environment.insert(u"XDG_CONFIG_HOME"_s, home + u"/config"_s);
     environment.insert(u"XDG_DATA_HOME"_s, home + u"/data"_s);

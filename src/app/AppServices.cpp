@@ -30,6 +30,7 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
 {
     AppUpdater::Options updates;
     updates.feed = m_config.updateFeed;
+    updates.transport = m_config.updateTransport;
     updates.dryRun = m_switches.dryRun();
     updates.currentVersion = m_config.version;
     updates.currentBuild = m_config.build;

@@ -7,6 +7,7 @@
 #include "model/DaySettings.h"
 #include "shell/TestClock.h"
 #include "shell/TestSwitches.h"
+#include "shell/UpdateFeed.h"
 #include "support/Calendar.h"
 
 #include <QObject>
@@ -33,6 +34,8 @@ public:
         QString version; // the release, compared with the update feed
         QString build; // the build number shown beside it
         std::optional<QString> updateFeed; // the appcast address this build was configured with
+        // Only tests loosen this, to reach a feed on a loopback server.
+        UpdateFeed::Transport updateTransport = UpdateFeed::Transport::HttpsOnly;
         // Work start and end in minutes, for the icon's phase. The state object's settings take
         // this over; until then the settings' defaults stand in.
         std::function<std::pair<int, int>()> workHours = [] {

@@ -126,6 +126,11 @@ void Shell::applyFirstNavigation()
         m_services->windowModel().setPane(*destination);
 }
 
+QQuickWindow *Shell::updateMessageWindow() const
+{
+    return m_updateMessage ? m_updateMessage->window() : nullptr;
+}
+
 void Shell::showUpdateMessage()
 {
     m_updateMessage->show(true, true, [] { return ToolWindow::Root { updateMessageUrl, {} }; });

@@ -41,6 +41,8 @@ public:
     AppServices &services() { return *m_services; }
     QQmlApplicationEngine &engine() { return *m_engine; }
     QQuickWindow *dayWindow() const { return m_dayWindow; }
+    // The window that tells the user what an update check found; none before the first message.
+    QQuickWindow *updateMessageWindow() const;
 
 Q_SIGNALS:
     // The day window drew its first frame.

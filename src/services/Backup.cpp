@@ -44,20 +44,21 @@ Backup::Read Backup::read(const QString &path, const QDateTime &now)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(ReadError::Kind::Damaged);
-    // One byte more than allowed, so a file that grew since the check is still refused.
-    const QByteArray bytes = file.read(maximumSize + 1);
+    // One byte more than it had, so a file that grew past the limit since the check is still
+    // refused without reading all of it.
+    const QByteArray bytes = file.read(qint64(info.st_size) + 1);
     if (file.error() != QFileDevice::NoError)
         return failed(ReadError::Kind::Damaged);
     return decode(bytes, now);
 }
 
-Backup::Read Backup::decode(QByteArrayView bytes, const QDateTime &now)
+Backup::Read Backup::decode(const QByteArray &bytes, const QDateTime &now)
 {
     if (bytes.size() > maximumSize)
         return failed(ReadError::Kind::TooLarge);
 
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return failed(ReadError::Kind::Damaged);
     const QJsonObject object = document.object();

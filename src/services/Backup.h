@@ -8,7 +8,7 @@
 #include "model/StoredState.h"
 #include "support/Calendar.h"
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QDateTime>
 #include <QLatin1StringView>
 #include <QString>
@@ -50,7 +50,7 @@ struct Backup
 
     // `now` stamps dismissals migrated from the legacy key of an old state document.
     static Read read(const QString &path, const QDateTime &now);
-    static Read decode(QByteArrayView bytes, const QDateTime &now);
+    static Read decode(const QByteArray &bytes, const QDateTime &now);
 
     // The backup's JSON form; fails (with why) only when the state holds a value without one.
     JSONStore::Encoding encode() const;

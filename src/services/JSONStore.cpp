@@ -1,6 +1,7 @@
 #include "JSONStore.h"
 
 #include "model/StateSalvage.h"
+#include "support/JsonText.h"
 #include "support/Uuid.h"
 
 #include <QDir>
@@ -78,7 +79,7 @@ QString JSONStore::defaultPath()
 
 QByteArray JSONStore::encode(const QJsonObject &object)
 {
-    return QJsonDocument(object).toJson(QJsonDocument::Indented); // QJsonObject keeps keys sorted
+    return JsonText::pretty(object); // QJsonObject keeps its keys sorted
 }
 
 std::optional<QString> JSONStore::writeAtomically(const QString &path, const QByteArray &bytes)

@@ -195,6 +195,22 @@ private Q_SLOTS:
         QCOMPARE(rest.sourceKeys, QStringList { rest.id });
     }
 
+    void shouldNotBringBackRestUserAlreadyMarked()
+    {
+        // Given the rest that replaced yoga on a sick day, marked done by the user.
+        Day day;
+        day.sick(SickSeverity::Light);
+        day.input.settings.workdays = {};
+        day.routine(u"r1"_s, u"Yoga"_s, 30, u"07:00", u"08:00");
+        day.replanAt(u"07:10");
+        day.mark(u"rest:routine:r1@2026-03-02"_s, ItemStatus::Done);
+        // When replanned, then it stays done and no open copy of it appears.
+        const DayPlan plan = day.plan();
+        QCOMPARE(PlannerFixture::timeline(plan, day.calendar()),
+            QStringList { u"07:00-07:30 rest:routine:r1@2026-03-02 done"_s });
+        QCOMPARE(plan.sickSkipped, QStringList { u"Yoga"_s });
+    }
+
     void shouldLightenExerciseOnRecoveryDay()
     {
         // Given exercise routines of 45, 20, 15, 5 and 1 minutes and a reading routine.

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString call(SecretStore &store, const QString &account)
+QString secretOf(SecretStore &store, const QString &account)
 {
     const auto lookup = QCoro::waitFor(store.lookup(account));
     if (lookup.failure)
@@ -55,11 +55,11 @@ private Q_SLOTS:
     void shouldAddThenReplaceTheValueOfAnAccount()
     {
         QCOMPARE(QCoro::waitFor(m_store->set(u"one"_s, u"llm-replace"_s)), std::nullopt);
-        QCOMPARE(call(*m_store, u"llm-replace"_s), u"one"_s);
+        QCOMPARE(secretOf(*m_store, u"llm-replace"_s), u"one"_s);
 
         QCOMPARE(QCoro::waitFor(m_store->set(u"two"_s, u"llm-replace"_s)), std::nullopt);
 
-        QCOMPARE(call(*m_store, u"llm-replace"_s), u"two"_s);
+        QCOMPARE(secretOf(*m_store, u"llm-replace"_s), u"two"_s);
     }
 
     void shouldGiveNothingAndNoFailureForAnUnknownAccount()
@@ -85,7 +85,7 @@ private Q_SLOTS:
         const QString secret = u"pässwört \U0001F511 – 鍵"_s;
         QCOMPARE(QCoro::waitFor(m_store->set(secret, u"yarvo-token"_s)), std::nullopt);
 
-        QCOMPARE(call(*m_store, u"yarvo-token"_s), secret);
+        QCOMPARE(secretOf(*m_store, u"yarvo-token"_s), secret);
     }
 
     void shouldRemoveAnAccountAndIgnoreAMissingOne()
@@ -107,8 +107,8 @@ private Q_SLOTS:
 
         QCoro::waitFor(m_store->remove(u"llm-a"_s));
 
-        QCOMPARE(call(*m_store, u"llm-a"_s), u"<none>"_s);
-        QCOMPARE(call(*m_store, u"llm-b"_s), u"key B"_s);
+        QCOMPARE(secretOf(*m_store, u"llm-a"_s), u"<none>"_s);
+        QCOMPARE(secretOf(*m_store, u"llm-b"_s), u"key B"_s);
     }
 
 #ifdef KOLVEXA_REAL_KEYRING

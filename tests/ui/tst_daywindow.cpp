@@ -1,3 +1,4 @@
+#include "LoopbackHttpServer.h"
 #include "Shell.h"
 #include "kit/Texts.h"
 #include "shell/DockIcon.h"
@@ -20,11 +21,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::unique_ptr<Shell> startShell(const QStringList &arguments)
+std::unique_ptr<Shell> startShell(const QStringList &arguments, std::optional<QString> feed = std::nullopt)
 {
     Shell::Options options { TestSwitches::fromArguments(arguments), {}, false };
     options.config.version = u"1.4"_s;
     options.config.build = u"27"_s;
+    options.config.updateFeed = std::move(feed);
+    options.config.updateTransport = UpdateFeed::Transport::HttpsOrLoopbackHttp;
     auto shell = std::make_unique<Shell>(*qGuiApp, std::move(options));
     if (shell->start())
         return nullptr;
@@ -158,6 +161,36 @@ private Q_SLOTS:
             Texts::instance()->LS(u"settings.updates.never"_s));
         QCOMPARE(findItem(window, u"versionLine"_s)->property("text").toString(),
             Texts::instance()->LS(u"settings.updates.version"_s, { u"1.4"_s, u"27"_s }));
+    }
+
+    void shouldTellTheUserWhatTheirCheckFound()
+    {
+        // given a feed with a newer release and the settings pane on screen
+        LoopbackHttpServer server;
+        server.route("GET", "/appcast.xml",
+            LoopbackHttpServer::Response::ok(
+                QByteArray("<rss version='2.0' xmlns:sparkle='http://www.andymatuschak.org/xml-namespaces/"
+                           "sparkle'><channel><item><title>1.5</title><link>https://kolvexa.example.org/1.5"
+                           "</link><sparkle:version>1.5</sparkle:version></item></channel></rss>")
+                    .replace('\'', '"')));
+        const auto shell = startShell({}, server.url(u"/appcast.xml"_s).toString());
+        QVERIFY(shell);
+        shell->services().windowModel().setPane(DayView::Destination::Settings);
+        QQuickWindow *window = shell->dayWindow();
+        QTRY_VERIFY(findItem(window, u"checkNowButton"_s));
+        QQuickItem *button = findItem(window, u"checkNowButton"_s);
+        QVERIFY(button->isEnabled());
+        QVERIFY(!findItem(window, u"offLine"_s)->isVisible());
+        // when the user asks for a check
+        QMetaObject::invokeMethod(button, "clicked");
+        // then a message window names the new version
+        QTRY_VERIFY(shell->updateMessageWindow() && shell->updateMessageWindow()->isVisible());
+        QQuickItem *title = shell->updateMessageWindow()->contentItem()->findChild<QQuickItem *>(u"alertTitle"_s);
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(),
+            Texts::instance()->LS(u"settings.updates.available.title"_s, { u"1.5"_s }));
+        QVERIFY(findItem(window, u"lastCheckLine"_s)->property("text").toString()
+            != Texts::instance()->LS(u"settings.updates.never"_s));
     }
 
     void shouldShowThePhaseOfTheTestClockAndStopTheClockOnShutDown()

@@ -65,12 +65,12 @@ DayPlan salvagePlan(const QJsonValue &value)
 
 namespace StateSalvage {
 
-std::optional<StoredState> salvage(QByteArrayView bytes, const QDateTime &now)
+std::optional<StoredState> salvage(const QByteArray &bytes, const QDateTime &now)
 {
     const Json::LossyScope lossy(true);
 
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     const QJsonObject o = document.object();

@@ -6,7 +6,7 @@
 
 #include "model/StoredState.h"
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QDateTime>
 
 #include <optional>
@@ -15,6 +15,6 @@ namespace StateSalvage {
 
 // Nothing when the bytes are not JSON or the top level is no object. `now` stamps dismissals
 // migrated from the legacy key "dismissedSourceKeys".
-std::optional<StoredState> salvage(QByteArrayView bytes, const QDateTime &now);
+std::optional<StoredState> salvage(const QByteArray &bytes, const QDateTime &now);
 
 } // namespace StateSalvage

@@ -56,14 +56,14 @@ PlannerRun::PlannerRun(PlannerInput input, TextLookup texts)
         today = m_input.checkIn;
 
     // Wake and sleep come from the stored settings, not the effective ones.
-    m_wake = today ? int(today->wokeAt) : int(m_input.settings.wakeDefault);
-    m_sleep = today ? int(today->sleepAt) : int(m_input.settings.sleepDefault);
+    m_wake = today ? today->wokeAt : m_input.settings.wakeDefault;
+    m_sleep = today ? today->sleepAt : m_input.settings.sleepDefault;
     if (m_wake >= m_sleep)
         m_sleep += 1440; // the following night; equal times give a day of 24 hours
     m_frame = { atMs(m_wake), atMs(m_sleep) };
 
     m_settings = m_input.health.effective(m_input.settings);
-    m_work = { atMs(int(m_settings.workStart)), atMs(int(m_settings.workEnd)) };
+    m_work = { atMs(m_settings.workStart), atMs(m_settings.workEnd) };
     m_isWorkday = m_settings.workdays.contains(cal.weekday(m_day));
 
     m_now = Interval::ms(m_input.now);

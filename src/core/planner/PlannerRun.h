@@ -77,7 +77,7 @@ public:
     bool isMust(const QString &id, const QStringList &more = {}) const;
 
 private:
-    // Construction helpers.
+    // Time on the grid, in milliseconds since the epoch, and lookups into the previous plan.
     qint64 atMs(int minutes) const;
     qint64 limitMs(Category category) const;
     qint64 cursorMs() const;

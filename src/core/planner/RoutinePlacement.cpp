@@ -71,13 +71,13 @@ QList<RoutineCandidate> PlannerRun::routineCandidates()
         Interval window;
         switch (routine.anchor) {
         case RoutineAnchor::Clock:
-            window = { atMs(int(routine.windowStart)), atMs(int(routine.windowEnd)) };
+            window = { atMs(routine.windowStart), atMs(routine.windowEnd) };
             break;
         case RoutineAnchor::AfterWake:
-            window = { atMs(m_wake + int(routine.windowStart)), atMs(m_wake + int(routine.windowEnd)) };
+            window = { atMs(m_wake + routine.windowStart), atMs(m_wake + routine.windowEnd) };
             break;
         case RoutineAnchor::BeforeSleep:
-            window = { atMs(m_sleep - int(routine.windowStart)), atMs(m_sleep - int(routine.windowEnd)) };
+            window = { atMs(m_sleep - routine.windowStart), atMs(m_sleep - routine.windowEnd) };
             break;
         }
 
@@ -104,6 +104,11 @@ QList<RoutineCandidate> PlannerRun::routineCandidates()
             candidate.routine.action.reset();
             candidate.itemID = u"rest:routine:"_s + routine.id + u'@' + m_dayKey;
             candidate.must = false;
+            // A rest the user already marked is kept from the previous plan. The history only
+            // records routine blocks as done, so without this the rest would come back open
+            // under the same identifier.
+            if (m_usedIDs.contains(candidate.itemID))
+                continue;
         } else if (m_sick && !m_worksToday && isWork(routine.category) && !must) {
             leaveOut(blockID, routine.title);
             continue;

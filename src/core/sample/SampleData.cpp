@@ -412,9 +412,11 @@ Sample progress(StoredState state, const QDateTime &now, const Calendar &calenda
     constexpr std::array<int, 7> fillOrder { 0, 2, 4, 1, 3, 5, 6 };
 
     QMap<QString, DayRecord> history;
-    for (const auto &[id, counts] : weeklyCounts) {
+    for (const auto &entry : weeklyCounts) {
+        const QString &id = entry.first;
+        const QList<int> &counts = entry.second;
         const Routine &r
-            = *std::find_if(routines.cbegin(), routines.cend(), [&](const Routine &x) { return x.id == id; });
+            = *std::find_if(routines.cbegin(), routines.cend(), [&id](const Routine &x) { return x.id == id; });
         for (qsizetype week = 0; week < counts.size(); ++week) {
             const QStringList keys = weekKeys(calendar.addDays(now, -7 * int(week)), calendar);
             for (int i = 0; i < counts[week] && i < int(fillOrder.size()); ++i) {

@@ -105,7 +105,38 @@ QDateTime truncatedToSeconds(const QDateTime &instant)
 
 QString formatInstant(const QDateTime &instant)
 {
-    return truncatedToSeconds(instant).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+    // Every point in time of every save passes here, and QDateTime::toString with a format
+    // costs more than the rest of a date's encoding; so the years we meet are written by hand.
+    const qint64 ms = instant.toMSecsSinceEpoch();
+    const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    const qint64 days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    const qint64 secondOfDay = seconds - days * 86400;
+    // Days since 1970-01-01 to a Gregorian date (the civil-from-days algorithm, eras of 400 years).
+    const qint64 z = days + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const qint64 day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const qint64 month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    if (year < 0 || year > 9999)
+        return truncatedToSeconds(instant).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+
+    char16_t text[20] = { u'0', u'0', u'0', u'0', u'-', u'0', u'0', u'-', u'0', u'0', u'T', u'0', u'0', u':', u'0',
+        u'0', u':', u'0', u'0', u'Z' };
+    const auto put = [&text](int position, qint64 value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[position + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, year, 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    put(11, secondOfDay / 3600, 2);
+    put(14, secondOfDay / 60 % 60, 2);
+    put(17, secondOfDay % 60, 2);
+    return QString(reinterpret_cast<const QChar *>(text), 20);
 }
 
 QString Codec<QString>::decode(const QJsonValue &v)

@@ -122,6 +122,7 @@ void ToolWindow::setContent(const Root &root)
         return;
     }
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    item->setParent(m_window->contentItem());
     item->setParentItem(m_window->contentItem());
     m_content = item;
 
