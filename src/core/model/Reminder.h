@@ -45,8 +45,7 @@ struct Reminder
     PlanItem planItem() const;
     // The items of the reminders that belong to a day: due before its end, and open or done in
     // it; sorted by start, then by identifier.
-    static QList<PlanItem> items(const QList<Reminder> &reminders, const QDateTime &dayStart,
-                                 const QDateTime &dayEnd);
+    static QList<PlanItem> items(const QList<Reminder> &reminders, const QDateTime &dayStart, const QDateTime &dayEnd);
 
     friend bool operator==(const Reminder &, const Reminder &) = default;
     friend size_t qHash(const Reminder &r, size_t seed = 0)

@@ -127,10 +127,10 @@ struct StoredState
     // Reminders, by item key "reminder:" + identifier (ReminderOperations.cpp). `followUpID` is
     // the identifier a follow-up gets when completing a repeating reminder makes one.
     void addReminder(const Reminder &reminder, const std::optional<ItemExtras> &extras);
-    bool completeReminder(const QString &itemKey, const QDateTime &now, const Calendar &calendar,
-                          const QString &followUpID);
-    bool toggleReminder(const QString &itemKey, const QDateTime &now, const Calendar &calendar,
-                        const QString &followUpID);
+    bool completeReminder(
+        const QString &itemKey, const QDateTime &now, const Calendar &calendar, const QString &followUpID);
+    bool toggleReminder(
+        const QString &itemKey, const QDateTime &now, const Calendar &calendar, const QString &followUpID);
     bool postponeReminder(const QString &itemKey, const QDateTime &now, const Calendar &calendar);
     void pruneReminders(const QDateTime &now);
 

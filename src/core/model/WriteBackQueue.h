@@ -35,8 +35,8 @@ struct WriteBackQueue
     // Brings the queue up to date with the plan: a completion waits 60 seconds before it is due,
     // a due one moves to `written`, a written one reopened on the same plan day moves to
     // `reopening`. `completable` holds the keys that may be written back at all.
-    Actions update(const DayPlan &plan, const QList<OpenTask> &openTasks, const QSet<QString> &completable,
-                   const QDateTime &now);
+    Actions update(
+        const DayPlan &plan, const QList<OpenTask> &openTasks, const QSet<QString> &completable, const QDateTime &now);
     // The keys whose local state a pull must not overwrite.
     QSet<QString> held(const DayPlan &plan) const;
 

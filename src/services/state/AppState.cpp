@@ -47,6 +47,8 @@ AppState::AppState(JSONStore *store, const Clock &clock, const Calendar &calenda
     m_doc.plan.day = DayKey::string(m_now, m_calendar);
 
     m_saveTimer.setSingleShot(true);
+    // Never early: the write is promised a full delay after the last change.
+    m_saveTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_saveTimer, &QTimer::timeout, this, &AppState::saveNow);
 
     load();

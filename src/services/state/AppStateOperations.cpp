@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -243,9 +244,12 @@ std::optional<QString> AppState::addQuickInput(const QString &text)
     replan();
 
     if (m_quickInputEstimator) {
-        // Connected to this object: when it is gone by the time the estimate arrives, nothing runs.
+        // The estimate may arrive after this object is gone, so the call runs on its own copy of
+        // the estimator (a coroutine may still use what the function object holds), and the result
+        // is applied only while this object exists.
+        const auto estimator = std::make_shared<QuickInputEstimator>(m_quickInputEstimator);
         QCoro::connect(
-            m_quickInputEstimator(title), this, [this, id = task.id](const std::optional<OpenTask> &estimated) {
+            (*estimator)(title), this, [this, estimator, id = task.id](const std::optional<OpenTask> &estimated) {
                 if (estimated)
                     applyEstimate(id, *estimated);
             });
