@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Window
 import Kolvexa
 
-// The main window of the day: frameless, with our own window buttons and a bar to drag it by.
-// Closing only hides it; the program keeps running and brings it back on request. The window is
-// shown by the program once the first pane is chosen.
+// The main window of the day: frameless, with our own window buttons on the top bar's centre
+// line and its background to drag it by. Closing only hides it; the program keeps running and
+// brings it back on request. The day's content exists only while the window is shown, so a
+// closed window holds no scene. The window is shown by the program once the first pane is chosen.
 Window {
     id: dayWindow
     objectName: "day"
@@ -17,38 +18,32 @@ Window {
     color: Theme.backdrop
     visible: false
 
+    onVisibleChanged: {
+        if (!visible)
+            releaseResources()
+    }
+
     Shortcut {
         sequence: "Ctrl+,"
         context: Qt.ApplicationShortcut
         onActivated: Navigation.open("settings")
     }
 
-    WindowBar {
-        id: bar
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        window: dayWindow
-    }
+    Item {
+        id: frame
+        anchors.fill: parent
 
-    Loader {
-        id: pane
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: bar.bottom
-        anchors.bottom: parent.bottom
-        sourceComponent: MainWindowModel.pane === "settings" ? settingsPane : placeholderPane
-    }
+        Loader {
+            id: content
+            objectName: "dayContent"
+            anchors.fill: parent
+            active: dayWindow.visible
+            sourceComponent: DayView {}
+        }
 
-    Component {
-        id: settingsPane
-        SettingsPlaceholder {}
-    }
-
-    Component {
-        id: placeholderPane
-        PanePlaceholder {
-            pane: MainWindowModel.pane
+        DayWindowChrome {
+            anchors.fill: parent
+            window: dayWindow
         }
     }
 

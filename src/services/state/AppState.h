@@ -165,6 +165,8 @@ public:
     const OptionalNote &replanNote() const { return m_replanNote; }
 
     const Calendar &calendar() const { return m_calendar; }
+    // The clock the state reads wall-clock times from, such as the replan note's time.
+    const Clock &clock() const { return m_clock; }
     const AttachmentFiles &attachmentFiles() const { return m_attachmentFiles; }
     JSONStore *store() const { return m_store; }
 

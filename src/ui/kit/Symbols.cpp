@@ -30,6 +30,7 @@ const QHash<QString, QString> &table()
         { u"gearshape"_s, u"gearshape"_s },
         { u"lock.fill"_s, u"lock-fill"_s },
         { u"minus"_s, u"minus"_s },
+        { u"moon.stars.fill"_s, u"moon-stars-fill"_s },
         { u"plus"_s, u"plus"_s },
         { u"video.fill"_s, u"video-fill"_s },
         { u"xmark"_s, u"xmark"_s },

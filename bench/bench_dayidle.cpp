@@ -1,0 +1,169 @@
+// What the day window costs while it stands on screen between two clock ticks, what one clock
+// tick costs, and what memory the window's scene holds and gives back when it is closed.
+//
+// Run offscreen with the software backend:
+//   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software build/release/bench/bench_dayidle
+
+#include "DayWindowFixture.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
+
+using namespace Qt::StringLiterals;
+using namespace DayWindowFixture;
+
+namespace {
+
+double cpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+double residentMiB()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// Lets the event loop run for a while, as the program does between ticks: it sleeps unless
+// something wakes it.
+void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void visibleIdle(benchmark::State &state, bool reduceMotion)
+{
+    Motion::instance()->setReduceMotion(reduceMotion);
+    DayWindowScene scene;
+    scene.install(SampleDay::Morning);
+    scene.show(u"DayWindow"_s);
+    int frames = 0;
+    QObject::connect(scene.window(), &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    idle(1000);
+    for (auto _ : state) {
+        frames = 0;
+        const double before = cpuMs();
+        idle(10'000);
+        const double spent = cpuMs() - before;
+        state.SetIterationTime(10.0);
+        state.counters["cpu_ms_per_s"] = spent / 10.0;
+        state.counters["cpu_percent"] = spent / 100.0;
+        state.counters["frames_per_s"] = frames / 10.0;
+    }
+}
+
+// The same process without any window, as the floor the measurement stands on.
+void BM_NoWindowIdle(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const double before = cpuMs();
+        idle(10'000);
+        const double spent = cpuMs() - before;
+        state.SetIterationTime(10.0);
+        state.counters["cpu_ms_per_s"] = spent / 10.0;
+        state.counters["cpu_percent"] = spent / 100.0;
+    }
+}
+BENCHMARK(BM_NoWindowIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_VisibleIdleNothingAnimating(benchmark::State &state)
+{
+    visibleIdle(state, true);
+}
+BENCHMARK(BM_VisibleIdleNothingAnimating)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// For comparison: the same with the mascot breathing in the navigation column.
+void BM_VisibleIdleMascotBreathing(benchmark::State &state)
+{
+    visibleIdle(state, false);
+}
+BENCHMARK(BM_VisibleIdleMascotBreathing)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// One clock tick: the state's time moves 30 seconds, every view model recomputes once and the
+// window draws the moved now line.
+void BM_ClockTick(benchmark::State &state)
+{
+    Motion::instance()->setReduceMotion(true);
+    DayWindowScene scene;
+    scene.install(SampleDay::Morning);
+    scene.show(u"DayWindow"_s);
+    int frames = 0;
+    QObject::connect(scene.window(), &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    idle(500);
+    for (auto _ : state) {
+        const int seen = frames;
+        const double before = cpuMs();
+        scene.clock().advance(30'000);
+        scene.state().setNow(scene.clock().now());
+        QElapsedTimer wall;
+        wall.start();
+        while (frames == seen && wall.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.SetIterationTime((cpuMs() - before) / 1000.0);
+    }
+}
+BENCHMARK(BM_ClockTick)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Resident memory before the window exists, while it shows the day and after it was closed,
+// twice: the first showing also loads the QML types and fonts once for the life of the process.
+void BM_SceneMemory(benchmark::State &state)
+{
+    Motion::instance()->setReduceMotion(true);
+    for (auto _ : state) {
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        const auto measure = [] {
+            idle(500);
+            malloc_trim(0);
+            return residentMiB();
+        };
+        state.counters["rss_0_before_MiB"] = measure();
+        scene.show(u"DayWindow"_s);
+        state.counters["rss_1_shown_MiB"] = measure();
+        scene.window()->close();
+        state.counters["rss_2_closed_MiB"] = measure();
+        scene.window()->show();
+        state.counters["rss_3_shown_again_MiB"] = measure();
+        scene.window()->close();
+        state.counters["rss_4_closed_again_MiB"] = measure();
+        // What the engine would give back on top if it dropped the compiled types no view uses.
+        scene.engine()->collectGarbage();
+        scene.engine()->trimComponentCache();
+        state.counters["rss_5_closed_trimmed_MiB"] = measure();
+        state.SetIterationTime(1);
+    }
+}
+BENCHMARK(BM_SceneMemory)->UseManualTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    Texts::instance()->setLanguage(u"de"_s);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The day window's background: a dark base with three large, soft colour glows, optionally veiled
+// by the panel colour. The glows are painted as radial falloffs once per size, instead of live
+// blurred circles, so the backdrop costs nothing while the window stands still.
+
+#include <QColor>
+#include <QQuickPaintedItem>
+
+class DayBackdrop : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool tinted READ tinted WRITE setTinted NOTIFY appearanceChanged)
+    // The theme's backdrop and panel colours.
+    Q_PROPERTY(QColor base READ base WRITE setBase NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor veil READ veil WRITE setVeil NOTIFY appearanceChanged)
+
+public:
+    explicit DayBackdrop(QQuickItem *parent = nullptr);
+
+    bool tinted() const { return m_tinted; }
+    void setTinted(bool tinted);
+    QColor base() const { return m_base; }
+    void setBase(const QColor &colour);
+    QColor veil() const { return m_veil; }
+    void setVeil(const QColor &colour);
+
+    // The glow centres for a backdrop of the given size (violet, orange, teal).
+    static QList<QPointF> glowCentres(const QSizeF &size);
+
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void appearanceChanged();
+
+private:
+    bool m_tinted = true;
+    QColor m_base = Qt::black;
+    QColor m_veil = Qt::black;
+};

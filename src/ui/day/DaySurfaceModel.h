@@ -1,0 +1,81 @@
+#pragma once
+
+// The common ground of the day window's view models: each one reads the shared state object,
+// recomputes what its surface shows once per change of the state (a burst of changes, such as
+// an operation and its replan, counts once) and hands the views finished values. Nothing is
+// computed per frame.
+
+#include "model/StoredState.h"
+#include "state/AppState.h"
+#include "support/Calendar.h"
+#include "views/StateView.h"
+#include "views/UiTexts.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+
+class DaySurfaceModel : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+
+public:
+    explicit DaySurfaceModel(QObject *parent = nullptr);
+
+    AppState *state() const { return m_state; }
+    void setState(AppState *state);
+
+    // Recomputes at once instead of after the current burst of changes.
+    Q_INVOKABLE void refresh();
+
+    void classBegin() override;
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void stateChanged();
+
+protected:
+    // Called with the document, the time and the calendar of the state in place.
+    virtual void recompute() = 0;
+    // Asks for a recomputation after the current burst of changes.
+    void scheduleRefresh();
+
+    const StoredState &document() const { return m_document; }
+    const QDateTime &now() const { return m_now; }
+    const Calendar &calendar() const { return m_calendar; }
+    StateView view() const { return StateView(m_document, m_now, m_calendar); }
+
+    // Texts of the table "UI" in the current language, for C++ and pure code.
+    static QString L(const QString &key, const QVariantList &arguments = {});
+    static UiTexts uiTexts();
+    // The wall clock the state reads, for spans measured from the replan note's time.
+    QDateTime wallNow() const;
+    // "09:05" of an instant on the state's calendar.
+    QString hhmm(const QDateTime &instant) const;
+
+private Q_SLOTS:
+    void onSourceChanged();
+
+private:
+    void connectState();
+
+    QPointer<AppState> m_state;
+    QList<QMetaObject::Connection> m_connections;
+    StoredState m_document;
+    QDateTime m_now;
+    Calendar m_calendar;
+    bool m_pending = false;
+    bool m_complete = true;
+};
+
+// Formatting shared by the day window's texts.
+namespace DayFormat {
+// "1:30" from seconds, rounded to whole minutes, never below 0:00.
+QString hoursAndMinutes(double seconds);
+// "1,5" or "1.5" or "2": hours with at most one decimal in the locale.
+QString decimalHours(double seconds, const QLocale &locale);
+} // namespace DayFormat

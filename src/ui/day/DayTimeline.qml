@@ -1,0 +1,219 @@
+import QtQuick
+import QtQuick.Shapes
+import Kolvexa
+
+// Today's plan on a vertical time axis: hour rows, the band of the working hours, the dashed
+// end of the work day, one block per item and the now line. The day is scaled to the visible
+// height where the hours allow it and scrolls otherwise. Every position comes from the model,
+// computed once per change in C++.
+InnerCard {
+    id: timeline
+
+    radius: 22
+    fill: Theme.white(0.03)
+
+    DayTimelineModel {
+        id: timelineModel
+        objectName: "timelineModel"
+        viewportHeight: reader.height
+        contentWidth: Math.max(0, reader.width - 16)
+    }
+
+    // The area the day is fitted into.
+    Item {
+        id: reader
+        anchors.fill: parent
+        anchors.topMargin: 10
+        anchors.rightMargin: 16
+        anchors.bottomMargin: 4
+
+        Flickable {
+            id: flick
+            objectName: "timelineFlick"
+            anchors.fill: parent
+            clip: true
+            contentWidth: width
+            contentHeight: timelineModel.contentHeight
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+
+            Item {
+                id: content
+                width: timelineModel.contentWidth
+                height: timelineModel.contentHeight
+
+                readonly property real blockWidth: width - timelineModel.axisWidth
+
+                RoundedSurface {
+                    objectName: "workBand"
+                    visible: timelineModel.workBandVisible
+                    x: timelineModel.axisWidth
+                    y: timelineModel.workBandY
+                    width: content.blockWidth
+                    height: timelineModel.workBandHeight
+                    radius: 14
+                    color: Theme.white(0.02)
+                }
+
+                Repeater {
+                    model: timelineModel.hours
+
+                    Item {
+                        required property real lineY
+                        required property string text
+                        required property bool hidden
+
+                        x: 0
+                        y: lineY
+                        width: content.width
+                        height: 1
+
+                        Text {
+                            width: timelineModel.axisWidth - 12
+                            y: -7
+                            horizontalAlignment: Text.AlignRight
+                            text: parent.text
+                            opacity: parent.hidden ? 0 : 1
+                            font.pixelSize: 11
+                            color: Theme.inkFaint
+                            textFormat: Text.PlainText
+                        }
+                        Rectangle {
+                            x: timelineModel.axisWidth
+                            width: content.blockWidth
+                            height: 1
+                            color: Theme.white(0.05)
+                        }
+                    }
+                }
+
+                Shape {
+                    objectName: "workEndLine"
+                    visible: timelineModel.workEndVisible
+                    x: timelineModel.axisWidth
+                    y: timelineModel.workEndY
+                    width: content.blockWidth
+                    height: 1
+
+                    ShapePath {
+                        strokeColor: Qt.rgba(1, 176 / 255, 103 / 255, 0.6)
+                        strokeWidth: 1
+                        strokeStyle: ShapePath.DashLine
+                        dashPattern: [5, 4]
+                        fillColor: "transparent"
+                        startX: 0
+                        startY: 0
+                        PathLine { x: content.blockWidth; y: 0 }
+                    }
+                }
+                Text {
+                    objectName: "workEndLabel"
+                    visible: timelineModel.workEndVisible
+                    x: content.width - 70 - width / 2
+                    y: timelineModel.workEndY + 11 - height / 2
+                    text: timelineModel.workEndLabel
+                    font.pixelSize: 11
+                    font.bold: true
+                    color: Theme.accentSoft
+                    textFormat: Text.PlainText
+                }
+
+                Repeater {
+                    model: timelineModel.blocks
+
+                    TimelineBlock {
+                        timeline: timelineModel
+                        motionArmed: timelineModel.motionArmed
+                    }
+                }
+
+                Item {
+                    objectName: "nowLine"
+                    visible: timelineModel.nowVisible
+                    y: timelineModel.nowY
+                    width: content.width
+
+                    RoundedSurface {
+                        x: timelineModel.axisWidth - 4 - 3
+                        y: -1 - 3
+                        width: content.blockWidth + 4 + 6
+                        height: 2 + 6
+                        radius: 4
+                        color: Qt.rgba(Theme.nowLine.r, Theme.nowLine.g, Theme.nowLine.b, 0.18)
+                    }
+                    RoundedSurface {
+                        x: timelineModel.axisWidth - 4
+                        y: -1
+                        width: content.blockWidth + 4
+                        height: 2
+                        radius: 1
+                        color: Theme.nowLine
+                    }
+                    RoundedSurface {
+                        x: timelineModel.axisWidth - 26 - width / 2
+                        y: -height / 2
+                        width: nowText.implicitWidth + 14
+                        height: nowText.implicitHeight + 6
+                        radius: 8
+                        color: Theme.nowLine
+
+                        Text {
+                            id: nowText
+                            objectName: "nowText"
+                            anchors.centerIn: parent
+                            text: timelineModel.nowText
+                            font.pixelSize: 11
+                            font.bold: true
+                            color: Qt.rgba(20 / 255, 16 / 255, 14 / 255, 1)
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
+            }
+        }
+
+        // Nothing planned: the mascot and a word, centred over the block area.
+        RoundedSurface {
+            objectName: "emptyState"
+            visible: timelineModel.empty
+            anchors.centerIn: parent
+            anchors.horizontalCenterOffset: timelineModel.axisWidth / 2
+            width: emptyColumn.implicitWidth + 56
+            height: emptyColumn.implicitHeight + 44
+            radius: 22
+            color: Qt.rgba(Theme.panel.r, Theme.panel.g, Theme.panel.b, 0.9)
+            borderColor: Theme.borderSoft
+            borderWidth: 1
+
+            Column {
+                id: emptyColumn
+                anchors.centerIn: parent
+                spacing: 8
+
+                MascotImage {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    pose: timelineModel.mascotPose
+                    size: 120
+                    framed: false
+                    alive: timelineModel.empty
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Texts.L("day.empty.title")
+                    font.pixelSize: 18
+                    font.weight: Font.DemiBold
+                    color: Theme.ink
+                    textFormat: Text.PlainText
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Texts.L("day.empty.sub")
+                    font.pixelSize: 13
+                    color: Theme.inkDim
+                    horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
+                }
+            }
+        }
+    }
+}

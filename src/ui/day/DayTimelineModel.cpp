@@ -1,0 +1,198 @@
+#include "DayTimelineModel.h"
+
+#include "planner/DayConflicts.h"
+#include "state/AppState.h"
+#include "support/Json.h"
+#include "views/ItemLines.h"
+#include "weekly/GoalMatch.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A glow belongs to a replan the user has just seen happen, not to one found later.
+constexpr qint64 glowFreshMs = 2000;
+constexpr int glowDelayMs = 450;
+constexpr int glowHoldMs = 900;
+// Long enough for the last block's delayed move to finish.
+constexpr int motionMs = 1200;
+
+QString goalHelp(const std::optional<Goal> &goal, const UiTexts &texts)
+{
+    if (!goal)
+        return {};
+    QString help = texts.text(u"goal.for"_s, { goal->title });
+    if (!goal->why.isEmpty())
+        help += u'\n' + goal->why;
+    return help;
+}
+
+} // namespace
+
+DayTimelineModel::DayTimelineModel(QObject *parent)
+    : DaySurfaceModel(parent)
+    , m_hours(new RowModel({ "lineY", "text", "hidden" }, this))
+    , m_blocks(new RowModel({ "index", "title", "category", "blockX", "blockY", "blockWidth", "blockHeight",
+                                "columnCount", "done", "running", "conflict", "fixed", "mustDo", "detail", "trailing",
+                                "linkedInPath", "pillLarge", "tooltip", "glow", "doneLabel", "tomorrowLabel" },
+          this))
+{
+    m_glowTimer.setSingleShot(true);
+    connect(&m_glowTimer, &QTimer::timeout, this, [this] {
+        if (!m_pendingGlow.isEmpty()) {
+            setGlowing(std::exchange(m_pendingGlow, {}));
+            m_glowTimer.start(glowHoldMs);
+        } else {
+            setGlowing({});
+        }
+    });
+    m_motionTimer.setSingleShot(true);
+    connect(&m_motionTimer, &QTimer::timeout, this, [this] {
+        m_motionArmed = false;
+        Q_EMIT motionChanged();
+    });
+}
+
+void DayTimelineModel::setViewportHeight(double height)
+{
+    if (qFuzzyCompare(m_viewportHeight + 1, height + 1))
+        return;
+    m_viewportHeight = height;
+    Q_EMIT sizeChanged();
+    scheduleRefresh();
+}
+
+void DayTimelineModel::setContentWidth(double width)
+{
+    if (qFuzzyCompare(m_contentWidth + 1, width + 1))
+        return;
+    m_contentWidth = width;
+    Q_EMIT sizeChanged();
+    scheduleRefresh();
+}
+
+void DayTimelineModel::recompute()
+{
+    const StateView day = view();
+    const StoredState &doc = document();
+    const QList<PlanItem> items = day.timelineItems();
+    const DayTimelineGeometry geometry(items, day.dateAtMinute(day.wakeMinute()), day.dateAtMinute(day.sleepMinute()),
+        m_viewportHeight, calendar(), m_metrics);
+    const TimelineLayout &layout = geometry.layout();
+
+    Geometry g;
+    g.contentHeight = geometry.contentHeight();
+    g.hourHeight = geometry.hourHeight();
+    g.empty = items.isEmpty();
+    g.mascotPose = Json::rawValue(day.mascotPose());
+    const QDateTime workStart = day.dateAtMinute(doc.settings.workStart);
+    const QDateTime workEnd = day.dateAtMinute(doc.health.effective(doc.settings).workEnd);
+    if (day.isWorkday()) {
+        g.workBandVisible = true;
+        g.workBandY = geometry.y(workStart);
+        g.workBandHeight = std::max(0.0, layout.y(workEnd) - layout.y(workStart));
+        g.workEndVisible = geometry.contains(workEnd);
+        g.workEndY = geometry.y(workEnd);
+        g.workEndLabel = L(u"day.feierabend.label"_s, { hhmm(workEnd) });
+    }
+    g.nowVisible = geometry.contains(now());
+    g.nowY = geometry.y(now());
+    g.nowText = hhmm(now());
+
+    // A new replan note: the blocks move to their new places, and those whose conflict the
+    // replan resolved light up once.
+    const AppState::OptionalNote note = state() ? state()->replanNote() : AppState::OptionalNote {};
+    const QDateTime noteAt = note ? note->at : QDateTime();
+    if (noteAt != m_noteAt) {
+        m_noteAt = noteAt;
+        if (m_noteSeen && noteAt.isValid()) {
+            m_motionArmed = true;
+            m_motionTimer.start(motionMs);
+            Q_EMIT motionChanged();
+        }
+        if (note)
+            startGlow(note->at, note->report.resolvedIDs);
+    }
+    m_noteSeen = true;
+
+    if (g != m_g) {
+        m_g = g;
+        Q_EMIT geometryChanged();
+    }
+
+    QList<QVariantHash> hourRows;
+    for (const QDateTime &hour : layout.hours())
+        hourRows.append(
+            { { u"key"_s, hour.toMSecsSinceEpoch() }, { u"lineY"_s, geometry.y(hour) }, { u"text"_s, hhmm(hour) },
+                { u"hidden"_s, g.nowVisible && std::abs(layout.y(hour) - layout.y(now())) <= 14 } });
+    m_hours->setRows(hourRows);
+
+    const QSet<QString> conflicts = DayConflicts::itemIDs(DayConflicts::detect(items, now()));
+    const UiTexts texts = uiTexts();
+    QList<QVariantHash> blockRows;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const PlanItem &item = items.at(i);
+        const auto block = geometry.block(item, m_contentWidth);
+        const QDateTime end = item.start.addMSecs(qRound64(item.duration * 1000));
+        const bool done = item.status == ItemStatus::Done;
+        const bool pill = item.action && item.action->kind == ItemAction::Kind::LinkedInList;
+        const bool tomorrow = !pill && block.height >= 36 && block.columnCount <= 1 && !item.isFixed && !item.isMustDo
+            && item.status == ItemStatus::Open;
+        blockRows.append({
+            { u"key"_s, item.id },
+            { u"index"_s, int(i) },
+            { u"title"_s, item.title },
+            { u"category"_s, Json::rawValue(item.category) },
+            { u"blockX"_s, block.x },
+            { u"blockY"_s, block.y },
+            { u"blockWidth"_s, block.width },
+            { u"blockHeight"_s, block.height },
+            { u"columnCount"_s, block.columnCount },
+            { u"done"_s, done },
+            { u"running"_s, item.start <= now() && now() < end },
+            { u"conflict"_s, conflicts.contains(item.id) },
+            { u"fixed"_s, item.isFixed },
+            { u"mustDo"_s, item.isMustDo },
+            { u"detail"_s,
+                hhmm(item.start) + u'\u2013' + hhmm(end) + u" · "_s + ItemLines::detailLine(item, texts, calendar()) },
+            { u"trailing"_s, pill ? u"pill"_s : (tomorrow ? u"tomorrow"_s : QString()) },
+            { u"linkedInPath"_s, pill ? item.action->value : QString() },
+            { u"pillLarge"_s, block.columnCount < 2 },
+            { u"tooltip"_s, goalHelp(GoalMatch::goal(item, doc.goals, doc.blockPurposes), texts) },
+            { u"glow"_s, m_glowing.contains(item.id) },
+            { u"doneLabel"_s, L(done ? u"action.reopen"_s : u"action.doneLabel"_s, { item.title }) },
+            { u"tomorrowLabel"_s, L(u"action.tomorrowLabel"_s, { item.title }) },
+        });
+    }
+    m_blocks->setRows(blockRows);
+}
+
+void DayTimelineModel::startGlow(const QDateTime &noteAt, const QSet<QString> &resolved)
+{
+    if (resolved.isEmpty() || noteAt.msecsTo(wallNow()) >= glowFreshMs)
+        return;
+    m_pendingGlow = resolved;
+    m_glowTimer.start(glowDelayMs);
+}
+
+void DayTimelineModel::setGlowing(const QSet<QString> &ids)
+{
+    if (ids == m_glowing)
+        return;
+    m_glowing = ids;
+    scheduleRefresh();
+}
+
+void DayTimelineModel::toggleDone(const QString &id)
+{
+    if (state())
+        state()->toggleDone(id);
+}
+
+void DayTimelineModel::moveToTomorrow(const QString &id)
+{
+    if (state())
+        state()->moveToTomorrow(id);
+}

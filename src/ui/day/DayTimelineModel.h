@@ -1,0 +1,124 @@
+#pragma once
+
+// The view model of the day timeline: where the hours, the work band, the end of the work day,
+// each item's block and the now line go, and what each block shows. The view sets the height it
+// has (`viewportHeight`) and the width of its scroll content (`contentWidth`); the day is fitted
+// into that height once per change.
+//
+// Lists:
+// - `hours`: key (the hour's time in milliseconds), lineY, text ("09:00"), hidden (the now pill
+//   covers it).
+// - `blocks`: key (the item's identifier), index, title, category (raw value), blockX, blockY,
+//   blockWidth, blockHeight, columnCount, done, running, conflict, fixed, mustDo, detail (the
+//   times and the detail line), trailing ("pill", "tomorrow" or empty), linkedInPath, pillLarge,
+//   tooltip (the goal the item counts towards), glow (lit by the replan glow), doneLabel and
+//   tomorrowLabel (accessibility labels).
+
+#include "DaySurfaceModel.h"
+#include "RowModel.h"
+#include "dayview/DayTimelineGeometry.h"
+
+#include <QSet>
+#include <QTimer>
+
+class DayTimelineModel : public DaySurfaceModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY sizeChanged)
+    Q_PROPERTY(double contentWidth READ contentWidth WRITE setContentWidth NOTIFY sizeChanged)
+    Q_PROPERTY(double axisWidth READ axisWidth CONSTANT)
+
+    Q_PROPERTY(double contentHeight READ contentHeight NOTIFY geometryChanged)
+    Q_PROPERTY(double hourHeight READ hourHeight NOTIFY geometryChanged)
+    Q_PROPERTY(bool empty READ empty NOTIFY geometryChanged)
+    Q_PROPERTY(QString mascotPose READ mascotPose NOTIFY geometryChanged)
+    Q_PROPERTY(bool workBandVisible READ workBandVisible NOTIFY geometryChanged)
+    Q_PROPERTY(double workBandY READ workBandY NOTIFY geometryChanged)
+    Q_PROPERTY(double workBandHeight READ workBandHeight NOTIFY geometryChanged)
+    Q_PROPERTY(bool workEndVisible READ workEndVisible NOTIFY geometryChanged)
+    Q_PROPERTY(double workEndY READ workEndY NOTIFY geometryChanged)
+    Q_PROPERTY(QString workEndLabel READ workEndLabel NOTIFY geometryChanged)
+    Q_PROPERTY(bool nowVisible READ nowVisible NOTIFY geometryChanged)
+    Q_PROPERTY(double nowY READ nowY NOTIFY geometryChanged)
+    Q_PROPERTY(QString nowText READ nowText NOTIFY geometryChanged)
+    Q_PROPERTY(RowModel *hours READ hours CONSTANT)
+    Q_PROPERTY(RowModel *blocks READ blocks CONSTANT)
+    // True for a moment after a new replan note: the blocks move to their new places.
+    Q_PROPERTY(bool motionArmed READ motionArmed NOTIFY motionChanged)
+
+public:
+    explicit DayTimelineModel(QObject *parent = nullptr);
+
+    double viewportHeight() const { return m_viewportHeight; }
+    void setViewportHeight(double height);
+    double contentWidth() const { return m_contentWidth; }
+    void setContentWidth(double width);
+    double axisWidth() const { return m_metrics.axisWidth; }
+
+    double contentHeight() const { return m_g.contentHeight; }
+    double hourHeight() const { return m_g.hourHeight; }
+    bool empty() const { return m_g.empty; }
+    QString mascotPose() const { return m_g.mascotPose; }
+    bool workBandVisible() const { return m_g.workBandVisible; }
+    double workBandY() const { return m_g.workBandY; }
+    double workBandHeight() const { return m_g.workBandHeight; }
+    bool workEndVisible() const { return m_g.workEndVisible; }
+    double workEndY() const { return m_g.workEndY; }
+    QString workEndLabel() const { return m_g.workEndLabel; }
+    bool nowVisible() const { return m_g.nowVisible; }
+    double nowY() const { return m_g.nowY; }
+    QString nowText() const { return m_g.nowText; }
+    RowModel *hours() const { return m_hours; }
+    RowModel *blocks() const { return m_blocks; }
+    bool motionArmed() const { return m_motionArmed; }
+    // The identifiers whose replan glow is lit.
+    QSet<QString> glowing() const { return m_glowing; }
+
+    Q_INVOKABLE void toggleDone(const QString &id);
+    Q_INVOKABLE void moveToTomorrow(const QString &id);
+
+Q_SIGNALS:
+    void sizeChanged();
+    void geometryChanged();
+    void motionChanged();
+
+protected:
+    void recompute() override;
+
+private:
+    struct Geometry
+    {
+        double contentHeight = 0;
+        double hourHeight = 0;
+        bool empty = true;
+        QString mascotPose;
+        bool workBandVisible = false;
+        double workBandY = 0;
+        double workBandHeight = 0;
+        bool workEndVisible = false;
+        double workEndY = 0;
+        QString workEndLabel;
+        bool nowVisible = false;
+        double nowY = 0;
+        QString nowText;
+        friend bool operator==(const Geometry &, const Geometry &) = default;
+    };
+
+    void startGlow(const QDateTime &noteAt, const QSet<QString> &resolved);
+    void setGlowing(const QSet<QString> &ids);
+
+    DayTimelineMetrics m_metrics;
+    double m_viewportHeight = 0;
+    double m_contentWidth = 0;
+    Geometry m_g;
+    RowModel *m_hours;
+    RowModel *m_blocks;
+    QSet<QString> m_glowing;
+    QSet<QString> m_pendingGlow;
+    QDateTime m_noteAt;
+    bool m_noteSeen = false;
+    bool m_motionArmed = false;
+    QTimer m_glowTimer;
+    QTimer m_motionTimer;
+};

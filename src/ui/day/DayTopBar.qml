@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Layouts
+import Kolvexa
+
+// The bar across the top of the day window, on the centre line of the window buttons: the
+// quick-add field in the middle of the free space, and on the right the check-in control, the
+// health chip and the settings button.
+Item {
+    id: bar
+
+    required property Item view
+    required property DayViewModel dayModel
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 8
+        anchors.topMargin: 6
+        spacing: 12
+
+        // The window buttons sit over this stretch of the bar.
+        Item {
+            Layout.preferredWidth: 62
+            Layout.preferredHeight: 1
+        }
+
+        Item { Layout.fillWidth: true }
+
+        QuickAddField {
+            objectName: "quickAdd"
+            Layout.fillWidth: true
+            Layout.maximumWidth: 460
+            Layout.preferredHeight: 40
+            view: bar.view
+            dayModel: bar.dayModel
+        }
+
+        Item { Layout.fillWidth: true }
+
+        RowLayout {
+            spacing: 8
+
+            // The check-in control and the health chip come with the check-in; until then the bar
+            // keeps their place with a plain mark.
+            PanePlaceholderChip {
+                objectName: "checkInPlaceholder"
+                text: Texts.LS("nav.checkin")
+            }
+            PanePlaceholderChip {
+                objectName: "healthPlaceholder"
+                text: Texts.L("day.health.placeholder")
+            }
+
+            GhostStyleButton {
+                objectName: "settingsButton"
+                Layout.preferredWidth: 40
+                Layout.preferredHeight: 40
+                radius: 13
+                fontSize: 13
+                leftPadding: 0
+                rightPadding: 0
+                Accessible.name: Texts.L("nav.settings")
+                contentItem: Item {
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        width: 16
+                        height: 16
+                        name: "gearshape"
+                        color: Theme.ink
+                    }
+                }
+                onClicked: bar.view.showPane("settings")
+            }
+        }
+    }
+}

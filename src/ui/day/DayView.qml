@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Layouts
+import Kolvexa
+
+// The whole content of the day window: the top bar, the navigation column with the areas of the
+// application, the day's sources and the mascot, and one pane. It is the only place that decides
+// which pane shows for which destination; every control changes the pane only by assigning
+// MainWindowModel.pane.
+Item {
+    id: dayView
+    objectName: "dayView"
+
+    // The quick-add field's text; it lives as long as the day view and survives pane switches.
+    property string quickText: ""
+    readonly property string pane: MainWindowModel.pane
+    readonly property bool onboarding: pane === "onboarding"
+
+    implicitWidth: 1440
+    implicitHeight: 900
+
+    DayViewModel {
+        id: frameModel
+        objectName: "dayViewModel"
+        pane: dayView.pane
+        settingsSection: MainWindowModel.settingsSection
+    }
+
+    // Tries the text and clears the field only when the state took it as a task.
+    function submitQuickAdd() {
+        if (frameModel.submitQuickAdd(quickText))
+            quickText = ""
+    }
+
+    function showPane(name) {
+        if (MainWindowModel.pane !== name)
+            MainWindowModel.pane = name
+    }
+
+    DayBackdrop {
+        anchors.fill: parent
+        tinted: true
+        base: Theme.backdrop
+        veil: Theme.panel
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 12
+
+        DayTopBar {
+            objectName: "topBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 46
+            opacity: dayView.onboarding ? 0 : 1
+            enabled: !dayView.onboarding
+            view: dayView
+            dayModel: frameModel
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 12
+
+            DayNavigation {
+                objectName: "navigation"
+                visible: !dayView.onboarding
+                Layout.preferredWidth: 220
+                Layout.fillHeight: true
+                view: dayView
+                dayModel: frameModel
+            }
+
+            Loader {
+                id: paneLoader
+                objectName: "pane"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sourceComponent: dayView.pane === "today" ? todayPane : placeholderPane
+            }
+        }
+    }
+
+    Component {
+        id: todayPane
+
+        RowLayout {
+            objectName: "todayPane"
+            spacing: 12
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.alignment: Qt.AlignTop
+                spacing: 12
+
+                DayHero {
+                    objectName: "hero"
+                    Layout.fillWidth: true
+                    dayModel: frameModel
+                }
+
+                DayTimeline {
+                    objectName: "timeline"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                }
+            }
+
+            DayAside {
+                objectName: "aside"
+                Layout.preferredWidth: 340
+                Layout.fillHeight: true
+                Layout.alignment: Qt.AlignTop
+            }
+        }
+    }
+
+    // The other areas are hosted here as they come; until then each shows its name, on a card
+    // where the pane is carded.
+    Component {
+        id: placeholderPane
+
+        Item {
+            readonly property bool carded: dayView.pane === "routines" || dayView.pane === "settings"
+                                           || dayView.pane === "checkIn" || dayView.pane === "onboarding"
+
+            InnerCard {
+                anchors.fill: parent
+                visible: parent.carded
+                radius: 22
+                fill: Theme.white(0.03)
+            }
+            PanePlaceholder {
+                objectName: "placeholderPane"
+                anchors.fill: parent
+                visible: dayView.pane !== "settings"
+                pane: dayView.pane
+            }
+            Loader {
+                objectName: "settingsPane"
+                anchors.fill: parent
+                anchors.margins: 1
+                clip: true
+                active: dayView.pane === "settings"
+                sourceComponent: SettingsPlaceholder {}
+            }
+        }
+    }
+}

@@ -1,0 +1,165 @@
+#include "DayViewModel.h"
+
+#include "dayview/ReplanText.h"
+#include "dayview/SourceSummary.h"
+#include "kit/Texts.h"
+#include "planner/DayConflicts.h"
+#include "state/AppState.h"
+#include "support/Json.h"
+#include "support/Text.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 noteShownMs = 6000;
+
+QString weekdayDayMonth(const QDate &day, const QLocale &locale)
+{
+    const QString pattern = locale.language() == QLocale::German ? u"dddd, d. MMMM"_s : u"dddd, MMMM d"_s;
+    return locale.toString(day, pattern);
+}
+
+} // namespace
+
+DayViewModel::DayViewModel(QObject *parent)
+    : DaySurfaceModel(parent)
+    , m_sources(new RowModel({ "label", "off" }, this))
+    , m_categories(new RowModel({ "text" }, this))
+{
+    m_noteTimer.setSingleShot(true);
+    connect(&m_noteTimer, &QTimer::timeout, this, &DayViewModel::hideNote);
+}
+
+void DayViewModel::setPane(const QString &pane)
+{
+    if (m_pane == pane)
+        return;
+    m_pane = pane;
+    Q_EMIT inputChanged();
+    scheduleRefresh();
+}
+
+void DayViewModel::setSettingsSection(const QString &section)
+{
+    if (m_settingsSection == section)
+        return;
+    m_settingsSection = section;
+    Q_EMIT inputChanged();
+    scheduleRefresh();
+}
+
+void DayViewModel::setHotKeyRegistered(bool registered)
+{
+    if (m_hotKeyRegistered == registered)
+        return;
+    m_hotKeyRegistered = registered;
+    Q_EMIT inputChanged();
+}
+
+void DayViewModel::recompute()
+{
+    const StateView day = view();
+    const QList<PlanItem> timeline = day.timelineItems();
+    const StoredState &doc = document();
+
+    Navigation nav;
+    nav.todayCount = int(timeline.size());
+    nav.routinesCount = int(std::count_if(
+        doc.routines.cbegin(), doc.routines.cend(), [](const Routine &routine) { return routine.enabled; }));
+    nav.inboxCount = int(doc.openTasks.size());
+    // The contact list is counted by the outreach list, which is not part of the window yet.
+    nav.linkedInCount = -1;
+    const bool goalReached
+        = std::any_of(doc.goals.cbegin(), doc.goals.cend(), [](const Goal &goal) { return goal.percent > 99; });
+    if (m_pane == u"today"_s && timeline.isEmpty())
+        nav.pose.clear();
+    else if (m_pane == u"routines"_s && goalReached)
+        nav.pose = u"ziel"_s;
+    else if (m_pane == u"settings"_s && m_settingsSection == u"about"_s)
+        nav.pose = u"winkt"_s;
+    else if (m_pane == u"checkIn"_s)
+        nav.pose = u"checkin"_s;
+    else
+        nav.pose = Json::rawValue(day.mascotPose());
+    if (nav != m_nav) {
+        m_nav = nav;
+        Q_EMIT navigationChanged();
+    }
+
+    QList<QVariantHash> sourceRows;
+    for (ItemSource source : DaySources::listed(doc.plan.items, doc.settings))
+        sourceRows.append(
+            { { u"key"_s, Json::rawValue(source) }, { u"label"_s, L(u"source."_s + Json::rawValue(source)) },
+                { u"off"_s, DaySources::isOff(source, doc.settings) } });
+    m_sources->setRows(sourceRows);
+
+    Hero hero;
+    hero.date = weekdayDayMonth(calendar().date(now()), Texts::instance()->locale());
+    hero.subtitle = L(u"day.doneCount"_s, { day.doneCount(), qlonglong(timeline.size()) });
+    const auto untilFeierabend = day.timeToFeierabend();
+    if (day.isWorkday() && untilFeierabend)
+        hero.subtitle += u" · "_s + L(u"day.untilFeierabend"_s, { DayFormat::hoursAndMinutes(*untilFeierabend) });
+    hero.conflicts = int(DayConflicts::detect(timeline, now()).size());
+    hero.conflictText
+        = hero.conflicts == 1 ? L(u"day.conflicts.one"_s) : L(u"day.conflicts.many"_s, { hero.conflicts });
+    if (hero != m_hero) {
+        m_hero = hero;
+        Q_EMIT heroChanged();
+    }
+
+    QList<QVariantHash> categoryRows;
+    const QLocale locale = Texts::instance()->locale();
+    for (const auto &[category, seconds] : day.categoryDurations()) {
+        const QString raw = Json::rawValue(category);
+        categoryRows.append({ { u"key"_s, raw },
+            { u"text"_s,
+                L(u"category."_s + raw) + u' ' + L(u"hours.unit"_s, { DayFormat::decimalHours(seconds, locale) }) } });
+    }
+    m_categories->setRows(categoryRows);
+
+    updateNote();
+}
+
+void DayViewModel::updateNote()
+{
+    const AppState::OptionalNote note = state() ? state()->replanNote() : AppState::OptionalNote {};
+    const QString text = note ? ReplanText::text(note->report, uiTexts()) : QString();
+    const QDateTime at = note ? note->at : QDateTime();
+    // Shown until six seconds after the replan; a note seen later is hidden at once.
+    const qint64 left = at.isValid() ? noteShownMs - at.msecsTo(wallNow()) : 0;
+    if (at != m_noteAt) {
+        m_noteAt = at;
+        if (at.isValid() && left > 0)
+            m_noteTimer.start(int(std::min(left, noteShownMs)));
+    }
+    if (at.isValid() && left <= 0) {
+        m_noteTimer.stop();
+        m_hiddenAt = at;
+    }
+    const bool shown = at.isValid() && at != m_hiddenAt;
+    if (shown != m_noteShown || text != m_noteText) {
+        m_noteShown = shown;
+        m_noteText = text;
+        Q_EMIT noteChanged();
+    }
+}
+
+void DayViewModel::hideNote()
+{
+    m_hiddenAt = m_noteAt;
+    updateNote();
+}
+
+bool DayViewModel::submitQuickAdd(const QString &text)
+{
+    if (!state() || Text::trimmedWhitespaceAndNewlines(text).isEmpty())
+        return false;
+    return state()->addQuickInput(text).has_value();
+}
+
+void DayViewModel::replan()
+{
+    if (state())
+        state()->replan(true, {});
+}

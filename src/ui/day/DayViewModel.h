@@ -1,0 +1,118 @@
+#pragma once
+
+// The view model of the day view's frame: the navigation column with its counts, the sources of
+// today's plan and the mascot's pose, the top bar's quick add and the hero with the date, the
+// day's summary, the replan note, the conflicts and the planned hours per category.
+//
+// Lists:
+// - `sources`: key (the source's raw value), label, off (a switched-off system source).
+// - `categories`: key (the category's raw value), text (its label and planned hours).
+
+#include "DaySurfaceModel.h"
+#include "RowModel.h"
+
+#include <QTimer>
+
+class DayViewModel : public DaySurfaceModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // What the window shows: the pane's and the settings section's raw values.
+    Q_PROPERTY(QString pane READ pane WRITE setPane NOTIFY inputChanged)
+    Q_PROPERTY(QString settingsSection READ settingsSection WRITE setSettingsSection NOTIFY inputChanged)
+    // Whether the global quick-add hot key is registered.
+    Q_PROPERTY(bool hotKeyRegistered READ hotKeyRegistered WRITE setHotKeyRegistered NOTIFY inputChanged)
+
+    // Navigation column; a count of -1 shows no number.
+    Q_PROPERTY(int todayCount READ todayCount NOTIFY navigationChanged)
+    Q_PROPERTY(int routinesCount READ routinesCount NOTIFY navigationChanged)
+    Q_PROPERTY(int inboxCount READ inboxCount NOTIFY navigationChanged)
+    Q_PROPERTY(int linkedInCount READ linkedInCount NOTIFY navigationChanged)
+    // The mascot's pose, empty for none.
+    Q_PROPERTY(QString navPose READ navPose NOTIFY navigationChanged)
+    Q_PROPERTY(RowModel *sources READ sources CONSTANT)
+
+    // Hero.
+    Q_PROPERTY(QString dateText READ dateText NOTIFY heroChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY heroChanged)
+    Q_PROPERTY(int conflictCount READ conflictCount NOTIFY heroChanged)
+    Q_PROPERTY(QString conflictText READ conflictText NOTIFY heroChanged)
+    Q_PROPERTY(RowModel *categories READ categories CONSTANT)
+    // The last replan's note, shown for six seconds after the replan.
+    Q_PROPERTY(QString noteText READ noteText NOTIFY noteChanged)
+    Q_PROPERTY(bool noteShown READ noteShown NOTIFY noteChanged)
+
+public:
+    explicit DayViewModel(QObject *parent = nullptr);
+
+    QString pane() const { return m_pane; }
+    void setPane(const QString &pane);
+    QString settingsSection() const { return m_settingsSection; }
+    void setSettingsSection(const QString &section);
+    bool hotKeyRegistered() const { return m_hotKeyRegistered; }
+    void setHotKeyRegistered(bool registered);
+
+    int todayCount() const { return m_nav.todayCount; }
+    int routinesCount() const { return m_nav.routinesCount; }
+    int inboxCount() const { return m_nav.inboxCount; }
+    int linkedInCount() const { return m_nav.linkedInCount; }
+    QString navPose() const { return m_nav.pose; }
+    RowModel *sources() const { return m_sources; }
+
+    QString dateText() const { return m_hero.date; }
+    QString subtitle() const { return m_hero.subtitle; }
+    int conflictCount() const { return m_hero.conflicts; }
+    QString conflictText() const { return m_hero.conflictText; }
+    RowModel *categories() const { return m_categories; }
+    QString noteText() const { return m_noteText; }
+    bool noteShown() const { return m_noteShown; }
+
+    // Turns the text into a task at once; true when the state took it, so the field clears.
+    Q_INVOKABLE bool submitQuickAdd(const QString &text);
+    // Replans the day and lets the planner reorder the open items.
+    Q_INVOKABLE void replan();
+
+Q_SIGNALS:
+    void inputChanged();
+    void navigationChanged();
+    void heroChanged();
+    void noteChanged();
+
+protected:
+    void recompute() override;
+
+private:
+    struct Navigation
+    {
+        int todayCount = 0;
+        int routinesCount = 0;
+        int inboxCount = 0;
+        int linkedInCount = -1;
+        QString pose;
+        friend bool operator==(const Navigation &, const Navigation &) = default;
+    };
+    struct Hero
+    {
+        QString date;
+        QString subtitle;
+        int conflicts = 0;
+        QString conflictText;
+        friend bool operator==(const Hero &, const Hero &) = default;
+    };
+
+    void updateNote();
+    void hideNote();
+
+    QString m_pane = QStringLiteral("today");
+    QString m_settingsSection = QStringLiteral("general");
+    bool m_hotKeyRegistered = false;
+    Navigation m_nav;
+    Hero m_hero;
+    RowModel *m_sources;
+    RowModel *m_categories;
+    QString m_noteText;
+    bool m_noteShown = false;
+    QDateTime m_noteAt;
+    QDateTime m_hiddenAt;
+    QTimer m_noteTimer;
+};

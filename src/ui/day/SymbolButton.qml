@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Kolvexa
+
+// A bare symbol that acts as a button, in a 22-point square that is all hit area.
+T.AbstractButton {
+    id: button
+
+    property string symbol
+    property real symbolSize: 11
+    property color color: Theme.inkFaint
+    property string label
+
+    implicitWidth: 22
+    implicitHeight: 22
+    padding: 0
+    Accessible.name: label
+    ToolTip.visible: hovered && label !== ""
+    ToolTip.text: label
+    ToolTip.delay: 600
+
+    contentItem: Item {
+        SymbolIcon {
+            anchors.centerIn: parent
+            width: button.symbolSize
+            height: button.symbolSize
+            name: button.symbol
+            color: button.color
+        }
+    }
+}

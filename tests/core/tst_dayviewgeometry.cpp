@@ -1,0 +1,217 @@
+#include "DayFixture.h"
+#include "dayview/DayCountdown.h"
+#include "dayview/DayTimelineGeometry.h"
+#include "dayview/SourceSummary.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Day = DayFixture::LocalDay;
+using DayFixture::block;
+
+namespace {
+
+const Day today;
+
+PlanItem from(ItemSource source, const QString &id, QStringView start, ItemStatus status = ItemStatus::Open)
+{
+    PlanItem item = block(today, id, start, 30, status);
+    item.source = source;
+    return item;
+}
+
+QStringList ids(const QList<PlanItem> &items)
+{
+    QStringList list;
+    for (const PlanItem &item : items)
+        list.append(item.id);
+    return list;
+}
+
+QStringList raw(const QList<ItemSource> &sources)
+{
+    QStringList list;
+    for (ItemSource source : sources)
+        list.append(Json::rawValue(source));
+    return list;
+}
+
+} // namespace
+
+class TestDayViewGeometry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void shouldRoundWindowOutToFullHoursOfAtLeastOneHour_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("wake to sleep") << u"06:40"_s << u"22:30"_s << u"06:00"_s << u"23:00"_s;
+        QTest::newRow("full hours stay") << u"07:00"_s << u"22:00"_s << u"07:00"_s << u"22:00"_s;
+        QTest::newRow("within one hour") << u"09:10"_s << u"09:40"_s << u"09:00"_s << u"10:00"_s;
+        QTest::newRow("same moment") << u"09:00"_s << u"09:00"_s << u"09:00"_s << u"10:00"_s;
+        QTest::newRow("past midnight") << u"07:00"_s << u"25:20"_s << u"07:00"_s << u"26:00"_s;
+        QTest::newRow("capped at the end of the next day") << u"07:00"_s << u"60:00"_s << u"07:00"_s << u"48:00"_s;
+    }
+
+    void shouldRoundWindowOutToFullHoursOfAtLeastOneHour()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+
+        const auto [s, e] = DayTimelineGeometry::visibleWindow(today.at(from), today.at(to), today.calendar());
+
+        QCOMPARE(s, today.at(start));
+        QCOMPARE(e, today.at(end));
+    }
+
+    void shouldUseLocalHoursInHalfHourZones()
+    {
+        const Day kathmandu(QDate(2026, 3, 2), "Asia/Kathmandu");
+
+        const auto [s, e]
+            = DayTimelineGeometry::visibleWindow(kathmandu.at(u"06:50"), kathmandu.at(u"21:10"), kathmandu.calendar());
+
+        QCOMPARE(s, kathmandu.at(u"06:00"));
+        QCOMPARE(e, kathmandu.at(u"22:00"));
+    }
+
+    void shouldWidenDayForItemsOutsideWakeAndSleep()
+    {
+        const QList<PlanItem> items { block(today, u"early"_s, u"05:30", 30), block(today, u"late"_s, u"23:00", 90) };
+
+        const DayTimelineGeometry geometry(items, today.at(u"07:00"), today.at(u"22:00"), 800, today.calendar());
+
+        QCOMPARE(geometry.start(), today.at(u"05:00"));
+        QCOMPARE(geometry.end(), today.at(u"25:00"));
+    }
+
+    void shouldFitHoursIntoViewportOrScroll_data()
+    {
+        QTest::addColumn<double>("viewport");
+        QTest::addColumn<double>("hourHeight");
+        QTest::addColumn<double>("contentHeight");
+        // Ten empty hours, 08:00 to 18:00.
+        QTest::newRow("fits") << 400.0 << 37.6 << 400.0;
+        QTest::newRow("raised to the minimum and scrolls") << 300.0 << 36.0 << 384.0;
+    }
+
+    void shouldFitHoursIntoViewportOrScroll()
+    {
+        QFETCH(double, viewport);
+        QFETCH(double, hourHeight);
+        QFETCH(double, contentHeight);
+
+        const DayTimelineGeometry geometry({}, today.at(u"08:00"), today.at(u"18:00"), viewport, today.calendar());
+
+        QVERIFY(qAbs(geometry.hourHeight() - hourHeight) < 1e-9);
+        QVERIFY(qAbs(geometry.contentHeight() - contentHeight) < 1e-9);
+    }
+
+    void shouldLowerHoursWhenStretchedItemsOverflowButNeverBelowMinimum()
+    {
+        // Ten hours in 400 points, with twelve five-minute items each stretched to 32 points.
+        QList<PlanItem> items;
+        for (int i = 0; i < 12; ++i) {
+            const QString start = u"%1:%2"_s.arg(8 + i / 2).arg(i % 2 ? u"30"_s : u"00"_s);
+            items.append(block(today, u"i%1"_s.arg(i), start, 5));
+        }
+
+        const DayTimelineGeometry geometry(items, today.at(u"08:00"), today.at(u"18:00"), 400, today.calendar());
+
+        QVERIFY(geometry.hourHeight() < 37.6);
+        QVERIFY(geometry.hourHeight() >= 36);
+        QVERIFY(geometry.dayHeight() > 10 * geometry.hourHeight());
+    }
+
+    void shouldPlaceBlocksInColumnsAndNeverBelowMinimumHeight()
+    {
+        const QList<PlanItem> items { block(today, u"a"_s, u"09:00", 60), block(today, u"b"_s, u"09:30", 60),
+            block(today, u"tiny"_s, u"12:00", 0) };
+        const DayTimelineGeometry geometry(items, today.at(u"08:00"), today.at(u"18:00"), 1000, today.calendar());
+        const double width = 64 + 410;
+
+        const auto a = geometry.block(items.at(0), width);
+        const auto b = geometry.block(items.at(1), width);
+        const auto tiny = geometry.block(items.at(2), width);
+
+        QCOMPARE(a.columnCount, 2);
+        QCOMPARE(b.column, 1);
+        QCOMPARE(a.width, 200.0 - 4);
+        QCOMPARE(a.x, 64.0 + 10);
+        QCOMPARE(b.x, 64.0 + 10 + 200);
+        QCOMPARE(a.y, 12 + geometry.layout().y(today.at(u"09:00")) + 2);
+        QCOMPARE(tiny.columnCount, 1);
+        QCOMPARE(tiny.width, 400.0);
+        QVERIFY(tiny.height >= 24);
+    }
+
+    void shouldSummariseFirstThreeItemsOfSourceByStart()
+    {
+        const QList<PlanItem> items { from(ItemSource::Yarvo, u"late"_s, u"15:00"),
+            from(ItemSource::AppleCalendar, u"cal"_s, u"08:00"), from(ItemSource::Yarvo, u"same1"_s, u"09:00"),
+            from(ItemSource::Yarvo, u"same2"_s, u"09:00"), from(ItemSource::Yarvo, u"first"_s, u"07:00"),
+            from(ItemSource::Yarvo, u"last"_s, u"16:00") };
+
+        const SourceSummary summary = SourceSummary::make(ItemSource::Yarvo, items);
+
+        QCOMPARE(summary.count, 5);
+        QCOMPARE(ids(summary.items), (QStringList { u"first"_s, u"same1"_s, u"same2"_s }));
+        QVERIFY(summary.isExternal);
+        QVERIFY(!SourceSummary::make(ItemSource::Manual, items).isExternal);
+        QCOMPARE(SourceSummary::make(ItemSource::Google, items).count, 0);
+    }
+
+    void shouldListSourcesByRawValueWithSwitchedOffOnes_data()
+    {
+        QTest::addColumn<bool>("calendarOn");
+        QTest::addColumn<bool>("remindersOn");
+        QTest::addColumn<bool>("withItems");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("nothing") << true << true << false << QStringList {};
+        QTest::newRow("calendar off, no items") << false << true << false << QStringList { u"appleCalendar"_s };
+        QTest::newRow("items in raw order")
+            << true << true << true << QStringList { u"appleCalendar"_s, u"quickInput"_s, u"routine"_s, u"yarvo"_s };
+        QTest::newRow("reminders off joins")
+            << true << false << true
+            << QStringList { u"appleCalendar"_s, u"appleReminders"_s, u"quickInput"_s, u"routine"_s, u"yarvo"_s };
+    }
+
+    void shouldListSourcesByRawValueWithSwitchedOffOnes()
+    {
+        QFETCH(bool, calendarOn);
+        QFETCH(bool, remindersOn);
+        QFETCH(bool, withItems);
+        QFETCH(QStringList, expected);
+        DaySettings settings;
+        settings.appleCalendarEnabled = calendarOn;
+        settings.remindersEnabled = remindersOn;
+        QList<PlanItem> items;
+        if (withItems)
+            items = { from(ItemSource::Yarvo, u"y"_s, u"09:00"), from(ItemSource::Routine, u"r"_s, u"07:00"),
+                from(ItemSource::QuickInput, u"q"_s, u"10:00"), from(ItemSource::AppleCalendar, u"c"_s, u"11:00"),
+                from(ItemSource::Yarvo, u"y2"_s, u"12:00") };
+
+        QCOMPARE(raw(DaySources::listed(items, settings)), expected);
+    }
+
+    void shouldCountMinutesUpAndShareOfRunningItem()
+    {
+        const PlanItem hour = block(today, u"h"_s, u"09:00", 60);
+
+        QCOMPARE(DayCountdown::minutesUntil(today.at(u"09:00"), today.at(u"09:00").addSecs(-20)), 1);
+        QCOMPARE(DayCountdown::minutesUntil(today.at(u"10:00"), today.at(u"09:00").addSecs(1)), 60);
+        QCOMPARE(DayCountdown::minutesUntil(today.at(u"09:00"), today.at(u"09:05")), 0);
+        QCOMPARE(DayCountdown::elapsedShare(hour, today.at(u"09:15")), 0.25);
+        QCOMPARE(DayCountdown::elapsedShare(hour, today.at(u"11:00")), 1.0);
+        QCOMPARE(DayCountdown::elapsedShare(block(today, u"z"_s, u"09:00", 0), today.at(u"09:00")), 0.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDayViewGeometry)
+#include "tst_dayviewgeometry.moc"

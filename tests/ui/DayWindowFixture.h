@@ -1,0 +1,254 @@
+#pragma once
+
+// The day window's content over a real state object in memory, filled with the sample days:
+// rendered offscreen with the software backend, with its view models reachable by name.
+
+#include "AppStateForeign.h"
+#include "DaySurfaceModel.h"
+#include "SimulatedClock.h"
+#include "kit/Motion.h"
+#include "kit/Texts.h"
+#include "kit/TimeText.h"
+#include "model/DayKey.h"
+#include "planner/TextLookup.h"
+#include "sample/SampleData.h"
+#include "shell/MainWindowModel.h"
+#include "shell/Navigation.h"
+#include "state/AppState.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace DayWindowFixture {
+
+using namespace Qt::StringLiterals;
+
+enum class SampleDay { Morning, Afternoon, Dense, DenseLate, Sick, Empty };
+
+inline Calendar berlin()
+{
+    return Calendar(QTimeZone("Europe/Berlin"));
+}
+
+// A Monday, so the sample is a work day.
+inline QDate sampleDate()
+{
+    return QDate(2026, 3, 2);
+}
+
+inline QUuid countedUuid()
+{
+    static int next = 0;
+    return QUuid(u"00000000-0000-4000-8000-%1"_s.arg(++next, 12, 10, QLatin1Char('0')));
+}
+
+// Where the pictures of a test run go: kept after the run so they can be looked at.
+inline QString pictureFolder()
+{
+    const QString folder = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"screens"_s);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+class DayWindowScene
+{
+public:
+    DayWindowScene()
+        : m_clock(berlin().instant(sampleDate(), 8 * 60))
+        , m_calendar(berlin())
+        , m_switches(TestSwitches::fromArguments({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s }))
+        , m_settings(m_dir.filePath(u"defaults.ini"_s), QSettings::IniFormat)
+    {
+        UiTexts texts;
+        texts.lookup
+            = [](const QString &key, const QVariantList &arguments) { return Texts::instance()->L(key, arguments); };
+        texts.locale = Texts::instance()->locale();
+        m_state = std::make_unique<AppState>(nullptr, m_clock, m_calendar, m_switches, CoreTexts::germanDefault, texts);
+        m_windowModel = std::make_unique<MainWindowModel>(&m_settings, true);
+        m_navigation = std::make_unique<Navigation>(*m_windowModel);
+        AppStateForeign::provide(m_state.get());
+        MainWindowModel::provide(m_windowModel.get());
+        Navigation::provide(m_navigation.get());
+    }
+
+    ~DayWindowScene()
+    {
+        m_root.reset();
+        m_window.reset();
+        m_engine.reset();
+        AppStateForeign::provide(nullptr);
+    }
+
+    AppState &state() { return *m_state; }
+    SimulatedClock &clock() { return m_clock; }
+    const Calendar &calendar() const { return m_calendar; }
+    MainWindowModel &windowModel() { return *m_windowModel; }
+    QDateTime at(int hour, int minute) const { return m_calendar.instant(sampleDate(), hour * 60 + minute); }
+
+    // Writes a sample day into the state the way the sample installers do.
+    void install(SampleDay day)
+    {
+        const QDateTime dayStart = m_calendar.startOfDay(sampleDate());
+        const StoredState current = m_state->snapshot();
+        SampleData::Sample sample;
+        switch (day) {
+        case SampleDay::Morning:
+            sample = SampleData::baseDay(current, dayStart, 10 * 60 + 40, true, m_calendar, countedUuid);
+            break;
+        case SampleDay::Afternoon:
+            sample = SampleData::baseDay(current, dayStart, 15 * 60 + 20, true, m_calendar, countedUuid);
+            break;
+        case SampleDay::Dense:
+        case SampleDay::DenseLate: {
+            const auto base = SampleData::baseDay(current, dayStart, 10 * 60 + 40, true, m_calendar, countedUuid);
+            sample = SampleData::denseDay(base.state, dayStart, day == SampleDay::DenseLate, m_calendar);
+            break;
+        }
+        case SampleDay::Sick: {
+            const auto base = SampleData::baseDay(current, dayStart, 10 * 60 + 40, true, m_calendar, countedUuid);
+            sample = SampleData::sickDay(base.state, dayStart, SickSeverity::Light, true, m_calendar);
+            break;
+        }
+        case SampleDay::Empty:
+            sample.state = current;
+            sample.state.plan.day = DayKey::string(dayStart, m_calendar);
+            sample.now = at(9, 0);
+            break;
+        }
+        m_clock.set(sample.now);
+        m_state->setNow(sample.now);
+        const HealthState health = sample.state.health;
+        sample.state.health = m_state->health();
+        m_state->setSnapshot(sample.state);
+        if (health != m_state->health())
+            m_state->updateHealth(health);
+    }
+
+    // Loads a component of the module into a window of the given size and shows it.
+    bool show(const QString &type = u"DayView"_s, QSize size = { 1440, 900 })
+    {
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent component(m_engine.get());
+        component.setData("import Kolvexa\n" + type.toUtf8() + " {}\n", QUrl(u"qrc:/kolvexa/TestRoot.qml"_s));
+        QObject *made = component.create();
+        if (!made) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        if (auto *window = qobject_cast<QQuickWindow *>(made)) {
+            m_window.reset(window);
+        } else {
+            m_window = std::make_unique<QQuickWindow>();
+            m_window->setColor(QColor(0x0B, 0x0D, 0x14));
+            m_root.reset(qobject_cast<QQuickItem *>(made));
+            m_root->setParentItem(m_window->contentItem());
+            m_root->setSize(size);
+        }
+        m_window->resize(size);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            return false;
+        settle();
+        return true;
+    }
+
+    QQuickWindow *window() const { return m_window.get(); }
+    QQmlEngine *engine() const { return m_engine.get(); }
+
+    // Lets the queued recomputations and the layout run.
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // Looks through the QObject children and the visual item tree: the delegates of a list are
+    // children of their view only as items.
+    template<typename T = QObject> static T *findIn(QObject *root, const QString &name)
+    {
+        if (!root)
+            return nullptr;
+        if (root->objectName() == name)
+            if (T *found = qobject_cast<T *>(root))
+                return found;
+        for (QObject *child : root->children())
+            if (T *found = findIn<T>(child, name))
+                return found;
+        if (auto *item = qobject_cast<QQuickItem *>(root))
+            for (QQuickItem *child : item->childItems())
+                if (child->parent() != item)
+                    if (T *found = findIn<T>(child, name))
+                        return found;
+        return nullptr;
+    }
+
+    template<typename T = QObject> T *find(const QString &name) const
+    {
+        return findIn<T>(m_window->contentItem(), name);
+    }
+
+    template<typename T> T *model(const QString &name) const { return find<T>(name); }
+
+    QImage grab(const QString &name) const
+    {
+        QImage image = m_window->grabWindow();
+        image.save(QDir(pictureFolder()).filePath(name + u".png"_s));
+        return image;
+    }
+
+    // The centre of an item, in window coordinates.
+    static QPoint centreOf(const QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    // Scrolls the views that hold the item until it is in sight.
+    void bringIntoView(QQuickItem *item)
+    {
+        for (QQuickItem *up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable"))
+                continue;
+            auto *content = up->property("contentItem").value<QQuickItem *>();
+            const double top = item->mapToItem(content, QPointF(0, 0)).y();
+            const double room = up->property("contentHeight").toDouble() - up->height();
+            up->setProperty("contentY", std::clamp(top - 20, 0.0, std::max(room, 0.0)));
+        }
+        settle();
+    }
+
+    bool click(QQuickItem *item)
+    {
+        if (!item || !item->isVisible())
+            return false;
+        bringIntoView(item);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(item));
+        settle();
+        return true;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    SimulatedClock m_clock;
+    Calendar m_calendar;
+    TestSwitches m_switches;
+    QSettings m_settings;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<MainWindowModel> m_windowModel;
+    std::unique_ptr<Navigation> m_navigation;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_root;
+};
+
+} // namespace DayWindowFixture
