@@ -3,7 +3,7 @@
 #include "SingleInstance.h"
 #include "kit/Texts.h"
 #include "review/ToolWindow.h"
-#include "shell/AppStateForeign.h"
+#include "day/AppStateForeign.h"
 #include "shell/AppUpdaterForeign.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
