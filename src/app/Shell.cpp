@@ -1,9 +1,9 @@
 #include "Shell.h"
 
 #include "SingleInstance.h"
+#include "day/AppStateForeign.h"
 #include "kit/Texts.h"
 #include "review/ToolWindow.h"
-#include "day/AppStateForeign.h"
 #include "shell/AppUpdaterForeign.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
