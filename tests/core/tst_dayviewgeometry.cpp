@@ -1,6 +1,7 @@
 #include "DayFixture.h"
 #include "dayview/DayCountdown.h"
 #include "dayview/DayTimelineGeometry.h"
+#include "dayview/ReplanText.h"
 #include "dayview/SourceSummary.h"
 
 #include <QTest>
@@ -210,6 +211,40 @@ private Q_SLOTS:
         QCOMPARE(DayCountdown::elapsedShare(hour, today.at(u"09:15")), 0.25);
         QCOMPARE(DayCountdown::elapsedShare(hour, today.at(u"11:00")), 1.0);
         QCOMPARE(DayCountdown::elapsedShare(block(today, u"z"_s, u"09:00", 0), today.at(u"09:00")), 0.0);
+    }
+
+    void shouldTellWhatAReplanDid_data()
+    {
+        QTest::addColumn<int>("resolved");
+        QTest::addColumn<int>("placed");
+        QTest::addColumn<int>("deferred");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one overlap") << 1 << 0 << 0 << u"replan.resolved.one"_s;
+        QTest::newRow("everything") << 2 << 3 << 1 << u"replan.resolved.many|2, replan.placed|3, replan.deferred.one"_s;
+        QTest::newRow("deferred only") << 0 << 0 << 4 << u"replan.deferred.many|4"_s;
+        QTest::newRow("nothing counted") << 0 << 0 << 0 << u"replan.reordered"_s;
+    }
+
+    void shouldTellWhatAReplanDid()
+    {
+        QFETCH(int, resolved);
+        QFETCH(int, placed);
+        QFETCH(int, deferred);
+        QFETCH(QString, text);
+        UiTexts texts;
+        texts.lookup = [](const QString &key, const QVariantList &arguments) {
+            QStringList parts { key };
+            for (const QVariant &argument : arguments)
+                parts.append(argument.toString());
+            return parts.join(u'|');
+        };
+        ReplanReport report;
+        report.resolved = resolved;
+        report.placed = placed;
+        report.deferred = deferred;
+        report.reordered = true;
+
+        QCOMPARE(ReplanText::text(report, texts), text);
     }
 };
 
