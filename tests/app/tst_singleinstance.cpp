@@ -1,3 +1,5 @@
+#include "KolvexaProcess.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QProcess>
@@ -27,10 +29,7 @@ int kolvexaWindows(const QProcessEnvironment &environment)
     return count;
 }
 
-bool instanceOnBus()
-{
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(u"com.zelmo.kolvexa"_s);
-}
+using KolvexaProcess::instanceOnBus;
 
 } // namespace
 
@@ -52,17 +51,13 @@ class TestSingleInstance : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QByteArray display = qgetenv("KOLVEXA_TEST_DISPLAY");
-        if (display.isEmpty())
+        const auto environment = KolvexaProcess::environment(m_home);
+        if (!environment)
             QSKIP("needs the test display (run through scripts/test)");
         if (!QDBusConnection::sessionBus().isConnected())
             QSKIP("needs a session bus (run through scripts/test)");
         QVERIFY(!instanceOnBus());
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        m_environment.insert(u"DISPLAY"_s, QString::fromLocal8Bit(display));
-        m_environment.insert(u"XDG_CONFIG_HOME"_s, m_home.filePath(u"config"_s));
-        m_environment.insert(u"XDG_DATA_HOME"_s, m_home.filePath(u"data"_s));
+        m_environment = *environment;
     }
 
     void shouldKeepOneInstanceThatASecondStartBringsBack()

@@ -1,4 +1,5 @@
 #include "JSONStore.h"
+#include "KolvexaProcess.h"
 #include "model/StoredState.h"
 
 #include <QDBusConnection>
@@ -17,10 +18,7 @@ namespace {
 
 constexpr int startTimeoutMs = 60'000;
 
-bool instanceOnBus()
-{
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(u"com.zelmo.kolvexa"_s);
-}
+using KolvexaProcess::instanceOnBus;
 
 } // namespace
 
@@ -36,17 +34,13 @@ class TestStateSaveOnQuit : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QByteArray display = qgetenv("KOLVEXA_TEST_DISPLAY");
-        if (display.isEmpty())
+        const auto environment = KolvexaProcess::environment(m_home);
+        if (!environment)
             QSKIP("needs the test display (run through scripts/test)");
         if (!QDBusConnection::sessionBus().isConnected())
             QSKIP("needs a session bus (run through scripts/test)");
         QVERIFY(!instanceOnBus());
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        m_environment.insert(u"DISPLAY"_s, QString::fromLocal8Bit(display));
-        m_environment.insert(u"XDG_CONFIG_HOME"_s, m_home.filePath(u"config"_s));
-        m_environment.insert(u"XDG_DATA_HOME"_s, m_home.filePath(u"data"_s));
+        m_environment = *environment;
     }
 
     void shouldLeaveTheUsersStateSavedAndWholeWhenTerminated()
