@@ -1,12 +1,15 @@
 #include "Shell.h"
 
+#include "SceneRunner.h"
 #include "SingleInstance.h"
+#include "TestHook.h"
 #include "day/AppStateForeign.h"
 #include "kit/Texts.h"
 #include "review/ToolWindow.h"
 #include "shell/AppUpdaterForeign.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "state/AppState.h"
 #include "updates/AppUpdater.h"
 
 #include <QDBusConnection>
@@ -41,6 +44,8 @@ Shell::Shell(QGuiApplication &app, Options options, QObject *parent)
 Shell::~Shell()
 {
     // The windows go before the models and services they bind to.
+    m_testHook.reset();
+    m_sceneRunner.reset();
     m_updateMessage.reset();
     m_engine.reset();
 }
@@ -114,13 +119,49 @@ std::optional<int> Shell::start()
     connect(&m_app, &QCoreApplication::aboutToQuit, this, [this] { m_services->shutDown(); });
 
     m_services->start();
+    startTestScenes();
     return std::nullopt;
+}
+
+void Shell::startTestScenes()
+{
+    if (!m_services->switches().dryRun())
+        return;
+    m_sceneRunner = std::make_unique<SceneRunner>(*m_services);
+    TestHook::Handlers handlers;
+    handlers.pane = [this](const std::optional<QString> &pane) {
+        // The window stays where it is: a test switching panes must not steal the focus.
+        if (const auto destination = pane ? Json::fromRawValue<DayView::Destination>(*pane) : std::nullopt)
+            m_services->windowModel().setPane(*destination);
+    };
+    handlers.clock = [this](const std::optional<QString> &clock) { setTestClock(clock); };
+    handlers.scene = [this](const std::optional<QString> &word) { m_sceneRunner->run(word.value_or(QString())); };
+    m_testHook = std::make_unique<TestHook>(QDBusConnection::sessionBus(), std::move(handlers));
+    if (!m_testHook->install())
+        qCWarning(lcStartup) << "Kolvexa: the interface-test hook could not listen on the session bus";
+
+    // One after another in this turn; a delayed part of an early word ends after the later words.
+    const QStringList words = m_services->switches().sceneWords();
+    for (const QString &word : words)
+        m_sceneRunner->run(word);
+}
+
+void Shell::setTestClock(const std::optional<QString> &clock)
+{
+    const auto offset = TestSwitches::offsetToClock(clock, QDateTime::currentDateTimeUtc(), m_services->calendar());
+    if (!offset)
+        return;
+    m_services->testClock().setOffset(*offset);
+    // Only the time moves now; the rollover, a replan and the icon wait for the next tick.
+    m_services->state().setNow(m_services->now());
 }
 
 void Shell::applyFirstNavigation()
 {
-    // The onboarding pane comes first when the state asks for it (once the state exists); the
-    // first-pane switch of a dry run wins over it.
+    // The onboarding pane comes first when the state asks for it; the first-pane switch of a dry
+    // run wins over it.
+    if (m_services->state().needsOnboarding())
+        m_services->windowModel().setPane(DayView::Destination::Onboarding);
     const auto initial = m_services->switches().dryRunArgument(SwitchName::initialPane);
     if (!initial)
         return;

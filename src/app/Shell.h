@@ -16,7 +16,9 @@
 
 class QGuiApplication;
 class QQmlApplicationEngine;
+class SceneRunner;
 class SingleInstance;
+class TestHook;
 class ToolWindow;
 
 class Shell : public QObject
@@ -43,6 +45,8 @@ public:
     QQuickWindow *dayWindow() const { return m_dayWindow; }
     // The window that tells the user what an update check found; none before the first message.
     QQuickWindow *updateMessageWindow() const;
+    // The scene runner of a dry run; nothing in a normal run.
+    SceneRunner *sceneRunner() const { return m_sceneRunner.get(); }
 
 Q_SIGNALS:
     // The day window drew its first frame.
@@ -51,6 +55,9 @@ Q_SIGNALS:
 private:
     void applyFirstNavigation();
     void showUpdateMessage();
+    // The hook and the launch scenes of a dry run.
+    void startTestScenes();
+    void setTestClock(const std::optional<QString> &clock);
 
     QGuiApplication &m_app;
     Options m_options;
@@ -60,4 +67,6 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_dayWindow;
     std::unique_ptr<ToolWindow> m_updateMessage;
+    std::unique_ptr<SceneRunner> m_sceneRunner;
+    std::unique_ptr<TestHook> m_testHook;
 };

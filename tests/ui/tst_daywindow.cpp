@@ -50,8 +50,10 @@ class TestDayWindow : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        // The user defaults of the program go to a private folder.
+        // The user defaults and the state file of the program go to a private folder, so each
+        // run starts as a new user's first.
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_config.filePath(u"data"_s)));
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
 
@@ -76,7 +78,7 @@ private Q_SLOTS:
     void shouldRenderTheDayWindowIntoAPicture()
     {
         // given
-        const auto shell = startShell({ u"-kolvexaDryRun"_s, u"yes"_s });
+        const auto shell = startShell({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s });
         QVERIFY(shell);
         QVERIFY(QTest::qWaitForWindowExposed(shell->dayWindow()));
         // when
@@ -115,9 +117,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pane");
         QTest::newRow("dry run") << QStringList { u"-kolvexaDryRun"_s, u"1"_s, u"-kolvexaInitialPane"_s, u"week"_s }
                                  << u"week"_s;
-        QTest::newRow("normal run") << QStringList { u"-kolvexaInitialPane"_s, u"week"_s } << u"today"_s;
+        // A new user meets the onboarding first.
+        QTest::newRow("normal run") << QStringList { u"-kolvexaInitialPane"_s, u"week"_s } << u"onboarding"_s;
         QTest::newRow("unknown pane") << QStringList { u"-kolvexaDryRun"_s, u"1"_s, u"-kolvexaInitialPane"_s,
-            u"Week"_s } << u"today"_s;
+            u"Week"_s } << u"onboarding"_s;
+        QTest::newRow("sample data") << QStringList { u"-kolvexaDryRun"_s, u"1"_s, u"-kolvexaSampleData"_s, u"1"_s }
+                                     << u"today"_s;
     }
     void shouldOpenOnTheFirstPaneOfADryRunOnly()
     {

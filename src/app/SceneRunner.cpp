@@ -1,0 +1,129 @@
+#include "SceneRunner.h"
+
+#include "AppServices.h"
+#include "sample/SampleInstaller.h"
+#include "shell/MainWindowModel.h"
+#include "state/AppState.h"
+
+#include <QTimer>
+
+SceneRunner::SceneRunner(AppServices &services, Delays delays, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_delays(delays)
+{ }
+
+void SceneRunner::run(const QString &word)
+{
+    const TestSwitches &switches = m_services.switches();
+    if (!switches.dryRun())
+        return;
+    const auto scene = Scene::read(word, switches.sampleMode());
+    if (!scene)
+        return;
+    std::visit([this](const auto &value) { apply(value); }, *scene);
+}
+
+void SceneRunner::apply(const Scene::CheckIn &scene)
+{
+    AppState &state = m_services.state();
+    if (scene.forgetFirst) {
+        state.setCheckIn(std::nullopt);
+        m_services.windowModel().setPane(DayView::Destination::Today);
+    }
+    QTimer::singleShot(m_delays.checkIn, &state, [&state] { state.checkInNow(); });
+}
+
+void SceneRunner::apply(const Scene::Progress &scene)
+{
+    if (SampleInstaller *installer = m_services.sampleInstaller())
+        installer->installProgress();
+    MainWindowModel &model = m_services.windowModel();
+    model.setPane(scene.pane);
+    if (scene.tab)
+        model.setRoutinesTab(*scene.tab);
+}
+
+void SceneRunner::apply(const Scene::ToggleDone &scene)
+{
+    m_services.state().toggleDone(scene.id);
+}
+
+void SceneRunner::apply(const Scene::StartNow &scene)
+{
+    m_services.state().startNow(scene.id, scene.minutes);
+}
+
+void SceneRunner::apply(const Scene::Settings &scene)
+{
+    MainWindowModel &model = m_services.windowModel();
+    model.setPane(DayView::Destination::Settings);
+    model.setSettingsSection(scene.section);
+}
+
+void SceneRunner::apply(const Scene::BugReport &)
+{
+    MainWindowModel &model = m_services.windowModel();
+    model.setPane(DayView::Destination::Settings);
+    model.setSettingsSection(SettingsSection::About);
+    model.setBugReportOpen(true);
+}
+
+void SceneRunner::apply(const Scene::SourceInfo &scene)
+{
+    MainWindowModel &model = m_services.windowModel();
+    model.setPane(DayView::Destination::Today);
+    model.setSourceInfo(scene.source);
+}
+
+void SceneRunner::apply(const Scene::Dock &scene)
+{
+    // Only the stored edge changes; the display the sidebar sits on stays.
+    AppState &state = m_services.state();
+    DaySettings settings = state.settings();
+    settings.sidebarEdge = scene.edge;
+    state.setSettings(settings);
+    state.scheduleSave();
+}
+
+void SceneRunner::apply(const Scene::EventDetails &scene)
+{
+    MainWindowModel &model = m_services.windowModel();
+    model.setPane(DayView::Destination::Today);
+    model.setEventDetailsID(scene.id);
+}
+
+void SceneRunner::apply(const Scene::Dense &scene)
+{
+    SampleInstaller *installer = m_services.sampleInstaller();
+    if (!installer)
+        return;
+    installer->installDenseDay(scene.late());
+    AppState &state = m_services.state();
+    switch (scene.follow()) {
+    case Scene::Dense::Follow::Nothing:
+        break;
+    case Scene::Dense::Follow::Reorder:
+        QTimer::singleShot(m_delays.denseFollow, &state, [&state] { state.replan(true, {}); });
+        break;
+    case Scene::Dense::Follow::TidyUp:
+        QTimer::singleShot(m_delays.denseFollow, &state, [&state] { state.tidyUp(); });
+        break;
+    }
+}
+
+void SceneRunner::apply(const Scene::Empty &)
+{
+    // Shown as it is: no replan and no save.
+    AppState &state = m_services.state();
+    DayPlan plan = state.plan();
+    plan.items.clear();
+    state.setPlan(plan);
+    state.setReminders({});
+}
+
+void SceneRunner::apply(const Scene::Sick &scene)
+{
+    if (SampleInstaller *installer = m_services.sampleInstaller())
+        installer->installSickDay(scene.severity, scene.canWork);
+}

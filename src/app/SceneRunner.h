@@ -1,0 +1,53 @@
+#pragma once
+
+// Runs the scene words of a dry run (see Scene::read): from the launch switch "kolvexaScene" and
+// from the test hook. A scene acts at once on the main thread; its delayed part (the check-in
+// submitted after a pause, the dense day's replan) runs later and is never cancelled. Scenes of
+// the full-screen transitions, the sidebar, the reminder sheet, the hand-off window and the block
+// start screen do nothing while those parts aren't in the program.
+
+#include "shell/SceneWord.h"
+
+#include <QObject>
+
+#include <chrono>
+
+class AppServices;
+
+class SceneRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Delays
+    {
+        // Long enough to see the check-in prompt before it is answered.
+        std::chrono::milliseconds checkIn { 8000 };
+        // Long enough to see the crowded day before it is rearranged.
+        std::chrono::milliseconds denseFollow { 2500 };
+    };
+
+    explicit SceneRunner(AppServices &services, Delays delays = {}, QObject *parent = nullptr);
+
+    // Does nothing outside a dry run, and for a word that names no scene.
+    void run(const QString &word);
+
+private:
+    void apply(const Scene::CheckIn &scene);
+    void apply(const Scene::Progress &scene);
+    void apply(const Scene::ToggleDone &scene);
+    void apply(const Scene::StartNow &scene);
+    void apply(const Scene::Settings &scene);
+    void apply(const Scene::BugReport &scene);
+    void apply(const Scene::SourceInfo &scene);
+    void apply(const Scene::Dock &scene);
+    void apply(const Scene::EventDetails &scene);
+    void apply(const Scene::Dense &scene);
+    void apply(const Scene::Empty &scene);
+    void apply(const Scene::Sick &scene);
+    // The scenes whose part of the program doesn't exist yet.
+    template<typename Absent> void apply(const Absent &) { }
+
+    AppServices &m_services;
+    Delays m_delays;
+};

@@ -1,0 +1,130 @@
+#include "DayAsideModel.h"
+#include "DayTimelineModel.h"
+#include "DayViewModel.h"
+#include "DayWindowFixture.h"
+#include "Shell.h"
+#include "kit/Motion.h"
+#include "shell/MainWindowModel.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::unique_ptr<Shell> startShell(const QString &scenes)
+{
+    QStringList arguments { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s };
+    if (!scenes.isEmpty())
+        arguments << u"-kolvexaScene"_s << scenes;
+    Shell::Options options { TestSwitches::fromArguments(arguments), {}, false };
+    options.config.version = u"1.0"_s;
+    options.config.build = u"1"_s;
+    auto shell = std::make_unique<Shell>(*qGuiApp, std::move(options));
+    if (shell->start())
+        return nullptr;
+    return shell;
+}
+
+int colours(const QImage &image)
+{
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            seen.insert(image.pixel(x, y));
+    return int(seen.size());
+}
+
+} // namespace
+
+// The program started the way demonstrations and screenshots start it: a dry run with sample data
+// and scene words, rendered offscreen, checked through the day window's models.
+class TestLaunchScenes : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(u"config"_s)));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(u"data"_s)));
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        Motion::instance()->setReduceMotion(true);
+    }
+
+    void shouldShowTheSceneOfTheLaunchWords_data()
+    {
+        QTest::addColumn<QString>("scenes");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("nowText");
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<bool>("conflicts");
+        QTest::addColumn<QStringList>("overdue");
+        QTest::addColumn<QString>("pose");
+
+        QTest::newRow("sample day") << QString() << "scene-sample" << "today" << "10:40" << 12 << false
+                                    << QStringList() << "arbeit";
+        QTest::newRow("dense day") << "dense:reorder" << "scene-dense" << "today" << "07:40" << 14 << true
+                                   << QStringList() << "";
+        QTest::newRow("late dense day") << "dense:overdue" << "scene-dense-late" << "today" << "11:10" << 14 << true
+                                        << QStringList { u"video"_s, u"dkb"_s } << "";
+        QTest::newRow("sick day") << "sick:richtig:frei" << "scene-sick" << "today" << "08:10" << -1 << false
+                                  << QStringList() << "krank";
+        QTest::newRow("empty day") << "empty" << "scene-empty" << "today" << "10:40" << 0 << false << QStringList()
+                                   << "";
+        QTest::newRow("two words, empty pieces dropped")
+            << "settings:data;;week" << "scene-week" << "week" << "10:40" << 12 << false << QStringList() << "";
+        QTest::newRow("one semicolon runs nothing") << ";" << "scene-none" << "today" << "10:40" << 12 << false
+                                                    << QStringList() << "";
+    }
+
+    void shouldShowTheSceneOfTheLaunchWords()
+    {
+        QFETCH(QString, scenes);
+        QFETCH(QString, picture);
+        QFETCH(QString, pane);
+        QFETCH(QString, nowText);
+        QFETCH(int, blocks);
+        QFETCH(bool, conflicts);
+        QFETCH(QStringList, overdue);
+        QFETCH(QString, pose);
+        // when
+        const auto shell = startShell(scenes);
+        QVERIFY(shell);
+        QQuickWindow *window = shell->dayWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // then
+        QCOMPARE(shell->services().windowModel().paneName(), pane);
+        using DayWindowFixture::DayWindowScene;
+        auto *day = DayWindowScene::findIn<DayViewModel>(window->contentItem(), u"dayViewModel"_s);
+        auto *timeline = DayWindowScene::findIn<DayTimelineModel>(window->contentItem(), u"timelineModel"_s);
+        auto *aside = DayWindowScene::findIn<DayAsideModel>(window->contentItem(), u"asideModel"_s);
+        QVERIFY(day && timeline && aside);
+        QTRY_COMPARE(timeline->nowText(), nowText);
+        if (blocks >= 0)
+            QTRY_COMPARE(timeline->blocks()->count(), blocks);
+        else
+            QTRY_VERIFY(timeline->blocks()->count() > 0);
+        QCOMPARE(day->conflictCount() > 0, conflicts);
+        QCOMPARE(aside->overdue()->keys(), overdue);
+        if (!pose.isEmpty())
+            QCOMPARE(day->navPose(), pose);
+
+        const QImage image = window->grabWindow();
+        QVERIFY(image.save(QDir(DayWindowFixture::pictureFolder()).filePath(picture + u".png"_s)));
+        QVERIFY2(colours(image) > 8, qPrintable(u"only %1 colours"_s.arg(colours(image))));
+    }
+};
+
+QTEST_MAIN(TestLaunchScenes)
+#include "tst_launchscenes.moc"
