@@ -1,14 +1,229 @@
 #include "Scene.h"
 #include "kit/Texts.h"
+#include "model/Enums.h"
+#include "shell/Destination.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
 
 using namespace Qt::StringLiterals;
+
+// Finds the text keys the program's sources name. A key is the string literal (or the literals
+// of a choice such as `done ? u"a"_s : u"b"_s`) in the key argument of a lookup, wherever the
+// call is and however it is spread over lines; comments are left out. A literal that another
+// value is appended to is a prefix: its keys are listed from the values it can meet.
+namespace KeyScan {
+
+// The lookups and the table each reads. `text` is how core reaches table "UI": `UiTexts::text`
+// and the planner's `TextLookup`, both wired to "UI" by the application. `lookup` names its
+// table in its first argument and its key in the second.
+const QMap<QString, QString> tableOfCall { { u"L"_s, u"UI"_s }, { u"LS"_s, u"Settings"_s },
+    { u"LO"_s, u"Onboarding"_s }, { u"LW"_s, u"Weather"_s }, { u"R"_s, u"Review"_s }, { u"text"_s, u"UI"_s } };
+
+// One key per way of naming one: a QML lookup, a choice of keys, core's texts, the planner's
+// texts and a tool window's title.
+const QList<std::pair<QString, QString>> witnesses { { u"UI"_s, u"day.replan"_s }, { u"UI"_s, u"action.reopen"_s },
+    { u"UI"_s, u"action.doneLabel"_s }, { u"UI"_s, u"replan.placed"_s }, { u"UI"_s, u"health.lightSuffix"_s },
+    { u"Settings"_s, u"settings.updates.title"_s } };
+
+template<typename E> QStringList rawValues()
+{
+    QStringList values;
+    for (const E value : Json::allCases<E>())
+        values.append(Json::rawValue(value));
+    return values;
+}
+
+// Per table and prefix, every value a prefix is completed with.
+QMap<QString, QMap<QString, QStringList>> builtKeys()
+{
+    QStringList weekdays; // Sunday = 1 … Saturday = 7, as the calendar counts them
+    for (int day = 1; day <= 7; ++day)
+        weekdays.append(QString::number(day));
+    return { { u"UI"_s,
+                 { { u"source."_s, rawValues<ItemSource>() }, { u"category."_s, rawValues<Category>() },
+                     { u"pane."_s, rawValues<DayView::Destination>() },
+                     // The time states the segment bar is handed as text; they have no raw values in C++.
+                     { u"segment.state."_s, { u"done"_s, u"now"_s, u"upcoming"_s, u"overdue"_s, u"past"_s } } } },
+        { u"Settings"_s, { { u"weekday.short."_s, weekdays } } } };
+}
+
+bool isIdentifierChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Just past the string or character literal opening at `start`. A raw string runs to its own
+// closing delimiter; any other literal ends at its quote or, unterminated, at the line's end.
+qsizetype literalEnd(const QString &s, qsizetype start)
+{
+    const QChar quote = s.at(start);
+    if (quote == u'"' && start > 0 && s.at(start - 1) == u'R') {
+        const qsizetype open = s.indexOf(u'(', start);
+        if (open > start) {
+            const QString closing = u')' + s.mid(start + 1, open - start - 1) + u'"';
+            const qsizetype end = s.indexOf(closing, open);
+            return end < 0 ? s.size() : end + closing.size();
+        }
+    }
+    qsizetype i = start + 1;
+    while (i < s.size() && s.at(i) != quote && s.at(i) != u'\n')
+        i += s.at(i) == u'\\' ? 2 : 1;
+    return std::min(i + 1, s.size());
+}
+
+// A source with its comments blanked out, and beside it the same text with also the insides of
+// its literals blanked: calls are looked for in the latter, so that nothing written inside a
+// string is taken for a call. A literal in a wrapper such as QStringLiteral("…") stands bare.
+struct Blanked
+{
+    QString source;
+    QString code;
+};
+
+Blanked blanked(const QString &text)
+{
+    static const QRegularExpression wrapped(
+        u"\\b(?:QStringLiteral|QLatin1StringView|QLatin1String)\\(\\s*(\"(?:[^\"\\\\\\n]|\\\\.)*\")\\s*\\)"_s);
+    Blanked b { text, text };
+    const auto blank = [](QString &s, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            if (s.at(i) != u'\n')
+                s[i] = u' ';
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.at(i) == u'"' || text.at(i) == u'\'') {
+            const qsizetype end = literalEnd(text, i);
+            blank(b.code, i + 1, end - 1);
+            i = end;
+        } else if (text.at(i) == u'/' && i + 1 < text.size() && (text.at(i + 1) == u'/' || text.at(i + 1) == u'*')) {
+            const bool line = text.at(i + 1) == u'/';
+            const qsizetype close = line ? text.indexOf(u'\n', i) : text.indexOf(u"*/"_s, i + 2);
+            const qsizetype end = close < 0 ? text.size() : (line ? close : close + 2);
+            blank(b.source, i, end);
+            blank(b.code, i, end);
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    for (const auto &match : wrapped.globalMatch(b.code)) {
+        const QString literal = b.source.mid(match.capturedStart(1), match.capturedLength(1));
+        blank(b.source, match.capturedStart(), match.capturedEnd());
+        blank(b.code, match.capturedStart(), match.capturedEnd());
+        b.source.replace(match.capturedStart(), literal.size(), literal);
+        b.code[match.capturedStart()] = u'"';
+        b.code[match.capturedStart() + literal.size() - 1] = u'"';
+    }
+    return b;
+}
+
+// The first `count` arguments, as written, of the call whose parenthesis opens at `open`.
+QStringList arguments(const QString &s, qsizetype open, int count)
+{
+    QStringList found;
+    int depth = 0;
+    qsizetype start = open + 1;
+    for (qsizetype i = open + 1; i < s.size() && found.size() < count;) {
+        const QChar c = s.at(i);
+        if (c == u'"' || c == u'\'') {
+            i = literalEnd(s, i);
+            continue;
+        }
+        if (c == u'(' || c == u'[' || c == u'{') {
+            ++depth;
+        } else if ((c == u')' || c == u']' || c == u'}') && depth-- == 0) {
+            found.append(s.mid(start, i - start));
+            break;
+        } else if (c == u',' && depth == 0) {
+            found.append(s.mid(start, i - start));
+            start = i + 1;
+        }
+        ++i;
+    }
+    return found;
+}
+
+struct Literal
+{
+    QString text;
+    bool prefix = false;
+};
+
+// The string literals of an argument outside nested calls (those are lookups of their own or
+// values): one for a plain key, several for a choice of keys. A literal that ends in a dot or
+// has something appended is a prefix.
+QList<Literal> literals(const QString &argument)
+{
+    QList<Literal> found;
+    int depth = 0;
+    for (qsizetype i = 0; i < argument.size();) {
+        const QChar c = argument.at(i);
+        if (c == u'"' || c == u'\'') {
+            const qsizetype end = literalEnd(argument, i);
+            if (depth == 0 && end - i > 2) {
+                Literal literal { argument.mid(i + 1, end - i - 2) };
+                qsizetype next = end;
+                while (next < argument.size() && (isIdentifierChar(argument.at(next)) || argument.at(next).isSpace()))
+                    ++next; // the literal's suffix, as in _s
+                literal.prefix = literal.text.endsWith(u'.') || (next < argument.size() && argument.at(next) == u'+');
+                found.append(literal);
+            }
+            i = end;
+            continue;
+        }
+        if (c == u'(' || c == u'[' || c == u'{')
+            ++depth;
+        else if (c == u')' || c == u']' || c == u'}')
+            --depth;
+        ++i;
+    }
+    return found;
+}
+
+struct Found
+{
+    QMap<QString, QSet<QString>> keys; // per table
+    QMap<QString, QSet<QString>> prefixes; // per table
+};
+
+// Every file under `root`, whatever its kind.
+Found scan(const QString &root)
+{
+    static const QRegularExpression call(u"\\b(L|LS|LO|LW|R|text|lookup)\\s*\\("_s);
+    Found found;
+    QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const auto [source, code] = blanked(QString::fromUtf8(file.readAll()));
+        for (const auto &match : call.globalMatch(code)) {
+            const QString name = match.captured(1);
+            const QStringList given = arguments(source, match.capturedEnd() - 1, name == u"lookup"_s ? 2 : 1);
+            QString table = tableOfCall.value(name);
+            if (name == u"lookup"_s) {
+                const QList<Literal> tables = given.isEmpty() ? QList<Literal>() : literals(given.first());
+                if (given.size() < 2 || tables.size() != 1)
+                    continue; // a table chosen at run time: a forwarding helper
+                table = tables.first().text;
+            }
+            if (given.isEmpty())
+                continue;
+            for (const Literal &literal : literals(given.last()))
+                (literal.prefix ? found.prefixes : found.keys)[table].insert(literal.text);
+        }
+    }
+    return found;
+}
+
+} // namespace KeyScan
 
 class TextsTest : public QObject
 {
@@ -137,51 +352,54 @@ private Q_SLOTS:
         QCOMPARE(label->property("text").toString(), u"Mon"_s);
     }
 
-    // Every key a view or controller names must exist in every language, and the languages must
-    // know the same keys.
+    // Every text key the program names anywhere in its sources, in C++ and QML, must exist in
+    // every language: one row per table and key.
+    void shouldHaveEveryKeyInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+
+        const KeyScan::Found found = KeyScan::scan(QStringLiteral(KOLVEXA_SOURCE_DIR "/src"));
+        // One key of each way of naming a key, so that a scan that stops seeing one of them fails.
+        for (const auto &[table, key] : KeyScan::witnesses)
+            QVERIFY2(found.keys.value(table).contains(key), qPrintable(u"the scan misses %1 %2"_s.arg(table, key)));
+        const QMap<QString, QMap<QString, QStringList>> built = KeyScan::builtKeys();
+        for (auto prefixes = found.prefixes.cbegin(); prefixes != found.prefixes.cend(); ++prefixes)
+            for (const QString &prefix : prefixes.value())
+                QVERIFY2(built.value(prefixes.key()).contains(prefix),
+                    qPrintable(u"keys of %1 are built from \"%2\": list its values in builtKeys()"_s.arg(
+                        prefixes.key(), prefix)));
+
+        QMap<QString, QSet<QString>> keys = found.keys;
+        for (auto table = built.cbegin(); table != built.cend(); ++table)
+            for (auto prefix = table->cbegin(); prefix != table->cend(); ++prefix)
+                for (const QString &value : prefix.value())
+                    keys[table.key()].insert(prefix.key() + value);
+        for (auto table = keys.cbegin(); table != keys.cend(); ++table) {
+            QStringList sorted = table->values();
+            sorted.sort();
+            for (const QString &key : std::as_const(sorted))
+                QTest::addRow("%s %s", qPrintable(table.key()), qPrintable(key)) << table.key() << key;
+        }
+    }
+
     void shouldHaveEveryKeyInEveryLanguage()
     {
-        const QMap<QString, QString> tableOf { { u"L"_s, u"UI"_s }, { u"LS"_s, u"Settings"_s },
-            { u"LO"_s, u"Onboarding"_s }, { u"LW"_s, u"Weather"_s }, { u"R"_s, u"Review"_s } };
-        // Keys that views build from a prefix and a value.
-        QMultiMap<QString, QString> used { { u"UI"_s, u"segment.state.done"_s }, { u"UI"_s, u"segment.state.now"_s },
-            { u"UI"_s, u"segment.state.upcoming"_s }, { u"UI"_s, u"segment.state.overdue"_s },
-            { u"UI"_s, u"segment.state.past"_s } };
-        for (int day = 1; day <= 7; ++day)
-            used.insert(u"Settings"_s, u"weekday.short.%1"_s.arg(day));
-        for (const char *pane :
-            { "today", "week", "routines", "linkedIn", "inbox", "settings", "checkIn", "onboarding" })
-            used.insert(u"UI"_s, u"pane."_s + QLatin1StringView(pane));
+        QFETCH(QString, table);
+        QFETCH(QString, key);
 
-        static const QRegularExpression call(u"\\b(L|LS|LO|LW|R)\\(\\s*u?\"([^\"]+)\""_s);
-        QDirIterator files(QStringLiteral(KOLVEXA_SOURCE_DIR "/src/ui"), { u"*.qml"_s, u"*.cpp"_s, u"*.h"_s },
-            QDir::Files, QDirIterator::Subdirectories);
-        int found = 0;
-        while (files.hasNext()) {
-            QFile file(files.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QString source = QString::fromUtf8(file.readAll());
-            for (const auto &match : call.globalMatch(source)) {
-                const QString key = match.captured(2);
-                if (key.endsWith(u'.'))
-                    continue; // a prefix; its keys are listed above
-                used.insert(tableOf.value(match.captured(1)), key);
-                ++found;
-            }
-        }
-        QVERIFY(found > 5);
+        for (const QString &language : Texts::languages())
+            QVERIFY2(Texts::table(language, table).value(key).isString(),
+                qPrintable(u"%1/%2.json lacks %3"_s.arg(language, table, key)));
+    }
 
-        for (auto it = used.cbegin(); it != used.cend(); ++it)
-            for (const QString &language : Texts::languages())
-                QVERIFY2(Texts::table(language, it.key()).contains(it.value()),
-                    qPrintable(u"%1/%2.json lacks %3"_s.arg(language, it.key(), it.value())));
-
+    void shouldKnowTheSameKeysInEveryLanguage()
+    {
         for (const QString &table : Texts::tables()) {
             const QStringList german = Texts::table(u"de"_s, table).keys();
-            const QStringList english = Texts::table(u"en"_s, table).keys();
-            QVERIFY2(german == english, qPrintable(u"the languages differ in %1"_s.arg(table)));
             for (const QString &language : Texts::languages()) {
                 const QJsonObject object = Texts::table(language, table);
+                QVERIFY2(object.keys() == german, qPrintable(u"%1/%2.json differs from German"_s.arg(language, table)));
                 for (auto value = object.begin(); value != object.end(); ++value)
                     QVERIFY2(value->isString() && !value->toString().isEmpty(),
                         qPrintable(u"%1/%2.json: %3 is no text"_s.arg(language, table, value.key())));
