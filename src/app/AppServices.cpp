@@ -50,7 +50,7 @@ std::optional<QString> writeSamplePdf(const AttachmentFiles &files)
 
 QString plannerText(const QString &key, const QString &germanDefault)
 {
-    return Texts::instance()->lookup(u"UI"_s, key, {}, germanDefault);
+    return Texts::instance()->lookup(u"Core"_s, key, {}, germanDefault);
 }
 
 } // namespace

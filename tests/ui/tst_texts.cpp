@@ -20,16 +20,16 @@ using namespace Qt::StringLiterals;
 // value is appended to is a prefix: its keys are listed from the values it can meet.
 namespace KeyScan {
 
-// The lookups and the table each reads. `text` is how core reaches table "UI": `UiTexts::text`
-// and the planner's `TextLookup`, both wired to "UI" by the application. `lookup` names its
-// table in its first argument and its key in the second.
+// The lookups and the table each reads. `text` is how core reaches table "UI" through
+// `UiTexts::text`; in the planner it is the planner's `TextLookup`, which the application wires
+// to table "Core". `lookup` names its table in its first argument and its key in the second.
 const QMap<QString, QString> tableOfCall { { u"L"_s, u"UI"_s }, { u"LS"_s, u"Settings"_s },
     { u"LO"_s, u"Onboarding"_s }, { u"LW"_s, u"Weather"_s }, { u"R"_s, u"Review"_s }, { u"text"_s, u"UI"_s } };
 
 // One key per way of naming one: a QML lookup, a choice of keys, core's texts, the planner's
 // texts and a tool window's title.
 const QList<std::pair<QString, QString>> witnesses { { u"UI"_s, u"day.replan"_s }, { u"UI"_s, u"action.reopen"_s },
-    { u"UI"_s, u"action.doneLabel"_s }, { u"UI"_s, u"replan.placed"_s }, { u"UI"_s, u"health.lightSuffix"_s },
+    { u"UI"_s, u"action.doneLabel"_s }, { u"UI"_s, u"replan.placed"_s }, { u"Core"_s, u"health.lightSuffix"_s },
     { u"Settings"_s, u"settings.updates.title"_s } };
 
 template<typename E> QStringList rawValues()
@@ -200,14 +200,16 @@ Found scan(const QString &root)
     Found found;
     QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
-        QFile file(files.next());
+        const QString path = files.next();
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
+        const bool planner = path.contains(u"/core/planner/"_s);
         const auto [source, code] = blanked(QString::fromUtf8(file.readAll()));
         for (const auto &match : call.globalMatch(code)) {
             const QString name = match.captured(1);
             const QStringList given = arguments(source, match.capturedEnd() - 1, name == u"lookup"_s ? 2 : 1);
-            QString table = tableOfCall.value(name);
+            QString table = planner && name == u"text"_s ? u"Core"_s : tableOfCall.value(name);
             if (name == u"lookup"_s) {
                 const QList<Literal> tables = given.isEmpty() ? QList<Literal>() : literals(given.first());
                 if (given.size() < 2 || tables.size() != 1)

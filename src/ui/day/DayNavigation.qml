@@ -65,7 +65,7 @@ InnerCard {
         }
         NavRow {
             destination: "checkIn"
-            label: Texts.L(Texts.LS("nav.checkin"))
+            label: Texts.LS("nav.checkin")
         }
 
         ColumnLayout {
