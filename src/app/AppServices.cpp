@@ -4,7 +4,7 @@
 #include "JSONStore.h"
 #include "SystemClock.h"
 #include "kit/Texts.h"
-#include "sample/SampleData.h"
+#include "sample/SampleInstaller.h"
 #include "shell/DockIcon.h"
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
@@ -12,12 +12,9 @@
 #include "state/AppState.h"
 #include "updates/AppUpdater.h"
 
-#include <QDir>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QSettings>
 #include <QTimeZone>
-#include <QUuid>
 
 namespace {
 
@@ -32,20 +29,6 @@ UiTexts uiTexts()
         = [](const QString &key, const QVariantList &arguments) { return Texts::instance()->L(key, arguments); };
     texts.locale = Texts::instance()->locale();
     return texts;
-}
-
-// Writes the sample PDF into the attachment folder. A failed write is of no consequence: the
-// attachment then points to where the file should be. Nothing without a folder.
-std::optional<QString> writeSamplePdf(const AttachmentFiles &files)
-{
-    if (files.directory.isEmpty())
-        return std::nullopt;
-    QDir().mkpath(files.directory);
-    const QString path = QDir(files.directory).filePath(QString::fromUtf8(SampleData::offersPdfName));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(SampleData::offersPdfBytes);
-    return path;
 }
 
 QString plannerText(const QString &key, const QString &germanDefault)
@@ -74,6 +57,12 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
         m_store = std::make_unique<JSONStore>(JSONStore::defaultPath());
     m_state = std::make_unique<AppState>(m_store.get(), *m_timeSource, m_calendar, m_switches, plannerText, uiTexts());
     m_backup = std::make_unique<DailyBackup>(*m_userDefaults, m_store && !m_switches.dryRun(), m_config.version);
+    if (m_switches.sampleMode()) {
+        // The sample days lie on today of the real clock; the test clock does not move them.
+        const Clock *realClock = m_config.clock;
+        m_sampleInstaller = std::make_unique<SampleInstaller>(*m_state, m_calendar, m_switches,
+            [realClock] { return realClock ? realClock->now() : QDateTime::currentDateTimeUtc(); });
+    }
 
     AppUpdater::Options updates;
     updates.feed = m_config.updateFeed;
@@ -110,16 +99,8 @@ void AppServices::start()
 
 void AppServices::installSampleDay()
 {
-    AppState &state = *m_state;
-    const QDateTime dayStart = m_calendar.startOfDay(state.now());
-    const auto newUuid = [] { return QUuid::createUuid(); };
-    SampleData::Sample sample = SampleData::baseDay(state.snapshot(), dayStart, 640, true, m_calendar, newUuid);
-    SampleData::SampleFiles files;
-    files.offersPdf = writeSamplePdf(state.attachmentFiles());
-    sample.state = SampleData::withAttachmentsAndReminders(std::move(sample.state), dayStart, files, newUuid);
-    // Straight into the document: the sample is shown as laid out, without a replan or a save.
-    state.setSnapshot(sample.state);
-    state.setNow(sample.now);
+    if (m_sampleInstaller)
+        m_sampleInstaller->installBaseDay(640, true);
 }
 
 void AppServices::startClock()

@@ -27,6 +27,7 @@ class MainWindowModel;
 class Navigation;
 class QNetworkAccessManager;
 class QSettings;
+class SampleInstaller;
 
 class AppServices : public QObject
 {
@@ -61,6 +62,8 @@ public:
     const ApplicationIcon &icon() const { return *m_icon; }
     AppState &state() { return *m_state; }
     DailyBackup &dailyBackup() { return *m_backup; }
+    // The sample days of a demonstration; none outside sample mode.
+    SampleInstaller *sampleInstaller() { return m_sampleInstaller.get(); }
     bool clockRunning() const { return m_clock.isActive(); }
 
     // The start-up sequence, once, when the window is up: the clock first (with one tick at
@@ -99,6 +102,7 @@ private:
     std::unique_ptr<JSONStore> m_store;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<DailyBackup> m_backup;
+    std::unique_ptr<SampleInstaller> m_sampleInstaller;
     QTimer m_clock;
     QList<std::function<void()>> m_shutdownSteps;
 };

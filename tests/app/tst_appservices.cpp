@@ -48,7 +48,8 @@ private Q_SLOTS:
         // when: a tick later the same day
         harness.clock.set(harness.day.at(u"17:00"));
         harness.services->tick();
-        // then: no new pass
+        // then: no new pass, and no sample days outside a demonstration
+        QVERIFY(!harness.services->sampleInstaller());
         QCOMPARE(state.lastPlannerRun(), plannedAt);
         QCOMPARE(state.plan().day, harness.day.key());
 
@@ -93,7 +94,9 @@ private Q_SLOTS:
         harness.services->start();
         // then: the sample's day, laid out as at 10:40, in memory only
         AppState &state = harness.services->state();
+        QVERIFY(harness.services->sampleInstaller());
         QCOMPARE(state.now(), harness.day.at(u"10:40"));
+        QCOMPARE(state.lastPlannerRun(), std::optional(harness.day.at(u"10:38")));
         QCOMPARE(state.plan().day, harness.day.key());
         QCOMPARE(state.plan().items.size(), 12);
         QCOMPARE(state.goals().size(), 3);

@@ -11,7 +11,7 @@
 #include "kit/TimeText.h"
 #include "model/DayKey.h"
 #include "planner/TextLookup.h"
-#include "sample/SampleData.h"
+#include "sample/SampleInstaller.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "state/AppState.h"
@@ -44,12 +44,6 @@ inline QDate sampleDate()
     return QDate(2026, 3, 2);
 }
 
-inline QUuid countedUuid()
-{
-    static int next = 0;
-    return QUuid(u"00000000-0000-4000-8000-%1"_s.arg(++next, 12, 10, QLatin1Char('0')));
-}
-
 // Where the pictures of a test run go: kept after the run so they can be looked at.
 inline QString pictureFolder()
 {
@@ -72,6 +66,11 @@ public:
             = [](const QString &key, const QVariantList &arguments) { return Texts::instance()->L(key, arguments); };
         texts.locale = Texts::instance()->locale();
         m_state = std::make_unique<AppState>(nullptr, m_clock, m_calendar, m_switches, CoreTexts::germanDefault, texts);
+        // The sample days lie on the day the clock shows, the fixture's date. The installer gets no
+        // sample-mode switches, so it writes no files into the machine's runtime folder and the
+        // days carry no attachments or reminders.
+        m_installer
+            = std::make_unique<SampleInstaller>(*m_state, m_calendar, TestSwitches(), [this] { return m_clock.now(); });
         m_windowModel = std::make_unique<MainWindowModel>(&m_settings, true);
         m_navigation = std::make_unique<Navigation>(*m_windowModel);
         AppStateForeign::provide(m_state.get());
@@ -93,43 +92,38 @@ public:
     MainWindowModel &windowModel() { return *m_windowModel; }
     QDateTime at(int hour, int minute) const { return m_calendar.instant(sampleDate(), hour * 60 + minute); }
 
-    // Writes a sample day into the state the way the sample installers do.
+    // Writes a sample day into the state with the sample installer; the clock shows the sample's
+    // time afterwards, and already while the installer runs, so a replan dates its note by it.
     void install(SampleDay day)
     {
-        const QDateTime dayStart = m_calendar.startOfDay(sampleDate());
-        const StoredState current = m_state->snapshot();
-        SampleData::Sample sample;
+        const QMetaObject::Connection follow
+            = QObject::connect(m_state.get(), &AppState::nowChanged, [this] { m_clock.set(m_state->now()); });
         switch (day) {
         case SampleDay::Morning:
-            sample = SampleData::baseDay(current, dayStart, 10 * 60 + 40, true, m_calendar, countedUuid);
+            m_installer->installBaseDay(10 * 60 + 40, true);
             break;
         case SampleDay::Afternoon:
-            sample = SampleData::baseDay(current, dayStart, 15 * 60 + 20, true, m_calendar, countedUuid);
+            m_installer->installBaseDay(15 * 60 + 20, true);
             break;
         case SampleDay::Dense:
-        case SampleDay::DenseLate: {
-            const auto base = SampleData::baseDay(current, dayStart, 10 * 60 + 40, true, m_calendar, countedUuid);
-            sample = SampleData::denseDay(base.state, dayStart, day == SampleDay::DenseLate, m_calendar);
+        case SampleDay::DenseLate:
+            m_installer->installBaseDay(10 * 60 + 40, true);
+            m_installer->installDenseDay(day == SampleDay::DenseLate);
+            break;
+        case SampleDay::Sick:
+            m_installer->installBaseDay(10 * 60 + 40, true);
+            m_installer->installSickDay(SickSeverity::Light, true);
+            break;
+        case SampleDay::Empty: {
+            StoredState empty = m_state->snapshot();
+            empty.plan.day = DayKey::string(m_calendar.startOfDay(sampleDate()), m_calendar);
+            m_state->setNow(at(9, 0));
+            m_state->setSnapshot(empty);
             break;
         }
-        case SampleDay::Sick: {
-            const auto base = SampleData::baseDay(current, dayStart, 10 * 60 + 40, true, m_calendar, countedUuid);
-            sample = SampleData::sickDay(base.state, dayStart, SickSeverity::Light, true, m_calendar);
-            break;
         }
-        case SampleDay::Empty:
-            sample.state = current;
-            sample.state.plan.day = DayKey::string(dayStart, m_calendar);
-            sample.now = at(9, 0);
-            break;
-        }
-        m_clock.set(sample.now);
-        m_state->setNow(sample.now);
-        const HealthState health = sample.state.health;
-        sample.state.health = m_state->health();
-        m_state->setSnapshot(sample.state);
-        if (health != m_state->health())
-            m_state->updateHealth(health);
+        QObject::disconnect(follow);
+        m_clock.set(m_state->now());
     }
 
     // Loads a component of the module into a window of the given size and shows it.
@@ -244,6 +238,7 @@ private:
     TestSwitches m_switches;
     QSettings m_settings;
     std::unique_ptr<AppState> m_state;
+    std::unique_ptr<SampleInstaller> m_installer;
     std::unique_ptr<MainWindowModel> m_windowModel;
     std::unique_ptr<Navigation> m_navigation;
     std::unique_ptr<QQmlEngine> m_engine;

@@ -204,6 +204,12 @@ void AppState::setNow(const QDateTime &value)
         Q_EMIT nowChanged();
 }
 
+void AppState::setLastPlannerRun(const OptionalTime &value)
+{
+    if (assign(m_lastPlannerRun, value))
+        Q_EMIT lastPlannerRunChanged();
+}
+
 // ---- Snapshot, commit and saving -------------------------------------------------------------
 
 void AppState::setSnapshot(const StoredState &state)

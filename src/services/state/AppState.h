@@ -162,6 +162,8 @@ public:
     const QDateTime &now() const { return m_now; }
     void setNow(const QDateTime &value);
     const OptionalTime &lastPlannerRun() const { return m_lastPlannerRun; }
+    // For a plan laid out as if the planner had run then (the sample days); a replan sets it itself.
+    void setLastPlannerRun(const OptionalTime &value);
     const OptionalNote &replanNote() const { return m_replanNote; }
 
     const Calendar &calendar() const { return m_calendar; }
