@@ -7,7 +7,7 @@
 
 #include <QTimer>
 
-SceneRunner::SceneRunner(AppServices &services, Delays delays, QObject *parent)
+SceneRunner::SceneRunner(AppServices &services, SceneDelays delays, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_delays(delays)

@@ -14,20 +14,21 @@
 
 class AppServices;
 
+// How long the delayed parts of scenes wait.
+struct SceneDelays
+{
+    // Long enough to see the check-in prompt before it is answered.
+    std::chrono::milliseconds checkIn { 8000 };
+    // Long enough to see the crowded day before it is rearranged.
+    std::chrono::milliseconds denseFollow { 2500 };
+};
+
 class SceneRunner : public QObject
 {
     Q_OBJECT
 
 public:
-    struct Delays
-    {
-        // Long enough to see the check-in prompt before it is answered.
-        std::chrono::milliseconds checkIn { 8000 };
-        // Long enough to see the crowded day before it is rearranged.
-        std::chrono::milliseconds denseFollow { 2500 };
-    };
-
-    explicit SceneRunner(AppServices &services, Delays delays = {}, QObject *parent = nullptr);
+    explicit SceneRunner(AppServices &services, SceneDelays delays = {}, QObject *parent = nullptr);
 
     // Does nothing outside a dry run, and for a word that names no scene.
     void run(const QString &word);
@@ -49,5 +50,5 @@ private:
     template<typename Absent> void apply(const Absent &) { }
 
     AppServices &m_services;
-    Delays m_delays;
+    SceneDelays m_delays;
 };

@@ -24,10 +24,10 @@ bool TestHook::install()
     const QString interface = QString::fromLatin1(interfaceName);
     // An empty service and path match every sender and every object.
     bool listening = m_bus.connect(QString(), QString(), interface, u"pane"_s, this, SLOT(onPane(QDBusMessage)));
-    listening = m_bus.connect(QString(), QString(), interface, u"clock"_s, this, SLOT(onClock(QDBusMessage)))
-        && listening;
-    listening = m_bus.connect(QString(), QString(), interface, u"scene"_s, this, SLOT(onScene(QDBusMessage)))
-        && listening;
+    listening
+        = m_bus.connect(QString(), QString(), interface, u"clock"_s, this, SLOT(onClock(QDBusMessage))) && listening;
+    listening
+        = m_bus.connect(QString(), QString(), interface, u"scene"_s, this, SLOT(onScene(QDBusMessage))) && listening;
     return listening;
 }
 

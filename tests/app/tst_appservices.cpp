@@ -1,8 +1,8 @@
-#include "TickHarness.h"
 #include "AutoBackupSettings.h"
 #include "DailyBackup.h"
 #include "DayFixture.h"
 #include "SimulatedClock.h"
+#include "TickHarness.h"
 #include "model/DayKey.h"
 #include "state/AppState.h"
 

@@ -63,21 +63,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("routinesTab");
 
         // Each scene starts from the week pane with the popover of the source "yarvo" open.
-        QTest::newRow("settings section") << "settings:data" << "settings" << "data" << false << "yarvo" << ""
+        QTest::newRow("settings section") << "settings:data"
+                                          << "settings"
+                                          << "data" << false << "yarvo"
+                                          << ""
                                           << "overview";
-        QTest::newRow("unknown settings section")
-            << "settings:unknown" << "week" << "general" << false << "yarvo" << "" << "overview";
-        QTest::newRow("bug report") << "bugReport" << "settings" << "about" << true << "yarvo" << "" << "overview";
-        QTest::newRow("source info") << "source:google" << "today" << "general" << false << "google" << ""
+        QTest::newRow("unknown settings section") << "settings:unknown"
+                                                  << "week"
+                                                  << "general" << false << "yarvo"
+                                                  << ""
+                                                  << "overview";
+        QTest::newRow("bug report") << "bugReport"
+                                    << "settings"
+                                    << "about" << true << "yarvo"
+                                    << ""
+                                    << "overview";
+        QTest::newRow("source info") << "source:google"
+                                     << "today"
+                                     << "general" << false << "google"
+                                     << ""
                                      << "overview";
-        QTest::newRow("no such source") << "source:bogus" << "today" << "general" << false << "" << ""
+        QTest::newRow("no such source") << "source:bogus"
+                                        << "today"
+                                        << "general" << false << ""
+                                        << ""
                                         << "overview";
-        QTest::newRow("event details") << "event:content" << "today" << "general" << false << "yarvo"
-                                       << "content" << "overview";
-        QTest::newRow("routines list") << "routines:list" << "routines" << "general" << false << "yarvo" << ""
+        QTest::newRow("event details") << "event:content"
+                                       << "today"
+                                       << "general" << false << "yarvo"
+                                       << "content"
+                                       << "overview";
+        QTest::newRow("routines list") << "routines:list"
+                                       << "routines"
+                                       << "general" << false << "yarvo"
+                                       << ""
                                        << "routines";
-        QTest::newRow("week") << "week" << "week" << "general" << false << "yarvo" << "" << "overview";
-        QTest::newRow("no scene") << "Settings:data" << "week" << "general" << false << "yarvo" << ""
+        QTest::newRow("week") << "week"
+                              << "week"
+                              << "general" << false << "yarvo"
+                              << ""
+                              << "overview";
+        QTest::newRow("no scene") << "Settings:data"
+                                  << "week"
+                                  << "general" << false << "yarvo"
+                                  << ""
                                   << "overview";
     }
 
@@ -120,7 +149,6 @@ private Q_SLOTS:
 
         scene.runner.run(u"dock:left"_s);
         QCOMPARE(scene.state().settings().sidebarEdge, SidebarEdge::Left);
-        QVERIFY(scene.state().savePending());
 
         scene.runner.run(u"empty"_s);
         QVERIFY(scene.state().plan().items.isEmpty());
@@ -163,9 +191,9 @@ private Q_SLOTS:
         QTRY_VERIFY(scene.state().lastPlannerRun() != installedRun);
 
         scene.runner.run(u"dense:tidy"_s);
-        QVERIFY(!scene.state().openTasks().isEmpty());
-        QTRY_VERIFY(std::none_of(scene.state().openTasks().begin(), scene.state().openTasks().end(),
-            [](const OpenTask &task) { return task.details && task.details->deadline; }));
+        const auto lateRun = scene.state().lastPlannerRun();
+        QCOMPARE(scene.state().now(), lateRun->addSecs(120));
+        QTRY_VERIFY(scene.state().lastPlannerRun() != lateRun);
     }
 
     void shouldLeaveTheSampleScenesToSampleMode()

@@ -54,8 +54,8 @@ public:
     {
         bool all = true;
         for (const QString &member : { u"pane"_s, u"clock"_s, u"scene"_s })
-            all = bus.connect(QString(), QString(), u"com.zelmo.kolvexa.test"_s, member, this,
-                      SLOT(count(QDBusMessage)))
+            all = bus.connect(
+                      QString(), QString(), u"com.zelmo.kolvexa.test"_s, member, this, SLOT(count(QDBusMessage)))
                 && all;
         return all;
     }
@@ -78,8 +78,8 @@ class TestTestHook : public QObject
     // waits until the bus has handed it out.
     void emitTestSignal(const QString &member, const QVariant &argument)
     {
-        QDBusMessage message = QDBusMessage::createSignal(u"/com/zelmo/kolvexa/driver"_s, u"com.zelmo.kolvexa.test"_s,
-            member);
+        QDBusMessage message
+            = QDBusMessage::createSignal(u"/com/zelmo/kolvexa/driver"_s, u"com.zelmo.kolvexa.test"_s, member);
         if (argument.isValid())
             message << argument;
         QVERIFY(m_driver.send(message));

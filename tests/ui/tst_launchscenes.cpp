@@ -33,6 +33,21 @@ std::unique_ptr<Shell> startShell(const QString &scenes)
     return shell;
 }
 
+// Blocks that a scene moved glide to their places; the picture is taken once nothing moves.
+bool waitUntilStill(QQuickWindow *window)
+{
+    int frames = 0;
+    const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
+    bool still = false;
+    for (int attempt = 0; attempt < 50 && !still; ++attempt) {
+        frames = 0;
+        QTest::qWait(200);
+        still = frames == 0;
+    }
+    QObject::disconnect(counting);
+    return still;
+}
+
 int colours(const QImage &image)
 {
     QSet<QRgb> seen;
@@ -65,34 +80,40 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("scenes");
         QTest::addColumn<QString>("picture");
-        QTest::addColumn<QString>("pane");
         QTest::addColumn<QString>("nowText");
         QTest::addColumn<int>("blocks");
         QTest::addColumn<bool>("conflicts");
         QTest::addColumn<QStringList>("overdue");
         QTest::addColumn<QString>("pose");
 
-        QTest::newRow("sample day") << QString() << "scene-sample" << "today" << "10:40" << 12 << false
-                                    << QStringList() << "arbeit";
-        QTest::newRow("dense day") << "dense:reorder" << "scene-dense" << "today" << "07:40" << 14 << true
-                                   << QStringList() << "";
-        QTest::newRow("late dense day") << "dense:overdue" << "scene-dense-late" << "today" << "11:10" << 14 << true
-                                        << QStringList { u"video"_s, u"dkb"_s } << "";
-        QTest::newRow("sick day") << "sick:richtig:frei" << "scene-sick" << "today" << "08:10" << -1 << false
-                                  << QStringList() << "krank";
-        QTest::newRow("empty day") << "empty" << "scene-empty" << "today" << "10:40" << 0 << false << QStringList()
-                                   << "";
-        QTest::newRow("two words, empty pieces dropped")
-            << "settings:data;;week" << "scene-week" << "week" << "10:40" << 12 << false << QStringList() << "";
-        QTest::newRow("one semicolon runs nothing") << ";" << "scene-none" << "today" << "10:40" << 12 << false
-                                                    << QStringList() << "";
+        // The sample's open tasks whose deadline was yesterday.
+        const QStringList missed { u"o4"_s, u"o5"_s, u"o6"_s, u"o7"_s };
+        // Twelve plan items and the two reminders; a lone semicolon names no scene.
+        QTest::newRow("sample day") << ";"
+                                    << "scene-sample"
+                                    << "10:40" << 14 << false << missed << "arbeit";
+        QTest::newRow("dense day") << "dense:reorder"
+                                   << "scene-dense"
+                                   << "07:40" << 14 << true << QStringList() << "";
+        QTest::newRow("late dense day") << "dense:overdue"
+                                        << "scene-dense-late"
+                                        << "11:10" << 15 << true << QStringList { u"video"_s, u"dkb"_s } << "";
+        QTest::newRow("sick day") << "sick:richtig:frei"
+                                  << "scene-sick"
+                                  << "08:10" << -1 << false << QStringList() << "krank";
+        // The open tasks stay.
+        QTest::newRow("empty day") << "empty"
+                                   << "scene-empty"
+                                   << "10:40" << 0 << false << missed << "";
+        QTest::newRow("two words, empty pieces dropped") << "settings:data;;source:google"
+                                                         << "scene-source"
+                                                         << "10:40" << 14 << false << missed << "";
     }
 
     void shouldShowTheSceneOfTheLaunchWords()
     {
         QFETCH(QString, scenes);
         QFETCH(QString, picture);
-        QFETCH(QString, pane);
         QFETCH(QString, nowText);
         QFETCH(int, blocks);
         QFETCH(bool, conflicts);
@@ -104,7 +125,11 @@ private Q_SLOTS:
         QQuickWindow *window = shell->dayWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // then
-        QCOMPARE(shell->services().windowModel().paneName(), pane);
+        // every word ran, in order: the last one shows the day pane again
+        const MainWindowModel &model = shell->services().windowModel();
+        QCOMPARE(model.pane(), DayView::Destination::Today);
+        QCOMPARE(model.settingsSectionName(), scenes.contains(u"settings:"_s) ? u"data"_s : u"general"_s);
+        QCOMPARE(model.sourceInfoName(), scenes.contains(u"source:"_s) ? u"google"_s : QString());
         using DayWindowFixture::DayWindowScene;
         auto *day = DayWindowScene::findIn<DayViewModel>(window->contentItem(), u"dayViewModel"_s);
         auto *timeline = DayWindowScene::findIn<DayTimelineModel>(window->contentItem(), u"timelineModel"_s);
@@ -120,6 +145,7 @@ private Q_SLOTS:
         if (!pose.isEmpty())
             QCOMPARE(day->navPose(), pose);
 
+        QVERIFY(waitUntilStill(window));
         const QImage image = window->grabWindow();
         QVERIFY(image.save(QDir(DayWindowFixture::pictureFolder()).filePath(picture + u".png"_s)));
         QVERIFY2(colours(image) > 8, qPrintable(u"only %1 colours"_s.arg(colours(image))));
