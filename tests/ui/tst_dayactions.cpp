@@ -299,8 +299,9 @@ private Q_SLOTS:
         QVERIFY(!resolved.isEmpty());
         QVERIFY(timeline->motionArmed());
         QTRY_COMPARE(timeline->glowing(), resolved);
+        // the rows take the glow over on their next refresh
         const QString lit = *resolved.cbegin();
-        QVERIFY(timeline->blocks()->value(lit, u"glow"_s).toBool());
+        QTRY_VERIFY(timeline->blocks()->value(lit, u"glow"_s).toBool());
         QTRY_VERIFY(timeline->glowing().isEmpty());
         QTRY_VERIFY(!timeline->motionArmed());
     }
