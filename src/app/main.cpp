@@ -1,3 +1,4 @@
+#include "GraphicsBackend.h"
 #include "Shell.h"
 #include "TerminationSignals.h"
 #include "shell/ProcessSwitches.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("com.zelmo.kolvexa"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     installTerminationHandlers(app);
+    GraphicsBackend::choose();
 
     Shell::Options options { ProcessSwitches::current(), {}, true };
     options.config.version = QStringLiteral(KOLVEXA_VERSION);
