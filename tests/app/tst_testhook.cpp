@@ -1,4 +1,4 @@
-#include "Shell.h"
+#include "ShellFixture.h"
 #include "model/DayKey.h"
 #include "shell/DockIcon.h"
 #include "shell/MainWindowModel.h"
@@ -19,17 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QStringList sampleRun { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s };
-
-std::unique_ptr<Shell> startShell(const QStringList &arguments)
-{
-    Shell::Options options { TestSwitches::fromArguments(arguments), {}, false };
-    options.config.version = u"1.0"_s;
-    options.config.build = u"1"_s;
-    auto shell = std::make_unique<Shell>(*qGuiApp, std::move(options));
-    if (shell->start())
-        return nullptr;
-    return shell;
-}
 
 QString itemStatus(AppState &state, const QString &id)
 {
@@ -131,7 +120,7 @@ private Q_SLOTS:
         m_driver = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"test-driver"_s);
         QVERIFY(m_driver.isConnected());
         QVERIFY(m_counter.listen(QDBusConnection::sessionBus()));
-        m_shell = startShell(sampleRun);
+        m_shell = ShellFixture::start(sampleRun);
         QVERIFY(m_shell);
     }
 
@@ -209,7 +198,7 @@ private Q_SLOTS:
     {
         // given a normal run, alone on the bus
         m_shell.reset();
-        m_shell = startShell({ u"-kolvexaSampleData"_s, u"yes"_s });
+        m_shell = ShellFixture::start({ u"-kolvexaSampleData"_s, u"yes"_s });
         QVERIFY(m_shell);
         const StoredState before = m_shell->services().state().snapshot();
         const QString pane = probe(u"pane"_s);

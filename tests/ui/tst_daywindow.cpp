@@ -1,5 +1,5 @@
 #include "LoopbackHttpServer.h"
-#include "Shell.h"
+#include "ShellFixture.h"
 #include "kit/Texts.h"
 #include "shell/DockIcon.h"
 #include "shell/MainWindowModel.h"
@@ -20,19 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::unique_ptr<Shell> startShell(const QStringList &arguments, std::optional<QString> feed = std::nullopt)
-{
-    Shell::Options options { TestSwitches::fromArguments(arguments), {}, false };
-    options.config.version = u"1.4"_s;
-    options.config.build = u"27"_s;
-    options.config.updateFeed = std::move(feed);
-    options.config.updateTransport = UpdateFeed::Transport::HttpsOrLoopbackHttp;
-    auto shell = std::make_unique<Shell>(*qGuiApp, std::move(options));
-    if (shell->start())
-        return nullptr;
-    return shell;
-}
 
 QQuickItem *findItem(QQuickWindow *window, const QString &name)
 {
@@ -60,7 +47,7 @@ private Q_SLOTS:
     void shouldOpenTheDayWindowFramelessAtItsDefaultSize()
     {
         // when
-        const auto shell = startShell({});
+        const auto shell = ShellFixture::start({});
         QVERIFY(shell);
         // then
         QQuickWindow *window = shell->dayWindow();
@@ -78,7 +65,7 @@ private Q_SLOTS:
     void shouldRenderTheDayWindowIntoAPicture()
     {
         // given
-        const auto shell = startShell({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s });
+        const auto shell = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s });
         QVERIFY(shell);
         QVERIFY(QTest::qWaitForWindowExposed(shell->dayWindow()));
         // when
@@ -100,7 +87,7 @@ private Q_SLOTS:
     void shouldOpenTheSettingsOnControlComma()
     {
         // given
-        const auto shell = startShell({});
+        const auto shell = ShellFixture::start({});
         QVERIFY(shell);
         QQuickWindow *window = shell->dayWindow();
         window->requestActivate();
@@ -128,14 +115,14 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, pane);
-        const auto shell = startShell(arguments);
+        const auto shell = ShellFixture::start(arguments);
         QVERIFY(shell);
         QCOMPARE(shell->services().windowModel().paneName(), pane);
     }
 
     void shouldHideOnCloseAndComeBackOnRequest()
     {
-        const auto shell = startShell({});
+        const auto shell = ShellFixture::start({});
         QVERIFY(shell);
         QQuickWindow *window = shell->dayWindow();
         window->close();
@@ -148,7 +135,8 @@ private Q_SLOTS:
     void shouldShowUpdatesAsOffInADryRun()
     {
         // given a dry run on the settings pane
-        const auto shell = startShell({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaInitialPane"_s, u"settings"_s });
+        const auto shell
+            = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaInitialPane"_s, u"settings"_s });
         QVERIFY(shell);
         QQuickWindow *window = shell->dayWindow();
         QTRY_VERIFY(findItem(window, u"offLine"_s));
@@ -178,7 +166,7 @@ private Q_SLOTS:
                            "sparkle'><channel><item><title>1.5</title><link>https://kolvexa.example.org/1.5"
                            "</link><sparkle:version>1.5</sparkle:version></item></channel></rss>")
                     .replace('\'', '"')));
-        const auto shell = startShell({}, server.url(u"/appcast.xml"_s).toString());
+        const auto shell = ShellFixture::start({}, server.url(u"/appcast.xml"_s).toString());
         QVERIFY(shell);
         shell->services().windowModel().setPane(DayView::Destination::Settings);
         QQuickWindow *window = shell->dayWindow();
@@ -201,7 +189,7 @@ private Q_SLOTS:
     void shouldShowThePhaseOfTheTestClockAndStopTheClockOnShutDown()
     {
         // given a test clock late in the evening
-        const auto shell = startShell({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaClock"_s, u"23:10"_s });
+        const auto shell = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaClock"_s, u"23:10"_s });
         QVERIFY(shell);
         // then the first tick already set the night badge
         QVERIFY(shell->services().clockRunning());

@@ -2,7 +2,7 @@
 #include "DayTimelineModel.h"
 #include "DayViewModel.h"
 #include "DayWindowFixture.h"
-#include "Shell.h"
+#include "ShellFixture.h"
 #include "kit/Motion.h"
 #include "shell/MainWindowModel.h"
 
@@ -24,13 +24,7 @@ std::unique_ptr<Shell> startShell(const QString &scenes)
     QStringList arguments { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s };
     if (!scenes.isEmpty())
         arguments << u"-kolvexaScene"_s << scenes;
-    Shell::Options options { TestSwitches::fromArguments(arguments), {}, false };
-    options.config.version = u"1.0"_s;
-    options.config.build = u"1"_s;
-    auto shell = std::make_unique<Shell>(*qGuiApp, std::move(options));
-    if (shell->start())
-        return nullptr;
-    return shell;
+    return ShellFixture::start(arguments);
 }
 
 // Blocks that a scene moved glide to their places; the picture is taken once nothing moves.
