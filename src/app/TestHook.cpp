@@ -21,6 +21,8 @@ bool TestHook::install()
 {
     if (!m_bus.isConnected())
         return false;
+    const QDBusReply<uint> daemonUser = m_bus.interface()->serviceUid(u"org.freedesktop.DBus"_s);
+    m_busIsOurs = daemonUser.isValid() && daemonUser.value() == ::getuid();
     const QString interface = QString::fromLatin1(interfaceName);
     // An empty service and path match every sender and every object.
     bool listening = m_bus.connect(QString(), QString(), interface, u"pane"_s, this, SLOT(onPane(QDBusMessage)));
@@ -52,13 +54,15 @@ bool TestHook::fromOwnUser(const QDBusMessage &message) const
     if (message.service().isEmpty() || !m_bus.interface())
         return false;
     const QDBusReply<uint> uid = m_bus.interface()->serviceUid(message.service());
-    return uid.isValid() && uid.value() == ::getuid();
+    if (uid.isValid())
+        return uid.value() == ::getuid();
+    return m_busIsOurs && uid.error().name() == "org.freedesktop.DBus.Error.NameHasNoOwner"_L1;
 }
 
 void TestHook::deliver(const QDBusMessage &message, const std::function<void(const std::optional<QString> &)> &handler)
 {
     if (!fromOwnUser(message)) {
-        qCWarning(lcTestHook) << "ignored a test signal from" << message.service() << "of another user";
+        qCWarning(lcTestHook) << "ignored a test signal from" << message.service() << "that is not known to be ours";
         return;
     }
     if (!handler)

@@ -7,7 +7,10 @@
 //   "clock" — a clock time "HH:mm": the test clock moves to it;
 //   "scene" — a scene word: the scene runner runs it.
 // Signals are heard only from connections of this process's own user; the bus tells whose a
-// connection is, so another user's process that reaches the bus can't steer the program.
+// connection is, so another user's process that reaches the bus can't steer the program. A
+// driver such as dbus-send leaves the bus right after sending, before it can be asked about; its
+// signal is heard when the bus daemon itself runs as our user, since such a session bus admits
+// no other user's connections.
 
 #include <QDBusConnection>
 #include <QObject>
@@ -49,4 +52,5 @@ private:
 
     QDBusConnection m_bus;
     Handlers m_handlers;
+    bool m_busIsOurs = false;
 };

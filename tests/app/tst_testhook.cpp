@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,6 +178,20 @@ private Q_SLOTS:
         emitTestSignal(member, argument);
 
         QCOMPARE(this->probe(probe), expected);
+    }
+
+    void shouldHearADriverThatLeftTheBusRightAfterSending()
+    {
+        // given dbus-send, which leaves the bus as soon as its signal is out
+        QProcess dbusSend;
+        dbusSend.start(u"dbus-send"_s,
+            { u"--session"_s, u"--type=signal"_s, u"/any"_s, u"com.zelmo.kolvexa.test.pane"_s, u"string:inbox"_s });
+        QVERIFY(dbusSend.waitForFinished());
+        QCOMPARE(dbusSend.exitCode(), 0);
+        ++m_sent;
+        // then the program still follows it
+        QTRY_COMPARE(m_counter.received, m_sent);
+        QTRY_COMPARE(probe(u"pane"_s), u"inbox"_s);
     }
 
     void shouldMoveTheIconOnlyOnTheNextTick()
