@@ -137,18 +137,13 @@ std::optional<Word> read(const QString &word, bool sampleMode)
         return BlockStart { *id };
     if (const auto source = argumentAfter(word, "source:"_L1))
         return SourceInfo { Json::fromRawValue<ItemSource>(*source) };
-    // The sample words sit here in the order of the table; outside sample mode they match nothing
-    // further down, because no later prefix overlaps them.
-    if (sampleMode) {
-        if (word.startsWith("dock:"_L1))
-            return readSampleWord(word);
-    }
     if (const auto id = argumentAfter(word, "detail:"_L1))
         return Detail { *id };
     if (const auto id = argumentAfter(word, "segment:"_L1))
         return Segment { *id };
     if (const auto id = argumentAfter(word, "event:"_L1))
         return EventDetails { *id };
+    // No prefix above overlaps a sample word, so outside sample mode those words name nothing.
     if (sampleMode)
         return readSampleWord(word);
     return std::nullopt;
