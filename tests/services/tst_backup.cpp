@@ -2,6 +2,7 @@
 #include "DailyBackup.h"
 #include "JSONStore.h"
 #include "JsonFixture.h"
+#include "StateBuilders.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,15 +33,12 @@ const QByteArray kState = "{'settings': {'onboardingDone': true},"
 
 QByteArray json(const QByteArray &singleQuoted)
 {
-    return QByteArray(singleQuoted).replace('\'', '"');
+    return JsonFixture::doubleQuoted(singleQuoted);
 }
 
 StoredState decoded(const QByteArray &singleQuoted)
 {
-    auto state = StoredState::decode(JsonFixture::parse(singleQuoted), kNow);
-    if (!state)
-        qFatal("bad fixture: %s", qPrintable(state.error.message));
-    return *state.value;
+    return StateBuilders::decoded(singleQuoted, kNow);
 }
 
 QByteArray backupText(const QByteArray &formatVersion, const QByteArray &state = kState)

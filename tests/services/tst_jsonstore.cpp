@@ -1,5 +1,6 @@
 #include "JSONStore.h"
 #include "JsonFixture.h"
+#include "StateBuilders.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,15 +41,12 @@ const QByteArray kValid = "{'settings': {'onboardingDone': true},"
 
 QByteArray json(const QByteArray &singleQuoted)
 {
-    return QByteArray(singleQuoted).replace('\'', '"');
+    return JsonFixture::doubleQuoted(singleQuoted);
 }
 
 StoredState decoded(const QByteArray &singleQuoted)
 {
-    auto state = StoredState::decode(JsonFixture::parse(singleQuoted), kNow);
-    if (!state)
-        qFatal("bad fixture: %s", qPrintable(state.error.message));
-    return *state.value;
+    return StateBuilders::decoded(singleQuoted, kNow);
 }
 
 QByteArray contents(const QString &path)

@@ -21,6 +21,12 @@ inline QJsonValue parse(const QByteArray &json)
     return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
 }
 
+// The fixture as real JSON text, for code that reads bytes.
+inline QByteArray doubleQuoted(const QByteArray &singleQuoted)
+{
+    return QByteArray(singleQuoted).replace('\'', '"');
+}
+
 // Compact text of a value, for comparing what a record writes.
 inline QByteArray text(const QJsonValue &value)
 {

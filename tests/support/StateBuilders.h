@@ -2,11 +2,21 @@
 
 // Small state documents for tests of the operations on it: plan items, tasks and a plan day.
 
+#include "JsonFixture.h"
 #include "model/StoredState.h"
 
 #include <QStringList>
 
 namespace StateBuilders {
+
+// A state document from a single-quoted JSON fixture; a fixture that doesn't decode ends the test.
+inline StoredState decoded(const QByteArray &singleQuoted, const QDateTime &now)
+{
+    auto state = StoredState::decode(JsonFixture::parse(singleQuoted), now);
+    if (!state)
+        qFatal("bad fixture: %s", qPrintable(state.error.message));
+    return *state.value;
+}
 
 // A movable block of a task (or a routine or event, by source), `minutes` long.
 inline PlanItem item(const QString &id, const QDateTime &start, int minutes, ItemSource source = ItemSource::QuickInput,

@@ -5,6 +5,7 @@
 #include "NowCardModel.h"
 #include "PostponeDecisionModel.h"
 #include "RowModel.h"
+#include "Scene.h"
 #include "SourceInfoModel.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -24,21 +25,6 @@ QString L(const QString &key, const QVariantList &arguments = {})
 QVariant role(const RowModel *rows, const QString &key, const QString &name)
 {
     return rows->value(key, name);
-}
-
-// How many pixels of an image are close to a colour.
-int countColour(const QImage &image, QColor colour, int tolerance = 20)
-{
-    int count = 0;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            if (qAbs(qRed(line[x]) - colour.red()) <= tolerance && qAbs(qGreen(line[x]) - colour.green()) <= tolerance
-                && qAbs(qBlue(line[x]) - colour.blue()) <= tolerance)
-                ++count;
-    }
-    return count;
 }
 
 } // namespace
@@ -104,7 +90,7 @@ private Q_SLOTS:
         QCOMPARE(aside->changesHeader(), L(u"aside.changed"_s, { u"09:12"_s }));
         QCOMPARE(aside->changes()->count(), 3);
         // and the picture is not blank: the now line's colour is on it
-        QVERIFY(countColour(picture, QColor(0xFF, 0x6B, 0x4A)) > 200);
+        QVERIFY(Scenes::countColour(picture, QColor(0xFF, 0x6B, 0x4A), 20) > 200);
     }
 
     void shouldShowTheNextItemsOfTheSampleAfternoon()

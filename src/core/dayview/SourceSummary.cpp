@@ -15,27 +15,11 @@ SourceSummary SourceSummary::make(ItemSource source, const QList<PlanItem> &item
     SourceSummary summary;
     summary.count = int(kept.size());
     summary.items = kept.mid(0, 3);
-    summary.isExternal = DaySources::isExternal(source);
+    summary.isExternal = ::isExternal(source);
     return summary;
 }
 
 namespace DaySources {
-
-bool isExternal(ItemSource source)
-{
-    switch (source) {
-    case ItemSource::AppleCalendar:
-    case ItemSource::AppleReminders:
-    case ItemSource::Yarvo:
-    case ItemSource::Google:
-        return true;
-    case ItemSource::Routine:
-    case ItemSource::QuickInput:
-    case ItemSource::Manual:
-        return false;
-    }
-    return false;
-}
 
 bool isOff(ItemSource source, const DaySettings &settings)
 {

@@ -22,10 +22,6 @@ struct SourceSummary
 
 namespace DaySources {
 
-// Calendar, reminders, the task service and Google come from outside; routines, quick input and
-// manual items are our own.
-bool isExternal(ItemSource source);
-
 // Only the two system sources can be switched off, each by its own setting.
 bool isOff(ItemSource source, const DaySettings &settings);
 

@@ -49,3 +49,7 @@ constexpr bool isWork(Category category)
 
 // The source part of a source key: "<raw value>:<identifier at the source>".
 QString sourceKey(ItemSource source, const QString &identifier);
+
+// Calendar, reminders, the task service and Google come from outside; routines, quick input and
+// manual items are our own.
+bool isExternal(ItemSource source);

@@ -4,30 +4,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool comesFromOutside(ItemSource source)
-{
-    switch (source) {
-    case ItemSource::AppleCalendar:
-    case ItemSource::AppleReminders:
-    case ItemSource::Yarvo:
-    case ItemSource::Google:
-        return true;
-    case ItemSource::Routine:
-    case ItemSource::QuickInput:
-    case ItemSource::Manual:
-        break;
-    }
-    return false;
-}
-
-} // namespace
-
 bool PurposeQuestion::shouldAsk(
     const PlanItem &item, const QList<Goal> &goals, const QMap<QString, BlockPurpose> &purposes)
 {
-    if (!item.isFixed || !comesFromOutside(item.source) || item.id.startsWith("reminder:"_L1))
+    if (!item.isFixed || !isExternal(item.source) || item.id.startsWith("reminder:"_L1))
         return false;
     const QString key = BlockPurpose::purposeKey(item.title);
     if (key.isEmpty() || purposes.contains(key))

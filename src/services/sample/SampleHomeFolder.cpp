@@ -1,5 +1,6 @@
 #include "SampleHomeFolder.h"
 
+#include "PrivateFolder.h"
 #include "handoffs/FeierabendHandoffs.h"
 #include "model/DaySettings.h"
 #include "sample/SampleHome.h"
@@ -22,15 +23,6 @@ Q_LOGGING_CATEGORY(lcSample, "com.zelmo.kolvexa.sample")
 namespace SampleHomeFolder {
 
 namespace {
-
-// A real folder (not a link to one), owned by us, that nobody else may read, write or enter.
-bool isPrivateFolder(const QString &path)
-{
-    struct stat info = {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
-}
 
 // Whether `path` may be removed: nothing is there, or a real folder of ours.
 bool mayReplace(const QString &path)
@@ -61,7 +53,7 @@ void write(const QString &home, const SampleHome::File &file)
 std::optional<QString> build(
     const QString &parent, const QDateTime &now, const DaySettings &settings, const Calendar &calendar)
 {
-    if (!isPrivateFolder(parent)) {
+    if (!PrivateFolder::isPrivate(parent)) {
         qCWarning(lcSample) << "Kolvexa: no private runtime folder for the sample home:" << parent;
         return std::nullopt;
     }
@@ -72,7 +64,7 @@ std::optional<QString> build(
     }
     if (QFileInfo::exists(home))
         QDir(home).removeRecursively();
-    if (::mkdir(QFile::encodeName(home).constData(), 0700) != 0 && !isPrivateFolder(home))
+    if (::mkdir(QFile::encodeName(home).constData(), 0700) != 0 && !PrivateFolder::isPrivate(home))
         return std::nullopt;
     QDir(home).mkpath(u".kolvexa/handoffs"_s);
     QDir(home).mkpath(u".kolvexa/runs"_s);

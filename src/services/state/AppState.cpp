@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "JSONStore.h"
+#include "PrivateFolder.h"
 #include "model/DayKey.h"
 #include "views/ItemLines.h"
 
@@ -12,22 +13,8 @@
 #include <QStandardPaths>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A real folder (no link) of this user that nobody else may enter.
-bool isPrivateFolder(const QString &path)
-{
-    struct stat info = {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
-}
-
-} // namespace
 
 AppState::AppState(JSONStore *store, const Clock &clock, const Calendar &calendar, const TestSwitches &switches,
     TextLookup plannerTexts, UiTexts uiTexts, QObject *parent)
@@ -64,9 +51,9 @@ AttachmentFiles AppState::attachmentFilesFor(const TestSwitches &switches)
         return AttachmentFiles::standardDirectory();
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString folder = runtime.isEmpty() ? QString() : QDir(runtime).filePath(u"kolvexa-dry-attachments"_s);
-    if (!folder.isEmpty() && isPrivateFolder(runtime)) {
+    if (!folder.isEmpty() && PrivateFolder::isPrivate(runtime)) {
         ::mkdir(QFile::encodeName(folder).constData(), 0700);
-        if (isPrivateFolder(folder))
+        if (PrivateFolder::isPrivate(folder))
             return { folder };
     }
     // Without a private folder images cannot be added in a demonstration, and nothing is deleted.
