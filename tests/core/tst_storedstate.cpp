@@ -152,7 +152,7 @@ StoredState everyRecord(const Fill &fill)
     state.extras = { { text,
         ItemExtras {
             { Attachment { text, Attachment::Kind::Link, text, text, fill.instant } }, text, fill.instant } } };
-    state.health = HealthState { HealthStatus::sick(text, SickSeverity::Severe), true, text };
+    state.health = HealthState { HealthStatus::sick(text, SickSeverity::Heavy), true, text };
     Goal goal;
     goal.id = text;
     goal.title = text;
