@@ -14,6 +14,7 @@
 // Main thread only.
 
 #include "AttachmentFiles.h"
+#include "Backup.h"
 #include "model/PostponeDecision.h"
 #include "model/StoredState.h"
 #include "planner/PlannerInput.h"
@@ -87,6 +88,8 @@ class AppState : public QObject
     Q_PROPERTY(AppStateTypes::OptionalTime lastPlannerRun READ lastPlannerRun NOTIFY lastPlannerRunChanged)
     Q_PROPERTY(AppStateTypes::OptionalNote replanNote READ replanNote NOTIFY replanNoteChanged)
     Q_PROPERTY(bool needsOnboarding READ needsOnboarding NOTIFY settingsChanged)
+    // The zone of the user's days, which follows the system's while the program runs.
+    Q_PROPERTY(QByteArray timeZoneID READ timeZoneID NOTIFY calendarChanged)
 
 public:
     using DayRecords = AppStateTypes::DayRecords;
@@ -167,6 +170,10 @@ public:
     const OptionalNote &replanNote() const { return m_replanNote; }
 
     const Calendar &calendar() const { return m_calendar; }
+    QByteArray timeZoneID() const { return m_calendar.timeZone().id(); }
+    // After the system's time zone changed: days and clock times are the new zone's from now
+    // on, so the day rolls over if it must and is planned again.
+    void setCalendar(const Calendar &calendar);
     // The clock the state reads wall-clock times from, such as the replan note's time.
     const Clock &clock() const { return m_clock; }
     const AttachmentFiles &attachmentFiles() const { return m_attachmentFiles; }
@@ -186,6 +193,16 @@ public:
     // Cancels the delayed save and writes at once; bytes equal to the last ones written are not
     // written again. A failure is logged and the next save tries again.
     void saveNow();
+
+    // ---- Backups ---------------------------------------------------------------------------------
+    // Writes a backup of the current state to `path`, replacing a file that is there, stamped
+    // with the system's time (a test clock does not move it). Nothing on success, else why not.
+    std::optional<QString> exportBackup(const QString &path) const;
+    // Makes the backup's state this one: a safety copy of the current state goes beside the state
+    // file first, the imported state (with nothing left to write back to the sources) is brought
+    // to today and saved, then published and replanned. Nothing on success, else why not; then
+    // nothing here has changed. Without a store nothing happens.
+    std::optional<QString> importBackup(const Backup &backup);
 
     // ---- Replanning ----------------------------------------------------------------------------
     // Moves the document to the day of `now`; false when it is already there.
@@ -263,6 +280,9 @@ Q_SIGNALS:
     void nowChanged();
     void lastPlannerRunChanged();
     void replanNoteChanged();
+    // A backup replaced the state; the daily backup writes today's file again.
+    void backupImported();
+    void calendarChanged();
 
 private:
     // Stores the value and answers whether it differed.
@@ -279,7 +299,7 @@ private:
 
     JSONStore *m_store;
     const Clock &m_clock;
-    const Calendar m_calendar;
+    Calendar m_calendar;
     const TestSwitches m_switches;
     const TextLookup m_plannerTexts;
     const UiTexts m_uiTexts;
