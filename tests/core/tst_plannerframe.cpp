@@ -2,16 +2,12 @@
 // keeping earlier placements, and the order and sick-day triage of the open tasks.
 
 #include "PlannerFixture.h"
+#include "RecordMetaTypes.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using PlannerFixture::Day;
-
-Q_DECLARE_METATYPE(Energy)
-Q_DECLARE_METATYPE(SickSeverity)
-Q_DECLARE_METATYPE(Category)
-Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
 

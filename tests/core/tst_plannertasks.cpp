@@ -2,13 +2,12 @@
 // deferral to tomorrow and the change entries that say so.
 
 #include "PlannerFixture.h"
+#include "RecordMetaTypes.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using PlannerFixture::Day;
-
-Q_DECLARE_METATYPE(PlannerFixture::Day)
 
 namespace {
 
