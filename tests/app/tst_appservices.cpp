@@ -87,7 +87,7 @@ private Q_SLOTS:
             QDir().mkpath(h.backupFolder());
             for (int day = 1; day <= 14; ++day) {
                 QFile file(QDir(h.backupFolder())
-                               .filePath(u"Mirelo-Tagessicherung-2026-02-%1.kolvexa"_s.arg(day, 2, 10, u'0')));
+                               .filePath(u"Mirelo-Tagessicherung-2026-02-%1.kolvexa"_s.arg(day, 2, 10, QLatin1Char('0'))));
                 QVERIFY(file.open(QIODevice::WriteOnly));
                 file.write("real");
             }
