@@ -86,8 +86,9 @@ private Q_SLOTS:
             QDir().mkpath(h.statePath());
             QDir().mkpath(h.backupFolder());
             for (int day = 1; day <= 14; ++day) {
-                QFile file(QDir(h.backupFolder())
-                               .filePath(u"Mirelo-Tagessicherung-2026-02-%1.kolvexa"_s.arg(day, 2, 10, QLatin1Char('0'))));
+                QFile file(
+                    QDir(h.backupFolder())
+                        .filePath(u"Mirelo-Tagessicherung-2026-02-%1.kolvexa"_s.arg(day, 2, 10, QLatin1Char('0'))));
                 QVERIFY(file.open(QIODevice::WriteOnly));
                 file.write("real");
             }
