@@ -1,11 +1,11 @@
 #include "DayViewModel.h"
 
-#include "JSONStore.h"
 #include "dayview/ReplanText.h"
 #include "dayview/SourceSummary.h"
 #include "kit/Texts.h"
 #include "planner/DayConflicts.h"
 #include "state/AppState.h"
+#include "storage/JSONStore.h"
 #include "support/Json.h"
 #include "support/Text.h"
 
