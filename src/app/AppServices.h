@@ -45,8 +45,9 @@ public:
         // Where the time comes from; none means the system time plus the test clock. Tests pass a
         // clock they move themselves. It must outlive the services.
         const Clock *clock = nullptr;
-        // The zone of the user's days; tests name theirs.
-        QTimeZone timeZone = QTimeZone::systemTimeZone();
+        // The zone of the user's days, asked again at each tick so a change of the system's zone
+        // is followed while the program runs; tests name theirs.
+        std::function<QTimeZone()> timeZone = [] { return QTimeZone::systemTimeZone(); };
     };
 
     AppServices(TestSwitches switches, Config config, QObject *parent = nullptr);

@@ -41,12 +41,46 @@ double maxChunkFor(const std::optional<CheckIn> &checkIn, bool sick)
     return 5400;
 }
 
+// Minute values come from the state file unchecked. A day reaches from the evening before to the
+// morning after, so nothing outside one day either side means anything; bounding them here keeps
+// every real value as it is and keeps a hand-edited 2^31 from overflowing the sums below or from
+// making the rests of a sick day step millions of times.
+constexpr int earliestMinute = -1440;
+constexpr int latestMinute = 2 * 1440;
+
+void bound(int &minutes)
+{
+    minutes = std::clamp(minutes, earliestMinute, latestMinute);
+}
+
+void boundMinutes(PlannerInput &input)
+{
+    bound(input.settings.wakeDefault);
+    bound(input.settings.sleepDefault);
+    bound(input.settings.workStart);
+    bound(input.settings.workEnd);
+    if (input.checkIn) {
+        bound(input.checkIn->wokeAt);
+        bound(input.checkIn->sleepAt);
+    }
+    const auto outside = [](int minutes) { return minutes < earliestMinute || minutes > latestMinute; };
+    // Only a list that needs it is copied.
+    if (std::any_of(input.routines.cbegin(), input.routines.cend(),
+            [&](const Routine &routine) { return outside(routine.windowStart) || outside(routine.windowEnd); })) {
+        for (Routine &routine : input.routines) {
+            bound(routine.windowStart);
+            bound(routine.windowEnd);
+        }
+    }
+}
+
 } // namespace
 
 PlannerRun::PlannerRun(PlannerInput input, TextLookup texts)
     : m_input(std::move(input))
     , m_texts(std::move(texts))
 {
+    boundMinutes(m_input);
     const Calendar &cal = m_input.calendar;
     m_day = cal.date(m_input.day);
     m_dayKey = DayKey::string(m_input.day, cal);

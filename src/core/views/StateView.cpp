@@ -264,3 +264,19 @@ bool StateView::needsOnboarding(std::optional<bool> override, const DaySettings 
 {
     return override.value_or(!settings.onboardingDone);
 }
+
+std::optional<QString> StateView::linkedInPath() const
+{
+    const auto contactList = [](const std::optional<ItemAction> &action) {
+        return action && action->kind == ItemAction::Kind::LinkedInList;
+    };
+    for (const PlanItem &item : m_state.plan.items) {
+        if (contactList(item.action))
+            return item.action->value;
+    }
+    for (const Routine &routine : m_state.routines) {
+        if (routine.enabled && contactList(routine.action))
+            return QString(routine.action->value).replace(u"<yyyy-MM-dd>"_s, todayKey());
+    }
+    return std::nullopt;
+}

@@ -69,6 +69,9 @@ public:
     // Seconds on the timeline per category, pauses left out, in the order of the categories.
     QList<std::pair<Category, double>> categoryDurations() const;
     NowPhase nowPhase() const;
+    // The path of today's outreach contact list: the first plan item's that carries one,
+    // unchanged, else the first enabled routine's with "<yyyy-MM-dd>" replaced by today's key.
+    std::optional<QString> linkedInPath() const;
 
     // The first open plan item, in plan order, that runs at this moment.
     std::optional<PlanItem> currentItem() const;

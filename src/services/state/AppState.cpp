@@ -4,8 +4,10 @@
 
 #include "Clock.h"
 #include "model/DayKey.h"
+#include "planner/DayRollover.h"
 #include "storage/JSONStore.h"
 #include "storage/PrivateFolder.h"
+#include "updates/AppVersion.h"
 #include "views/ItemLines.h"
 
 #include <QDir>
@@ -175,6 +177,14 @@ void AppState::setNow(const QDateTime &value)
         Q_EMIT nowChanged();
 }
 
+void AppState::setCalendar(const Calendar &calendar)
+{
+    if (!assign(m_calendar, calendar))
+        return;
+    Q_EMIT calendarChanged();
+    replan();
+}
+
 void AppState::setLastPlannerRun(const OptionalTime &value)
 {
     if (assign(m_lastPlannerRun, value))
@@ -251,6 +261,40 @@ void AppState::saveNow()
     }
     if (error)
         qWarning().noquote() << u"Kolvexa: saving state failed: "_s + *error;
+}
+
+// ---- Backups -------------------------------------------------------------------------------------
+
+std::optional<QString> AppState::exportBackup(const QString &path) const
+{
+    return Backup::write(path, m_doc, AppVersion::shortVersion(), QDateTime::currentDateTimeUtc());
+}
+
+std::optional<QString> AppState::importBackup(const Backup &backup)
+{
+    if (!m_store)
+        return std::nullopt;
+    const auto bringToToday = [this](StoredState &state) {
+        if (DayRollover::apply(state, m_now, m_calendar)) {
+            state.pruneReminders(m_now);
+            state.pruneExtras(m_now);
+        }
+    };
+    const Backup::Imported imported = Backup::import(
+        backup, *m_store, m_doc, AppVersion::shortVersion(), QDateTime::currentDateTimeUtc(), bringToToday);
+    if (!imported.state)
+        return imported.error;
+
+    // The file now holds the imported state: a save still waiting would write the old one, and
+    // the bytes last written are the imported ones, so a later state equal to the old one is
+    // still written.
+    m_saveTimer.stop();
+    m_lastWritten = JSONStore::encode(*imported.state).bytes;
+    // Published as it is: the images of the old state stay, the safety copy refers to them.
+    setSnapshot(*imported.state);
+    replan();
+    Q_EMIT backupImported();
+    return std::nullopt;
 }
 
 // ---- Texts -----------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "planner/ReplanReport.h"
 #include "planner/TextLookup.h"
 #include "storage/AttachmentFiles.h"
+#include "storage/Backup.h"
 #include "support/Calendar.h"
 #include "views/StateView.h"
 #include "views/UiTexts.h"
@@ -86,6 +87,8 @@ class AppState : public QObject
     Q_PROPERTY(AppStateTypes::OptionalTime lastPlannerRun READ lastPlannerRun NOTIFY lastPlannerRunChanged)
     Q_PROPERTY(AppStateTypes::OptionalNote replanNote READ replanNote NOTIFY replanNoteChanged)
     Q_PROPERTY(bool needsOnboarding READ needsOnboarding NOTIFY settingsChanged)
+    // The zone of the user's days, which follows the system's while the program runs.
+    Q_PROPERTY(QByteArray timeZoneID READ timeZoneID NOTIFY calendarChanged)
 
 public:
     using DayRecords = AppStateTypes::DayRecords;
@@ -168,6 +171,10 @@ public:
     const OptionalNote &replanNote() const { return m_replanNote; }
 
     const Calendar &calendar() const { return m_calendar; }
+    QByteArray timeZoneID() const { return m_calendar.timeZone().id(); }
+    // After the system's time zone changed: days and clock times are the new zone's from now
+    // on, so the day rolls over if it must and is planned again.
+    void setCalendar(const Calendar &calendar);
     // The clock the state reads wall-clock times from, such as the replan note's time.
     const Clock &clock() const { return m_clock; }
     const AttachmentFiles &attachmentFiles() const { return m_attachmentFiles; }
@@ -187,6 +194,16 @@ public:
     // Cancels the delayed save and writes at once; bytes equal to the last ones written are not
     // written again. A failure is logged and the next save tries again.
     void saveNow();
+
+    // ---- Backups ---------------------------------------------------------------------------------
+    // Writes a backup of the current state to `path`, replacing a file that is there, stamped
+    // with the system's time (a test clock does not move it). Nothing on success, else why not.
+    std::optional<QString> exportBackup(const QString &path) const;
+    // Makes the backup's state this one: a safety copy of the current state goes beside the state
+    // file first, the imported state (with nothing left to write back to the sources) is brought
+    // to today and saved, then published and replanned. Nothing on success, else why not; then
+    // nothing here has changed. Without a store nothing happens.
+    std::optional<QString> importBackup(const Backup &backup);
 
     // ---- Replanning ----------------------------------------------------------------------------
     // Moves the document to the day of `now`; false when it is already there.
@@ -264,6 +281,9 @@ Q_SIGNALS:
     void nowChanged();
     void lastPlannerRunChanged();
     void replanNoteChanged();
+    // A backup replaced the state; the daily backup writes today's file again.
+    void backupImported();
+    void calendarChanged();
 
 private:
     // Stores the value and answers whether it differed.
@@ -280,7 +300,7 @@ private:
 
     JSONStore *m_store;
     const Clock &m_clock;
-    const Calendar m_calendar;
+    Calendar m_calendar;
     const std::optional<bool> m_onboardingOverride;
     const TextLookup m_plannerTexts;
     const UiTexts m_uiTexts;

@@ -15,7 +15,9 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +61,27 @@ FileContents readFile(const QString &path)
     if (file.error() != QFileDevice::NoError)
         return { FileContents::Kind::Unreadable, {}, file.errorString() };
     return { FileContents::Kind::Read, std::move(bytes), {} };
+}
+
+// Writes a file that must not exist yet and waits until it and its name are on the disk, so the
+// copy of a damaged state file survives a crash that follows right after.
+bool writeNewDurably(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        file.close();
+        file.remove();
+        return false;
+    }
+    file.close();
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 QString stamp(const QDateTime &now)
@@ -148,6 +171,7 @@ JSONStore::Loaded JSONStore::load(const QDateTime &now)
     case FileContents::Kind::Unreadable:
         m_keptFileReason
             = u"the state file %1 could not be read at start (%2); it is kept as it is"_s.arg(m_path, contents.problem);
+        m_keptFile = KeptFile { KeptFile::Why::Unreadable, contents.problem };
         qCWarning(lcState).noquote() << "Kolvexa: not saving over" << m_path
                                      << "in this run: it could not be read:" << contents.problem;
         return { Loaded::Outcome::Unreadable, std::nullopt, contents.problem, {} };
@@ -172,30 +196,45 @@ JSONStore::Loaded JSONStore::load(const QDateTime &now)
         }
     }
 
-    // Set aside before anything else, so the next save cannot destroy the only copy.
-    const std::optional<QString> setAsidePath = backUpCorruptFile(now);
+    // Copied aside before anything else, so no later write can destroy the only copy. The file
+    // itself stays until the salvaged document replaces it in one atomic step: a state file
+    // exists at every moment, and a start that is killed before the replacement finds the
+    // damaged file again and salvages it again.
+    const std::optional<QString> setAsidePath = backUpCorruptFile(contents.bytes, now);
     if (!setAsidePath) {
-        m_keptFileReason
-            = u"the damaged state file %1 could be neither moved nor copied aside; it is kept as it is"_s.arg(m_path);
+        m_keptFileReason = u"the damaged state file %1 could not be copied aside; it is kept as it is"_s.arg(m_path);
+        m_keptFile = KeptFile { KeptFile::Why::NotSetAside, problem };
         qCWarning(lcState).noquote() << "Kolvexa: not saving over" << m_path
                                      << "in this run: it is damaged and could not be set aside:" << problem;
     }
 
     std::optional<StoredState> salvaged = StateSalvage::salvage(contents.bytes, now); // lossy inside
+    if (setAsidePath) {
+        std::optional<QString> notReplaced;
+        if (salvaged) {
+            const Encoding encoding = encode(*salvaged);
+            notReplaced = encoding.error ? encoding.error : write(encoding.bytes);
+        } else if (!QFile::remove(m_path)) {
+            // With nothing to salvage the file goes, as on a first start.
+            notReplaced = u"it could not be removed"_s;
+        }
+        if (notReplaced)
+            qCWarning(lcState).noquote() << "Kolvexa: the damaged state file" << m_path
+                                         << "could not be replaced yet:" << *notReplaced;
+    }
     const auto outcome = salvaged ? Loaded::Outcome::Salvaged : Loaded::Outcome::Unusable;
     return { outcome, std::move(salvaged), problem, setAsidePath.value_or(QString()) };
 }
 
-std::optional<QString> JSONStore::backUpCorruptFile(const QDateTime &now) const
+std::optional<QString> JSONStore::backUpCorruptFile(const QByteArray &bytes, const QDateTime &now) const
 {
     const QDir folder = QFileInfo(m_path).absoluteDir();
-    const QString moved = folder.filePath(u"state.corrupt-%1.json"_s.arg(stamp(now)));
-    // QFile::rename and QFile::copy never overwrite an existing file.
-    if (QFile::rename(m_path, moved))
-        return moved;
-    const QString copied
+    const QString named = folder.filePath(u"state.corrupt-%1.json"_s.arg(stamp(now)));
+    if (writeNewDurably(named, bytes))
+        return named;
+    const QString unique
         = folder.filePath(u"state.corrupt-%1-%2.json"_s.arg(stamp(now), Uuid::text(QUuid::createUuid())));
-    if (QFile::copy(m_path, copied))
-        return copied;
+    if (writeNewDurably(unique, bytes))
+        return unique;
     return std::nullopt;
 }

@@ -2,8 +2,9 @@
 
 // The state file: ~/.local/share/Kolvexa/state.json.
 //
-// A damaged file is never thrown away and never blocks the start: it is moved aside under a
-// time-stamped name and then read key by key, so one bad value costs only that value. A file
+// A damaged file is never thrown away and never blocks the start: it is copied aside under a
+// time-stamped name, read key by key, so one bad value costs only that value, and replaced by
+// what could be read. A file
 // that is there but cannot be read at all (no permission, an I/O error, a folder in its place)
 // is a different matter: starting empty is fine, but saving that empty state over it would
 // destroy the user's data, so the store then refuses every save for the rest of the run.
@@ -74,16 +75,26 @@ public:
     Loaded load(const QDateTime &now);
 
     // Why saves are refused in this run: the file could not be read, or it was damaged and
-    // could be neither moved nor copied aside. Nothing when saving is fine.
+    // could not be copied aside. Nothing when saving is fine.
     const std::optional<QString> &keptFileReason() const { return m_keptFileReason; }
+    // The same for the user: which of the two, and for an unreadable file what the system said.
+    struct KeptFile
+    {
+        enum class Why { Unreadable, NotSetAside };
+        Why why = Why::Unreadable;
+        QString problem;
+        friend bool operator==(const KeptFile &, const KeptFile &) = default;
+    };
+    const std::optional<KeptFile> &keptFile() const { return m_keptFile; }
 
 private:
-    // Moves the damaged file to "state.corrupt-<stamp>.json", or copies it to
-    // "state.corrupt-<stamp>-<UUID>.json" when that name is taken; the path it went to, or
-    // nothing when both failed.
-    std::optional<QString> backUpCorruptFile(const QDateTime &now) const;
+    // Writes the damaged file's bytes to "state.corrupt-<stamp>.json", or to
+    // "state.corrupt-<stamp>-<UUID>.json" when that name is taken, and syncs them to the disk;
+    // the path they went to, or nothing when both failed.
+    std::optional<QString> backUpCorruptFile(const QByteArray &bytes, const QDateTime &now) const;
 
     QString m_path;
     std::optional<QString> m_keptFileReason;
+    std::optional<KeptFile> m_keptFile;
     mutable QSet<QString> m_reportedClamps;
 };

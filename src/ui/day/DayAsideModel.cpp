@@ -1,6 +1,8 @@
 #include "DayAsideModel.h"
 
 #include "dayview/DayCountdown.h"
+#include "kit/Texts.h"
+#include "sources/PlanChangeSentence.h"
 #include "state/AppState.h"
 #include "support/Json.h"
 
@@ -67,9 +69,14 @@ void DayAsideModel::recompute()
     std::stable_sort(
         changes.begin(), changes.end(), [](const PlanChange &a, const PlanChange &b) { return a.at > b.at; });
     QList<QVariantHash> changeRows;
-    // The planner's sentences for a change come with its log; until then the change names its item.
-    for (const PlanChange &change : changes.mid(0, 4))
-        changeRows.append({ { u"key"_s, change.id.toString(QUuid::WithoutBraces) }, { u"what"_s, change.title } });
+    const ::Texts *strings = ::Texts::instance();
+    const auto review
+        = [strings](const QString &key, const QVariantList &arguments) { return strings->R(key, arguments); };
+    const auto ui = [strings](const QString &key, const QVariantList &arguments) { return strings->L(key, arguments); };
+    for (const PlanChange &change : changes.mid(0, 4)) {
+        changeRows.append({ { u"key"_s, change.id.toString(QUuid::WithoutBraces) },
+            { u"what"_s, PlanChangeSentence::what(change, review, ui, strings->locale()) } });
+    }
     m_changes->setRows(changeRows);
 
     Texts texts;

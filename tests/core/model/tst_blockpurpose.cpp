@@ -1,11 +1,10 @@
 #include "JsonFixture.h"
+#include "RecordMetaTypes.h"
 #include "model/BlockPurpose.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(BlockPurpose)
 
 class TestBlockPurpose : public QObject
 {

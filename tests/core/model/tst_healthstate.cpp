@@ -1,4 +1,5 @@
 #include "JsonFixture.h"
+#include "RecordMetaTypes.h"
 #include "model/HealthState.h"
 
 #include <QTest>
@@ -7,9 +8,6 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(HealthState)
 Q_DECLARE_METATYPE(HealthAnswer)
-Q_DECLARE_METATYPE(Category)
-Q_DECLARE_METATYPE(std::optional<bool>)
-
 namespace {
 
 HealthState state(HealthStatus status, std::optional<bool> canWork = {}, std::optional<QString> recoveredOn = {})

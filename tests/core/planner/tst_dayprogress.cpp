@@ -1,4 +1,5 @@
 #include "DayFixture.h"
+#include "RecordMetaTypes.h"
 #include "model/OpenTask.h"
 #include "model/PlanItem.h"
 #include "planner/DayProgress.h"
@@ -11,10 +12,7 @@ using namespace Qt::StringLiterals;
 using Day = DayFixture::LocalDay;
 using DayFixture::block;
 
-Q_DECLARE_METATYPE(ItemStatus)
 Q_DECLARE_METATYPE(ItemTimeState)
-Q_DECLARE_METATYPE(Category)
-
 namespace {
 
 OpenTask dueTask(const QString &id, std::optional<QDateTime> deadline, std::optional<QString> notBeforeDay = {})

@@ -1,13 +1,12 @@
 // Fixed events in the plan and the settled items of the previous plan of the day.
 
 #include "PlannerFixture.h"
+#include "RecordMetaTypes.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using PlannerFixture::Day;
-
-Q_DECLARE_METATYPE(PlannerFixture::Day)
 
 namespace {
 
@@ -242,8 +241,6 @@ private Q_SLOTS:
             (QStringList { u"08:00-09:00 t1 done"_s, u"12:00-12:15 rest:1@2026-03-02 skipped"_s }));
     }
 };
-
-Q_DECLARE_METATYPE(ItemStatus)
 
 QTEST_GUILESS_MAIN(TestPlannerFixed)
 #include "tst_plannerfixed.moc"

@@ -2,6 +2,7 @@
 // keeping earlier placements, and the order and sick-day triage of the open tasks.
 
 #include "PlannerFixture.h"
+#include "RecordMetaTypes.h"
 #include "model/ItemID.h"
 #include "model/TextOrder.h"
 
@@ -9,11 +10,6 @@
 
 using namespace Qt::StringLiterals;
 using PlannerFixture::Day;
-
-Q_DECLARE_METATYPE(Energy)
-Q_DECLARE_METATYPE(SickSeverity)
-Q_DECLARE_METATYPE(Category)
-Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
 

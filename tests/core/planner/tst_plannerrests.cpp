@@ -1,13 +1,14 @@
 // The quarter-hour rests of a sick workday.
 
 #include "PlannerFixture.h"
+#include "RecordMetaTypes.h"
 
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using PlannerFixture::Day;
-
-Q_DECLARE_METATYPE(PlannerFixture::Day)
 
 namespace {
 
@@ -120,6 +121,48 @@ private Q_SLOTS:
         expected.title = u"Break – lie down, drink"_s;
         QCOMPARE(plan.items.front(), expected);
         QCOMPARE(sickMonday().plan().items.front().title, u"Pause – hinlegen, trinken"_s);
+    }
+
+    // Hand-edited minute values far outside any day plan as if they stood at the edge of the
+    // meaningful range (a day either side): the rests stop there instead of stepping on for
+    // millions of rounds, and no sum of minutes overflows.
+    void shouldPlanHostileMinutesLikeTheirBound_data()
+    {
+        QTest::addColumn<Day>("hostile");
+        QTest::addColumn<Day>("bounded");
+        constexpr int huge = std::numeric_limits<int>::max();
+        constexpr int tiny = std::numeric_limits<int>::min();
+        const auto withWork = [](int start, int end) {
+            Day day = sickMonday();
+            day.input.settings.workStart = start;
+            day.input.settings.workEnd = end;
+            return day;
+        };
+        QTest::newRow("work end near 2^31") << withWork(540, huge) << withWork(540, 2880);
+        QTest::newRow("work start far before") << withWork(tiny, 1020) << withWork(-1440, 1020);
+        const auto withNight = [](int wake, int sleep, int windowStart, int windowEnd) {
+            Day day = sickMonday();
+            day.input.settings.wakeDefault = wake;
+            day.input.settings.sleepDefault = sleep;
+            day.routine(u"r1"_s, u"Lesen"_s, 30, windowStart, windowEnd).anchor = RoutineAnchor::BeforeSleep;
+            return day;
+        };
+        QTest::newRow("routine window before sleep")
+            << withNight(390, huge, tiny, huge) << withNight(390, 2880, -1440, 2880);
+        QTest::newRow("wake and sleep") << withNight(tiny, tiny, 60, 0) << withNight(-1440, -1440, 60, 0);
+        Day checkedIn = sickMonday();
+        checkedIn.checkIn(u"06:30", u"22:30").sleepAt = huge;
+        Day checkedInBound = sickMonday();
+        checkedInBound.checkIn(u"06:30", u"22:30").sleepAt = 2880;
+        QTest::newRow("check-in sleep") << checkedIn << checkedInBound;
+    }
+    void shouldPlanHostileMinutesLikeTheirBound()
+    {
+        QFETCH(Day, hostile);
+        QFETCH(Day, bounded);
+        const DayPlan plan = hostile.plan();
+        QCOMPARE(plan, bounded.plan());
+        QVERIFY(plan.items.size() < 100);
     }
 };
 

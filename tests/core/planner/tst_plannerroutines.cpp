@@ -2,13 +2,12 @@
 // variants, and keeping or placing their blocks.
 
 #include "PlannerFixture.h"
+#include "RecordMetaTypes.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using PlannerFixture::Day;
-
-Q_DECLARE_METATYPE(PlannerFixture::Day)
 
 namespace {
 

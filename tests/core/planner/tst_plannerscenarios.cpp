@@ -3,7 +3,10 @@
 
 #include "PlannerFixture.h"
 
+#include <QHashSeed>
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using PlannerFixture::Day;
@@ -316,7 +319,19 @@ private Q_SLOTS:
     void shouldGiveSamePlanForSameInput()
     {
         QFETCH(Scenario, scenario);
-        QCOMPARE(scenario.day.plan(), scenario.day.plan());
+        const DayPlan first = scenario.day.plan();
+        // A second run from an input built afresh, with every hash of the second run seeded
+        // differently, so an order that leaked from a hash into the plan would show here.
+        QHashSeed::setDeterministicGlobalSeed();
+        std::optional<Scenario> fresh;
+        for (auto &[name, rebuilt] : scenarios()) {
+            if (qstrcmp(name, QTest::currentDataTag()) == 0)
+                fresh = std::move(rebuilt);
+        }
+        QVERIFY(fresh);
+        const DayPlan second = fresh->day.plan();
+        QHashSeed::resetRandomGlobalSeed();
+        QCOMPARE(second, first);
     }
 };
 

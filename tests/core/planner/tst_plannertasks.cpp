@@ -2,14 +2,13 @@
 // deferral to tomorrow and the change entries that say so.
 
 #include "PlannerFixture.h"
+#include "RecordMetaTypes.h"
 #include "model/ItemID.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using PlannerFixture::Day;
-
-Q_DECLARE_METATYPE(PlannerFixture::Day)
 
 namespace {
 

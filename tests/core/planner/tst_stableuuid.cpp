@@ -26,10 +26,10 @@ private Q_SLOTS:
 
     void shouldHashTheUtf8BytesOfTheSeed()
     {
-        // Given a seed outside ASCII, when it is hashed twice, then the identifier is the same,
-        // and it differs from the seed with the plain letter.
-        const QString seed = u"2026-03-02|moved|Café|09:30>10:15"_s;
-        QCOMPARE(Planner::stableUUID(seed), Planner::stableUUID(seed));
+        // Given a seed outside ASCII, the identifier is the one its UTF-8 bytes give (worked out
+        // by hand from the two hashes), not the one of its Latin-1 bytes or of the plain letter.
+        const QString seed = u"2026-03-02|moved|Caf\u00e9|09:30>10:15"_s;
+        QCOMPARE(Uuid::text(Planner::stableUUID(seed)), u"F003A6FB-F262-903C-4DF9-76BB9222DF7D"_s);
         QVERIFY(Planner::stableUUID(seed) != Planner::stableUUID(u"2026-03-02|moved|Cafe|09:30>10:15"_s));
     }
 };

@@ -1,3 +1,4 @@
+#include "RecordMetaTypes.h"
 #include "support/JSONValue.h"
 
 #include <QTest>
@@ -8,8 +9,6 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(JSONValue)
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 namespace {
 
 JSONValue parsed(const char *json)

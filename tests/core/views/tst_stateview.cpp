@@ -1,4 +1,5 @@
 #include "DayFixture.h"
+#include "RecordMetaTypes.h"
 #include "launch/TestSwitches.h"
 #include "model/StoredState.h"
 #include "views/StateView.h"
@@ -10,7 +11,6 @@ using Day = DayFixture::LocalDay;
 
 Q_DECLARE_METATYPE(NowPhase::Kind)
 Q_DECLARE_METATYPE(MascotPose)
-
 namespace {
 
 // Monday, 2 March 2026 in Berlin; work 08:00–17:00 on weekdays.
@@ -420,6 +420,40 @@ private Q_SLOTS:
 
         QCOMPARE(view.dateAtMinute(480), springForward.at(u"08:00"));
         QCOMPARE(view.dateAtMinute(1500), springForward.at(u"25:00"));
+    }
+
+    void shouldFindTodaysContactListPath_data()
+    {
+        QTest::addColumn<StoredState>("state");
+        QTest::addColumn<std::optional<QString>>("path");
+        const auto routine = [](const QString &path, bool enabled) {
+            Routine r;
+            r.id = path;
+            r.enabled = enabled;
+            r.action = ItemAction::linkedInList(path);
+            return r;
+        };
+        StoredState none = dayWith({ u"a 09:00 30"_s });
+        QTest::newRow("nothing carries a list") << none << std::optional<QString>();
+        StoredState fromRoutine = none;
+        fromRoutine.routines
+            = { routine(u"/x/off-<yyyy-MM-dd>.md"_s, false), routine(u"/x/list-<yyyy-MM-dd>.md"_s, true) };
+        QTest::newRow("the first enabled routine, with today's key")
+            << fromRoutine << std::optional(u"/x/list-2026-03-02.md"_s);
+        StoredState fromItem = fromRoutine;
+        fromItem.plan.items[0].action = ItemAction::url(u"https://example.com"_s);
+        fromItem.plan.items.append(item(today, u"b 10:00 30"_s));
+        fromItem.plan.items[1].action = ItemAction::linkedInList(u"/y/<yyyy-MM-dd>.md"_s);
+        QTest::newRow("a plan item's, unchanged") << fromItem << std::optional(u"/y/<yyyy-MM-dd>.md"_s);
+        StoredState onlyDisabled = none;
+        onlyDisabled.routines = { routine(u"/x/off.md"_s, false) };
+        QTest::newRow("a disabled routine never") << onlyDisabled << std::optional<QString>();
+    }
+    void shouldFindTodaysContactListPath()
+    {
+        QFETCH(StoredState, state);
+        QFETCH(std::optional<QString>, path);
+        QCOMPARE(StateView(state, today.at(u"09:00"), today.calendar()).linkedInPath(), path);
     }
 };
 

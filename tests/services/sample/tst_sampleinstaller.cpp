@@ -1,3 +1,4 @@
+#include "RecordMetaTypes.h"
 #include "StateFixture.h"
 #include "sample/SampleInstaller.h"
 #include "sample/SamplePicture.h"
@@ -8,8 +9,6 @@
 
 using namespace Qt::StringLiterals;
 using StateFixture::Harness;
-
-Q_DECLARE_METATYPE(SickSeverity)
 
 namespace {
 

@@ -1,9 +1,12 @@
 #include "StateFixture.h"
 #include "launch/StateOptions.h"
 #include "launch/TestSwitches.h"
+#include "model/DayKey.h"
+#include "storage/Backup.h"
 #include "support/Uuid.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QTimer>
@@ -352,6 +355,93 @@ private Q_SLOTS:
             again->openTasks().cbegin(), again->openTasks().cend(), [&](const OpenTask &t) { return t.id == id; });
         QVERIFY(task != again->openTasks().cend());
         QCOMPARE(task->deadline.value_or(QDateTime()), deadlineAfterStart);
+    }
+
+    void shouldStartFromTheSalvagedDocumentOfADamagedFile()
+    {
+        // given: the file of a user with two tasks, one of them of a category unknown here
+        Harness harness;
+        StoredState stored = withTask(withTask(StoredState(), u"keep"_s), u"odd"_s);
+        stored.settings.onboardingDone = true;
+        stored.openTasks[1].category = Category::Sales;
+        QByteArray damaged = JSONStore::encode(stored).bytes;
+        damaged.replace("\"category\": \"sales\"", "\"category\": \"juggling\"");
+        QVERIFY(!StoredState::decode(QJsonDocument::fromJson(damaged).object(), harness.day.at(u"09:00")));
+        writeAll(harness.statePath(), damaged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"the state file was damaged"_s));
+
+        // when: the state object starts on it
+        auto state = harness.make();
+
+        // then: the damaged bytes were copied aside, the salvaged document is published and
+        // already replaced the file, and the first save writes the replanned day over it
+        const QStringList aside
+            = QDir(QFileInfo(harness.statePath()).path()).entryList({ u"state.corrupt-*.json"_s }, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readAll(QFileInfo(harness.statePath()).dir().filePath(aside.first())), damaged);
+        QVERIFY(!state->needsOnboarding());
+        QVERIFY(!state->openTasks().isEmpty());
+        QCOMPARE(state->openTasks().first().id, u"keep"_s);
+        const auto onDisk = JSONStore(harness.statePath()).load(harness.day.at(u"09:00"));
+        QCOMPARE(onDisk.outcome, JSONStore::Loaded::Outcome::Read);
+        QCOMPARE(onDisk.state->openTasks, state->openTasks());
+        QVERIFY(state->savePending());
+        state->saveNow();
+        QCOMPARE(readAll(harness.statePath()), JSONStore::encode(state->snapshot()).bytes);
+        QCOMPARE(state->plan().day, harness.day.key());
+    }
+
+    void shouldRoundTripAYearOfHistoryThroughExportAndImport()
+    {
+        // given: a settled state with a year of history
+        Harness harness;
+        StoredState document = withTask(StoredState(), u"report"_s);
+        for (int days = 1; days <= 365; ++days) {
+            DayRecord record;
+            record.day = DayKey::string(
+                harness.day.calendar().addDays(harness.day.at(u"12:00"), -days), harness.day.calendar());
+            record.doneRoutineIDs = { u"walk"_s };
+            record.minutesByCategory = { { u"focus"_s, days % 240 } };
+            document.history.insert(record.day, record);
+        }
+        auto state = harness.settled(document);
+        const StoredState exported = state->snapshot();
+
+        // when: it is exported, the day changes, and the export is imported the next morning
+        const QString backupPath = harness.path(u"export/year.kolvexa"_s);
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        QCOMPARE(state->exportBackup(backupPath), std::nullopt);
+        const Backup::Read read = Backup::read(backupPath, harness.day.at(u"09:00"));
+        QVERIFY(read);
+        QVERIFY(read.backup->createdAt >= before && read.backup->createdAt <= QDateTime::currentDateTimeUtc());
+        QCOMPARE(read.backup->state, exported);
+        state->commit(withTask(state->snapshot(), u"later"_s), true);
+        const QDateTime nextMorning = harness.day.calendar().addDays(harness.day.at(u"08:00"), 1);
+        harness.clock.set(nextMorning);
+        state->setNow(nextMorning);
+        QSignalSpy imported(state.get(), &AppState::backupImported);
+        QCOMPARE(state->importBackup(*read.backup), std::nullopt);
+
+        // then: the year is back, the day is the new one and planned, and the file holds the
+        // imported state until the replanned one replaces it
+        QCOMPARE(imported.size(), 1);
+        for (auto day = exported.history.cbegin(); day != exported.history.cend(); ++day)
+            QCOMPARE(state->history().value(day.key()), day.value());
+        QCOMPARE(state->openTasks().size(), 1);
+        const QString tomorrow = DayKey::string(nextMorning, harness.day.calendar());
+        QCOMPARE(state->plan().day, tomorrow);
+        QCOMPARE(state->lastPlannerRun(), std::optional(nextMorning));
+        const auto onDisk = JSONStore(harness.statePath()).load(nextMorning);
+        QCOMPARE(onDisk.state->history, state->history());
+        QCOMPARE(QDir(QFileInfo(harness.statePath()).path()).entryList({ u"Mirelo-vor-Import-*"_s }).size(), 1);
+        QVERIFY(state->savePending());
+        state->saveNow();
+        QCOMPARE(readAll(harness.statePath()), JSONStore::encode(state->snapshot()).bytes);
+
+        // and: the next change is saved, even one back to the state of before the import
+        state->commit(withTask(state->snapshot(), u"later"_s), true);
+        state->saveNow();
+        QCOMPARE(JSONStore(harness.statePath()).load(nextMorning).state->openTasks.size(), 2);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "RecordMetaTypes.h"
 #include "StateFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -41,9 +42,6 @@ Goal goal(const QString &id, Category category)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Category)
-Q_DECLARE_METATYPE(BlockPurpose)
 
 class TestAppStateReplan : public QObject
 {

@@ -178,7 +178,12 @@ private Q_SLOTS:
         QVERIFY(!loaded.problem.isEmpty());
         QCOMPARE(loaded.setAsidePath, m_folder + u'/' + kCorruptName);
         QCOMPARE(contents(loaded.setAsidePath), bytes);
-        QVERIFY(!QFileInfo::exists(m_path));
+        // What could be read replaced the file at once; with nothing readable the file is gone,
+        // as if the program had never run.
+        if (loaded.state)
+            QCOMPARE(JSONStore(m_path).load(kNow).state, loaded.state);
+        else
+            QVERIFY(!QFileInfo::exists(m_path));
         QVERIFY(!Json::isLossy());
         QCOMPARE(store.keptFileReason(), std::nullopt);
         QCOMPARE(store.save(loaded.state.value_or(StoredState())), std::nullopt);
@@ -199,7 +204,9 @@ private Q_SLOTS:
         QVERIFY2(copyName.match(loaded.setAsidePath).hasMatch(), qPrintable(loaded.setAsidePath));
         QCOMPARE(contents(loaded.setAsidePath), QByteArray("{\"routines\": 5}"));
         QCOMPARE(contents(m_folder + u'/' + kCorruptName), QByteArray("earlier"));
-        QCOMPARE(contents(m_path), QByteArray("{\"routines\": 5}")); // stays until the next save
+        const auto reread = JSONStore(m_path).load(kNow);
+        QCOMPARE(reread.outcome, JSONStore::Loaded::Outcome::Read);
+        QCOMPARE(reread.state, loaded.state);
         QCOMPARE(store.keptFileReason(), std::nullopt);
     }
 
@@ -214,6 +221,7 @@ private Q_SLOTS:
         QCOMPARE(loaded.outcome, JSONStore::Loaded::Outcome::Unusable);
         QVERIFY(loaded.setAsidePath.isEmpty());
         QVERIFY(store.keptFileReason());
+        QCOMPARE(store.keptFile()->why, JSONStore::KeptFile::Why::NotSetAside);
         QVERIFY(store.save(StoredState()));
     }
 
@@ -325,6 +333,7 @@ private Q_SLOTS:
         QVERIFY(!loaded.state);
         QVERIFY(!loaded.problem.isEmpty());
         QVERIFY(store.keptFileReason());
+        QCOMPARE(store.keptFile()->why, JSONStore::KeptFile::Why::Unreadable);
         QVERIFY(saveError);
         const QFileInfo after(m_path);
         QCOMPARE(after.isSymLink(), before.isSymLink());

@@ -1,4 +1,6 @@
+#include "DayFixture.h"
 #include "DayWindowFixture.h"
+#include "LoopbackHttpServer.h"
 #include "Scene.h"
 #include "day/DayAsideModel.h"
 #include "day/DayTimelineModel.h"
@@ -278,6 +280,282 @@ private Q_SLOTS:
         const bool onboarding = pane == u"onboarding"_s;
         QCOMPARE(scene.find<QQuickItem>(u"navigation"_s)->isVisible(), !onboarding);
         QCOMPARE(scene.find<QQuickItem>(u"topBar"_s)->isEnabled(), !onboarding);
+    }
+
+    void shouldOpenTheDetailsOfAnyItemThatTheModelNames()
+    {
+        // given the sample morning, whose "quesk" is a flexible task, no fixed event
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        QVERIFY(scene.show());
+        auto *block = scene.find<QQuickItem>(u"block-quesk"_s);
+        QVERIFY(block);
+        auto *details = DayWindowScene::findIn<QObject>(block, u"eventDetails"_s);
+        QVERIFY(details);
+        QVERIFY(!details->property("opened").toBool());
+        // when a scene names it
+        scene.windowModel().setEventDetailsID(u"quesk"_s);
+        scene.settle();
+        // then its popover opens
+        QTRY_VERIFY(details->property("opened").toBool());
+    }
+
+    // ---- The view models, by table -----------------------------------------------------------
+
+    void shouldFillTheNowCard_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QStringList>("items"); // "id HH:MM minutes", "link" for a meeting link
+        QTest::addColumn<int>("jokersLeft"); // of 2; -1 without the end-of-work lock
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<QString>("ring");
+        QTest::addColumn<QString>("jokerButton");
+        QTest::addColumn<QString>("joinHost");
+        const QStringList later { u"lesen 20:00 30"_s };
+        const QString nextLater = L(u"now.next"_s, { u"lesen"_s, u"20:00"_s });
+        QTest::newRow("lock, two jokers left") << u"18:00"_s << later << 2 << u"evening"_s << nextLater << QString()
+                                               << L(u"now.jokers.use"_s) << QString();
+        QTest::newRow("lock, one joker left") << u"18:00"_s << later << 1 << u"evening"_s << nextLater << QString()
+                                              << L(u"now.jokers.use"_s) << QString();
+        QTest::newRow("lock, no joker left") << u"18:00"_s << later << 0 << u"evening"_s << nextLater << QString()
+                                             << L(u"now.jokers.emergency"_s) << QString();
+        QTest::newRow("evening without anything next")
+            << u"18:00"_s << QStringList { u"bericht 09:00 30"_s } << -1 << u"evening"_s
+            << L(u"now.evening.sub"_s, { u"06:30"_s }) << QString() << QString() << QString();
+        QTest::newRow("upcoming in an hour and five minutes")
+            << u"06:00"_s << QStringList { u"bericht 07:05 30"_s } << -1 << u"upcoming"_s << QString() << u"1:05"_s
+            << QString() << QString();
+        QTest::newRow("running meeting with a link: join is the filled button")
+            << u"10:10"_s << QStringList { u"call 10:00 60 link"_s } << -1 << u"running"_s << QString() << u"50"_s
+            << QString() << u"meet.google.com"_s;
+    }
+    void shouldFillTheNowCard()
+    {
+        QFETCH(QString, time);
+        QFETCH(QStringList, items);
+        QFETCH(int, jokersLeft);
+        QFETCH(QString, kind);
+        QFETCH(QString, sub);
+        QFETCH(QString, ring);
+        QFETCH(QString, jokerButton);
+        QFETCH(QString, joinHost);
+        DayWindowScene scene;
+        planDay(scene, items, time);
+        NowCardModel model;
+        model.setLockActive(jokersLeft >= 0);
+        model.setJokersRemaining(std::max(jokersLeft, 0));
+        model.setJokersTotal(2);
+        model.componentComplete();
+
+        QCOMPARE(model.kind(), kind);
+        if (!sub.isNull())
+            QCOMPARE(model.sub(), sub);
+        if (!ring.isNull())
+            QCOMPARE(model.ringValue(), ring);
+        QCOMPARE(model.showJokers(), jokersLeft >= 0);
+        if (jokersLeft >= 0) {
+            QCOMPARE(model.jokersText(), L(u"now.jokers.left"_s, { jokersLeft, 2 }));
+            QCOMPARE(model.jokerButtonText(), jokerButton);
+        }
+        // With a link the join button is the filled one and done is outlined.
+        QCOMPARE(model.joinLink().isEmpty(), joinHost.isEmpty());
+        QCOMPARE(model.joinHost(), joinHost);
+    }
+
+    void shouldSayHowLongUntilTheWorkEndOnlyWhileItIsAhead_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("untilFeierabend"); // empty: none
+        QTest::newRow("a workday morning") << QDate(2026, 3, 2) << u"10:00"_s << u"7:00"_s;
+        QTest::newRow("after the work end") << QDate(2026, 3, 2) << u"18:00"_s << QString();
+        QTest::newRow("a day off") << QDate(2026, 3, 8) << u"10:00"_s << QString();
+    }
+    void shouldSayHowLongUntilTheWorkEndOnlyWhileItIsAhead()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, time);
+        QFETCH(QString, untilFeierabend);
+        DayWindowScene scene;
+        planDay(scene, {}, time, date);
+        DayViewModel model;
+        model.componentComplete();
+        QString expected = L(u"day.doneCount"_s, { 0, 0 });
+        if (!untilFeierabend.isEmpty())
+            expected += u" · "_s + L(u"day.untilFeierabend"_s, { untilFeierabend });
+        QCOMPARE(model.subtitle(), expected);
+    }
+
+    void shouldChooseTheNavigationMascot_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<bool>("goalReached");
+        QTest::addColumn<bool>("emptyDay");
+        QTest::addColumn<QString>("pose");
+        QTest::newRow("today, nothing planned") << u"today"_s << u"general"_s << false << true << QString();
+        QTest::newRow("today, at work") << u"today"_s << u"general"_s << false << false << u"arbeit"_s;
+        QTest::newRow("routines, a goal reached") << u"routines"_s << u"general"_s << true << false << u"ziel"_s;
+        QTest::newRow("routines, no goal reached") << u"routines"_s << u"general"_s << false << false << u"arbeit"_s;
+        QTest::newRow("settings, about") << u"settings"_s << u"about"_s << false << false << u"winkt"_s;
+        QTest::newRow("check-in") << u"checkIn"_s << u"general"_s << false << false << u"checkin"_s;
+    }
+    void shouldChooseTheNavigationMascot()
+    {
+        QFETCH(QString, pane);
+        QFETCH(QString, section);
+        QFETCH(bool, goalReached);
+        QFETCH(bool, emptyDay);
+        QFETCH(QString, pose);
+        DayWindowScene scene;
+        planDay(scene, emptyDay ? QStringList() : QStringList { u"bericht 10:00 60"_s }, u"10:20"_s);
+        if (goalReached) {
+            StoredState doc = scene.state().snapshot();
+            Goal goal;
+            goal.id = u"g"_s;
+            goal.title = u"Marathon"_s;
+            goal.percent = 100;
+            doc.goals = { goal };
+            scene.state().setSnapshot(doc);
+        }
+        DayViewModel model;
+        model.setPane(pane);
+        model.setSettingsSection(section);
+        model.componentComplete();
+        QCOMPARE(model.navPose(), pose);
+    }
+
+    void shouldTellTheSourcesState_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("calendarOn");
+        QTest::addColumn<QDateTime>("lastRun");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("status");
+        const QDateTime nine = berlin().instant(sampleDate(), 9 * 60);
+        QTest::newRow("off") << u"appleCalendar"_s << false << nine << QString() << L(u"source.info.off"_s);
+        QTest::newRow("not synced yet") << u"yarvo"_s << true << QDateTime() << QString()
+                                        << L(u"source.info.notSynced"_s);
+        QTest::newRow("synced with a problem")
+            << u"yarvo"_s << true << nine << u"Keine Verbindung"_s << L(u"source.info.synced"_s, { u"09:00"_s });
+    }
+    void shouldTellTheSourcesState()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, calendarOn);
+        QFETCH(QDateTime, lastRun);
+        QFETCH(QString, problem);
+        QFETCH(QString, status);
+        DayWindowScene scene;
+        planDay(scene, {}, u"10:00"_s);
+        StoredState doc = scene.state().snapshot();
+        doc.settings.appleCalendarEnabled = calendarOn;
+        scene.state().setSnapshot(doc);
+        SourceInfoModel model;
+        model.setSource(source);
+        model.setLastRun(lastRun);
+        model.setYarvoProblem(problem);
+        model.componentComplete();
+        QCOMPARE(model.statusText(), status);
+        QCOMPARE(model.problemText(), problem);
+    }
+
+    void shouldShowMarkupInUserTextsAsItIs()
+    {
+        // given: titles, first steps, notes and goals that hold markup and a picture on a server
+        // of ours
+        LoopbackHttpServer server;
+        QVERIFY(server.isListening());
+        const QString bait = u"<b>fett</b><img src=\"%1\">"_s.arg(server.url(u"/x"_s).toString());
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        StoredState doc = scene.state().snapshot();
+        for (PlanItem &item : doc.plan.items) {
+            item.title += bait;
+            item.firstStep = bait;
+            item.notes = bait;
+        }
+        for (OpenTask &task : doc.openTasks) {
+            task.title += bait;
+            task.firstStep = bait;
+        }
+        for (Goal &goal : doc.goals) {
+            goal.title += bait;
+            goal.why = bait;
+        }
+        for (ItemExtras &extras : doc.extras)
+            extras.note = bait;
+        scene.state().setSnapshot(doc);
+        QVERIFY(scene.show());
+
+        // when: every tooltip is up
+        QList<QObject *> everything;
+        QSet<QObject *> seen;
+        collect(scene.window()->contentItem(), everything, seen);
+        int tips = 0;
+        for (QObject *object : std::as_const(everything)) {
+            if (object->inherits("QQuickToolTip")) {
+                object->setProperty("visible", true);
+                ++tips;
+            }
+        }
+        QVERIFY(tips > 0);
+        scene.settle();
+        QTest::qWait(300); // room for a picture request to arrive, which must not
+
+        // then: every text that shows the bait shows it as it is, and nothing was fetched
+        everything.clear();
+        seen.clear();
+        collect(scene.window()->contentItem(), everything, seen);
+        int shown = 0;
+        for (QObject *object : std::as_const(everything)) {
+            if (!object->inherits("QQuickText") || !object->property("text").toString().contains(u"<img"_s))
+                continue;
+            ++shown;
+            QVERIFY2(object->property("textFormat").toInt() == 0, // Text.PlainText
+                qPrintable(object->property("text").toString()));
+        }
+        QVERIFY(shown > 0);
+        QCOMPARE(server.requests().size(), 0);
+    }
+
+private:
+    // A plan of the given items ("id HH:MM minutes", "link" for a meeting link) on the date, at
+    // the time, without the planner.
+    static void planDay(DayWindowScene &scene, const QStringList &items, const QString &time, QDate date = sampleDate())
+    {
+        const DayFixture::LocalDay day(date, "Europe/Berlin");
+        StoredState doc = scene.state().snapshot();
+        doc.settings.onboardingDone = true;
+        doc.plan = DayPlan();
+        doc.plan.day = day.key();
+        for (const QString &description : items) {
+            const QStringList words = description.split(u' ');
+            PlanItem item = DayFixture::block(day, words.at(0), words.at(1), words.at(2).toInt());
+            item.title = words.at(0);
+            if (words.contains(u"link"_s))
+                item.details = ItemDetails::make({}, {}, {}, u"https://meet.google.com/abc-defg-hij"_s, {});
+            doc.plan.items.append(item);
+        }
+        scene.state().setNow(day.at(time));
+        scene.state().setSnapshot(doc);
+    }
+
+    // Every object of the scene: the items of the visual tree (popups shown in the overlay, the
+    // delegates of lists) and the objects they own.
+    static void collect(QObject *object, QList<QObject *> &into, QSet<QObject *> &seen)
+    {
+        if (!object || seen.contains(object))
+            return;
+        seen.insert(object);
+        into.append(object);
+        for (QObject *child : object->children())
+            collect(child, into, seen);
+        if (auto *item = qobject_cast<QQuickItem *>(object)) {
+            for (QQuickItem *child : item->childItems())
+                collect(child, into, seen);
+        }
     }
 };
 
