@@ -45,8 +45,9 @@ public:
     Q_ENUM(Control)
     virtual Control applicationControl() const = 0;
 
-    // The desktop-file identifier of the application in front; empty when none is, when it has
-    // no desktop entry, or when application control is unavailable. Our own floating panels and
+    // The desktop-file identifier of the application in front; empty before any window was,
+    // when it has no desktop entry, or when application control is unavailable. While no window
+    // is active, the last application stays in front. Our own floating panels and
     // overlays never count as in front: focusing them keeps the application that was.
     virtual QString frontmostAppId() const = 0;
 
@@ -83,7 +84,7 @@ public:
     virtual bool registerHotKey() = 0;
 
 Q_SIGNALS:
-    // The application in front changed; `appId` is empty for none or one without an entry.
+    // Another application came to the front; `appId` is empty for one without an entry.
     void frontmostChanged(const QString &appId);
     // The hot key was pressed; `timestamp` serves `activate`.
     void hotKeyPressed(quint32 timestamp);

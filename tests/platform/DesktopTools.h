@@ -56,8 +56,10 @@ inline QString hexId(quint32 window)
 class Program
 {
 public:
-    Program(const QString &program, const QStringList &arguments)
+    Program(const QString &program, const QStringList &arguments,
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
+        m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.start(program, arguments);
@@ -90,7 +92,10 @@ public:
         QStringList arguments;
         if (!configFile.isEmpty())
             arguments << QStringLiteral("--config-file") << configFile;
-        m_program = std::make_unique<Program>(QStringLiteral("openbox"), arguments);
+        // Tests keep the machine's desktop entries out of sight; openbox still needs its theme.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_DATA_DIRS"));
+        m_program = std::make_unique<Program>(QStringLiteral("openbox"), arguments, environment);
     }
     bool waitUntilReady()
     {

@@ -85,10 +85,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, gtkApplicationId);
         QFETCH(QString, expected);
 
-        // Given a window that has not been in front yet.
-        Terminal terminal({u"-iconic"_s, u"-class"_s, className}, program == u"own"_s ? m_ownTerminal : program);
+        // Given a window of the application that is not in front.
+        QStringList arguments{u"-class"_s, className};
+        if (program == u"own"_s)
+            arguments << u"-e"_s << u"sleep"_s << u"600"_s;
+        Terminal terminal(arguments, program == u"own"_s ? m_ownTerminal : program);
         const quint32 window = terminal.waitForWindow(className);
         QVERIFY(window != 0);
+        activate(m_other->window());
+        QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
         if (!gtkApplicationId.isEmpty())
             run(u"xprop"_s, {u"-id"_s, QString::number(window), u"-f"_s, u"_GTK_APPLICATION_ID"_s, u"8u"_s, u"-set"_s,
                              u"_GTK_APPLICATION_ID"_s, QString::fromLatin1(gtkApplicationId)});

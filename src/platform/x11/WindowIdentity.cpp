@@ -33,12 +33,15 @@ QString WindowIdentity::appIdOf(xcb_window_t window)
 {
     if (window == XCB_NONE)
         return {};
+    const quint32 pid = pidOf(window);
     const auto found = m_known.constFind(window);
-    if (found != m_known.constEnd())
-        return *found;
-    const QString appId = resolve(window);
+    if (found != m_known.constEnd() && found->pid == pid)
+        return found->appId;
+    const QString appId = resolve(window, pid);
     if (!appId.isEmpty())
-        m_known.insert(window, appId);
+        m_known.insert(window, {appId, pid});
+    else
+        m_known.remove(window);
     return appId;
 }
 
@@ -71,7 +74,7 @@ void WindowIdentity::keepOnly(const QSet<xcb_window_t> &windows)
     }
 }
 
-QString WindowIdentity::resolve(xcb_window_t window)
+QString WindowIdentity::resolve(xcb_window_t window, quint32 pid)
 {
     const QString gtkId = QString::fromUtf8(
         m_connection.text(window, m_connection.atom("_GTK_APPLICATION_ID"), MaxNameBytes));
@@ -89,7 +92,6 @@ QString WindowIdentity::resolve(xcb_window_t window)
             return byClass;
     }
 
-    const quint32 pid = pidOf(window);
     if (pid == 0)
         return {};
     const QString executable = QFileInfo(u"/proc/%1/exe"_s.arg(pid)).symLinkTarget();

@@ -20,8 +20,9 @@ public:
     WindowIdentity(XcbConnection &connection, const ApplicationDirectory &directory);
 
     // The desktop-file identifier of the window's application, or empty. Found identities are
-    // kept per window; a window without one is asked again next time, as programs may set their
-    // application identifier after mapping.
+    // kept per window together with its process, as the server hands the numbers of a closed
+    // client's windows to the next client; a window without one is asked again next time, as
+    // programs may set their application identifier after mapping.
     QString appIdOf(xcb_window_t window);
     // The process that owns the window, 0 when unknown.
     quint32 pidOf(xcb_window_t window);
@@ -31,10 +32,16 @@ public:
     void clear() { m_known.clear(); }
 
 private:
-    QString resolve(xcb_window_t window);
+    QString resolve(xcb_window_t window, quint32 pid);
+
+    struct Known
+    {
+        QString appId;
+        quint32 pid;
+    };
 
     XcbConnection &m_connection;
     const ApplicationDirectory &m_directory;
-    QHash<xcb_window_t, QString> m_known;
+    QHash<xcb_window_t, Known> m_known;
     bool m_hasResourceExtension = false;
 };

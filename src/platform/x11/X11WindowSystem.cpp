@@ -55,6 +55,10 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
     m_hotKey = new HotKeyGrab(*m_connection, this);
     connect(m_hotKey, &HotKeyGrab::pressed, this, &WindowSystem::hotKeyPressed);
     connect(m_connection.get(), &XcbConnection::eventReceived, this, &X11WindowSystem::handleEvent);
+    connect(m_connection.get(), &XcbConnection::eventsRead, this, [this] {
+        if (std::exchange(m_activeWindowChanged, false))
+            followActiveWindow();
+    });
     const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection->get(), m_connection->root(), XCB_CW_EVENT_MASK, &mask);
     connect(&m_directory, &ApplicationDirectory::changed, this, [this] {
@@ -87,7 +91,7 @@ void X11WindowSystem::handleEvent(const xcb_generic_event_t *event)
         if (change->window != m_connection->root())
             return;
         if (change->atom == m_connection->atom("_NET_ACTIVE_WINDOW")) {
-            followActiveWindow();
+            m_activeWindowChanged = true;
         } else if (change->atom == m_connection->atom("_NET_CLIENT_LIST")) {
             const QList<quint32> list = m_connection->cardinals(
                 m_connection->root(), m_connection->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, MaxClients);
@@ -104,13 +108,14 @@ void X11WindowSystem::followActiveWindow()
     const QList<quint32> active =
         m_connection->cardinals(m_connection->root(), m_connection->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1);
     const xcb_window_t window = active.value(0, XCB_NONE);
-    if (window != XCB_NONE && isOwnPanel(window))
+    // Window managers clear the active window on the way from one window to the next (openbox
+    // does on every switch, in its own round trip): no window in front leaves the last
+    // application in front, as a desktop always has one.
+    if (window == XCB_NONE || isOwnPanel(window))
         return;
     QString appId;
     QString key;
-    if (window == XCB_NONE) {
-        // Nothing in front.
-    } else if (ownWindows().contains(window)) {
+    if (ownWindows().contains(window)) {
         appId = OwnAppId;
         key = appId;
     } else {

@@ -75,6 +75,9 @@ private:
     Control m_control = Control::NoDisplay;
     bool m_hasScreenSaver = false;
     QList<QPointer<QWindow>> m_panels;
+    // Window managers pass the focus through "none" on the way from one window to the next:
+    // the active window is read once per batch of events, not once per change.
+    bool m_activeWindowChanged = false;
     QString m_frontmostAppId;
     // What tells one application in front from another, also without an identifier.
     QString m_frontmostKey;

@@ -96,13 +96,17 @@ void XcbConnection::readEvents(bool fromSocket)
 {
     if (!m_connection)
         return;
+    bool any = false;
     for (;;) {
         xcb_generic_event_t *raw = fromSocket ? xcb_poll_for_event(m_connection) : xcb_poll_for_queued_event(m_connection);
         if (!raw)
             break;
+        any = true;
         const XcbReply<xcb_generic_event_t> event(raw);
         Q_EMIT eventReceived(event.get());
     }
+    if (any)
+        Q_EMIT eventsRead();
     if (xcb_connection_has_error(m_connection) && m_notifier)
         m_notifier->setEnabled(false);
 }

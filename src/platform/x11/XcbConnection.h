@@ -52,6 +52,8 @@ public:
 
 Q_SIGNALS:
     void eventReceived(const xcb_generic_event_t *event);
+    // Everything that had arrived has been handed out.
+    void eventsRead();
 
 private:
     void readEvents(bool fromSocket);
