@@ -64,8 +64,9 @@ public:
 
     virtual PointerState pointer() const = 0;
 
-    // A borderless window that covers `screen` exactly, above every other window, on all
-    // desktops, outside the task bar and pager. Call before the window is shown.
+    // A borderless window that covers `screen` exactly, above every other window (full-screen
+    // ones too, once one of our overlays has the keyboard), on all desktops, outside the task
+    // bar and pager. Call before the window is shown.
     virtual void makeOverlay(QWindow *window, QScreen *screen) = 0;
     // A floating panel: above other windows, on all desktops, outside the task bar and pager,
     // and without keyboard focus until `activate`. Call before the window is shown.

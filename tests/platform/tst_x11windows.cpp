@@ -133,15 +133,19 @@ private Q_SLOTS:
 
         // When an overlay is shown on every screen.
         const auto overlays = showOverlays();
+        QTRY_VERIFY(activeWindow() != fullScreen.window());
 
         // Then each covers its monitor exactly, stacks above both xterms and shows on all desktops.
-        const QList<quint32> stacking = windowList(rootProperty(u"_NET_CLIENT_LIST_STACKING"_s));
+        const auto stacksAbove = [&](quint32 window) {
+            const QList<quint32> stacking = windowList(rootProperty(u"_NET_CLIENT_LIST_STACKING"_s));
+            return stacking.indexOf(window) > stacking.indexOf(fullScreen.window())
+                && stacking.indexOf(window) > stacking.indexOf(above.window());
+        };
         const QList<QScreen *> screens = QGuiApplication::screens();
-        for (qsizetype i = 0; i < overlays.size(); ++i) {
+        for (qsizetype i = 0; i < qsizetype(overlays.size()); ++i) {
             const auto id = quint32(overlays.at(i)->winId());
             QTRY_COMPARE(rootGeometry(id), screens.at(i)->geometry());
-            QVERIFY(stacking.indexOf(id) > stacking.indexOf(fullScreen.window()));
-            QVERIFY(stacking.indexOf(id) > stacking.indexOf(above.window()));
+            QTRY_VERIFY(stacksAbove(id));
             QVERIFY(windowProperty(id, u"_NET_WM_DESKTOP"_s).contains(u"4294967295"_s));
             const QString states = windowProperty(id, u"_NET_WM_STATE"_s);
             QVERIFY2(states.contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s) && states.contains(u"_NET_WM_STATE_ABOVE"_s),
@@ -199,7 +203,7 @@ private Q_SLOTS:
         QTRY_COMPARE(activeWindow(), terminal.window());
         run(u"xdotool"_s, {u"mousemove"_s, u"1900"_s, u"500"_s});
 
-        // When overlays come up and the one under the pointer is activated.
+        // When overlays come up and the one under the pointer has the keyboard.
         {
             const auto overlays = showOverlays();
             QScreen *underPointer = m_system->pointer().screen;
@@ -210,7 +214,6 @@ private Q_SLOTS:
                     key = overlay.get();
             }
             QVERIFY(key);
-            m_system->activate(key, 0);
             QTRY_COMPARE(activeWindow(), quint32(key->winId()));
             run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
 
@@ -307,6 +310,11 @@ private:
         }
         for (const auto &overlay : overlays)
             QTest::qWaitForWindowExposed(overlay.get());
+        // As the overlay controller does: the one under the pointer takes the keyboard.
+        for (const auto &overlay : overlays) {
+            if (overlay->screen() == m_system->pointer().screen)
+                m_system->activate(overlay.get(), 0);
+        }
         return overlays;
     }
 

@@ -156,3 +156,27 @@ bool WindowRoles::compositing()
         c, xcb_get_selection_owner(c, m_connection.atom(name.constData())), nullptr));
     return owner && owner->owner != XCB_NONE;
 }
+
+void WindowRoles::reassertAbove(const QList<xcb_window_t> &windows)
+{
+    if (!m_connection.isConnected())
+        return;
+    xcb_connection_t *c = m_connection.get();
+    // A state that does not change makes no window manager look again: off, then on.
+    for (const xcb_window_t window : windows) {
+        for (const quint32 action : {0u /* remove */, 1u /* add */}) {
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = window;
+            message.type = m_connection.atom("_NET_WM_STATE");
+            message.data.data32[0] = action;
+            message.data.data32[1] = m_connection.atom("_NET_WM_STATE_ABOVE");
+            message.data.data32[3] = 1; // from an application
+            xcb_send_event(c, 0, m_connection.root(),
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char *>(&message));
+        }
+    }
+    xcb_flush(c);
+}

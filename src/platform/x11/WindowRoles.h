@@ -24,6 +24,8 @@ public:
     // Monitor minus the struts of clients other than `ours`.
     QRect usableArea(QScreen *screen, const QSet<xcb_window_t> &ours);
     bool compositing();
+    // Asks the window manager to place these windows in their layer again, top of it.
+    void reassertAbove(const QList<xcb_window_t> &windows);
 
 private:
     // Above, sticky, outside task bar and pager, on all desktops. Written before the window is

@@ -68,7 +68,11 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
     followActiveWindow();
 }
 
-X11WindowSystem::~X11WindowSystem() = default;
+X11WindowSystem::~X11WindowSystem()
+{
+    // The grab is released on the connection, which goes before the children do.
+    delete m_hotKey;
+}
 
 WindowSystem::Control X11WindowSystem::probe()
 {
@@ -111,8 +115,12 @@ void X11WindowSystem::followActiveWindow()
     // Window managers clear the active window on the way from one window to the next (openbox
     // does on every switch, in its own round trip): no window in front leaves the last
     // application in front, as a desktop always has one.
-    if (window == XCB_NONE || isOwnPanel(window))
+    if (window == XCB_NONE)
         return;
+    if (isOwnPanel(window)) {
+        restackOverlays(window);
+        return;
+    }
     QString appId;
     QString key;
     if (ownWindows().contains(window)) {
@@ -145,6 +153,21 @@ QSet<xcb_window_t> X11WindowSystem::ownWindows() const
             own.insert(xcb_window_t(window->winId()));
     }
     return own;
+}
+
+void X11WindowSystem::restackOverlays(xcb_window_t active)
+{
+    // Window managers keep a full-screen window above others while the focus is on it or on
+    // another monitor, as of the last time they looked at it (openbox when its state changes).
+    // Once one of our overlays has the keyboard, the others are looked at again, so a
+    // full-screen window on their monitor cannot stay above them.
+    QList<xcb_window_t> others;
+    for (const QPointer<QWindow> &overlay : std::as_const(m_overlays)) {
+        if (overlay && overlay->isVisible() && overlay->handle() && xcb_window_t(overlay->winId()) != active)
+            others.append(xcb_window_t(overlay->winId()));
+    }
+    if (!others.isEmpty())
+        m_roles->reassertAbove(others);
 }
 
 bool X11WindowSystem::isOwnPanel(xcb_window_t window) const
@@ -264,7 +287,9 @@ PointerState X11WindowSystem::pointer() const
 void X11WindowSystem::makeOverlay(QWindow *window, QScreen *screen)
 {
     m_panels.removeAll(nullptr);
+    m_overlays.removeAll(nullptr);
     m_panels.append(window);
+    m_overlays.append(window);
     m_roles->makeOverlay(window, screen);
 }
 

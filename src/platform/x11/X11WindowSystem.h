@@ -63,6 +63,7 @@ private:
     // Our own top-level windows; the panels among them never count as in front.
     QSet<xcb_window_t> ownWindows() const;
     bool isOwnPanel(xcb_window_t window) const;
+    void restackOverlays(xcb_window_t active);
     bool isRegularType(xcb_window_t window) const;
 
     ApplicationDirectory &m_directory;
@@ -75,6 +76,7 @@ private:
     Control m_control = Control::NoDisplay;
     bool m_hasScreenSaver = false;
     QList<QPointer<QWindow>> m_panels;
+    QList<QPointer<QWindow>> m_overlays;
     // Window managers pass the focus through "none" on the way from one window to the next:
     // the active window is read once per batch of events, not once per change.
     bool m_activeWindowChanged = false;
