@@ -21,11 +21,12 @@ public:
     {
         startProgram(QStringLiteral("openbox"), {});
         for (int i = 0; i < terminals; ++i)
-            startProgram(QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("KolvexaBench")});
+            startProgram(QStringLiteral("xterm"), { QStringLiteral("-class"), QStringLiteral("KolvexaBench") });
         // Wait until every xterm is mapped and managed.
         QProcess search;
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                 QStringLiteral("--class"), QStringLiteral("KolvexaBench")});
+        search.start(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--class"),
+                QStringLiteral("KolvexaBench") });
         search.waitForFinished(30000);
         firstWindow = QString::fromLatin1(search.readAllStandardOutput()).section(u'\n', 0, 0).toUInt();
         QThread::msleep(500);

@@ -11,10 +11,9 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -26,10 +25,10 @@ struct Usage
 
 Usage usage()
 {
-    rusage now{};
+    rusage now {};
     getrusage(RUSAGE_SELF, &now);
     const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return {seconds(now.ru_utime) + seconds(now.ru_stime), now.ru_nvcsw + now.ru_nivcsw};
+    return { seconds(now.ru_utime) + seconds(now.ru_stime), now.ru_nvcsw + now.ru_nivcsw };
 }
 
 // Runs the event loop for `seconds` and prints what it cost.
@@ -37,17 +36,16 @@ void measure(const char *label, int seconds)
 {
     int wakeUps = 0;
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    const QMetaObject::Connection counting =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [&] { ++wakeUps; });
+    const QMetaObject::Connection counting
+        = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [&] { ++wakeUps; });
     const Usage before = usage();
     QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
     const Usage after = usage();
     QObject::disconnect(counting);
     std::printf("%-22s %3d s: CPU %.3f s (%.4f %% of a core), %d event-loop wake-ups, %ld context switches\n", label,
-                seconds, after.cpuSeconds - before.cpuSeconds,
-                100.0 * (after.cpuSeconds - before.cpuSeconds) / seconds, wakeUps,
-                after.contextSwitches - before.contextSwitches);
+        seconds, after.cpuSeconds - before.cpuSeconds, 100.0 * (after.cpuSeconds - before.cpuSeconds) / seconds,
+        wakeUps, after.contextSwitches - before.contextSwitches);
 }
 
 } // namespace

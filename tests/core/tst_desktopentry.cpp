@@ -28,7 +28,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("link") << QByteArray("[Desktop Entry]\nType=Link\nName=Site\n");
         QTest::newRow("no entry group") << QByteArray("[Other]\nType=Application\n");
-        QTest::newRow("oversized") << QByteArray("[Desktop Entry]\nType=Application\nName=") + QByteArray(300 * 1024, 'x');
+        QTest::newRow("oversized") << QByteArray("[Desktop Entry]\nType=Application\nName=")
+                + QByteArray(300 * 1024, 'x');
     }
 
     void shouldSkipWhatIsNoApplication()

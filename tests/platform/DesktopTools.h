@@ -24,7 +24,7 @@ inline QString run(const QString &program, const QStringList &arguments)
 
 inline QString rootProperty(const QString &name)
 {
-    return run(QStringLiteral("xprop"), {QStringLiteral("-root"), name});
+    return run(QStringLiteral("xprop"), { QStringLiteral("-root"), name });
 }
 
 // The window ids that a property of the root or a window lists ("… # 0x400001, 0x600003").
@@ -44,7 +44,7 @@ inline quint32 activeWindow()
 
 inline QString windowProperty(quint32 window, const QString &name)
 {
-    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), name});
+    return run(QStringLiteral("xprop"), { QStringLiteral("-id"), QString::number(window), name });
 }
 
 inline QString hexId(quint32 window)
@@ -57,7 +57,7 @@ class Program
 {
 public:
     Program(const QString &program, const QStringList &arguments,
-            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -87,8 +87,8 @@ public:
     explicit WindowManager(const QString &configFile = {})
     {
         // A window manager that quit leaves its check window in the root's property.
-        run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-remove"),
-                                      QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        run(QStringLiteral("xprop"),
+            { QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("_NET_SUPPORTING_WM_CHECK") });
         QStringList arguments;
         if (!configFile.isEmpty())
             arguments << QStringLiteral("--config-file") << configFile;
@@ -99,9 +99,11 @@ public:
     }
     bool waitUntilReady()
     {
-        return QTest::qWaitFor([] {
-            return rootProperty(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains(QStringLiteral("window id"));
-        }, 20000);
+        return QTest::qWaitFor(
+            [] {
+                return rootProperty(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains(QStringLiteral("window id"));
+            },
+            20000);
     }
 
 private:
@@ -114,17 +116,16 @@ class Terminal
 public:
     Terminal(const QStringList &arguments, const QString &program = QStringLiteral("xterm"))
         : m_program(program, arguments)
-    {
-    }
+    { }
     // The window of the xterm started with `-class <name>`.
     quint32 waitForWindow(const QString &className)
     {
         const QString found = run(QStringLiteral("xdotool"),
-                                  {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--pid"),
-                                   QString::number(m_program.pid()), QStringLiteral("--class"), className});
+            { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                QString::number(m_program.pid()), QStringLiteral("--class"), className });
         m_window = found.section(u'\n', 0, 0).toUInt();
-        QTest::qWaitFor([this] { return windowList(rootProperty(QStringLiteral("_NET_CLIENT_LIST"))).contains(m_window); },
-                        20000);
+        QTest::qWaitFor(
+            [this] { return windowList(rootProperty(QStringLiteral("_NET_CLIENT_LIST"))).contains(m_window); }, 20000);
         return m_window;
     }
     quint32 window() const { return m_window; }
@@ -137,7 +138,7 @@ private:
 
 inline void activate(quint32 window)
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(window)});
+    run(QStringLiteral("xdotool"), { QStringLiteral("windowactivate"), QString::number(window) });
 }
 
 inline void writeFile(const QString &path, const QByteArray &text)

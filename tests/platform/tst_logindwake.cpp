@@ -12,8 +12,8 @@ namespace {
 
 QDBusMessage prepareForSleep(bool sleeping)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s,
-                                                     u"PrepareForSleep"_s);
+    QDBusMessage signal = QDBusMessage::createSignal(
+        u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s);
     signal << sleeping;
     return signal;
 }
@@ -47,8 +47,7 @@ private Q_SLOTS:
         m_stranger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"stranger"_s);
         QVERIFY(m_owner.registerService(u"org.freedesktop.login1"_s));
         QVERIFY(QDBusConnection::sessionBus().connect(QString(), u"/org/freedesktop/login1"_s,
-                                                      u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s,
-                                                      &m_probe, SLOT(onPrepareForSleep(bool))));
+            u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s, &m_probe, SLOT(onPrepareForSleep(bool))));
         m_wake = std::make_unique<LogindWake>(QDBusConnection::sessionBus());
 
         // The watcher learns the owner without blocking; the owner's wake signals count from then on.
@@ -98,8 +97,8 @@ private Q_SLOTS:
     }
 
 private:
-    QDBusConnection m_owner{QString()};
-    QDBusConnection m_stranger{QString()};
+    QDBusConnection m_owner { QString() };
+    QDBusConnection m_stranger { QString() };
     SignalProbe m_probe;
     std::unique_ptr<LogindWake> m_wake;
 };

@@ -38,7 +38,7 @@ private Q_SLOTS:
 
         const auto entry = [&](const QString &id, const QByteArray &lines) {
             writeFile(data + u"/applications/"_s + id + u".desktop"_s,
-                      "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\n" + lines);
+                "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\n" + lines);
         };
         entry(u"org.example.Editor"_s, "StartupWMClass=KolvexaEditor\nExec=kolvexa-no-such-editor %F\n");
         entry(u"notes"_s, "Exec=kolvexa-no-such-notes\n");
@@ -52,11 +52,11 @@ private Q_SLOTS:
 
         m_directory = std::make_unique<DesktopEntryIndex>();
         QTRY_VERIFY(m_directory->isReady());
-        m_system = std::make_unique<X11WindowSystem>(*m_directory, QDBusConnection::sessionBus(),
-                                                     QDBusConnection::sessionBus());
+        m_system = std::make_unique<X11WindowSystem>(
+            *m_directory, QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
         QCOMPARE(m_system->applicationControl(), WindowSystem::Control::Available);
 
-        m_other = std::make_unique<Terminal>(QStringList{u"-class"_s, u"KolvexaOther"_s});
+        m_other = std::make_unique<Terminal>(QStringList { u"-class"_s, u"KolvexaOther"_s });
         QVERIFY(m_other->waitForWindow(u"KolvexaOther"_s) != 0);
         activate(m_other->window());
         QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
@@ -68,13 +68,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QByteArray>("gtkApplicationId");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("class claimed by an entry") << u"xterm"_s << u"KolvexaEditor"_s << QByteArray() << u"org.example.Editor"_s;
+        QTest::newRow("class claimed by an entry")
+            << u"xterm"_s << u"KolvexaEditor"_s << QByteArray() << u"org.example.Editor"_s;
         QTest::newRow("entry named like the class") << u"xterm"_s << u"Notes"_s << QByteArray() << u"notes"_s;
         QTest::newRow("application id on the window")
             << u"xterm"_s << u"KolvexaMailLike"_s << QByteArray("org.example.Mail") << u"org.example.Mail"_s;
         QTest::newRow("application id without an entry falls back")
             << u"xterm"_s << u"KolvexaEditor"_s << QByteArray("org.example.Missing") << u"org.example.Editor"_s;
-        QTest::newRow("executable of an entry") << u"own"_s << u"KolvexaByProgram"_s << QByteArray() << u"org.example.Term"_s;
+        QTest::newRow("executable of an entry")
+            << u"own"_s << u"KolvexaByProgram"_s << QByteArray() << u"org.example.Term"_s;
         QTest::newRow("unknown class") << u"xterm"_s << u"KolvexaNobody"_s << QByteArray() << QString();
     }
 
@@ -86,7 +88,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
 
         // Given a window of the application that is not in front.
-        QStringList arguments{u"-class"_s, className};
+        QStringList arguments { u"-class"_s, className };
         if (program == u"own"_s)
             arguments << u"-e"_s << u"sleep"_s << u"600"_s;
         Terminal terminal(arguments, program == u"own"_s ? m_ownTerminal : program);
@@ -95,8 +97,9 @@ private Q_SLOTS:
         activate(m_other->window());
         QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
         if (!gtkApplicationId.isEmpty())
-            run(u"xprop"_s, {u"-id"_s, QString::number(window), u"-f"_s, u"_GTK_APPLICATION_ID"_s, u"8u"_s, u"-set"_s,
-                             u"_GTK_APPLICATION_ID"_s, QString::fromLatin1(gtkApplicationId)});
+            run(u"xprop"_s,
+                { u"-id"_s, QString::number(window), u"-f"_s, u"_GTK_APPLICATION_ID"_s, u"8u"_s, u"-set"_s,
+                    u"_GTK_APPLICATION_ID"_s, QString::fromLatin1(gtkApplicationId) });
         QSignalSpy changes(m_system.get(), &WindowSystem::frontmostChanged);
 
         // When it is activated, and then the window from before.
@@ -143,9 +146,9 @@ private Q_SLOTS:
     void shouldIconifyOnlyTheBlockedApplicationsWindows()
     {
         // Given two windows of a blocked application, one of which has just been killed.
-        Terminal first({u"-class"_s, u"KolvexaBlocked"_s});
-        Terminal second({u"-class"_s, u"KolvexaBlocked"_s, u"-title"_s, u"second"_s});
-        Terminal killed({u"-class"_s, u"KolvexaBlocked"_s, u"-title"_s, u"killed"_s});
+        Terminal first({ u"-class"_s, u"KolvexaBlocked"_s });
+        Terminal second({ u"-class"_s, u"KolvexaBlocked"_s, u"-title"_s, u"second"_s });
+        Terminal killed({ u"-class"_s, u"KolvexaBlocked"_s, u"-title"_s, u"killed"_s });
         QVERIFY(first.waitForWindow(u"KolvexaBlocked"_s) != 0);
         QVERIFY(second.waitForWindow(u"KolvexaBlocked"_s) != 0);
         QVERIFY(killed.waitForWindow(u"KolvexaBlocked"_s) != 0);
@@ -153,7 +156,7 @@ private Q_SLOTS:
         killed.kill();
 
         // When the blocked application is hidden.
-        m_system->hideApplications({u"org.example.Blocked"_s});
+        m_system->hideApplications({ u"org.example.Blocked"_s });
 
         // Then its live windows are iconic and the other application's stays normal.
         QTRY_VERIFY(windowProperty(first.window(), u"WM_STATE"_s).contains(u"Iconic"_s));
@@ -167,7 +170,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_system->idleSeconds() >= 1.0, 10000);
 
         // When the pointer moves.
-        run(u"xdotool"_s, {u"mousemove"_s, u"1500"_s, u"500"_s});
+        run(u"xdotool"_s, { u"mousemove"_s, u"1500"_s, u"500"_s });
 
         // Then the idle time starts again, and the pointer is where it was moved.
         QVERIFY(m_system->idleSeconds() < 1.0);

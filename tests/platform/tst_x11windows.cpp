@@ -36,22 +36,23 @@ protected:
 // The frame of a window on the root, as the server sees it.
 QRect rootGeometry(quint32 window)
 {
-    const QString info = run(u"xwininfo"_s, {u"-id"_s, QString::number(window)});
+    const QString info = run(u"xwininfo"_s, { u"-id"_s, QString::number(window) });
     const auto value = [&](const QString &label) {
         const QRegularExpression pattern(label + u":\\s+(-?\\d+)"_s);
         return pattern.match(info).captured(1).toInt();
     };
-    return QRect(value(u"Absolute upper-left X"_s), value(u"Absolute upper-left Y"_s), value(u"Width"_s),
-                 value(u"Height"_s));
+    return QRect(
+        value(u"Absolute upper-left X"_s), value(u"Absolute upper-left Y"_s), value(u"Width"_s), value(u"Height"_s));
 }
 
 void setMonitors(const QStringList &geometries)
 {
-    const QStringList existing = run(u"xrandr"_s, {u"--listmonitors"_s}).split(u'\n').mid(1);
+    const QStringList existing = run(u"xrandr"_s, { u"--listmonitors"_s }).split(u'\n').mid(1);
     for (const QString &line : existing)
-        run(u"xrandr"_s, {u"--delmonitor"_s, line.simplified().section(u' ', 1, 1).remove(u'+').remove(u'*')});
+        run(u"xrandr"_s, { u"--delmonitor"_s, line.simplified().section(u' ', 1, 1).remove(u'+').remove(u'*') });
     for (qsizetype i = 0; i < geometries.size(); ++i)
-        run(u"xrandr"_s, {u"--setmonitor"_s, u"kolvexa-%1"_s.arg(i), geometries.at(i), i == 0 ? u"screen"_s : u"none"_s});
+        run(u"xrandr"_s,
+            { u"--setmonitor"_s, u"kolvexa-%1"_s.arg(i), geometries.at(i), i == 0 ? u"screen"_s : u"none"_s });
 }
 
 const QString LeftHalf = u"1280/338x1080/285+0+0"_s;
@@ -67,9 +68,9 @@ public:
     {
         xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         const xcb_keycode_t space = spaceKey();
-        xcb_generic_error_t *error = xcb_request_check(
-            m_connection, xcb_grab_key_checked(m_connection, 0, screen->root, modifiers, space, XCB_GRAB_MODE_ASYNC,
-                                               XCB_GRAB_MODE_ASYNC));
+        xcb_generic_error_t *error = xcb_request_check(m_connection,
+            xcb_grab_key_checked(
+                m_connection, 0, screen->root, modifiers, space, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         std::free(error);
         return error == nullptr;
     }
@@ -111,7 +112,7 @@ private Q_SLOTS:
         QVERIFY(m_folder.isValid());
         qputenv("XDG_DATA_HOME", m_folder.filePath(u"data"_s).toUtf8());
         qputenv("XDG_DATA_DIRS", m_folder.filePath(u"system"_s).toUtf8());
-        setMonitors({LeftHalf, RightHalf});
+        setMonitors({ LeftHalf, RightHalf });
         QTRY_COMPARE(QGuiApplication::screens().size(), 2);
         m_windowManager = std::make_unique<WindowManager>();
         QVERIFY(m_windowManager->waitUntilReady());
@@ -123,11 +124,11 @@ private Q_SLOTS:
     void shouldCoverEachMonitorAboveFullScreenAndAboveWindows()
     {
         // Given a full-screen xterm and one kept above others.
-        Terminal fullScreen({u"-fullscreen"_s, u"-class"_s, u"KolvexaFull"_s});
-        Terminal above({u"-class"_s, u"KolvexaAbove"_s});
+        Terminal fullScreen({ u"-fullscreen"_s, u"-class"_s, u"KolvexaFull"_s });
+        Terminal above({ u"-class"_s, u"KolvexaAbove"_s });
         QVERIFY(fullScreen.waitForWindow(u"KolvexaFull"_s) != 0);
         QVERIFY(above.waitForWindow(u"KolvexaAbove"_s) != 0);
-        run(u"wmctrl"_s, {u"-i"_s, u"-r"_s, hexId(above.window()), u"-b"_s, u"add,above"_s});
+        run(u"wmctrl"_s, { u"-i"_s, u"-r"_s, hexId(above.window()), u"-b"_s, u"add,above"_s });
         activate(fullScreen.window());
         QTRY_COMPARE(activeWindow(), fullScreen.window());
 
@@ -149,10 +150,11 @@ private Q_SLOTS:
             QVERIFY(windowProperty(id, u"_NET_WM_DESKTOP"_s).contains(u"4294967295"_s));
             const QString states = windowProperty(id, u"_NET_WM_STATE"_s);
             QVERIFY2(states.contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s) && states.contains(u"_NET_WM_STATE_ABOVE"_s),
-                     qPrintable(states));
+                qPrintable(states));
         }
-        QCOMPARE(QSet<QRect>({rootGeometry(quint32(overlays.at(0)->winId())), rootGeometry(quint32(overlays.at(1)->winId()))}),
-                 QSet<QRect>({QRect(0, 0, 1280, 1080), QRect(1280, 0, 1280, 1080)}));
+        QCOMPARE(QSet<QRect>({ rootGeometry(quint32(overlays.at(0)->winId())),
+                     rootGeometry(quint32(overlays.at(1)->winId())) }),
+            QSet<QRect>({ QRect(0, 0, 1280, 1080), QRect(1280, 0, 1280, 1080) }));
     }
 
     void shouldFollowMonitorsThatComeAndGo()
@@ -161,7 +163,7 @@ private Q_SLOTS:
         QSignalSpy added(qApp, &QGuiApplication::screenAdded);
 
         // When the right monitor goes away, overlays cover the one left.
-        setMonitors({LeftHalf});
+        setMonitors({ LeftHalf });
         QTRY_COMPARE(QGuiApplication::screens().size(), 1);
         QVERIFY(!removed.isEmpty());
         {
@@ -171,7 +173,7 @@ private Q_SLOTS:
         }
 
         // And when it comes back, there are two again.
-        setMonitors({LeftHalf, RightHalf});
+        setMonitors({ LeftHalf, RightHalf });
         QTRY_COMPARE(QGuiApplication::screens().size(), 2);
         QVERIFY(!added.isEmpty());
         const auto overlays = showOverlays();
@@ -181,10 +183,11 @@ private Q_SLOTS:
     void shouldLeaveOutOtherClientsStruts()
     {
         // Given an xterm that reserves 40 pixels at the top of the left monitor.
-        Terminal panel({u"-class"_s, u"KolvexaPanel"_s});
+        Terminal panel({ u"-class"_s, u"KolvexaPanel"_s });
         QVERIFY(panel.waitForWindow(u"KolvexaPanel"_s) != 0);
-        run(u"xprop"_s, {u"-id"_s, QString::number(panel.window()), u"-f"_s, u"_NET_WM_STRUT_PARTIAL"_s, u"32c"_s,
-                         u"-set"_s, u"_NET_WM_STRUT_PARTIAL"_s, u"0,0,40,0,0,0,0,0,0,1279,0,0"_s});
+        run(u"xprop"_s,
+            { u"-id"_s, QString::number(panel.window()), u"-f"_s, u"_NET_WM_STRUT_PARTIAL"_s, u"32c"_s, u"-set"_s,
+                u"_NET_WM_STRUT_PARTIAL"_s, u"0,0,40,0,0,0,0,0,0,1279,0,0"_s });
 
         // Then the left monitor's usable area starts below it and the right one is whole.
         QScreen *left = QGuiApplication::screenAt(QPoint(10, 10));
@@ -197,11 +200,11 @@ private Q_SLOTS:
     void shouldGiveEscapeToTheOverlayUnderThePointerAndFocusBackAfter()
     {
         // Given an xterm with the focus and the pointer on the right monitor.
-        Terminal terminal({u"-class"_s, u"KolvexaFocus"_s});
+        Terminal terminal({ u"-class"_s, u"KolvexaFocus"_s });
         QVERIFY(terminal.waitForWindow(u"KolvexaFocus"_s) != 0);
         activate(terminal.window());
         QTRY_COMPARE(activeWindow(), terminal.window());
-        run(u"xdotool"_s, {u"mousemove"_s, u"1900"_s, u"500"_s});
+        run(u"xdotool"_s, { u"mousemove"_s, u"1900"_s, u"500"_s });
 
         // When overlays come up and the one under the pointer has the keyboard.
         {
@@ -215,7 +218,7 @@ private Q_SLOTS:
             }
             QVERIFY(key);
             QTRY_COMPARE(activeWindow(), quint32(key->winId()));
-            run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
+            run(u"xdotool"_s, { u"key"_s, u"Escape"_s });
 
             // Then it gets the Escape and the other does not.
             QTRY_COMPARE(key->escapes, 1);
@@ -253,7 +256,7 @@ private Q_SLOTS:
         m_windowManager.reset();
         holder.reset();
         KeyHolder check;
-        for (quint16 modifiers : {Alt, quint16(Alt | NumLock), quint16(Alt | CapsLock | NumLock)})
+        for (quint16 modifiers : { Alt, quint16(Alt | NumLock), quint16(Alt | CapsLock | NumLock) })
             QVERIFY(check.grab(modifiers));
     }
 
@@ -261,9 +264,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("locks");
         QTest::newRow("no lock") << QStringList();
-        QTest::newRow("Num Lock") << QStringList{u"Num_Lock"_s};
-        QTest::newRow("Caps Lock") << QStringList{u"Caps_Lock"_s};
-        QTest::newRow("both") << QStringList{u"Num_Lock"_s, u"Caps_Lock"_s};
+        QTest::newRow("Num Lock") << QStringList { u"Num_Lock"_s };
+        QTest::newRow("Caps Lock") << QStringList { u"Caps_Lock"_s };
+        QTest::newRow("both") << QStringList { u"Num_Lock"_s, u"Caps_Lock"_s };
     }
 
     void shouldFireOnceForAltSpaceWithAnyLock()
@@ -276,14 +279,14 @@ private Q_SLOTS:
         }
         QSignalSpy pressed(m_hotKeySystem.get(), &WindowSystem::hotKeyPressed);
         for (const QString &lock : locks)
-            run(u"xdotool"_s, {u"key"_s, lock});
+            run(u"xdotool"_s, { u"key"_s, lock });
 
-        run(u"xdotool"_s, {u"key"_s, u"alt+space"_s});
+        run(u"xdotool"_s, { u"key"_s, u"alt+space"_s });
 
         QTRY_COMPARE(pressed.count(), 1);
         QVERIFY(pressed.at(0).at(0).toUInt() != 0);
         for (const QString &lock : locks)
-            run(u"xdotool"_s, {u"key"_s, lock});
+            run(u"xdotool"_s, { u"key"_s, lock });
     }
 
     void cleanupTestCase()
@@ -296,7 +299,8 @@ private Q_SLOTS:
 private:
     std::unique_ptr<X11WindowSystem> makeSystem()
     {
-        return std::make_unique<X11WindowSystem>(*m_directory, QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
+        return std::make_unique<X11WindowSystem>(
+            *m_directory, QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
     }
 
     std::vector<std::unique_ptr<OverlayWindow>> showOverlays()
@@ -323,8 +327,8 @@ private:
         QFile defaults(u"/etc/xdg/openbox/rc.xml"_s);
         QVERIFY(defaults.open(QIODevice::ReadOnly));
         QString config = QString::fromUtf8(defaults.readAll());
-        config.remove(QRegularExpression(u"<keybind key=\"A-space\">.*?</keybind>"_s,
-                                         QRegularExpression::DotMatchesEverythingOption));
+        config.remove(QRegularExpression(
+            u"<keybind key=\"A-space\">.*?</keybind>"_s, QRegularExpression::DotMatchesEverythingOption));
         const QString path = m_folder.filePath(u"rc-without-alt-space.xml"_s);
         writeFile(path, config.toUtf8());
         m_windowManager.reset();

@@ -6,8 +6,8 @@
 #include "WindowSystem.h"
 
 #include <QHash>
-#include <QSet>
 #include <QScreen>
+#include <QSet>
 #include <QWindow>
 
 class FakeWindowSystem : public WindowSystem
@@ -31,7 +31,7 @@ public:
         overlays.append(window);
     }
     void makeFloatingPanel(QWindow *window) override { panels.append(window); }
-    void activate(QWindow *window, quint32 timestamp) override { activations.append({window, timestamp}); }
+    void activate(QWindow *window, quint32 timestamp) override { activations.append({ window, timestamp }); }
     QRect usableArea(QScreen *screen) const override
     {
         return usableAreas.value(screen, screen ? screen->geometry() : QRect());

@@ -25,7 +25,7 @@ XServer::XServer()
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-noreset", "-nolisten", "tcp", "-screen", "0",
-               "2560x1080x24", static_cast<char *>(nullptr));
+            "2560x1080x24", static_cast<char *>(nullptr));
         _exit(127);
     }
     close(fds[1]);

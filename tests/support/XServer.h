@@ -26,14 +26,14 @@ private:
 };
 
 // A window-system test program: a private X server, the xcb platform, then the test object.
-#define KOLVEXA_X11_TEST_MAIN(TestObject)                                                              \
-    int main(int argc, char **argv)                                                                    \
-    {                                                                                                  \
-        XServer server;                                                                                \
-        if (!server.isRunning())                                                                       \
-            return 1;                                                                                  \
-        qputenv("QT_QPA_PLATFORM", "xcb");                                                            \
-        QGuiApplication app(argc, argv);                                                               \
-        TestObject test;                                                                               \
-        return QTest::qExec(&test, argc, argv);                                                        \
+#define KOLVEXA_X11_TEST_MAIN(TestObject)                                                                              \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        XServer server;                                                                                                \
+        if (!server.isRunning())                                                                                       \
+            return 1;                                                                                                  \
+        qputenv("QT_QPA_PLATFORM", "xcb");                                                                             \
+        QGuiApplication app(argc, argv);                                                                               \
+        TestObject test;                                                                                               \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -22,11 +22,21 @@ QString unescapeValue(const QString &value)
         }
         const QChar next = value.at(++i);
         switch (next.unicode()) {
-        case 's': out += u' '; break;
-        case 'n': out += u'\n'; break;
-        case 't': out += u'\t'; break;
-        case 'r': out += u'\r'; break;
-        default: out += next; break;
+        case 's':
+            out += u' ';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        default:
+            out += next;
+            break;
         }
     }
     return out;
@@ -92,7 +102,7 @@ QString DesktopEntry::displayName(const QString &locale) const
     const QString withoutModifier = locale.section(u'@', 0, 0);
     const QString modifier = locale.contains(u'@') ? locale.section(u'@', 1) : QString();
     const QString language = withoutModifier.section(u'_', 0, 0);
-    QStringList candidates{locale, withoutModifier};
+    QStringList candidates { locale, withoutModifier };
     if (!modifier.isEmpty())
         candidates << language + u'@' + modifier;
     candidates << language;

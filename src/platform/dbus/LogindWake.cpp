@@ -22,20 +22,20 @@ LogindWake::LogindWake(const QDBusConnection &bus, QObject *parent)
         return;
     m_watcher = new QDBusServiceWatcher(Login1, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString &, const QString &, const QString &newOwner) { m_owner = newOwner; });
+        [this](const QString &, const QString &, const QString &newOwner) { m_owner = newOwner; });
     learnOwner();
     // Subscribed without a sender so the check below, not a match rule, decides; the bus
     // fills in the true sender of every message.
-    m_bus.connect(QString(), u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s,
-                  u"PrepareForSleep"_s, this, SLOT(onPrepareForSleep(bool, QDBusMessage)));
+    m_bus.connect(QString(), u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s,
+        this, SLOT(onPrepareForSleep(bool, QDBusMessage)));
 }
 
 void LogindWake::learnOwner()
 {
     // Asked once, without waiting; the watcher keeps it current from then on.
     const QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
-                                                             u"org.freedesktop.DBus"_s, u"GetNameOwner"_s)
-                              << Login1;
+                                  u"org.freedesktop.DBus"_s, u"GetNameOwner"_s)
+        << Login1;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         const QDBusPendingReply<QString> reply = *finished;

@@ -16,8 +16,7 @@ Q_LOGGING_CATEGORY(lcPlatform, "com.zelmo.kolvexa.platform")
 SessionIdleTime::SessionIdleTime(const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
     , m_bus(bus)
-{
-}
+{ }
 
 double SessionIdleTime::seconds()
 {
@@ -32,9 +31,9 @@ void SessionIdleTime::ask()
     const bool mutter = m_source == Source::Mutter;
     const QDBusMessage call = mutter
         ? QDBusMessage::createMethodCall(u"org.gnome.Mutter.IdleMonitor"_s, u"/org/gnome/Mutter/IdleMonitor/Core"_s,
-                                         u"org.gnome.Mutter.IdleMonitor"_s, u"GetIdletime"_s)
+            u"org.gnome.Mutter.IdleMonitor"_s, u"GetIdletime"_s)
         : QDBusMessage::createMethodCall(u"org.freedesktop.ScreenSaver"_s, u"/org/freedesktop/ScreenSaver"_s,
-                                         u"org.freedesktop.ScreenSaver"_s, u"GetSessionIdleTime"_s);
+            u"org.freedesktop.ScreenSaver"_s, u"GetSessionIdleTime"_s);
     m_asking = true;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, mutter](QDBusPendingCallWatcher *finished) {

@@ -42,7 +42,7 @@ int HotKeyGrab::grabAll()
 {
     xcb_connection_t *c = m_connection.get();
     const quint16 numLock = numLockMask();
-    QList<quint16> variants{XCB_MOD_MASK_1, XCB_MOD_MASK_1 | XCB_MOD_MASK_LOCK};
+    QList<quint16> variants { XCB_MOD_MASK_1, XCB_MOD_MASK_1 | XCB_MOD_MASK_LOCK };
     if (numLock != 0)
         variants << quint16(XCB_MOD_MASK_1 | numLock) << quint16(XCB_MOD_MASK_1 | XCB_MOD_MASK_LOCK | numLock);
 
@@ -53,9 +53,9 @@ int HotKeyGrab::grabAll()
 
     QList<std::pair<Grab, xcb_void_cookie_t>> requests;
     for (quint16 modifiers : std::as_const(variants)) {
-        requests.append({Grab{key, modifiers},
-                         xcb_grab_key_checked(c, 0, m_connection.root(), modifiers, key, XCB_GRAB_MODE_ASYNC,
-                                              XCB_GRAB_MODE_ASYNC)});
+        requests.append({ Grab { key, modifiers },
+            xcb_grab_key_checked(
+                c, 0, m_connection.root(), modifiers, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC) });
     }
     int firstError = 0;
     for (const auto &[grab, cookie] : std::as_const(requests)) {

@@ -23,8 +23,8 @@ WindowIdentity::WindowIdentity(XcbConnection &connection, const ApplicationDirec
         return;
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection.get(), &xcb_res_id);
     if (extension && extension->present) {
-        const XcbReply<xcb_res_query_version_reply_t> version(xcb_res_query_version_reply(
-            m_connection.get(), xcb_res_query_version(m_connection.get(), 1, 2), nullptr));
+        const XcbReply<xcb_res_query_version_reply_t> version(
+            xcb_res_query_version_reply(m_connection.get(), xcb_res_query_version(m_connection.get(), 1, 2), nullptr));
         m_hasResourceExtension = version && (version->server_major > 1 || version->server_minor >= 2);
     }
 }
@@ -39,7 +39,7 @@ QString WindowIdentity::appIdOf(xcb_window_t window)
         return found->appId;
     const QString appId = resolve(window, pid);
     if (!appId.isEmpty())
-        m_known.insert(window, {appId, pid});
+        m_known.insert(window, { appId, pid });
     else
         m_known.remove(window);
     return appId;
@@ -49,11 +49,12 @@ quint32 WindowIdentity::pidOf(xcb_window_t window)
 {
     xcb_connection_t *c = m_connection.get();
     if (m_hasResourceExtension) {
-        xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        xcb_res_client_id_spec_t spec { window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID };
         const XcbReply<xcb_res_query_client_ids_reply_t> reply(
             xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr));
         if (reply) {
-            for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem; xcb_res_client_id_value_next(&ids)) {
+            for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem;
+                 xcb_res_client_id_value_next(&ids)) {
                 if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
                     && xcb_res_client_id_value_value_length(ids.data) == 1)
                     return *xcb_res_client_id_value_value(ids.data);
@@ -76,8 +77,8 @@ void WindowIdentity::keepOnly(const QSet<xcb_window_t> &windows)
 
 QString WindowIdentity::resolve(xcb_window_t window, quint32 pid)
 {
-    const QString gtkId = QString::fromUtf8(
-        m_connection.text(window, m_connection.atom("_GTK_APPLICATION_ID"), MaxNameBytes));
+    const QString gtkId
+        = QString::fromUtf8(m_connection.text(window, m_connection.atom("_GTK_APPLICATION_ID"), MaxNameBytes));
     if (!gtkId.isEmpty() && m_directory.find(gtkId, {}))
         return gtkId;
 

@@ -3,9 +3,8 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <xcb/xcb_icccm.h>
-
 #include <cstring>
+#include <xcb/xcb_icccm.h>
 
 namespace {
 
@@ -15,14 +14,26 @@ constexpr quint32 StrutValues = 12;
 // A cap on the client list; no desktop has more windows than this.
 constexpr quint32 MaxClients = 4096;
 
-enum Strut { Left, Right, Top, Bottom, LeftStartY, LeftEndY, RightStartY, RightEndY, TopStartX, TopEndX, BottomStartX, BottomEndX };
+enum Strut {
+    Left,
+    Right,
+    Top,
+    Bottom,
+    LeftStartY,
+    LeftEndY,
+    RightStartY,
+    RightEndY,
+    TopStartX,
+    TopEndX,
+    BottomStartX,
+    BottomEndX
+};
 
 } // namespace
 
 WindowRoles::WindowRoles(XcbConnection &connection)
     : m_connection(connection)
-{
-}
+{ }
 
 void WindowRoles::setPanelStates(xcb_window_t window)
 {
@@ -34,9 +45,9 @@ void WindowRoles::setPanelStates(xcb_window_t window)
         m_connection.atom("_NET_WM_STATE_SKIP_PAGER"),
     };
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, m_connection.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
-                        std::size(states), states);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, m_connection.atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32,
-                        1, &AllDesktops);
+        std::size(states), states);
+    xcb_change_property(
+        c, XCB_PROP_MODE_REPLACE, window, m_connection.atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1, &AllDesktops);
     // Qt maps the window on its own connection: ours must be done by then.
     m_connection.sync();
 }
@@ -68,12 +79,12 @@ void WindowRoles::activate(QWindow *window, quint32 timestamp)
     const auto id = xcb_window_t(window->winId());
     // Qt writes the same hint on its own connection; ours has to reach the window manager
     // before the activation request below does.
-    xcb_icccm_wm_hints_t hints{};
+    xcb_icccm_wm_hints_t hints {};
     xcb_icccm_wm_hints_set_input(&hints, 1);
     xcb_icccm_wm_hints_set_normal(&hints);
     xcb_icccm_set_wm_hints(c, id, &hints);
 
-    xcb_client_message_event_t message{};
+    xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
@@ -81,9 +92,8 @@ void WindowRoles::activate(QWindow *window, quint32 timestamp)
     message.data.data32[0] = 1; // on behalf of an application
     message.data.data32[1] = timestamp == 0 ? XCB_CURRENT_TIME : timestamp;
     message.data.data32[2] = XCB_NONE;
-    xcb_send_event(c, 0, m_connection.root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&message));
+    xcb_send_event(c, 0, m_connection.root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char *>(&message));
     xcb_flush(c);
 }
 
@@ -100,16 +110,16 @@ QRect WindowRoles::usableArea(QScreen *screen, const QSet<xcb_window_t> &ours)
     const int rootHeight = m_connection.screen()->height_in_pixels;
 
     xcb_connection_t *c = m_connection.get();
-    const QList<quint32> clients =
-        m_connection.cardinals(m_connection.root(), m_connection.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, MaxClients);
+    const QList<quint32> clients = m_connection.cardinals(
+        m_connection.root(), m_connection.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, MaxClients);
     const xcb_atom_t partialAtom = m_connection.atom("_NET_WM_STRUT_PARTIAL");
     const xcb_atom_t strutAtom = m_connection.atom("_NET_WM_STRUT");
     QList<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
     for (quint32 client : clients) {
         if (ours.contains(client))
             continue;
-        cookies.append({xcb_get_property(c, 0, client, partialAtom, XCB_ATOM_CARDINAL, 0, StrutValues),
-                        xcb_get_property(c, 0, client, strutAtom, XCB_ATOM_CARDINAL, 0, 4)});
+        cookies.append({ xcb_get_property(c, 0, client, partialAtom, XCB_ATOM_CARDINAL, 0, StrutValues),
+            xcb_get_property(c, 0, client, strutAtom, XCB_ATOM_CARDINAL, 0, 4) });
     }
 
     int left = monitor.left();
@@ -152,8 +162,8 @@ bool WindowRoles::compositing()
         return false;
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_connection.screenNumber());
     xcb_connection_t *c = m_connection.get();
-    const XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-        c, xcb_get_selection_owner(c, m_connection.atom(name.constData())), nullptr));
+    const XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_connection.atom(name.constData())), nullptr));
     return owner && owner->owner != XCB_NONE;
 }
 
@@ -164,8 +174,8 @@ void WindowRoles::reassertAbove(const QList<xcb_window_t> &windows)
     xcb_connection_t *c = m_connection.get();
     // A state that does not change makes no window manager look again: off, then on.
     for (const xcb_window_t window : windows) {
-        for (const quint32 action : {0u /* remove */, 1u /* add */}) {
-            xcb_client_message_event_t message{};
+        for (const quint32 action : { 0u /* remove */, 1u /* add */ }) {
+            xcb_client_message_event_t message {};
             message.response_type = XCB_CLIENT_MESSAGE;
             message.format = 32;
             message.window = window;
@@ -174,8 +184,8 @@ void WindowRoles::reassertAbove(const QList<xcb_window_t> &windows)
             message.data.data32[1] = m_connection.atom("_NET_WM_STATE_ABOVE");
             message.data.data32[3] = 1; // from an application
             xcb_send_event(c, 0, m_connection.root(),
-                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                           reinterpret_cast<const char *>(&message));
+                XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                reinterpret_cast<const char *>(&message));
         }
     }
     xcb_flush(c);

@@ -29,7 +29,7 @@ constexpr quint32 MaxAtoms = 1024;
 } // namespace
 
 X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusConnection &systemBus,
-                                 const QDBusConnection &sessionBus, QObject *parent)
+    const QDBusConnection &sessionBus, QObject *parent)
     : WindowSystem(parent)
     , m_directory(directory)
     , m_connection(std::make_unique<XcbConnection>())
@@ -44,7 +44,8 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
         qCInfo(lcPlatform) << "Kolvexa: other applications cannot be watched or hidden here:" << m_control;
 
     if (m_connection->isConnected()) {
-        const xcb_query_extension_reply_t *screenSaver = xcb_get_extension_data(m_connection->get(), &xcb_screensaver_id);
+        const xcb_query_extension_reply_t *screenSaver
+            = xcb_get_extension_data(m_connection->get(), &xcb_screensaver_id);
         m_hasScreenSaver = screenSaver && screenSaver->present;
     }
     if (!m_hasScreenSaver || m_control == Control::Wayland)
@@ -80,8 +81,8 @@ WindowSystem::Control X11WindowSystem::probe()
         return Control::Wayland;
     if (!m_connection->isConnected())
         return Control::NoDisplay;
-    const QList<quint32> supported =
-        m_connection->cardinals(m_connection->root(), m_connection->atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, MaxAtoms);
+    const QList<quint32> supported
+        = m_connection->cardinals(m_connection->root(), m_connection->atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, MaxAtoms);
     const bool complete = supported.contains(m_connection->atom("_NET_ACTIVE_WINDOW"))
         && supported.contains(m_connection->atom("_NET_CLIENT_LIST"));
     return complete ? Control::Available : Control::WindowManagerLacksSupport;
@@ -109,8 +110,8 @@ void X11WindowSystem::handleEvent(const xcb_generic_event_t *event)
 
 void X11WindowSystem::followActiveWindow()
 {
-    const QList<quint32> active =
-        m_connection->cardinals(m_connection->root(), m_connection->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1);
+    const QList<quint32> active
+        = m_connection->cardinals(m_connection->root(), m_connection->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1);
     const xcb_window_t window = active.value(0, XCB_NONE);
     // Window managers clear the active window on the way from one window to the next (openbox
     // does on every switch, in its own round trip): no window in front leaves the last
@@ -181,7 +182,8 @@ bool X11WindowSystem::isOwnPanel(xcb_window_t window) const
 
 bool X11WindowSystem::isRegularType(xcb_window_t window) const
 {
-    const QList<quint32> types = m_connection->cardinals(window, m_connection->atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32);
+    const QList<quint32> types
+        = m_connection->cardinals(window, m_connection->atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32);
     return types.isEmpty() || types.contains(m_connection->atom("_NET_WM_WINDOW_TYPE_NORMAL"))
         || types.contains(m_connection->atom("_NET_WM_WINDOW_TYPE_DIALOG"));
 }
@@ -191,8 +193,8 @@ QList<X11WindowSystem::Client> X11WindowSystem::clients() const
     QList<Client> result;
     if (m_control != Control::Available)
         return result;
-    const QList<quint32> list = m_connection->cardinals(m_connection->root(), m_connection->atom("_NET_CLIENT_LIST"),
-                                                        XCB_ATOM_WINDOW, MaxClients);
+    const QList<quint32> list = m_connection->cardinals(
+        m_connection->root(), m_connection->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, MaxClients);
     const QSet<xcb_window_t> own = ownWindows();
     for (quint32 window : list) {
         if (own.contains(window))
@@ -200,7 +202,7 @@ QList<X11WindowSystem::Client> X11WindowSystem::clients() const
         // A window that is gone by now reads as nothing and is skipped.
         const QString appId = m_identity->appIdOf(window);
         if (!appId.isEmpty())
-            result.append({window, appId, isRegularType(window)});
+            result.append({ window, appId, isRegularType(window) });
     }
     return result;
 }
@@ -229,21 +231,21 @@ void X11WindowSystem::hideApplications(const QSet<QString> &appIds)
     for (const Client &client : all) {
         if (!regular.contains(client.appId))
             continue;
-        const bool blocked = std::any_of(appIds.cbegin(), appIds.cend(),
-                                         [&](const QString &id) { return AppIdAliases::matches(id, client.appId); });
+        const bool blocked = std::any_of(
+            appIds.cbegin(), appIds.cend(), [&](const QString &id) { return AppIdAliases::matches(id, client.appId); });
         if (!blocked)
             continue;
         // ICCCM: a client asks to be iconified with WM_CHANGE_STATE; the window manager obeys
         // for any sender.
-        xcb_client_message_event_t message{};
+        xcb_client_message_event_t message {};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = client.window;
         message.type = m_connection->atom("WM_CHANGE_STATE");
         message.data.data32[0] = 3; // IconicState
         xcb_send_event(c, 0, m_connection->root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&message));
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char *>(&message));
     }
     xcb_flush(c);
 }
@@ -274,8 +276,8 @@ PointerState X11WindowSystem::pointer() const
     const QScreen *primary = QGuiApplication::primaryScreen();
     const qreal ratio = primary ? primary->devicePixelRatio() : 1.0;
     state.position = QPoint(qRound(reply->root_x / ratio), qRound(reply->root_y / ratio));
-    const std::pair<quint16, Qt::MouseButton> buttons[] = {
-        {XCB_BUTTON_MASK_1, Qt::LeftButton}, {XCB_BUTTON_MASK_2, Qt::MiddleButton}, {XCB_BUTTON_MASK_3, Qt::RightButton}};
+    const std::pair<quint16, Qt::MouseButton> buttons[] = { { XCB_BUTTON_MASK_1, Qt::LeftButton },
+        { XCB_BUTTON_MASK_2, Qt::MiddleButton }, { XCB_BUTTON_MASK_3, Qt::RightButton } };
     for (const auto &[mask, button] : buttons) {
         if (reply->mask & mask)
             state.buttons |= button;

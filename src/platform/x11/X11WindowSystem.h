@@ -7,7 +7,6 @@
 // application control is off and idle time comes from the session bus.
 
 #include "WindowSystem.h"
-
 #include "x11/XcbConnection.h"
 
 #include <QDBusConnection>
@@ -31,7 +30,7 @@ public:
     // `systemBus` carries logind's sleep signals, `sessionBus` the idle monitors of a Wayland
     // desktop; tests hand in private buses.
     X11WindowSystem(ApplicationDirectory &directory, const QDBusConnection &systemBus,
-                    const QDBusConnection &sessionBus, QObject *parent = nullptr);
+        const QDBusConnection &sessionBus, QObject *parent = nullptr);
     ~X11WindowSystem() override;
 
     Control applicationControl() const override { return m_control; }

@@ -83,8 +83,8 @@ QByteArray XcbConnection::text(xcb_window_t window, xcb_atom_t property, quint32
     if (!m_connection || window == XCB_NONE)
         return {};
     // The length is counted in 32-bit units.
-    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, (maxBytes + 3) / 4),
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection,
+        xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, (maxBytes + 3) / 4),
         nullptr));
     if (!reply || reply->format != 8)
         return {};
@@ -98,7 +98,8 @@ void XcbConnection::readEvents(bool fromSocket)
         return;
     bool any = false;
     for (;;) {
-        xcb_generic_event_t *raw = fromSocket ? xcb_poll_for_event(m_connection) : xcb_poll_for_queued_event(m_connection);
+        xcb_generic_event_t *raw
+            = fromSocket ? xcb_poll_for_event(m_connection) : xcb_poll_for_queued_event(m_connection);
         if (!raw)
             break;
         any = true;

@@ -9,20 +9,17 @@
 #include <QHash>
 #include <QObject>
 
-#include <xcb/xcb.h>
-
 #include <memory>
+#include <xcb/xcb.h>
 
 class QSocketNotifier;
 
-template<typename T>
-struct XcbFree
+template<typename T> struct XcbFree
 {
     void operator()(T *p) const { std::free(p); }
 };
 // A reply or event of xcb, freed with free().
-template<typename T>
-using XcbReply = std::unique_ptr<T, XcbFree<T>>;
+template<typename T> using XcbReply = std::unique_ptr<T, XcbFree<T>>;
 
 class XcbConnection : public QObject
 {

@@ -30,7 +30,7 @@ DesktopEntryIndex::Index readFolders(const QStringList &folders)
         const QString base = QDir(folder).absolutePath() + u'/';
         if (QFileInfo(folder).isDir())
             index.folders << folder;
-        QDirIterator files(folder, {u"*.desktop"_s}, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
+        QDirIterator files(folder, { u"*.desktop"_s }, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
             // "kde/konsole.desktop" below a folder is the identifier "kde-konsole".
@@ -109,18 +109,19 @@ std::optional<InstalledApplication> DesktopEntryIndex::find(const QString &appId
         const auto found = m_index.entries.constFind(id);
         if (found == m_index.entries.constEnd())
             continue;
-        return InstalledApplication{id, found->displayName(locale.isEmpty() ? QLocale().name() : locale), found->icon};
+        return InstalledApplication { id, found->displayName(locale.isEmpty() ? QLocale().name() : locale),
+            found->icon };
     }
     return std::nullopt;
 }
 
 QString DesktopEntryIndex::idForWindowClass(const QString &instanceName, const QString &className) const
 {
-    for (const QString &name : {className, instanceName}) {
+    for (const QString &name : { className, instanceName }) {
         if (const QString id = m_index.byWindowClass.value(name); !name.isEmpty() && !id.isEmpty())
             return id;
     }
-    for (const QString &name : {className, instanceName}) {
+    for (const QString &name : { className, instanceName }) {
         if (const QString id = m_index.byFoldedId.value(name.toLower()); !name.isEmpty() && !id.isEmpty())
             return id;
     }

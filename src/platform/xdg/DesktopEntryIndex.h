@@ -5,7 +5,6 @@
 // changes. An entry in an earlier folder hides one of the same identifier in a later folder.
 
 #include "ApplicationDirectory.h"
-
 #include "support/DesktopEntry.h"
 
 #include <QFileSystemWatcher>
