@@ -230,6 +230,33 @@ private Q_SLOTS:
         QTRY_COMPARE(activeWindow(), terminal.window());
     }
 
+    void shouldShowAPanelWithoutFocusUntilItIsActivated()
+    {
+        // Given an xterm with the focus.
+        Terminal terminal({ u"-class"_s, u"KolvexaTyping"_s });
+        QVERIFY(terminal.waitForWindow(u"KolvexaTyping"_s) != 0);
+        QSignalSpy frontmost(m_system.get(), &WindowSystem::frontmostChanged);
+        activate(terminal.window());
+        QTRY_COMPARE(frontmost.count(), 1);
+
+        // When a floating panel appears, the xterm keeps the focus.
+        OverlayWindow panel;
+        panel.resize(660, 230);
+        m_system->makeFloatingPanel(&panel);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCOMPARE(activeWindow(), terminal.window());
+        QVERIFY(windowProperty(quint32(panel.winId()), u"_NET_WM_DESKTOP"_s).contains(u"4294967295"_s));
+
+        // And when it is activated for a key press, it has the focus, and the xterm's
+        // application is still the one in front.
+        m_system->activate(&panel, 0);
+        QTRY_COMPARE(activeWindow(), quint32(panel.winId()));
+        panel.close();
+        QTRY_COMPARE(activeWindow(), terminal.window());
+        QCOMPARE(frontmost.count(), 1);
+    }
+
     void shouldNotRegisterTheHotKeyWhileAnotherClientHoldsAVariant_data()
     {
         QTest::addColumn<bool>("windowManagerBindsIt");
