@@ -124,9 +124,9 @@ public:
             { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--pid"),
                 QString::number(m_program.pid()), QStringLiteral("--class"), className });
         m_window = found.section(u'\n', 0, 0).toUInt();
-        QTest::qWaitFor(
+        const bool managed = QTest::qWaitFor(
             [this] { return windowList(rootProperty(QStringLiteral("_NET_CLIENT_LIST"))).contains(m_window); }, 20000);
-        return m_window;
+        return managed ? m_window : 0;
     }
     quint32 window() const { return m_window; }
     void kill() { m_program.stop(); }

@@ -340,7 +340,8 @@ private:
             overlays.push_back(std::move(overlay));
         }
         for (const auto &overlay : overlays)
-            QTest::qWaitForWindowExposed(overlay.get());
+            if (!QTest::qWaitForWindowExposed(overlay.get()))
+                qWarning("an overlay was not shown");
         // As the overlay controller does: the one under the pointer takes the keyboard.
         for (const auto &overlay : overlays) {
             if (overlay->screen() == m_system->pointer().screen)

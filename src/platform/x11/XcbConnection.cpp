@@ -96,18 +96,23 @@ void XcbConnection::readEvents(bool fromSocket)
 {
     if (!m_connection)
         return;
-    bool any = false;
-    for (;;) {
-        xcb_generic_event_t *raw
-            = fromSocket ? xcb_poll_for_event(m_connection) : xcb_poll_for_queued_event(m_connection);
-        if (!raw)
+    // Handlers make requests of their own, whose replies can bring more events into xcb's
+    // queue; those are handed out too before the event loop sleeps.
+    for (bool socket = fromSocket;; socket = false) {
+        bool any = false;
+        for (;;) {
+            xcb_generic_event_t *raw
+                = socket ? xcb_poll_for_event(m_connection) : xcb_poll_for_queued_event(m_connection);
+            if (!raw)
+                break;
+            any = true;
+            const XcbReply<xcb_generic_event_t> event(raw);
+            Q_EMIT eventReceived(event.get());
+        }
+        if (!any)
             break;
-        any = true;
-        const XcbReply<xcb_generic_event_t> event(raw);
-        Q_EMIT eventReceived(event.get());
-    }
-    if (any)
         Q_EMIT eventsRead();
+    }
     if (xcb_connection_has_error(m_connection) && m_notifier)
         m_notifier->setEnabled(false);
 }
