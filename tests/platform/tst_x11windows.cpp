@@ -4,6 +4,7 @@
 #include "xdg/DesktopEntryIndex.h"
 
 #include <QDBusConnection>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRasterWindow>
@@ -112,11 +113,15 @@ private Q_SLOTS:
         QVERIFY(m_folder.isValid());
         qputenv("XDG_DATA_HOME", m_folder.filePath(u"data"_s).toUtf8());
         qputenv("XDG_DATA_DIRS", m_folder.filePath(u"system"_s).toUtf8());
+        QDir().mkpath(m_folder.filePath(u"data/applications"_s));
+        writeFile(m_folder.filePath(u"data/applications/org.example.Typing.desktop"_s),
+            "[Desktop Entry]\nType=Application\nName=Typing\nStartupWMClass=KolvexaTyping\n");
         setMonitors({ LeftHalf, RightHalf });
         QTRY_COMPARE(QGuiApplication::screens().size(), 2);
         m_windowManager = std::make_unique<WindowManager>();
         QVERIFY(m_windowManager->waitUntilReady());
         m_directory = std::make_unique<DesktopEntryIndex>();
+        QTRY_VERIFY(m_directory->isReady());
         m_system = makeSystem();
         QCOMPARE(m_system->applicationControl(), WindowSystem::Control::Available);
     }
@@ -235,9 +240,9 @@ private Q_SLOTS:
         // Given an xterm with the focus.
         Terminal terminal({ u"-class"_s, u"KolvexaTyping"_s });
         QVERIFY(terminal.waitForWindow(u"KolvexaTyping"_s) != 0);
-        QSignalSpy frontmost(m_system.get(), &WindowSystem::frontmostChanged);
         activate(terminal.window());
-        QTRY_COMPARE(frontmost.count(), 1);
+        QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Typing"_s);
+        QSignalSpy frontmost(m_system.get(), &WindowSystem::frontmostChanged);
 
         // When a floating panel appears, the xterm keeps the focus.
         OverlayWindow panel;
@@ -254,7 +259,7 @@ private Q_SLOTS:
         QTRY_COMPARE(activeWindow(), quint32(panel.winId()));
         panel.close();
         QTRY_COMPARE(activeWindow(), terminal.window());
-        QCOMPARE(frontmost.count(), 1);
+        QCOMPARE(frontmost.count(), 0);
     }
 
     void shouldNotRegisterTheHotKeyWhileAnotherClientHoldsAVariant_data()
