@@ -114,15 +114,9 @@ struct StoredState
     // The open plan item of a task under the given identifier; its start is left for the caller.
     static PlanItem taskItem(const OpenTask &task, const QString &id);
 
-    // Folds tasks pulled from the sources into the open tasks (PulledTaskMerge.cpp).
-    void mergePulledTasks(const QList<OpenTask> &pulled, const QSet<ItemSource> &answered, const Calendar &calendar);
-
-    // Moves the document to the day of `now`; false when it is already there (Rollover.cpp).
+    // Moves the document to the day of `now`; false when it is already there (Rollover.cpp). The
+    // old day's goal steps are not banked here: `DayRollover::apply` banks them first.
     bool rollover(const QDateTime &now, const Calendar &calendar);
-
-    // Clears the debris of the day before it is planned again and names the tasks whose new
-    // placement the replan should account for (TidyUp.cpp).
-    QSet<QString> prepareTidyUp(const QDateTime &now, const QDateTime &dayStart);
 
     // Reminders, by item key "reminder:" + identifier (ReminderOperations.cpp). `followUpID` is
     // the identifier a follow-up gets when completing a repeating reminder makes one.
@@ -139,9 +133,6 @@ struct StoredState
     void pruneExtras(const QDateTime &now);
     // The files of all image attachments.
     QSet<QString> imagePaths() const;
-
-    // Adds the steps of the plan's done items to the goals they count for (GoalStepBanking.cpp).
-    void bankGoalSteps(const Calendar &calendar);
 
     friend bool operator==(const StoredState &, const StoredState &) = default;
     friend size_t qHash(const StoredState &s, size_t seed = 0)
