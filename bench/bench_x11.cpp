@@ -5,7 +5,7 @@
 #include "x11/WindowIdentity.h"
 #include "x11/X11WindowSystem.h"
 #include "x11/XcbConnection.h"
-#include "xdg/DesktopEntryIndex.h"
+#include "system/DesktopEntryIndex.h"
 
 #include <QDBusConnection>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "X11BenchDesktop.h"
 #include "x11/X11WindowSystem.h"
-#include "xdg/DesktopEntryIndex.h"
+#include "system/DesktopEntryIndex.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "xdg/DesktopEntryIndex.h"
+#include "system/DesktopEntryIndex.h"
 
 #include "support/AppIdAliases.h"
 
