@@ -2,10 +2,10 @@
 // pointer, and the identity of a window seen for the first time.
 
 #include "X11BenchDesktop.h"
+#include "system/DesktopEntryIndex.h"
 #include "x11/WindowIdentity.h"
 #include "x11/X11WindowSystem.h"
 #include "x11/XcbConnection.h"
-#include "system/DesktopEntryIndex.h"
 
 #include <QDBusConnection>
 #include <QDir>

@@ -3,8 +3,8 @@
 // time of the process and how often its event loop woke up, with the layer and without it.
 
 #include "X11BenchDesktop.h"
-#include "x11/X11WindowSystem.h"
 #include "system/DesktopEntryIndex.h"
+#include "x11/X11WindowSystem.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDBusConnection>

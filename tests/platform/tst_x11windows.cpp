@@ -1,7 +1,7 @@
 #include "DesktopTools.h"
 #include "XServer.h"
-#include "x11/X11WindowSystem.h"
 #include "system/DesktopEntryIndex.h"
+#include "x11/X11WindowSystem.h"
 
 #include <QDBusConnection>
 #include <QDir>
