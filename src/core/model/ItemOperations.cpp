@@ -6,6 +6,7 @@
 #include "model/ItemID.h"
 #include "model/ItemTask.h"
 #include "model/StoredState.h"
+#include "support/Json.h"
 
 #include <algorithm>
 
@@ -162,7 +163,7 @@ void StoredState::applyQuickEstimate(const OpenTask &estimated, double placehold
     if (!task.firstStep)
         task.firstStep = estimated.firstStep;
     if (!task.deadline)
-        task.deadline = estimated.deadline;
+        task.deadline = Json::storableInstant(estimated.deadline);
 }
 
 WriteBackQueue::Actions StoredState::syncWriteBack(const QDateTime &now)

@@ -5,6 +5,7 @@
 #include "model/ItemID.h"
 #include "model/ItemTask.h"
 #include "model/StoredState.h"
+#include "support/Json.h"
 
 #include <algorithm>
 
@@ -113,6 +114,8 @@ bool StoredState::laterToday(const QString &id, const QDateTime &now)
 
 bool StoredState::reschedule(const QString &id, const QDateTime &to, const QDateTime &now, const Calendar &calendar)
 {
+    if (!Json::isStorableInstant(to))
+        return false;
     const QString reminderPrefix = u"reminder:"_s;
     if (id.startsWith(reminderPrefix)) {
         const QString reminderID = id.sliced(reminderPrefix.size());

@@ -100,6 +100,7 @@ struct StoredState
     void resolvePostponed(const QString &taskID, PostponeDecision decision, const QDateTime &now);
     bool resolveItem(const QString &itemID, PostponeDecision decision, const QDateTime &now);
     void releaseForReplan(const QString &itemID);
+    // A deadline the state cannot hold (Json::isStorableInstant) counts as none given.
     void applyQuickEstimate(const OpenTask &estimated, double placeholderEstimate);
     WriteBackQueue::Actions syncWriteBack(const QDateTime &now);
 
@@ -107,6 +108,7 @@ struct StoredState
     bool complete(const QString &id, const QDateTime &now);
     bool postponeTask(const QString &taskID, const QDateTime &now, const Calendar &calendar, const QUuid &changeID);
     bool laterToday(const QString &id, const QDateTime &now);
+    // Refuses a target the state cannot hold (Json::isStorableInstant).
     bool reschedule(const QString &id, const QDateTime &to, const QDateTime &now, const Calendar &calendar);
     bool place(const QString &id, const QDateTime &start, double duration, const QDateTime &now);
     // The identifier itself when no plan item carries it, else the first free "<id>#n" from n = 2.
@@ -120,7 +122,8 @@ struct StoredState
 
     // Reminders, by item key "reminder:" + identifier (ReminderOperations.cpp). `followUpID` is
     // the identifier a follow-up gets when completing a repeating reminder makes one.
-    void addReminder(const Reminder &reminder, const std::optional<ItemExtras> &extras);
+    // Refuses a reminder with a point in time the state cannot hold (Json::isStorableInstant).
+    bool addReminder(const Reminder &reminder, const std::optional<ItemExtras> &extras);
     bool completeReminder(
         const QString &itemKey, const QDateTime &now, const Calendar &calendar, const QString &followUpID);
     bool toggleReminder(

@@ -242,6 +242,7 @@ void AppState::saveNow()
     const JSONStore::Encoding encoding = JSONStore::encode(m_doc);
     std::optional<QString> error = encoding.error;
     if (!error) {
+        m_store->reportClamped(encoding.clamped);
         if (m_lastWritten == encoding.bytes)
             return;
         error = m_store->write(encoding.bytes);

@@ -214,7 +214,8 @@ void AppState::updateHealth(const HealthState &health)
 bool AppState::addReminder(const Reminder &reminder, const std::optional<ItemExtras> &extras)
 {
     StoredState state = m_doc;
-    state.addReminder(reminder, extras);
+    if (!state.addReminder(reminder, extras))
+        return false;
     commit(state, true);
     return true;
 }

@@ -94,15 +94,15 @@ JSONStore::Encoding Backup::encode() const
     const auto encodedState = state.encode();
     const auto created = Json::encode(createdAt);
     if (!encodedState)
-        return { {}, encodedState.error->message };
+        return { {}, encodedState.error->message, {} };
     if (!created)
-        return { {}, created.error->message };
+        return { {}, created.error->message, {} };
     QJsonObject object;
     object.insert("formatVersion"_L1, formatVersion);
     object.insert("appVersion"_L1, appVersion);
     object.insert("createdAt"_L1, created.value);
     object.insert("state"_L1, encodedState.value);
-    return { JSONStore::encode(object), std::nullopt };
+    return { JSONStore::encode(object), std::nullopt, {} };
 }
 
 std::optional<QString> Backup::write(

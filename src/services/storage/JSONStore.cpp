@@ -102,10 +102,23 @@ std::optional<QString> JSONStore::writeAtomically(const QString &path, const QBy
 
 JSONStore::Encoding JSONStore::encode(const StoredState &state)
 {
+    QStringList clamped;
+    const Json::ClampScope scope(clamped);
     const auto encoded = state.encode();
     if (!encoded)
-        return { {}, encoded.error->message };
-    return { encode(encoded.value.toObject()), std::nullopt };
+        return { {}, encoded.error->message, {} };
+    return { encode(encoded.value.toObject()), std::nullopt, clamped };
+}
+
+void JSONStore::reportClamped(const QStringList &clamped) const
+{
+    for (const QString &path : clamped) {
+        if (m_reportedClamps.contains(path))
+            continue;
+        m_reportedClamps.insert(path);
+        qCWarning(lcState).noquote() << "Kolvexa: a point in time outside the years 1 to 9999 was saved as the"
+                                     << "nearest one the state file can hold:" << path;
+    }
 }
 
 std::optional<QString> JSONStore::save(const StoredState &state) const
@@ -115,6 +128,7 @@ std::optional<QString> JSONStore::save(const StoredState &state) const
     const Encoding encoding = encode(state);
     if (encoding.error)
         return encoding.error;
+    reportClamped(encoding.clamped);
     return write(encoding.bytes);
 }
 

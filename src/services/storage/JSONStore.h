@@ -13,7 +13,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -34,13 +36,18 @@ public:
     // leaves the previous one. Nothing on success, else why it failed.
     static std::optional<QString> writeAtomically(const QString &path, const QByteArray &bytes);
 
-    // The encoded state, or why it has no JSON form (a NaN somewhere).
+    // The encoded state, or why it has no JSON form (a NaN somewhere), and the key paths of the
+    // points in time that had to be written as the nearest one the reader takes.
     struct Encoding
     {
         QByteArray bytes;
         std::optional<QString> error;
+        QStringList clamped;
     };
     static Encoding encode(const StoredState &state);
+    // Logs each key path of `clamped` the first time this store meets it: a value left out of
+    // range is reported once per run, not at every save.
+    void reportClamped(const QStringList &clamped) const;
 
     // Writes the whole document; nothing on success, else why not. Refused after a load that
     // had to keep the file as it was (see keptFileReason).
@@ -78,4 +85,5 @@ private:
 
     QString m_path;
     std::optional<QString> m_keptFileReason;
+    mutable QSet<QString> m_reportedClamps;
 };

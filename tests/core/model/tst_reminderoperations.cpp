@@ -2,6 +2,7 @@
 #include "StateBuilders.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 using LocalTime::at;
@@ -178,6 +179,25 @@ private Q_SLOTS:
 
         r.due = at(calendar, expected);
         QCOMPARE(state.reminders[0], r);
+    }
+
+    // A time the state file could not read back is refused where the user or the repeat makes it.
+    void shouldRefuseTimesBeyondTheYear9999()
+    {
+        const QDateTime beyond(QDate(10000, 3, 1), QTime(12, 0), QTimeZone::utc());
+        const QDateTime lastEvening = at(berlin, u"9999-12-31 20:00"_s);
+        StoredState state = StateBuilders::stateOn(u"9999-12-31"_s);
+        state.reminders = { reminder(u"A"_s, u"9999-12-31 08:00"_s) };
+        state.openTasks = { StateBuilders::task(u"t"_s, 60) };
+        state.plan.items = { StateBuilders::item(u"t"_s, lastEvening, 30) };
+        const StoredState before = state;
+
+        QVERIFY(!state.addReminder(Reminder { u"B"_s, u"Far"_s, beyond, ReminderRepeat::Never, 1, {}, {} }, {}));
+        QVERIFY(!state.reschedule(u"reminder:A"_s, beyond, lastEvening, berlin));
+        QVERIFY(!state.reschedule(u"t"_s, beyond, lastEvening, berlin));
+        QVERIFY(!state.postponeReminder(u"reminder:A"_s, lastEvening, berlin));
+
+        QVERIFY(state == before);
     }
 
     void shouldPruneRemindersDoneOverThirtyDaysAgo()

@@ -121,6 +121,11 @@ private Q_SLOTS:
                                            << u"2073-10-14 09:00"_s << u"2073-10-15 09:00"_s;
         QTest::newRow("more than 99,999 steps") << QByteArray("UTC") << ReminderRepeat::Daily << 1
                                                 << u"1800-01-01 09:00"_s << u"2073-10-15 09:00"_s << QString();
+        QTest::newRow("last day the state can hold")
+            << QByteArray("UTC") << ReminderRepeat::Daily << 1 << u"9999-12-30 09:00"_s << u"9999-12-30 10:00"_s
+            << u"9999-12-31 09:00"_s;
+        QTest::newRow("ends where the state ends") << QByteArray("UTC") << ReminderRepeat::Monthly << 1
+                                                   << u"9999-12-15 09:00"_s << u"9999-12-15 10:00"_s << QString();
     }
     void shouldFindNextOccurrence()
     {

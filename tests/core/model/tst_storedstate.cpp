@@ -1,5 +1,6 @@
 #include "JsonFixture.h"
 #include "model/StoredState.h"
+#include "support/JsonText.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -67,6 +68,122 @@ QJsonObject with(QJsonObject object, const QString &key, const QJsonValue &value
 {
     object.insert(key, value);
     return object;
+}
+
+// The values a document of every record is filled with.
+struct Fill
+{
+    QDateTime instant;
+    int minutes = 0; // every whole number the reader takes as 32 bits; durations are as many minutes
+    qint64 count = 0; // the goal's banked steps, read as 64 bits
+    QString text;
+};
+
+// Every record of the document at least once, each field of it set from `fill`.
+StoredState everyRecord(const Fill &fill)
+{
+    const QString &text = fill.text;
+    const double seconds = fill.minutes * 60.0;
+    const QStringList texts { text };
+
+    PlanItem item;
+    item.id = text;
+    item.title = text;
+    item.start = fill.instant;
+    item.duration = seconds;
+    item.isFixed = true;
+    item.firstStep = text;
+    item.sourceKeys = texts;
+    item.postponeCount = fill.minutes;
+    item.action = ItemAction::url(text);
+    item.notes = text;
+    item.details = ItemDetails { text, text, text, text, fill.instant };
+
+    OpenTask task;
+    task.id = text;
+    task.title = text;
+    task.estimate = seconds;
+    task.deadline = fill.instant;
+    task.sourceKeys = texts;
+    task.postponeCount = fill.minutes;
+    task.minChunk = seconds;
+    task.firstStep = text;
+    task.notBeforeDay = text;
+
+    Routine routine;
+    routine.id = text;
+    routine.title = text;
+    routine.duration = seconds;
+    routine.weekdays = { fill.minutes };
+    routine.everyNthDay = fill.minutes;
+    routine.windowStart = fill.minutes;
+    routine.windowEnd = fill.minutes;
+    routine.firstStep = text;
+    routine.action = ItemAction::linkedInList(text);
+
+    StoredState state;
+    DaySettings &settings = state.settings;
+    for (int *minutes :
+        { &settings.wakeDefault, &settings.sleepDefault, &settings.workStart, &settings.workEnd,
+            &settings.overlaySeconds, &settings.bannerMinutesBefore, &settings.sittingLimitMinutes,
+            &settings.jokersPerDay, &settings.jokerMinutes, &settings.postponeLimit, &settings.plannerIntervalMinutes })
+        *minutes = fill.minutes;
+    settings.workdays = { fill.minutes };
+    settings.blockedBundleIDs = texts;
+    settings.sidebarDisplay = std::numeric_limits<quint32>::max();
+    state.routines = { routine };
+    state.checkIn = CheckIn { text, fill.minutes, fill.minutes, Energy::High, texts, fill.instant };
+    state.history = { { text,
+        DayRecord { text, texts, { { text, fill.minutes } }, fill.minutes, fill.minutes, fill.minutes, true,
+            { { text, fill.minutes } } } } };
+    state.openTasks = { task };
+    const PlanChange change { QUuid(u"6F1C1E1A-2B3C-4D5E-8F90-A1B2C3D4E5F6"_s), PlanChange::Kind::Moved, text, text,
+        fill.instant };
+    state.plan = DayPlan { text, { item }, { task }, { change }, fill.instant, texts };
+    state.dismissals = { { text, Dismissal { fill.instant, fill.instant } } };
+    state.fixedEvents = { item };
+    state.fixedEventsFetchedAt = fill.instant;
+    state.writeBack.pending = { { text, fill.instant } };
+    state.writeBack.written = { { text, text } };
+    state.writeBack.reopening = { text };
+    state.completableSourceKeys = { text };
+    state.reminders
+        = { Reminder { text, text, fill.instant, ReminderRepeat::Monthly, fill.minutes, fill.instant, text } };
+    state.extras = { { text,
+        ItemExtras {
+            { Attachment { text, Attachment::Kind::Link, text, text, fill.instant } }, text, fill.instant } } };
+    state.health = HealthState { HealthStatus::sick(text, SickSeverity::Heavy), true, text };
+    Goal goal;
+    goal.id = text;
+    goal.title = text;
+    goal.why = text;
+    goal.payoff = text;
+    goal.deadline = fill.instant;
+    goal.patterns = texts;
+    goal.percent = 50;
+    goal.steps = fill.count;
+    goal.start = fill.instant;
+    state.goals = { goal };
+    state.praised = { { text, fill.instant } };
+    state.blockPurposes = { { text, BlockPurpose::forGoal(text) } };
+    return state;
+}
+
+// A long text with everything JSON must escape or encode: quotes, backslashes, control
+// characters, umlauts and characters beyond the basic plane.
+QString longText()
+{
+    const QString piece = u"\"\\\n\t\u0001 äß 😀 "_s;
+    QString text;
+    while (text.size() < 100'000)
+        text += piece;
+    text.truncate(100'000);
+    return text;
+}
+
+QDateTime utc(QDate date, QTime time)
+{
+    return QDateTime(date, time, QTimeZone::utc());
 }
 
 } // namespace
@@ -412,6 +529,58 @@ private Q_SLOTS:
 
         QVERIFY(!state.encode());
         QVERIFY(StoredState().encode());
+    }
+
+    // What the state file's writer writes, its reader reads: every decode of a saved document
+    // succeeds, values in range come back unchanged, points in time beyond it as the nearest
+    // storable one, and steps as the reader's floor of zero.
+    void shouldReadBackEveryRecordWrittenWithValuesAtAndBeyondTheEdges_data()
+    {
+        QTest::addColumn<Fill>("written");
+        QTest::addColumn<Fill>("read");
+        const QDateTime ordinary = utc(QDate(2025, 3, 1), QTime(8, 30));
+        const QDateTime first = Json::firstStorableInstant();
+        const QDateTime last = Json::lastStorableInstant();
+        const int intMax = std::numeric_limits<int>::max();
+        const int intMin = std::numeric_limits<int>::min();
+        const qint64 countMax = std::numeric_limits<qint64>::max();
+        const QString word = u"Steuer"_s;
+
+        // Qt has no year 0: the year before 1 is -1.
+        QTest::newRow("year 0") << Fill { utc(QDate(-1, 12, 31), QTime(12, 0)), 0, 0, word }
+                                << Fill { first, 0, 0, word };
+        QTest::newRow("year 1") << Fill { first, 1, 1, word } << Fill { first, 1, 1, word };
+        QTest::newRow("year 9999") << Fill { last, 1439, 9999, word } << Fill { last, 1439, 9999, word };
+        QTest::newRow("year 10000") << Fill { utc(QDate(10000, 3, 1), QTime(12, 0)), 1440, 10000, word }
+                                    << Fill { last, 1440, 10000, word };
+        QTest::newRow("negative minutes and counts")
+            << Fill { ordinary, -1, -1, word } << Fill { ordinary, -1, 0, word };
+        QTest::newRow("smallest 32-bit minutes")
+            << Fill { ordinary, intMin, 0, word } << Fill { ordinary, intMin, 0, word };
+        QTest::newRow("2^31 minutes and counts")
+            << Fill { ordinary, intMax, qint64(1) << 31, word } << Fill { ordinary, intMax, qint64(1) << 31, word };
+        QTest::newRow("largest counts") << Fill { ordinary, intMax, countMax, word }
+                                        << Fill { ordinary, intMax, countMax, word };
+        QTest::newRow("empty texts") << Fill { ordinary, 30, 3, QString() } << Fill { ordinary, 30, 3, QString() };
+        QTest::newRow("100,000 characters")
+            << Fill { ordinary, 30, 3, longText() } << Fill { ordinary, 30, 3, longText() };
+    }
+
+    void shouldReadBackEveryRecordWrittenWithValuesAtAndBeyondTheEdges()
+    {
+        QFETCH(Fill, written);
+        QFETCH(Fill, read);
+
+        // The writer and reader of the state file: pretty JSON text, then a strict decode.
+        const auto encoded = everyRecord(written).encode();
+        QVERIFY(encoded);
+        QJsonParseError error;
+        const QJsonDocument file = QJsonDocument::fromJson(JsonText::pretty(encoded.value), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const auto decoded = decodeStrict(file.object());
+
+        QVERIFY2(decoded, qPrintable(decoded.error.message));
+        QVERIFY(*decoded.value == everyRecord(read));
     }
 
     void shouldCompareEveryField()

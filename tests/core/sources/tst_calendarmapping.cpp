@@ -47,6 +47,10 @@ private Q_SLOTS:
         QTest::newRow("santiago day without midnight")
             << "America/Santiago"_ba << components(2026, 9, 6) << u"2026-09-06 23:59"_s;
         QTest::newRow("no day named") << "Europe/Berlin"_ba << DateComponents {} << QString();
+        QTest::newRow("last day the state can hold")
+            << "Europe/Berlin"_ba << components(9999, 12, 31) << u"9999-12-31 23:59"_s;
+        QTest::newRow("a day beyond the year 9999 counts as none")
+            << "Europe/Berlin"_ba << components(10000, 3, 1, 12) << QString();
     }
     void shouldTurnDueDateIntoDeadline()
     {

@@ -2,6 +2,7 @@
 #include "sources/SourceMerge.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 using LocalTime::utc;
@@ -180,6 +181,24 @@ private Q_SLOTS:
         expected.deadline = std::nullopt; // an absent deadline at the source is taken over too
         QCOMPARE(merged.first(), expected);
         QCOMPARE(merged.size(), 2);
+    }
+
+    void shouldTakeNoDateBeyondTheYear9999FromSource()
+    {
+        const QDateTime beyond(QDate(10000, 3, 1), QTime(12, 0), QTimeZone::utc());
+        PlanItem farEvent = fixedEvent(u"far"_s, ItemSource::AppleCalendar, u"2026-03-10T09:00:00Z"_s);
+        farEvent.start = beyond;
+        OpenTask farTask = task(u"r1"_s, reminders, { u"appleReminders:1"_s });
+        farTask.deadline = beyond;
+
+        const QList<PlanItem> events = SourceMerge::fixedEvents({},
+            { farEvent, fixedEvent(u"near"_s, ItemSource::AppleCalendar, u"2026-03-10T09:00:00Z"_s) },
+            { ItemSource::AppleCalendar });
+        const QList<OpenTask> tasks = SourceMerge::openTasks({}, { farTask }, { reminders }, {});
+
+        QCOMPARE(ids(events), QStringList { u"near"_s });
+        QCOMPARE(ids(tasks), QStringList { u"r1"_s });
+        QVERIFY(!tasks.first().deadline);
     }
 };
 

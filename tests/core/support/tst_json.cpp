@@ -181,6 +181,58 @@ private Q_SLOTS:
         QCOMPARE(Json::formatInstant(beforeEpoch), u"1969-12-31T23:59:58Z"_s);
     }
 
+    void shouldWriteOnlyInstantsItsReaderTakes_data()
+    {
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<bool>("storable");
+        QTest::addColumn<QString>("written");
+        const auto utc = [](QDate date, QTime time) { return QDateTime(date, time, QTimeZone::utc()); };
+        // Qt has no year 0: the year before 1 is -1.
+        QTest::newRow("year 0") << utc(QDate(-1, 12, 31), QTime(23, 59, 59)) << false << u"0001-01-01T00:00:00Z"_s;
+        QTest::newRow("far in the past") << utc(QDate(-4000, 1, 1), QTime(0, 0)) << false << u"0001-01-01T00:00:00Z"_s;
+        QTest::newRow("first second of year 1")
+            << utc(QDate(1, 1, 1), QTime(0, 0)) << true << u"0001-01-01T00:00:00Z"_s;
+        QTest::newRow("last second of 9999")
+            << utc(QDate(9999, 12, 31), QTime(23, 59, 59, 999)) << true << u"9999-12-31T23:59:59Z"_s;
+        QTest::newRow("year 10000") << utc(QDate(10000, 3, 1), QTime(12, 0)) << false << u"9999-12-31T23:59:59Z"_s;
+        QTest::newRow("10000 in Berlin, 9999 in UTC") << QDateTime(QDate(10000, 1, 1), QTime(0, 30),
+            QTimeZone("Europe/Berlin")) << true << u"9999-12-31T23:30:00Z"_s;
+    }
+
+    void shouldWriteOnlyInstantsItsReaderTakes()
+    {
+        QFETCH(QDateTime, instant);
+        QFETCH(bool, storable);
+        QFETCH(QString, written);
+
+        QCOMPARE(Json::isStorableInstant(instant), storable);
+        QCOMPARE(Json::storableInstant(instant).has_value(), storable);
+        const auto encoded = Json::encode(instant);
+        QVERIFY(encoded);
+        QCOMPARE(encoded.value.toString(), written);
+        QCOMPARE(Json::decode<QDateTime>(encoded.value).value, Json::parseInstant(written));
+    }
+
+    void shouldNameEveryValueBroughtIntoRangeByItsKeyPath()
+    {
+        const QDateTime beyond(QDate(10000, 3, 1), QTime(12, 0), QTimeZone::utc());
+        const QDateTime within(QDate(2025, 3, 1), QTime(8, 30), QTimeZone::utc());
+        const QMap<QString, QList<Sample>> document { { u"tasks"_s,
+            { Sample { u"a"_s, false, {}, {}, within, 0 }, Sample { u"b"_s, false, {}, {}, beyond, 0 } } } };
+
+        QStringList clamped;
+        {
+            const Json::ClampScope scope(clamped);
+            QVERIFY(Json::encode(document));
+            QVERIFY(Json::encode(QList<QDateTime> { beyond, within }));
+        }
+        QVERIFY(Json::encode(document)); // still brought into range, but noted nowhere
+
+        QCOMPARE(clamped, (QStringList { u"[\"tasks\"][1].at"_s, u"[0]"_s }));
+        QCOMPARE(Json::KeyPathFrame::current(), QString());
+        QVERIFY(!Json::encode(QDateTime())); // an invalid point in time has no nearest one
+    }
+
     void shouldRefuseNonFiniteNumbers()
     {
         QVERIFY(!Json::encode(std::numeric_limits<double>::quiet_NaN()));

@@ -5,8 +5,11 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QTimer>
 #include <QUuid>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace StateFixture;
@@ -294,6 +297,61 @@ private Q_SLOTS:
 
         QCOMPARE(state->settings().workEnd, 960);
         QTRY_COMPARE(readAll(harness.statePath()), JSONStore::encode(state->snapshot()).bytes);
+    }
+
+    // A deadline in the year 10000 must never cost the file: typed into the quick input it counts
+    // as none; set where nothing checks it, it is saved as the last second of 9999 and logged once.
+    void shouldStartAgainOnTheSavedFileAfterADeadlineInTheYear10000_data()
+    {
+        QTest::addColumn<bool>("pastEveryCheck");
+        QTest::addColumn<QDateTime>("deadlineAfterStart"); // invalid: none
+        QTest::newRow("typed into the quick input") << false << QDateTime();
+        QTest::newRow("set where nothing checks it") << true << Json::lastStorableInstant();
+    }
+
+    void shouldStartAgainOnTheSavedFileAfterADeadlineInTheYear10000()
+    {
+        QFETCH(bool, pastEveryCheck);
+        QFETCH(QDateTime, deadlineAfterStart);
+        const QDateTime beyond(QDate(10000, 3, 1), QTime(12, 0), QTimeZone::utc());
+        Harness harness;
+        auto state = harness.settled();
+
+        // given: a task whose deadline lies in the year 10000
+        QString id;
+        if (pastEveryCheck) {
+            OpenTask task = quickTask(u"tax"_s, 30);
+            task.deadline = beyond;
+            id = task.id;
+            state->setOpenTasks(state->openTasks() + QList<OpenTask> { task });
+            QTest::ignoreMessage(QtWarningMsg,
+                QRegularExpression(u"point in time outside the years 1 to 9999.*openTasks\\[0\\]\\.deadline"_s));
+            QTest::failOnWarning(QRegularExpression(u"outside the years 1 to 9999"_s));
+        } else {
+            state->setQuickInputEstimator([beyond](QString text) -> QCoro::Task<std::optional<OpenTask>> {
+                OpenTask task = quickTask(text, 60);
+                task.deadline = beyond;
+                co_return task;
+            });
+            id = *state->addQuickInput(u"Steuer bis 1.3.10000"_s);
+            QTRY_COMPARE(state->openTasks().last().estimate, 3600.0);
+        }
+        // when: it is saved, saved again after another change (no second message), and the
+        // program starts again on the file
+        state->saveNow();
+        state->setHealth(HealthState { HealthStatus::healthy(), true, std::nullopt });
+        state->saveNow();
+        state.reset();
+        harness.store = std::make_unique<JSONStore>(JSONStore::defaultPath());
+        auto again = harness.make();
+
+        // then: nothing was set aside, and the task is there
+        QCOMPARE(
+            QDir(QFileInfo(harness.statePath()).absolutePath()).entryList({ u"state.corrupt-*"_s }), QStringList());
+        const auto task = std::find_if(
+            again->openTasks().cbegin(), again->openTasks().cend(), [&](const OpenTask &t) { return t.id == id; });
+        QVERIFY(task != again->openTasks().cend());
+        QCOMPARE(task->deadline.value_or(QDateTime()), deadlineAfterStart);
     }
 };
 
