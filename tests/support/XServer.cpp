@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,8 @@ XServer::XServer()
         return;
     }
     if (pid == 0) {
+        // A test that is killed (a time-out) takes its server with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         const QByteArray fd = QByteArray::number(fds[1]);
         const int null = open("/dev/null", O_RDWR);
