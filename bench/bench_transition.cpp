@@ -39,8 +39,9 @@ TransitionInput withMemory(TransitionInput input)
 TransitionInput sampleDay()
 {
     int counter = 0;
-    const auto newUuid
-        = [&counter] { return QUuid::fromString(u"00000000-0000-0000-0000-%1"_s.arg(++counter, 12, 10, u'0')); };
+    const auto newUuid = [&counter]() mutable {
+        return QUuid::fromString(u"00000000-0000-0000-0000-%1"_s.arg(++counter, 12, 10, QLatin1Char('0')));
+    };
     const SampleData::Sample sample
         = SampleData::baseDay(StoredState {}, berlin.startOfDay(day), 10 * 60 + 40, false, berlin, newUuid);
     TransitionInput input;
@@ -57,7 +58,7 @@ TransitionInput denseDay()
         Category::Project, Category::Body };
     for (int i = 0; i < 40; ++i) {
         PlanItem item;
-        item.id = u"item-%1"_s.arg(i, 2, 10, u'0');
+        item.id = u"item-%1"_s.arg(i, 2, 10, QLatin1Char('0'));
         item.title = item.id;
         item.category = categories.at(i % categories.size());
         item.start = berlin.instant(day, 7 * 60 + i * 20);
