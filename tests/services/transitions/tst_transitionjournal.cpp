@@ -1,8 +1,7 @@
 // The journal of early unlocks, on real files in a temporary folder.
 
-#include "transitions/TransitionJournal.h"
-
 #include "support/Json.h"
+#include "transitions/TransitionJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,8 +103,8 @@ void TransitionJournalTest::shouldNeverReplaceAFileItCannotOpen()
 
 void TransitionJournalTest::shouldRefuseAnUnknownKind()
 {
-    const auto read = Json::decode<Entry>(QJsonDocument::fromJson(
-        R"({"at":"2026-03-14T18:00:00Z","kind":"bribe","reason":"","minutes":5})"_ba).object());
+    const auto read = Json::decode<Entry>(
+        QJsonDocument::fromJson(R"({"at":"2026-03-14T18:00:00Z","kind":"bribe","reason":"","minutes":5})"_ba).object());
     QVERIFY(!read);
 }
 
