@@ -26,7 +26,10 @@ std::optional<QDateTime> readTime(const Json::ObjectReader &reader, QLatin1Strin
         return std::nullopt;
     if (std::abs(*seconds) > largestStoredSeconds)
         Json::fail(Json::DecodeError::Kind::DataCorrupted, u"%1: the time lies out of range"_s.arg(key));
-    return referenceDate().addMSecs(qint64(std::llround(*seconds * 1000.0)));
+    const QDateTime time = referenceDate().addMSecs(qint64(std::llround(*seconds * 1000.0)));
+    if (!Json::isStorableInstant(time))
+        Json::fail(Json::DecodeError::Kind::DataCorrupted, u"%1: the time lies out of range"_s.arg(key));
+    return time;
 }
 
 void writeTime(Json::ObjectWriter &writer, QLatin1StringView key, const std::optional<QDateTime> &time)

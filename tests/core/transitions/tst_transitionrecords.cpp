@@ -284,6 +284,8 @@ void TransitionRecordsTest::storedMemoryShouldFailWhole_data()
         << "{'day':'2026-03-02','acked':[{'banner':{'_0':'a'}},{'nap':{'_0':'b'}}],'feierabendScreenDismissed':false}"_ba;
     QTest::newRow("time out of range")
         << "{'day':'2026-03-02','acked':[],'feierabendScreenDismissed':false,'whyAskedAt':1e300}"_ba;
+    QTest::newRow("time past the year 9999")
+        << "{'day':'2026-03-02','acked':[],'feierabendScreenDismissed':false,'checkedOutAt':3e11}"_ba;
     QTest::newRow("not an object") << "[]"_ba;
 }
 
