@@ -1,0 +1,153 @@
+#include "sources/YarvoTransfer.h"
+
+#include "sources/MCPDecoder.h"
+
+namespace {
+
+YarvoTransfer::Answer answerOf(MCPDecoder::Result result)
+{
+    if (auto *error = std::get_if<MCPError>(&result))
+        return YarvoFailure(*error);
+    return std::optional<JSONValue>(std::get<JSONValue>(std::move(result)));
+}
+
+} // namespace
+
+YarvoTransfer::YarvoTransfer(QNetworkReply *reply, std::optional<qint64> expected, Limits limits, QObject *parent)
+    : QObject(parent)
+    , m_reply(reply)
+    , m_expected(expected)
+    , m_limits(limits)
+    , m_lines(limits.maxLineBytes)
+{
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (takeHead())
+            takeBody();
+    });
+    connect(reply, &QIODevice::readyRead, this, [this] {
+        if (takeHead())
+            takeBody();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this] { takeEnd(); });
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { finish(YarvoError::unreachable(), QNetworkReply::TimeoutError); });
+    m_deadline.start(m_limits.deadline);
+}
+
+YarvoTransfer::~YarvoTransfer()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+}
+
+bool YarvoTransfer::takeHead()
+{
+    if (m_finished)
+        return false;
+    if (m_headTaken)
+        return true;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return false;
+    m_headTaken = true;
+    // Qt reports 401, 404 and 5xx as reply errors too; the status is what the service said.
+    if (m_reply->hasRawHeader("Mcp-Session-Id"))
+        m_outcome.sessionID = QString::fromUtf8(m_reply->rawHeader("Mcp-Session-Id"));
+    const int code = status.toInt();
+    if (code == 401 || code == 403) {
+        finish(YarvoError::unauthorized());
+        return false;
+    }
+    if (code < 200 || code > 299) {
+        finish(YarvoError::http(code));
+        return false;
+    }
+    if (!m_expected) {
+        finish(std::optional<JSONValue>());
+        return false;
+    }
+    if (m_reply->hasRawHeader("Content-Type"))
+        m_contentType = QString::fromUtf8(m_reply->rawHeader("Content-Type"));
+    m_stream = MCPDecoder::isEventStream(m_contentType);
+    return true;
+}
+
+void YarvoTransfer::takeBody()
+{
+    const QByteArray bytes = m_reply->readAll();
+    m_received += bytes.size();
+    if (m_received > m_limits.maxBodyBytes) {
+        finish(MCPError::invalidResponse());
+        return;
+    }
+    if (!m_stream) {
+        m_body += bytes;
+        return;
+    }
+    if (!m_lines.append(bytes)) {
+        finish(MCPError::invalidResponse());
+        return;
+    }
+    while (!m_finished) {
+        const std::optional<QByteArray> line = m_lines.takeLine();
+        if (!line)
+            break;
+        takeLine(*line);
+    }
+    if (!m_finished && m_lines.isOverLimit())
+        finish(MCPError::invalidResponse());
+}
+
+void YarvoTransfer::takeLine(QByteArrayView line)
+{
+    const std::optional<JSONValue> message = MCPDecoder::sseMessage(line);
+    if (message && MCPDecoder::isAnswer(*message, *m_expected))
+        finish(answerOf(MCPDecoder::result(*message)));
+}
+
+void YarvoTransfer::takeEnd()
+{
+    if (m_finished)
+        return;
+    if (takeHead())
+        takeBody();
+    if (m_finished)
+        return;
+    // Without a status the service was never heard; a transfer that broke off after the head
+    // (the 10-second silence included) failed on the way as well.
+    if (!m_headTaken || m_reply->error() != QNetworkReply::NoError) {
+        finish(YarvoError::unreachable(), m_reply->error());
+        return;
+    }
+    if (m_stream) {
+        if (const std::optional<QByteArray> rest = m_lines.takeRest())
+            takeLine(*rest);
+        if (!m_finished)
+            finish(MCPError::invalidResponse());
+        return;
+    }
+    finish(answerOf(MCPDecoder::response(m_body, m_contentType, *m_expected)));
+}
+
+void YarvoTransfer::finish(Answer answer, QNetworkReply::NetworkError networkError)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_deadline.stop();
+    m_outcome.answer = std::move(answer);
+    m_outcome.networkError = networkError;
+    m_body.clear();
+    // Aborting emits the reply's signals at once; they must not come back here.
+    if (m_reply) {
+        m_reply->disconnect(this);
+        if (m_reply->isRunning())
+            m_reply->abort();
+        m_reply->deleteLater();
+        m_reply = nullptr;
+    }
+    Q_EMIT finished();
+}
