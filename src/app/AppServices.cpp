@@ -2,6 +2,7 @@
 
 #include "DailyBackup.h"
 #include "JSONStore.h"
+#include "Keychain.h"
 #include "SystemClock.h"
 #include "kit/Texts.h"
 #include "sample/SampleInstaller.h"
@@ -9,6 +10,7 @@
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "sources/YarvoClient.h"
 #include "state/AppState.h"
 #include "updates/AppUpdater.h"
 
@@ -74,6 +76,12 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     updates.settings = m_userDefaults.get();
     updates.openUrl = m_config.openUrl;
     m_updater = std::make_unique<AppUpdater>(std::move(updates));
+
+    m_secrets = std::make_unique<Keychain>();
+    YarvoClient::Options yarvo;
+    yarvo.network = m_network.get();
+    yarvo.secrets = m_secrets.get();
+    m_yarvo = std::make_unique<YarvoClient>(std::move(yarvo));
 
     m_clock.setInterval(clockInterval);
     m_clock.setTimerType(Qt::CoarseTimer);

@@ -51,14 +51,14 @@ public:
 
     // The owners of the sockets that would take a connection to host:port; nothing when that
     // cannot be found out.
-    using ListenerOwners = std::function<std::optional<QList<uint>>(const QString &host, quint16 port)>;
+    using ListenerLookup = std::function<std::optional<QList<uint>>(const QString &host, quint16 port)>;
 
     struct Options
     {
         QUrl endpoint = defaultEndpoint(); // tests name a loopback server of their own
         QNetworkAccessManager *network = nullptr; // required
         SecretStore *secrets = nullptr; // required
-        ListenerOwners listenerOwners; // none: the kernel's socket tables
+        ListenerLookup listenerOwners; // none: the kernel's socket tables
         std::optional<uint> user; // none: the user running the program
         Limits limits;
     };

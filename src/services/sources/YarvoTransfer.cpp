@@ -36,10 +36,24 @@ YarvoTransfer::YarvoTransfer(QNetworkReply *reply, std::optional<qint64> expecte
 
 YarvoTransfer::~YarvoTransfer()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
+    if (m_reply)
+        release(m_reply);
+}
+
+void YarvoTransfer::release(QNetworkReply *reply)
+{
+    // Aborting emits the reply's signals at once; they must not come back here.
+    reply->disconnect(this);
+    if (!reply->isRunning()) {
+        reply->deleteLater();
+    } else if (reply->error() == QNetworkReply::NoError) {
+        reply->abort();
+        reply->deleteLater();
+    } else {
+        // Qt has flagged the status (401, 404, 5xx) as the reply's error already, and ending it
+        // now would report a second one; its short body ends it soon, and the silence limit at
+        // the latest.
+        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     }
 }
 
@@ -47,31 +61,34 @@ bool YarvoTransfer::takeHead()
 {
     if (m_finished)
         return false;
-    if (m_headTaken)
-        return true;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return false;
-    m_headTaken = true;
-    // Qt reports 401, 404 and 5xx as reply errors too; the status is what the service said.
-    if (m_reply->hasRawHeader("Mcp-Session-Id"))
-        m_outcome.sessionID = QString::fromUtf8(m_reply->rawHeader("Mcp-Session-Id"));
-    const int code = status.toInt();
-    if (code == 401 || code == 403) {
-        finish(YarvoError::unauthorized());
+    if (!m_headTaken) {
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid())
+            return false;
+        m_headTaken = true;
+        if (m_reply->hasRawHeader("Mcp-Session-Id"))
+            m_outcome.sessionID = QString::fromUtf8(m_reply->rawHeader("Mcp-Session-Id"));
+        // The status is what the service said, although Qt reports 401, 404 and 5xx as reply errors
+        // too. Such an answer is let run to its end: ending it early makes Qt report a second
+        // error of its own.
+        const int code = status.toInt();
+        if (code == 401 || code == 403) {
+            m_refusal = YarvoError::unauthorized();
+        } else if (code < 200 || code > 299) {
+            m_refusal = YarvoError::http(code);
+        } else if (!m_expected) {
+            finish(std::optional<JSONValue>());
+            return false;
+        } else {
+            if (m_reply->hasRawHeader("Content-Type"))
+                m_contentType = QString::fromUtf8(m_reply->rawHeader("Content-Type"));
+            m_stream = MCPDecoder::isEventStream(m_contentType);
+        }
+    }
+    if (m_refusal) {
+        m_reply->readAll(); // a refusal's body is not read
         return false;
     }
-    if (code < 200 || code > 299) {
-        finish(YarvoError::http(code));
-        return false;
-    }
-    if (!m_expected) {
-        finish(std::optional<JSONValue>());
-        return false;
-    }
-    if (m_reply->hasRawHeader("Content-Type"))
-        m_contentType = QString::fromUtf8(m_reply->rawHeader("Content-Type"));
-    m_stream = MCPDecoder::isEventStream(m_contentType);
     return true;
 }
 
@@ -116,6 +133,10 @@ void YarvoTransfer::takeEnd()
         takeBody();
     if (m_finished)
         return;
+    if (m_refusal) {
+        finish(*m_refusal);
+        return;
+    }
     // Without a status the service was never heard; a transfer that broke off after the head
     // (the 10-second silence included) failed on the way as well.
     if (!m_headTaken || m_reply->error() != QNetworkReply::NoError) {
@@ -141,12 +162,8 @@ void YarvoTransfer::finish(Answer answer, QNetworkReply::NetworkError networkErr
     m_outcome.answer = std::move(answer);
     m_outcome.networkError = networkError;
     m_body.clear();
-    // Aborting emits the reply's signals at once; they must not come back here.
     if (m_reply) {
-        m_reply->disconnect(this);
-        if (m_reply->isRunning())
-            m_reply->abort();
-        m_reply->deleteLater();
+        release(m_reply);
         m_reply = nullptr;
     }
     Q_EMIT finished();

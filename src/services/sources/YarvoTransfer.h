@@ -56,18 +56,22 @@ Q_SIGNALS:
     void finished();
 
 private:
-    // The status decides first; false while the head has not arrived.
+    // The status decides first; false while the head has not arrived, and for every status but
+    // a success.
     bool takeHead();
     void takeBody();
     void takeEnd();
     void takeLine(QByteArrayView line);
     void finish(Answer answer, QNetworkReply::NetworkError networkError = QNetworkReply::NoError);
+    // Ends the reply without waiting for the rest of it, and lets it go.
+    void release(QNetworkReply *reply);
 
     QPointer<QNetworkReply> m_reply;
     std::optional<qint64> m_expected;
     Limits m_limits;
     QTimer m_deadline;
     bool m_headTaken = false;
+    std::optional<YarvoError> m_refusal; // a status outside 200 to 299, decided at its end
     bool m_stream = false;
     std::optional<QString> m_contentType;
     qint64 m_received = 0;
