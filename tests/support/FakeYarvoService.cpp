@@ -131,9 +131,10 @@ LoopbackHttpServer::Response FakeYarvoService::handle(const LoopbackHttpServer::
     if (method == "initialize"_L1) {
         const QByteArray session = "session-" + QByteArray::number(++m_sessionsIssued);
         m_sessions.insert(session);
-        return reply(JSONValue::Object { { u"protocolVersion"_s, u"2025-03-26"_s },
-                         { u"capabilities"_s, JSONValue::Object { { u"tools"_s, JSONValue::Object {} } } },
-                         { u"serverInfo"_s, JSONValue::Object { { u"name"_s, u"yarvo"_s }, { u"version"_s, u"1"_s } } } },
+        return reply(
+            JSONValue::Object { { u"protocolVersion"_s, u"2025-03-26"_s },
+                { u"capabilities"_s, JSONValue::Object { { u"tools"_s, JSONValue::Object {} } } },
+                { u"serverInfo"_s, JSONValue::Object { { u"name"_s, u"yarvo"_s }, { u"version"_s, u"1"_s } } } },
             session);
     }
     const std::optional<QByteArray> session = message.sessionID();
@@ -161,5 +162,6 @@ JSONValue FakeYarvoService::callTool(const JSONValue &params) const
     if (name == "complete_task"_L1)
         return complete(arguments);
     return JSONValue::Object { { u"isError"_s, true },
-        { u"content"_s, JSONValue::Array { JSONValue::Object { { u"type"_s, u"text"_s }, { u"text"_s, u"unknown tool"_s } } } } };
+        { u"content"_s,
+            JSONValue::Array { JSONValue::Object { { u"type"_s, u"text"_s }, { u"text"_s, u"unknown tool"_s } } } } };
 }

@@ -59,8 +59,8 @@ public:
     // A tool result whose one text block holds the payload as JSON.
     static JSONValue textResult(const JSONValue &payload);
     // An answer message framed for the mode, with the session header when one is given.
-    static LoopbackHttpServer::Response answer(Mode mode, const JSONValue &message,
-        const std::optional<QByteArray> &session = std::nullopt);
+    static LoopbackHttpServer::Response answer(
+        Mode mode, const JSONValue &message, const std::optional<QByteArray> &session = std::nullopt);
     // The default tool list: "get_agenda" with "date", "complete_task" with "id" and "completed".
     static JSONValue::Array defaultTools();
 

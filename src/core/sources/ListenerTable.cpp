@@ -61,12 +61,9 @@ QList<Address> accepting(const QString &host)
 
 } // namespace
 
-QList<uint> owners(QByteArrayView table, const QString &host, quint16 port)
+QList<Listener> parse(QByteArrayView table)
 {
-    const QList<Address> wanted = accepting(host);
-    QList<uint> result;
-    if (wanted.isEmpty())
-        return result;
+    QList<Listener> result;
     for (const QByteArray &line : QByteArray(table.data(), table.size()).split('\n')) {
         // "sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode ..."
         const QList<QByteArray> fields = line.simplified().split(' ');
@@ -76,13 +73,24 @@ QList<uint> owners(QByteArrayView table, const QString &host, quint16 port)
         if (colon < 0)
             continue;
         bool portOK = false;
-        const uint localPort = QByteArrayView(fields[1]).sliced(colon + 1).toUInt(&portOK, 16);
+        const uint port = QByteArrayView(fields[1]).sliced(colon + 1).toUInt(&portOK, 16);
         const std::optional<Address> local = address(QByteArrayView(fields[1]).first(colon));
         bool uidOK = false;
         const uint uid = fields[7].toUInt(&uidOK);
-        if (!portOK || !uidOK || !local || localPort != port || !wanted.contains(*local))
+        if (!portOK || port > 0xffff || !uidOK || !local)
             continue;
-        result.append(uid);
+        result.append({ *local, quint16(port), uid });
+    }
+    return result;
+}
+
+QList<uint> owners(const QList<Listener> &listeners, const QString &host, quint16 port)
+{
+    const QList<Address> wanted = accepting(host);
+    QList<uint> result;
+    for (const Listener &listener : listeners) {
+        if (listener.port == port && wanted.contains(listener.address))
+            result.append(listener.uid);
     }
     return result;
 }

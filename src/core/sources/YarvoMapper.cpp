@@ -156,8 +156,8 @@ std::optional<QDateTime> internetDateTime(QStringView text)
             return std::nullopt;
         offsetSeconds = (hours * 60 + minutes) * 60 * (zone[0] == u'-' ? -1 : 1);
     }
-    const QDateTime utc(fields->date, QTime(fields->hour, fields->minute, fields->second, milliseconds),
-        QTimeZone::utc());
+    const QDateTime utc(
+        fields->date, QTime(fields->hour, fields->minute, fields->second, milliseconds), QTimeZone::utc());
     return storable(utc.addSecs(-offsetSeconds));
 }
 
@@ -284,8 +284,8 @@ std::optional<QString> calendarName(const JSONValue &raw)
     return text(value);
 }
 
-std::optional<PlanItem> event(const JSONValue &raw, const QDateTime &day, const QDateTime &dayStart,
-    const Calendar &calendar)
+std::optional<PlanItem> event(
+    const JSONValue &raw, const QDateTime &day, const QDateTime &dayStart, const Calendar &calendar)
 {
     static const QStringList idNames { u"id"_s, u"uid"_s };
     static const QStringList titleNames { u"title"_s, u"name"_s, u"summary"_s };

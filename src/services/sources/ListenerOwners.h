@@ -1,7 +1,7 @@
 #pragma once
 
-// The owners of the sockets that would accept a connection to a loopback port, from the kernel's
-// socket tables of this machine.
+// The owners of the sockets that would accept a connection to a loopback port on this machine,
+// from the kernel's socket diagnostics, or from its socket tables where those cannot be asked.
 
 #include <QList>
 #include <QString>
@@ -10,7 +10,7 @@
 
 namespace ListenerOwners {
 
-// Nothing when neither table can be read: then nobody can be vouched for.
+// Nothing when the kernel cannot be asked at all: then nobody can be vouched for.
 std::optional<QList<uint>> read(const QString &host, quint16 port);
 
 } // namespace ListenerOwners

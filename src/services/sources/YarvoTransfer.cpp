@@ -30,7 +30,8 @@ YarvoTransfer::YarvoTransfer(QNetworkReply *reply, std::optional<qint64> expecte
     });
     connect(reply, &QNetworkReply::finished, this, [this] { takeEnd(); });
     m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] { finish(YarvoError::unreachable(), QNetworkReply::TimeoutError); });
+    connect(&m_deadline, &QTimer::timeout, this,
+        [this] { finish(YarvoError::unreachable(), QNetworkReply::TimeoutError); });
     m_deadline.start(m_limits.deadline);
 }
 

@@ -89,12 +89,10 @@ private Q_SLOTS:
         const QString stream = u"text/event-stream"_s;
         QTest::newRow("single answer") << json("{'jsonrpc':'2.0','id':1,'result':{'ok':true}}") << plain
                                        << u"{\"ok\":true}"_s;
-        QTest::newRow("no content type reads JSON")
-            << json("{'id':1,'result':2}") << QString() << u"2"_s;
-        QTest::newRow("batch: the second answers")
-            << json("[{'jsonrpc':'2.0','method':'notifications/progress'},{'id':1,'result':'mine'},"
-                    "{'id':2,'result':'other'}]")
-            << plain << u"\"mine\""_s;
+        QTest::newRow("no content type reads JSON") << json("{'id':1,'result':2}") << QString() << u"2"_s;
+        QTest::newRow("batch: the second answers") << json(
+            "[{'jsonrpc':'2.0','method':'notifications/progress'},{'id':1,'result':'mine'},"
+            "{'id':2,'result':'other'}]") << plain << u"\"mine\""_s;
         QTest::newRow("batch without the answer") << json("[{'id':2,'result':1}]") << plain << u"invalidResponse"_s;
         QTest::newRow("not JSON") << QByteArray("{'id':1,") << plain << u"invalidResponse"_s;
         QTest::newRow("identifier as text") << json("{'id':'1','result':1}") << plain << u"invalidResponse"_s;
@@ -127,9 +125,9 @@ private Q_SLOTS:
             << json("data: {'id':1,\ndata: 'result':'a'}\n") << stream << u"invalidResponse"_s;
         QTest::newRow("stream: tabs and spaces around the message")
             << json("data: \t {'id':1,'result':'a'} \t\n") << stream << u"\"a\""_s;
-        QTest::newRow("stream: U+2028, U+2029 and U+0085 stand raw inside a title")
-            << json("data: {'id':1,'result':{'title':'one\xe2\x80\xa8two\xe2\x80\xa9three\xc2\x85" "four'}}\n")
-            << stream << u"{\"title\":\"one\u2028two\u2029three\u0085four\"}"_s;
+        QTest::newRow("stream: U+2028, U+2029 and U+0085 stand raw inside a title") << json(
+            "data: {'id':1,'result':{'title':'one\xe2\x80\xa8two\xe2\x80\xa9three\xc2\x85"
+            "four'}}\n") << stream << u"{\"title\":\"one\u2028two\u2029three\u0085four\"}"_s;
         QTest::newRow("stream: invalid UTF-8 reads as a replacement character")
             << json("data: {'id':1,'result':'a\xff'}\n") << stream << u"\"a\uFFFD\""_s;
     }
@@ -148,8 +146,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("toolResult");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("structured content") << json("{'structuredContent':{'tasks':[]},'content':[{'text':'1'}]}")
-                                            << u"{\"tasks\":[]}"_s;
+        QTest::newRow("structured content")
+            << json("{'structuredContent':{'tasks':[]},'content':[{'text':'1'}]}") << u"{\"tasks\":[]}"_s;
         QTest::newRow("failure without content") << json("{'isError':true}") << u"tool(\"tool error\")"_s;
         QTest::newRow("failure names its first text")
             << json("{'isError':true,'content':[{'text':'no such task'},{'text':'later'}]}")
@@ -192,11 +190,13 @@ private Q_SLOTS:
             << QList<QByteArray> { "data: a\r", "\ndata: b\r\n" } << QList<QByteArray> { "data: a", "data: b" };
         QTest::newRow("a line in three pieces, the last one unended")
             << QList<QByteArray> { "da", "ta: ", "x" } << QList<QByteArray> { "data: x" };
-        QTest::newRow("empty lines are skipped")
-            << QList<QByteArray> { "\n\r\n\ra\n\n" } << QList<QByteArray> { "a" };
-        QTest::newRow("Unicode separators are no line ends")
-            << QList<QByteArray> { "a\xe2\x80\xa8" "b\xc2\x85" "c\v\fd\n" }
-            << QList<QByteArray> { "a\xe2\x80\xa8" "b\xc2\x85" "c\v\fd" };
+        QTest::newRow("empty lines are skipped") << QList<QByteArray> { "\n\r\n\ra\n\n" } << QList<QByteArray> { "a" };
+        QTest::newRow("Unicode separators are no line ends") << QList<QByteArray> { "a\xe2\x80\xa8"
+                                                                                    "b\xc2\x85"
+                                                                                    "c\v\fd\n" }
+                                                             << QList<QByteArray> { "a\xe2\x80\xa8"
+                                                                                    "b\xc2\x85"
+                                                                                    "c\v\fd" };
     }
     void shouldCutLinesOnlyAtLineFeedsAndCarriageReturns()
     {
@@ -265,7 +265,7 @@ private Q_SLOTS:
         QFETCH(QString, host);
         QFETCH(QList<uint>, owners);
 
-        QCOMPARE(ListenerTable::owners(table, host, servicePort), owners);
+        QCOMPARE(ListenerTable::owners(ListenerTable::parse(table), host, servicePort), owners);
     }
 
     void shouldTrustOnlyTheUserAndRoot()

@@ -62,8 +62,8 @@ private Q_SLOTS:
             << "{'eventTasks':[" + e + "]}" << QStringList { u"e"_s } << QStringList {};
         QTest::newRow("other names are ignored") << "{'items':[" + t + "]}" << QStringList {} << QStringList {};
         QTest::newRow("lists in name order")
-            << QByteArray("{'tasks_b':[{'id':'b','title':'B'}],'tasks_a':[{'id':'a','title':'A'}]}")
-                                             << QStringList {} << QStringList { u"a"_s, u"b"_s };
+            << QByteArray("{'tasks_b':[{'id':'b','title':'B'}],'tasks_a':[{'id':'a','title':'A'}]}") << QStringList {}
+            << QStringList { u"a"_s, u"b"_s };
         QTest::newRow("arrays are not looked into")
             << "{'lists':[{'tasks':[" + t + "]}]}" << QStringList {} << QStringList {};
     }
@@ -94,22 +94,20 @@ private Q_SLOTS:
 
         QTest::newRow("times of day") << QByteArray("{'id':'a','title':'T','start':'09:00','end':'10:30'}")
                                       << u"yarvo:a@2026-03-12"_s << u"2026-03-12 09:00"_s << 5400.0;
-        QTest::newRow("hour without leading zero")
-            << QByteArray("{'id':'a','title':'T','start':'9:5','end':'10:05'}") << u"yarvo:a@2026-03-12"_s
-            << u"2026-03-12 09:05"_s << 3600.0;
+        QTest::newRow("hour without leading zero") << QByteArray("{'id':'a','title':'T','start':'9:5','end':'10:05'}")
+                                                   << u"yarvo:a@2026-03-12"_s << u"2026-03-12 09:05"_s << 3600.0;
         QTest::newRow("first present name wins even when unusable")
-            << QByteArray("{'id':true,'uid':'u','title':'T','start':'09:00','end':'10:00'}") << QString()
-            << QString() << 0.0;
+            << QByteArray("{'id':true,'uid':'u','title':'T','start':'09:00','end':'10:00'}") << QString() << QString()
+            << 0.0;
         QTest::newRow("null counts as absent")
-            << QByteArray("{'id':null,'uid':'u','title':'T','start':'09:00','end':'10:00'}")
-            << u"yarvo:u@2026-03-12"_s << u"2026-03-12 09:00"_s << 3600.0;
-        QTest::newRow("numeric identifier and title")
-            << QByteArray("{'id':42,'title':7,'start':'09:00','end':'10:00'}") << u"yarvo:42@2026-03-12"_s
+            << QByteArray("{'id':null,'uid':'u','title':'T','start':'09:00','end':'10:00'}") << u"yarvo:u@2026-03-12"_s
             << u"2026-03-12 09:00"_s << 3600.0;
+        QTest::newRow("numeric identifier and title") << QByteArray("{'id':42,'title':7,'start':'09:00','end':'10:00'}")
+                                                      << u"yarvo:42@2026-03-12"_s << u"2026-03-12 09:00"_s << 3600.0;
         QTest::newRow("no title") << QByteArray("{'id':'a','start':'09:00','end':'10:00'}") << QString() << QString()
                                   << 0.0;
-        QTest::newRow("date without time") << QByteArray("{'id':'a','title':'T','start':'2026-03-12','end':'10:00'}")
-                                           << QString() << QString() << 0.0;
+        QTest::newRow("date without time")
+            << QByteArray("{'id':'a','title':'T','start':'2026-03-12','end':'10:00'}") << QString() << QString() << 0.0;
         QTest::newRow("all day") << QByteArray("{'id':'a','title':'T','allDay':true,'start':'09:00','end':'10:00'}")
                                  << QString() << QString() << 0.0;
         QTest::newRow("all day as text is not")
@@ -124,25 +122,25 @@ private Q_SLOTS:
         QTest::newRow("five days are cut after two")
             << QByteArray("{'id':'a','title':'T','start':'2026-03-12T08:00','end':'2026-03-17T08:00'}")
             << u"yarvo:a@2026-03-12"_s << u"2026-03-12 08:00"_s << 40 * 3600.0;
-        QTest::newRow("duration in minutes") << QByteArray("{'id':'a','title':'T','start':'09:00','durationMinutes':45}")
-                                             << u"yarvo:a@2026-03-12"_s << u"2026-03-12 09:00"_s << 2700.0;
-        QTest::newRow("duration as text") << QByteArray("{'id':'a','title':'T','start':'09:00','duration':'45'}")
-                                          << QString() << QString() << 0.0;
+        QTest::newRow("duration in minutes")
+            << QByteArray("{'id':'a','title':'T','start':'09:00','durationMinutes':45}") << u"yarvo:a@2026-03-12"_s
+            << u"2026-03-12 09:00"_s << 2700.0;
+        QTest::newRow("duration as text")
+            << QByteArray("{'id':'a','title':'T','start':'09:00','duration':'45'}") << QString() << QString() << 0.0;
         QTest::newRow("duration too big for a point in time")
             << QByteArray("{'id':'a','title':'T','start':'09:00','duration':1e300}") << QString() << QString() << 0.0;
-        QTest::newRow("end before start") << QByteArray("{'id':'a','title':'T','start':'10:00','end':'09:00'}")
-                                          << QString() << QString() << 0.0;
-        QTest::newRow("seconds since 1970")
-            << QByteArray("{'id':'a','title':'T','start':1773302400,'end':1773306000}") << u"yarvo:a@2026-03-12"_s
-            << u"2026-03-12 09:00"_s << 3600.0;
+        QTest::newRow("end before start")
+            << QByteArray("{'id':'a','title':'T','start':'10:00','end':'09:00'}") << QString() << QString() << 0.0;
+        QTest::newRow("seconds since 1970") << QByteArray("{'id':'a','title':'T','start':1773302400,'end':1773306000}")
+                                            << u"yarvo:a@2026-03-12"_s << u"2026-03-12 09:00"_s << 3600.0;
         QTest::newRow("milliseconds since 1970")
-            << QByteArray("{'id':'a','title':'T','start':1773302400000,'end':1773306000000}")
-            << u"yarvo:a@2026-03-12"_s << u"2026-03-12 09:00"_s << 3600.0;
-        QTest::newRow("number out of range") << QByteArray("{'id':'a','title':'T','start':1e300,'end':'10:00'}")
-                                             << QString() << QString() << 0.0;
-        QTest::newRow("with zone and fraction")
-            << QByteArray("{'id':'a','title':'T','startsAt':'2026-03-12T08:00:00.250Z','endsAt':'2026-03-12T10:00:00+01:00'}")
-            << u"yarvo:a@2026-03-12"_s << u"2026-03-12 09:00"_s << 3599.75;
+            << QByteArray("{'id':'a','title':'T','start':1773302400000,'end':1773306000000}") << u"yarvo:a@2026-03-12"_s
+            << u"2026-03-12 09:00"_s << 3600.0;
+        QTest::newRow("number out of range")
+            << QByteArray("{'id':'a','title':'T','start':1e300,'end':'10:00'}") << QString() << QString() << 0.0;
+        QTest::newRow("with zone and fraction") << QByteArray(
+            "{'id':'a','title':'T','startsAt':'2026-03-12T08:00:00.250Z','endsAt':'2026-03-12T10:00:00+01:00'}")
+                                                << u"yarvo:a@2026-03-12"_s << u"2026-03-12 09:00"_s << 3599.75;
         QTest::newRow("local forms with a space")
             << QByteArray("{'id':'a','title':'T','from':'2026-03-12 09:00:00','to':'2026-03-12 09:30'}")
             << u"yarvo:a@2026-03-12"_s << u"2026-03-12 09:00"_s << 1800.0;
@@ -151,8 +149,9 @@ private Q_SLOTS:
         QTest::newRow("not one of the forms")
             << QByteArray("{'id':'a','title':'T','start':'12.03.2026 09:00','end':'10:00'}") << QString() << QString()
             << 0.0;
-        QTest::newRow("start as an object") << QByteArray("{'id':'a','title':'T','start':{'dateTime':'09:00'},'end':'10:00'}")
-                                            << QString() << QString() << 0.0;
+        QTest::newRow("start as an object")
+            << QByteArray("{'id':'a','title':'T','start':{'dateTime':'09:00'},'end':'10:00'}") << QString() << QString()
+            << 0.0;
     }
     void shouldMapAnEventIntoTheRequestedDay()
     {
@@ -201,26 +200,26 @@ private Q_SLOTS:
         QTest::addColumn<double>("estimate");
 
         QTest::newRow("plain") << QByteArray("{'id':'a','title':'T'}") << u"yarvo:a"_s << QString() << 1800.0;
-        QTest::newRow("numeric identifier") << QByteArray("{'id':42,'text':'T'}") << u"yarvo:42"_s << QString()
-                                            << 1800.0;
+        QTest::newRow("numeric identifier")
+            << QByteArray("{'id':42,'text':'T'}") << u"yarvo:42"_s << QString() << 1800.0;
         QTest::newRow("completed") << QByteArray("{'id':'a','title':'T','completed':true}") << QString() << QString()
                                    << 0.0;
-        QTest::newRow("done as text is not") << QByteArray("{'id':'a','title':'T','done':'true'}") << u"yarvo:a"_s
-                                             << QString() << 1800.0;
-        QTest::newRow("cancelled in capitals") << QByteArray("{'id':'a','title':'T','status':'Cancelled'}")
-                                               << QString() << QString() << 0.0;
+        QTest::newRow("done as text is not")
+            << QByteArray("{'id':'a','title':'T','done':'true'}") << u"yarvo:a"_s << QString() << 1800.0;
+        QTest::newRow("cancelled in capitals")
+            << QByteArray("{'id':'a','title':'T','status':'Cancelled'}") << QString() << QString() << 0.0;
         QTest::newRow("status with a trailing space")
             << QByteArray("{'id':'a','title':'T','status':'cancelled '}") << u"yarvo:a"_s << QString() << 1800.0;
         QTest::newRow("three minutes") << QByteArray("{'id':'a','title':'T','estimateMinutes':3}") << u"yarvo:a"_s
                                        << QString() << 300.0;
         QTest::newRow("ninety minutes") << QByteArray("{'id':'a','title':'T','estimate_minutes':90}") << u"yarvo:a"_s
                                         << QString() << 5400.0;
-        QTest::newRow("fractional minutes") << QByteArray("{'id':'a','title':'T','duration':7.5}") << u"yarvo:a"_s
-                                            << QString() << 450.0;
-        QTest::newRow("more than eight hours") << QByteArray("{'id':'a','title':'T','estimate':600}") << u"yarvo:a"_s
-                                               << QString() << 28800.0;
-        QTest::newRow("minutes as text") << QByteArray("{'id':'a','title':'T','estimateMinutes':'90'}")
-                                         << u"yarvo:a"_s << QString() << 1800.0;
+        QTest::newRow("fractional minutes")
+            << QByteArray("{'id':'a','title':'T','duration':7.5}") << u"yarvo:a"_s << QString() << 450.0;
+        QTest::newRow("more than eight hours")
+            << QByteArray("{'id':'a','title':'T','estimate':600}") << u"yarvo:a"_s << QString() << 28800.0;
+        QTest::newRow("minutes as text") << QByteArray("{'id':'a','title':'T','estimateMinutes':'90'}") << u"yarvo:a"_s
+                                         << QString() << 1800.0;
         QTest::newRow("due day without time") << QByteArray("{'id':'a','title':'T','due':' 2026-03-14\\t'}")
                                               << u"yarvo:a"_s << u"2026-03-14 23:59"_s << 1800.0;
         QTest::newRow("due day that loses an hour") << QByteArray("{'id':'a','title':'T','dueDate':'2026-03-29'}")
@@ -232,8 +231,8 @@ private Q_SLOTS:
             << u"2026-03-29 03:00"_s << 1800.0;
         QTest::newRow("time of day") << QByteArray("{'id':'a','title':'T','date':'17:45'}") << u"yarvo:a"_s
                                      << u"2026-03-12 17:45"_s << 1800.0;
-        QTest::newRow("no such hour") << QByteArray("{'id':'a','title':'T','due':'25:00'}") << u"yarvo:a"_s
-                                      << QString() << 1800.0;
+        QTest::newRow("no such hour") << QByteArray("{'id':'a','title':'T','due':'25:00'}") << u"yarvo:a"_s << QString()
+                                      << 1800.0;
         QTest::newRow("date number out of range")
             << QByteArray("{'id':'a','title':'T','due':1e18}") << u"yarvo:a"_s << QString() << 1800.0;
         QTest::newRow("past the years a file can hold")
@@ -262,7 +261,8 @@ private Q_SLOTS:
 
     void shouldMakeAnOpenFocusTask()
     {
-        const YarvoMapper::Agenda agenda = mapped("{'tasks':[{'id':'t-1','name':'Write','due':'2026-03-12T16:00:00+01:00'}]}");
+        const YarvoMapper::Agenda agenda
+            = mapped("{'tasks':[{'id':'t-1','name':'Write','due':'2026-03-12T16:00:00+01:00'}]}");
 
         OpenTask expected;
         expected.id = u"yarvo:t-1"_s;

@@ -108,8 +108,9 @@ private Q_SLOTS:
         QFETCH(Mode, mode);
         Setup setup(mode);
         setup.service.agenda = [](const JSONValue &) {
-            return FakeYarvoService::textResult(value("{'events':[{'id':'e','title':'Call','start':'09:00','end':'09:30'}],"
-                                                      "'tasks':[{'id':7,'title':'Write'}]}"));
+            return FakeYarvoService::textResult(
+                value("{'events':[{'id':'e','title':'Call','start':'09:00','end':'09:30'}],"
+                      "'tasks':[{'id':7,'title':'Write'}]}"));
         };
         YarvoClient &client = setup.make();
 
@@ -126,8 +127,8 @@ private Q_SLOTS:
 
         const QList<FakeYarvoService::Message> messages = setup.service.messages();
         QCOMPARE(setup.service.methods(),
-            (QStringList { u"initialize"_s, u"notifications/initialized"_s, u"tools/list"_s, u"tools/call"_s,
-                u"tools/call"_s }));
+            (QStringList {
+                u"initialize"_s, u"notifications/initialized"_s, u"tools/list"_s, u"tools/call"_s, u"tools/call"_s }));
         QCOMPARE(messages[0].raw,
             json("{'id':1,'jsonrpc':'2.0','method':'initialize','params':{'capabilities':{},"
                  "'clientInfo':{'name':'Kolvexa','version':'1'},'protocolVersion':'2025-03-26'}}"));
@@ -161,14 +162,13 @@ private Q_SLOTS:
             << u"yarvo:42"_s << json("{'completed':true,'id':'42'}") << json("{'completed':false,'id':'42'}")
             << json("{'date':'2026-03-12'}");
         QTest::newRow("task_id without completed")
-            << json("[{'name':'complete_task','inputSchema':{'properties':{'task_id':{},'done':{}}}}]")
-            << u"yarvo:42"_s << json("{'task_id':'42'}") << json("{'completed':false,'task_id':'42'}")
-            << json("{'date':'2026-03-12'}");
+            << json("[{'name':'complete_task','inputSchema':{'properties':{'task_id':{},'done':{}}}}]") << u"yarvo:42"_s
+            << json("{'task_id':'42'}") << json("{'completed':false,'task_id':'42'}") << json("{'date':'2026-03-12'}");
         QTest::newRow("taskId, agenda without date")
             << json("[{'name':'complete_task','inputSchema':{'properties':{'taskId':{},'completed':{}}}},"
                     "{'name':'get_agenda','inputSchema':{'type':'object'}}]")
-            << u"yarvo:a:b"_s << json("{'completed':true,'taskId':'a:b'}")
-            << json("{'completed':false,'taskId':'a:b'}") << json("{}");
+            << u"yarvo:a:b"_s << json("{'completed':true,'taskId':'a:b'}") << json("{'completed':false,'taskId':'a:b'}")
+            << json("{}");
         QTest::newRow("tool list fails") << QByteArray() << u"nocolon"_s << json("{'id':''}")
                                          << json("{'completed':false,'id':''}") << json("{'date':'2026-03-12'}");
     }
@@ -285,8 +285,9 @@ private Q_SLOTS:
         const auto stream = setup.server.streams().first();
 
         // The answer arrives in pieces, cut inside a line, with a raw U+2028 in a task's title.
-        const QByteArray answer = json("event: message\r\ndata: {'jsonrpc':'2.0','id':3,'result':{'content':[{'type':"
-                                       "'text','text':'{\\'tasks\\':[{\\'id\\':\\'t\\',\\'title\\':\\'one\xe2\x80\xa8two\\'}]}'}]}}\r\n\r\n");
+        const QByteArray answer = json(
+            "event: message\r\ndata: {'jsonrpc':'2.0','id':3,'result':{'content':[{'type':"
+            "'text','text':'{\\'tasks\\':[{\\'id\\':\\'t\\',\\'title\\':\\'one\xe2\x80\xa8two\\'}]}'}]}}\r\n\r\n");
         stream->send(answer.left(30));
         QTest::qWait(0);
         QVERIFY(!result);
@@ -317,8 +318,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtCriticalMsg, "yarvo request failed: 4");
 
         // Comment lines keep the connection busy, so only the deadline ends the request.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (setup.server.streams().first()->send(": still here\n\n"), result.has_value()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((setup.server.streams().first()->send(": still here\n\n"), result.has_value()), 5000);
         QCOMPARE(described(std::get<YarvoFailure>(*result)), u"unreachable"_s);
         QTRY_VERIFY(!setup.server.streams().first()->isOpen());
     }
@@ -334,8 +334,8 @@ private Q_SLOTS:
         QCOMPARE(setup.agenda(), u"ok"_s);
 
         QCOMPARE(setup.service.methods().mid(4),
-            (QStringList { u"tools/call"_s, u"initialize"_s, u"notifications/initialized"_s, u"tools/list"_s,
-                u"tools/call"_s }));
+            (QStringList {
+                u"tools/call"_s, u"initialize"_s, u"notifications/initialized"_s, u"tools/list"_s, u"tools/call"_s }));
         const QList<FakeYarvoService::Message> messages = setup.service.messages();
         QCOMPARE(messages[4].sessionID(), std::optional<QByteArray>("session-1"));
         QCOMPARE(messages[5].sessionID(), std::nullopt);
@@ -410,13 +410,11 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QList<uint>>>("owners");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("no token") << false << std::optional<QList<uint>>(QList<uint> { 1000 })
-                                  << u"notConnected"_s;
+        QTest::newRow("no token") << false << std::optional<QList<uint>>(QList<uint> { 1000 }) << u"notConnected"_s;
         QTest::newRow("a listener of another user")
             << true << std::optional<QList<uint>>(QList<uint> { 1000, 4242 }) << u"unreachable"_s;
         QTest::newRow("tables unreadable") << true << std::optional<QList<uint>>() << u"unreachable"_s;
-        QTest::newRow("the user and root") << true << std::optional<QList<uint>>(QList<uint> { 1000, 0 })
-                                           << u"ok"_s;
+        QTest::newRow("the user and root") << true << std::optional<QList<uint>>(QList<uint> { 1000, 0 }) << u"ok"_s;
     }
     void shouldSendNothingItCannotTrust()
     {
