@@ -4,15 +4,14 @@
 
 #include <QFile>
 
+#include <array>
+#include <cstring>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <array>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 using ListenerTable::Listener;
