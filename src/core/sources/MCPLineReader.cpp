@@ -15,9 +15,11 @@ bool MCPLineReader::append(QByteArrayView bytes)
         m_lineStart = 0;
     }
     m_buffer.append(bytes);
-    // A line still growing may already be too long, before its break arrives.
-    const qsizetype lastBreak = std::max(m_buffer.lastIndexOf('\n'), m_buffer.lastIndexOf('\r'));
-    if (tooLong(m_buffer.size() - (lastBreak + 1)))
+    // A line still growing may already be too long, before its break arrives. Only the new bytes
+    // are searched, so a long line arriving in many pieces costs no more than its length.
+    const qsizetype lastBreak = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+    m_unended = lastBreak < 0 ? m_unended + bytes.size() : bytes.size() - (lastBreak + 1);
+    if (tooLong(m_unended))
         m_overLimit = true;
     return !m_overLimit;
 }
@@ -58,5 +60,6 @@ std::optional<QByteArray> MCPLineReader::takeRest()
     m_buffer.clear();
     m_lineStart = 0;
     m_scanned = 0;
+    m_unended = 0;
     return rest;
 }

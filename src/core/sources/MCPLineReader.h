@@ -36,5 +36,6 @@ private:
     QByteArray m_buffer;
     qsizetype m_lineStart = 0; // where the line being read begins
     qsizetype m_scanned = 0; // bytes from m_lineStart on that hold no break
+    qsizetype m_unended = 0; // bytes after the last break received
     bool m_overLimit = false;
 };
