@@ -60,19 +60,23 @@ bool appendListening(int fd, int family, QList<Listener> &listeners)
         const ssize_t received = ::recv(fd, buffer.data(), buffer.size(), 0);
         if (received <= 0)
             return false;
-        auto length = int(received);
-        for (auto *header = reinterpret_cast<nlmsghdr *>(buffer.data()); NLMSG_OK(header, length);
-             header = NLMSG_NEXT(header, length)) {
+        // One answer holds several messages, each aligned to four bytes.
+        qsizetype offset = 0;
+        while (offset + qsizetype(sizeof(nlmsghdr)) <= received) {
+            const auto *header = reinterpret_cast<const nlmsghdr *>(buffer.data() + offset);
+            const auto length = qsizetype(header->nlmsg_len);
+            if (length < qsizetype(sizeof(nlmsghdr)) || offset + length > received)
+                return false;
             if (header->nlmsg_type == NLMSG_DONE)
                 return true;
-            if (header->nlmsg_type == NLMSG_ERROR || header->nlmsg_type != SOCK_DIAG_BY_FAMILY
-                || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+            if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY || length < qsizetype(NLMSG_LENGTH(sizeof(inet_diag_msg))))
                 return false;
-            const auto *socket = static_cast<const inet_diag_msg *>(NLMSG_DATA(header));
-            if (socket->idiag_family != family)
-                continue;
-            QByteArray address(reinterpret_cast<const char *>(socket->id.idiag_src), addressBytes);
-            listeners.append({ std::move(address), ntohs(socket->id.idiag_sport), socket->idiag_uid });
+            const auto *socket = reinterpret_cast<const inet_diag_msg *>(buffer.data() + offset + NLMSG_HDRLEN);
+            if (socket->idiag_family == family) {
+                QByteArray address(reinterpret_cast<const char *>(socket->id.idiag_src), addressBytes);
+                listeners.append({ std::move(address), ntohs(socket->id.idiag_sport), socket->idiag_uid });
+            }
+            offset += qsizetype(NLMSG_ALIGN(length));
         }
     }
 }

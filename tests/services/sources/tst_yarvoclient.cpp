@@ -1,6 +1,7 @@
 #include "FakeSecretStore.h"
 #include "FakeYarvoService.h"
 #include "LocalTime.h"
+#include "sources/ListenerOwners.h"
 #include "sources/YarvoClient.h"
 
 #include <QNetworkAccessManager>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <memory>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using Mode = FakeYarvoService::Mode;
@@ -435,6 +437,17 @@ private Q_SLOTS:
 
         QCOMPARE(setup.agenda(), expected);
         QCOMPARE(setup.server.requests().isEmpty(), expected != "ok"_L1);
+    }
+
+    void shouldFindTheUserBehindItsOwnListener()
+    {
+        LoopbackHttpServer server;
+        const auto port = quint16(server.baseUrl().port());
+
+        const std::optional<QList<uint>> owners = ListenerOwners::read(u"127.0.0.1"_s, port);
+
+        QVERIFY(owners);
+        QCOMPARE(*owners, QList<uint> { uint(::getuid()) });
     }
 
     void shouldSendNothingOffTheLoopbackInterface()
