@@ -152,36 +152,44 @@ private Q_SLOTS:
 
     void shouldUseTheArgumentNamesTheServiceDeclared_data()
     {
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<QByteArray>("tools"); // empty: the tool list fails
         QTest::addColumn<QString>("sourceKey");
         QTest::addColumn<QByteArray>("completion");
         QTest::addColumn<QByteArray>("reopening");
         QTest::addColumn<QByteArray>("agenda");
 
-        QTest::newRow("declared id and completed")
-            << json("[{'name':'complete_task','inputSchema':{'properties':{'id':{},'completed':{}}}},"
-                    "{'name':'get_agenda','inputSchema':{'properties':{'date':{}}}}]")
-            << u"yarvo:42"_s << json("{'completed':true,'id':'42'}") << json("{'completed':false,'id':'42'}")
-            << json("{'date':'2026-03-12'}");
-        QTest::newRow("task_id without completed")
-            << json("[{'name':'complete_task','inputSchema':{'properties':{'task_id':{},'done':{}}}}]") << u"yarvo:42"_s
-            << json("{'task_id':'42'}") << json("{'completed':false,'task_id':'42'}") << json("{'date':'2026-03-12'}");
-        QTest::newRow("taskId, agenda without date")
-            << json("[{'name':'complete_task','inputSchema':{'properties':{'taskId':{},'completed':{}}}},"
-                    "{'name':'get_agenda','inputSchema':{'type':'object'}}]")
-            << u"yarvo:a:b"_s << json("{'completed':true,'taskId':'a:b'}") << json("{'completed':false,'taskId':'a:b'}")
-            << json("{}");
-        QTest::newRow("tool list fails") << QByteArray() << u"nocolon"_s << json("{'id':''}")
-                                         << json("{'completed':false,'id':''}") << json("{'date':'2026-03-12'}");
+        for (const auto &[mode, name] : { std::pair(Mode::Json, "json"), std::pair(Mode::EventStream, "stream") }) {
+            QTest::addRow("%s: declared id and completed", name)
+                << mode
+                << json("[{'name':'complete_task','inputSchema':{'properties':{'id':{},'completed':{}}}},"
+                        "{'name':'get_agenda','inputSchema':{'properties':{'date':{}}}}]")
+                << u"yarvo:42"_s << json("{'completed':true,'id':'42'}") << json("{'completed':false,'id':'42'}")
+                << json("{'date':'2026-03-12'}");
+            QTest::addRow("%s: task_id without completed", name)
+                << mode << json("[{'name':'complete_task','inputSchema':{'properties':{'task_id':{},'done':{}}}}]")
+                << u"yarvo:42"_s << json("{'task_id':'42'}") << json("{'completed':false,'task_id':'42'}")
+                << json("{'date':'2026-03-12'}");
+            QTest::addRow("%s: taskId, agenda without date", name)
+                << mode
+                << json("[{'name':'complete_task','inputSchema':{'properties':{'taskId':{},'completed':{}}}},"
+                        "{'name':'get_agenda','inputSchema':{'type':'object'}}]")
+                << u"yarvo:a:b"_s << json("{'completed':true,'taskId':'a:b'}")
+                << json("{'completed':false,'taskId':'a:b'}") << json("{}");
+            QTest::addRow("%s: tool list fails", name)
+                << mode << QByteArray() << u"nocolon"_s << json("{'id':''}") << json("{'completed':false,'id':''}")
+                << json("{'date':'2026-03-12'}");
+        }
     }
     void shouldUseTheArgumentNamesTheServiceDeclared()
     {
+        QFETCH(Mode, mode);
         QFETCH(QByteArray, tools);
         QFETCH(QString, sourceKey);
         QFETCH(QByteArray, completion);
         QFETCH(QByteArray, reopening);
         QFETCH(QByteArray, agenda);
-        Setup setup;
+        Setup setup(mode);
         if (tools.isEmpty()) {
             setup.service.intercept = [](const FakeYarvoService::Message &message) -> std::optional<Response> {
                 if (message.method() == "tools/list"_L1)
@@ -233,6 +241,11 @@ private Q_SLOTS:
         QTest::newRow("payload not an object")
             << 200 << plain << json("{'id':3,'result':{'content':[{'type':'text','text':'[1]'}]}}")
             << u"invalidResponse"_s;
+        QTest::newRow("stream: a data line that is not JSON")
+            << 200 << stream << json("data: {'id':3,'result':\ndata: {}\n\n") << u"invalidResponse"_s;
+        QTest::newRow("stream: error null")
+            << 200 << stream << json("data: {'jsonrpc':'2.0','id':3,'error':null,'result':{}}\n\n")
+            << u"rpc(code: 0, message: \"\")"_s;
         QTest::newRow("stream ends without the answer")
             << 200 << stream << json("data: {'id':2,'result':{}}\n\n") << u"invalidResponse"_s;
         QTest::newRow("redirect is not followed") << 302 << QByteArray() << QByteArray() << u"http(302)"_s;
