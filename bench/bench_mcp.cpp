@@ -29,8 +29,8 @@ JSONValue agendaPayload()
     for (int i = 0; i < 20; ++i) {
         events.append(JSONValue::Object { { u"id"_s, u"event-%1"_s.arg(i) }, { u"title"_s, u"Meeting %1"_s.arg(i) },
             { u"start"_s, u"2026-03-12T%1:00:00+01:00"_s.arg(8 + i / 2, 2, 10, QChar(u'0')) },
-            { u"end"_s, u"2026-03-12T%1:30:00+01:00"_s.arg(8 + i / 2, 2, 10, QChar(u'0')) }, { u"calendar"_s, u"Work"_s },
-            { u"location"_s, u"Room %1"_s.arg(i) } });
+            { u"end"_s, u"2026-03-12T%1:30:00+01:00"_s.arg(8 + i / 2, 2, 10, QChar(u'0')) },
+            { u"calendar"_s, u"Work"_s }, { u"location"_s, u"Room %1"_s.arg(i) } });
     }
     return JSONValue::Object { { u"events"_s, events }, { u"tasks"_s, tasks } };
 }
