@@ -2,6 +2,7 @@
 
 #include "model/DayKey.h"
 #include "model/ItemDetails.h"
+#include "support/Json.h"
 
 #include <QStringList>
 
@@ -55,14 +56,10 @@ bool isTrue(const std::optional<JSONValue> &value)
     return value && value->boolValue() == true;
 }
 
-// The state file holds points in time as four-digit years; anything outside them could be kept
-// in memory but never saved, and one such item would make every later save fail.
+// Only what the state file can hold: one date beyond it would be refused by every later save.
 std::optional<QDateTime> storable(const QDateTime &instant)
 {
-    if (!instant.isValid())
-        return std::nullopt;
-    const int year = instant.toUTC().date().year();
-    if (year < 1 || year > 9999)
+    if (!Json::isStorableInstant(instant))
         return std::nullopt;
     return instant;
 }

@@ -1,8 +1,8 @@
 #include "sources/YarvoClient.h"
 
-#include "SecretStore.h"
+#include "secrets/SecretStore.h"
 #include "model/DayKey.h"
-#include "shell/UpdateFeed.h"
+#include "updates/UpdateFeed.h"
 #include "sources/ListenerOwners.h"
 #include "sources/ListenerTable.h"
 #include "sources/MCPDecoder.h"
