@@ -1,12 +1,12 @@
 #include "sources/YarvoClient.h"
 
-#include "secrets/SecretStore.h"
 #include "model/DayKey.h"
-#include "updates/UpdateFeed.h"
+#include "secrets/SecretStore.h"
 #include "sources/ListenerOwners.h"
 #include "sources/ListenerTable.h"
 #include "sources/MCPDecoder.h"
 #include "sources/MCPMessage.h"
+#include "updates/UpdateFeed.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>
