@@ -4,10 +4,12 @@
 #include "launch/ShiftedClock.h"
 #include "launch/StateOptions.h"
 #include "sample/SampleInstaller.h"
+#include "secrets/Keychain.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "sources/YarvoClient.h"
 #include "state/AppState.h"
 #include "storage/DailyBackup.h"
 #include "storage/JSONStore.h"
@@ -85,6 +87,12 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     updates.settings = m_userDefaults.get();
     updates.openUrl = m_config.openUrl;
     m_updater = std::make_unique<AppUpdater>(std::move(updates));
+
+    m_secrets = std::make_unique<Keychain>();
+    YarvoClient::Options yarvo;
+    yarvo.network = m_network.get();
+    yarvo.secrets = m_secrets.get();
+    m_yarvo = std::make_unique<YarvoClient>(std::move(yarvo));
 
     m_clock.setInterval(clockInterval);
     m_clock.setTimerType(Qt::CoarseTimer);

@@ -28,6 +28,8 @@ class Navigation;
 class QNetworkAccessManager;
 class QSettings;
 class SampleInstaller;
+class SecretStore;
+class YarvoClient;
 
 class AppServices : public QObject
 {
@@ -60,6 +62,8 @@ public:
     MainWindowModel &windowModel() { return *m_windowModel; }
     Navigation &navigation() { return *m_navigation; }
     AppUpdater &updater() { return *m_updater; }
+    SecretStore &secrets() { return *m_secrets; }
+    YarvoClient &yarvo() { return *m_yarvo; }
     const ApplicationIcon &icon() const { return *m_icon; }
     AppState &state() { return *m_state; }
     DailyBackup &dailyBackup() { return *m_backup; }
@@ -97,6 +101,8 @@ private:
     std::unique_ptr<MainWindowModel> m_windowModel;
     std::unique_ptr<Navigation> m_navigation;
     std::unique_ptr<AppUpdater> m_updater;
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<YarvoClient> m_yarvo;
     std::unique_ptr<ApplicationIcon> m_icon;
     std::unique_ptr<Clock> m_systemClock;
     std::unique_ptr<Clock> m_programClock;

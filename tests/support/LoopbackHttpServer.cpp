@@ -12,6 +12,8 @@ QByteArray reasonPhrase(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 202:
+        return "Accepted";
     case 204:
         return "No Content";
     case 301:
@@ -62,6 +64,33 @@ LoopbackHttpServer::Response LoopbackHttpServer::Response::withStatus(int code)
     return { code, {}, {} };
 }
 
+LoopbackHttpServer::Response LoopbackHttpServer::Response::stream(QByteArray contentType, QByteArray firstPiece)
+{
+    Response response { 200, { { "Content-Type", std::move(contentType) } }, std::move(firstPiece) };
+    response.streamed = true;
+    return response;
+}
+
+void LoopbackHttpServer::Stream::send(const QByteArray &piece)
+{
+    if (!isOpen() || piece.isEmpty())
+        return;
+    m_socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+}
+
+void LoopbackHttpServer::Stream::end()
+{
+    if (!isOpen())
+        return;
+    m_socket->write("0\r\n\r\n");
+    m_socket->disconnectFromHost();
+}
+
+bool LoopbackHttpServer::Stream::isOpen() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
 LoopbackHttpServer::LoopbackHttpServer()
 {
     QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
@@ -107,6 +136,11 @@ const QList<LoopbackHttpServer::Request> &LoopbackHttpServer::requests() const
     return m_requests;
 }
 
+const QList<std::shared_ptr<LoopbackHttpServer::Stream>> &LoopbackHttpServer::streams() const
+{
+    return m_streams;
+}
+
 void LoopbackHttpServer::accept()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -145,6 +179,14 @@ void LoopbackHttpServer::readFrom(Connection *connection)
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     for (const auto &[name, value] : response.headers)
         bytes += name + ": " + value + "\r\n";
+    if (response.streamed) {
+        bytes += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+        connection->socket->write(bytes);
+        auto stream = std::make_shared<Stream>(connection->socket);
+        stream->send(response.body);
+        m_streams.append(stream);
+        return;
+    }
     bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     bytes += "Connection: close\r\n\r\n";
     bytes += response.body;

@@ -3,14 +3,20 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests of every HTTP client: it answers each request
 // from a route table (or 404), records what it was asked, and closes the connection after each
 // answer. It listens on a free port; point the client under test at baseUrl().
+//
+// An answer may also be streamed: its head goes out at once with a chunked body, and the test
+// sends the body's pieces, and its end if it wants one, through the stream when it chooses.
 
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 class LoopbackHttpServer
@@ -30,9 +36,30 @@ public:
         QList<std::pair<QByteArray, QByteArray>> headers;
         QByteArray body;
 
+        // The head and `body` go out at once and the answer stays open; see streams().
+        bool streamed = false;
+
         static Response ok(QByteArray body, QByteArray contentType = "text/plain; charset=utf-8");
         static Response redirect(int status, const QByteArray &location);
         static Response withStatus(int code);
+        static Response stream(QByteArray contentType, QByteArray firstPiece = {});
+    };
+
+    // The rest of a streamed answer, written as chunks of the chunked transfer coding.
+    class Stream
+    {
+    public:
+        explicit Stream(QTcpSocket *socket)
+            : m_socket(socket)
+        { }
+        void send(const QByteArray &piece);
+        // The last chunk; the connection closes after it.
+        void end();
+        // Until the client goes away (or end()).
+        bool isOpen() const;
+
+    private:
+        QPointer<QTcpSocket> m_socket;
     };
 
     using Handler = std::function<Response(const Request &)>;
@@ -53,6 +80,8 @@ public:
     void route(const QByteArray &method, const QByteArray &target, Handler handler);
 
     const QList<Request> &requests() const;
+    // The streamed answers so far, in the order they were opened.
+    const QList<std::shared_ptr<Stream>> &streams() const;
 
 private:
     struct Connection;
@@ -63,4 +92,5 @@ private:
     QTcpServer m_server;
     QMap<std::pair<QByteArray, QByteArray>, Handler> m_routes;
     QList<Request> m_requests;
+    QList<std::shared_ptr<Stream>> m_streams;
 };
