@@ -2,8 +2,10 @@
 
 #include "DailyBackup.h"
 #include "JSONStore.h"
+#include "Keychain.h"
 #include "SystemClock.h"
 #include "kit/Texts.h"
+#include "llm/LLMProviders.h"
 #include "sample/SampleInstaller.h"
 #include "shell/DockIcon.h"
 #include "shell/DockPhase.h"
@@ -75,12 +77,25 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     updates.openUrl = m_config.openUrl;
     m_updater = std::make_unique<AppUpdater>(std::move(updates));
 
+    m_secrets = std::make_unique<Keychain>();
+    LLMProviders::Options llm;
+    llm.secrets = m_secrets.get();
+    llm.settings = m_userDefaults.get();
+    llm.network = m_network.get();
+    llm.order = [state = m_state.get()] { return state->settings().providerOrder; };
+    m_llmProviders = std::make_unique<LLMProviders>(std::move(llm));
+
     m_clock.setInterval(clockInterval);
     m_clock.setTimerType(Qt::CoarseTimer);
     connect(&m_clock, &QTimer::timeout, this, &AppServices::tick);
 }
 
 AppServices::~AppServices() = default;
+
+std::shared_ptr<LLMClient> AppServices::llmRouter() const
+{
+    return m_llmProviders->router();
+}
 
 QDateTime AppServices::now() const
 {

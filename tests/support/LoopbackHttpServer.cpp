@@ -62,6 +62,13 @@ LoopbackHttpServer::Response LoopbackHttpServer::Response::withStatus(int code)
     return { code, {}, {} };
 }
 
+LoopbackHttpServer::Response LoopbackHttpServer::Response::stalled(QByteArray bodyStart)
+{
+    Response response = ok(std::move(bodyStart), "application/json");
+    response.stallAfterBody = true;
+    return response;
+}
+
 LoopbackHttpServer::LoopbackHttpServer()
 {
     QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
@@ -145,11 +152,13 @@ void LoopbackHttpServer::readFrom(Connection *connection)
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     for (const auto &[name, value] : response.headers)
         bytes += name + ": " + value + "\r\n";
-    bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    const qsizetype announced = response.stallAfterBody ? response.body.size() + 1024 : response.body.size();
+    bytes += "Content-Length: " + QByteArray::number(announced) + "\r\n";
     bytes += "Connection: close\r\n\r\n";
     bytes += response.body;
     connection->socket->write(bytes);
-    connection->socket->disconnectFromHost();
+    if (!response.stallAfterBody)
+        connection->socket->disconnectFromHost();
 }
 
 LoopbackHttpServer::Response LoopbackHttpServer::answer(const Request &request) const

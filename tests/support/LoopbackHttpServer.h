@@ -29,10 +29,14 @@ public:
         int status = 200;
         QList<std::pair<QByteArray, QByteArray>> headers;
         QByteArray body;
+        // Announces a longer body than it sends, sends the headers and `body`, and then stays
+        // silent with the connection open: a peer that stalls in the middle of an answer.
+        bool stallAfterBody = false;
 
         static Response ok(QByteArray body, QByteArray contentType = "text/plain; charset=utf-8");
         static Response redirect(int status, const QByteArray &location);
         static Response withStatus(int code);
+        static Response stalled(QByteArray bodyStart);
     };
 
     using Handler = std::function<Response(const Request &)>;
