@@ -54,7 +54,8 @@ std::optional<QString> usableKey(const QString &stored)
     const QString key = Text::trimmedWhitespaceAndNewlines(stored);
     if (key.isEmpty())
         return std::nullopt;
-    const bool hasControl = std::any_of(key.cbegin(), key.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    const bool hasControl
+        = std::any_of(key.cbegin(), key.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
     if (hasControl)
         return std::nullopt;
     return key;

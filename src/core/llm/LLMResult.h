@@ -13,6 +13,10 @@
 class LLMResult
 {
 public:
+    // No result at all, which counts as an empty response.
+    LLMResult()
+        : m_value(LLMError::emptyResponse())
+    { }
     static LLMResult answer(QString text) { return LLMResult(std::move(text)); }
     static LLMResult failure(LLMError error) { return LLMResult(error); }
     static LLMResult cancelled() { return LLMResult(Cancelled {}); }

@@ -163,8 +163,8 @@ LLMHTTPRequest request(LLMProvider provider, const QString &model, const QString
     const QString &user, int maxTokens, const QUrl &baseURL)
 {
     // Built from encoded bytes: handing Qt a decoded path would let it decide the encoding anew.
-    const QByteArray base = baseURL.toEncoded(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
-        | QUrl::RemoveUserInfo | QUrl::StripTrailingSlash);
+    const QByteArray base = baseURL.toEncoded(
+        QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo | QUrl::StripTrailingSlash);
     LLMHTTPRequest result;
     result.url = QUrl::fromEncoded(base + path(provider, model), QUrl::StrictMode);
     result.headers = headers(provider, apiKey);

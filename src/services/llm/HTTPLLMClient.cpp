@@ -69,7 +69,8 @@ QCoro::Task<LLMResult> HTTPLLMClient::request(QString system, QString user, std:
     const std::stop_callback onStop(stop, [raw, reason] {
         if (*reason == AbortReason::None)
             *reason = AbortReason::Stopped;
-        QMetaObject::invokeMethod(raw, [raw] { raw->abort(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            raw, [raw] { raw->abort(); }, Qt::QueuedConnection);
     });
 
     co_await qCoro(*raw).waitForFinished();

@@ -29,8 +29,8 @@ QCoro::Task<LLMRouter::Clients> LLMProviders::clients() const
         const auto key = lookup.secret ? LLMProviderConfig::usableKey(*lookup.secret) : std::nullopt;
         if (!key)
             continue;
-        result.append(std::make_shared<HTTPLLMClient>(provider, model(provider), *key, m_options.timeout,
-            m_options.network, m_options.baseURLs.value(provider)));
+        result.append(std::make_shared<HTTPLLMClient>(
+            provider, model(provider), *key, m_options.timeout, m_options.network, m_options.baseURLs.value(provider)));
     }
     co_return result;
 }

@@ -61,7 +61,8 @@ private Q_SLOTS:
                     "'model':'gpt-4.1-mini'}");
         QTest::newRow("openRouter, umlauts, emoji and slashes written raw")
             << LLMProvider::OpenRouter << u"anthropic/claude-sonnet-5.5"_s << u"Süß ✓ a/b"_s
-            << u"Grüße 🙂 \"x\"\n"_s << 77 << official << QByteArray("https://openrouter.ai/api/v1/chat/completions")
+            << u"Grüße 🙂 \"x\"\n"_s << 77 << official
+            << QByteArray("https://openrouter.ai/api/v1/chat/completions")
             << Headers { { u"Content-Type"_s, u"application/json"_s }, { u"Authorization"_s, u"Bearer k-1"_s },
                    { u"X-Title"_s, u"Mirelo"_s } }
             << QByteArray("{\"messages\":[{\"content\":\"Süß ✓ a/b\",\"role\":\"system\"},"
@@ -78,13 +79,15 @@ private Q_SLOTS:
             << LLMProvider::Gemini << u"gemini-2.5-flash"_s << u"S"_s << u"U"_s << 1024 << official
             << QByteArray("https://generativelanguage.googleapis.com/v1beta/models/gemini-2.5-flash:generateContent")
             << Headers { { u"Content-Type"_s, u"application/json"_s }, { u"x-goog-api-key"_s, u"k-1"_s } }
-            << json("{'contents':[{'parts':[{'text':'U'}],'role':'user'}],'systemInstruction':{'parts':[{'text':'S'}]}}");
+            << json("{'contents':[{'parts':[{'text':'U'}],'role':'user'}],'systemInstruction':{'parts':[{'text':'S'}]}"
+                    "}");
         QTest::newRow("gemini, a model percent-encoded except for path characters")
             << LLMProvider::Gemini << u"my model/ä?#%"_s << u"S"_s << u"U"_s << 1024 << official
             << QByteArray("https://generativelanguage.googleapis.com/v1beta/models/my%20model/%C3%A4%3F%23%25"
                           ":generateContent")
             << Headers { { u"Content-Type"_s, u"application/json"_s }, { u"x-goog-api-key"_s, u"k-1"_s } }
-            << json("{'contents':[{'parts':[{'text':'U'}],'role':'user'}],'systemInstruction':{'parts':[{'text':'S'}]}}");
+            << json("{'contents':[{'parts':[{'text':'U'}],'role':'user'}],'systemInstruction':{'parts':[{'text':'S'}]}"
+                    "}");
     }
 
     void shouldBuildEachProvidersRequest()
@@ -123,9 +126,8 @@ private Q_SLOTS:
             << answer(u"Hallo"_s);
         QTest::newRow("chat content with outer blanks comes untrimmed")
             << chat << json("{'choices':[{'message':{'content':'  hi \\n'}}]}") << answer(u"  hi \n"_s);
-        QTest::newRow("chat content 42 as a number") << LLMProvider::OpenRouter
-                                                     << json("{'choices':[{'message':{'content':42}}]}")
-                                                     << answer(u"42"_s);
+        QTest::newRow("chat content 42 as a number")
+            << LLMProvider::OpenRouter << json("{'choices':[{'message':{'content':42}}]}") << answer(u"42"_s);
         QTest::newRow("chat content of blanks and a line break")
             << chat << json("{'choices':[{'message':{'content':'  \\n '}}]}") << empty;
         QTest::newRow("chat without choices") << chat << json("{'choices':[]}") << invalid;
@@ -189,8 +191,7 @@ private Q_SLOTS:
                                     << u"anthropic/claude-sonnet-5.5"_s;
         QTest::newRow("anthropic") << LLMProvider::Anthropic << u"llm-anthropic"_s << u"llm.model.anthropic"_s
                                    << u"claude-sonnet-5-5"_s;
-        QTest::newRow("openAI") << LLMProvider::OpenAI << u"llm-openai"_s << u"llm.model.openAI"_s
-                                << u"gpt-4.1-mini"_s;
+        QTest::newRow("openAI") << LLMProvider::OpenAI << u"llm-openai"_s << u"llm.model.openAI"_s << u"gpt-4.1-mini"_s;
         QTest::newRow("gemini") << LLMProvider::Gemini << u"llm-gemini"_s << u"llm.model.gemini"_s
                                 << u"gemini-2.5-flash"_s;
     }

@@ -122,8 +122,9 @@ private Q_SLOTS:
         QTest::newRow("openRouter, umlauts, emoji and slashes raw")
             << LLMProvider::OpenRouter << u"anthropic/claude-sonnet-5.5"_s << u"Süß a/b"_s << u"Grüße 🙂"_s
             << pathOf(LLMProvider::OpenRouter) << Headers { { "authorization", bearer }, { "x-title", "Mirelo" } }
-            << QByteArray("{\"messages\":[{\"content\":\"Süß a/b\",\"role\":\"system\"},"
-                          "{\"content\":\"Grüße 🙂\",\"role\":\"user\"}],\"model\":\"anthropic/claude-sonnet-5.5\"}")
+            << QByteArray(
+                   "{\"messages\":[{\"content\":\"Süß a/b\",\"role\":\"system\"},"
+                   "{\"content\":\"Grüße 🙂\",\"role\":\"user\"}],\"model\":\"anthropic/claude-sonnet-5.5\"}")
             << json("{'id':'gen-1','provider':'Anthropic','model':'anthropic/claude-sonnet-5.5','object':"
                     "'chat.completion','choices':[{'logprobs':null,'finish_reason':'stop','index':0,'message':"
                     "{'role':'assistant','content':'Grüße zurück','refusal':null,'reasoning':null}}],"
@@ -142,10 +143,12 @@ private Q_SLOTS:
         QTest::newRow("gemini, a blank in the model as %20")
             << LLMProvider::Gemini << u"gemini 2.5/flash"_s << u"S"_s << u"U"_s
             << pathOf(LLMProvider::Gemini, "gemini%202.5/flash") << Headers { { "x-goog-api-key", secretKey.toUtf8() } }
-            << json("{'contents':[{'parts':[{'text':'U'}],'role':'user'}],'systemInstruction':{'parts':[{'text':'S'}]}}")
-            << json("{'candidates':[{'content':{'parts':[{'text':'Hal'},{'functionCall':{'name':'f'}},{'text':'lo'}],"
-                    "'role':'model'},'finishReason':'STOP','index':0},{'content':{'parts':[{'text':'zwei'}]}}],"
-                    "'usageMetadata':{'promptTokenCount':4,'candidatesTokenCount':2},'modelVersion':'gemini-2.5-flash'}")
+            << json(
+                   "{'contents':[{'parts':[{'text':'U'}],'role':'user'}],'systemInstruction':{'parts':[{'text':'S'}]}}")
+            << json(
+                   "{'candidates':[{'content':{'parts':[{'text':'Hal'},{'functionCall':{'name':'f'}},{'text':'lo'}],"
+                   "'role':'model'},'finishReason':'STOP','index':0},{'content':{'parts':[{'text':'zwei'}]}}],"
+                   "'usageMetadata':{'promptTokenCount':4,'candidatesTokenCount':2},'modelVersion':'gemini-2.5-flash'}")
             << u"Hallo"_s;
     }
 
@@ -218,20 +221,19 @@ private Q_SLOTS:
                                                << failure(LLMError::network(URLLoadingCode::timedOut));
         QTest::newRow("5 MiB") << chat << Response::ok(QByteArray(5 * 1024 * 1024, ' '), "application/json")
                                << failure(LLMError::invalidResponse());
-        QTest::newRow("chat refusal")
-            << chat
-            << Response::ok(json("{'choices':[{'message':{'role':'assistant','content':null,'refusal':"
-                                 "'I can not help with that.'},'finish_reason':'stop'}]}"),
-                   "application/json")
-            << failure(LLMError::invalidResponse());
+        QTest::newRow("chat refusal") << chat
+                                      << Response::ok(
+                                             json("{'choices':[{'message':{'role':'assistant','content':null,'refusal':"
+                                                  "'I can not help with that.'},'finish_reason':'stop'}]}"),
+                                             "application/json")
+                                      << failure(LLMError::invalidResponse());
         QTest::newRow("anthropic refusal")
             << LLMProvider::Anthropic
             << Response::ok(json("{'type':'message','content':[],'stop_reason':'refusal'}"), "application/json")
             << failure(LLMError::emptyResponse());
         QTest::newRow("gemini prompt feedback without candidates")
             << LLMProvider::Gemini
-            << Response::ok(json("{'promptFeedback':{'blockReason':'SAFETY'},'usageMetadata':{}}"),
-                   "application/json")
+            << Response::ok(json("{'promptFeedback':{'blockReason':'SAFETY'},'usageMetadata':{}}"), "application/json")
             << failure(LLMError::invalidResponse());
     }
 
@@ -247,8 +249,9 @@ private Q_SLOTS:
             Response::ok(answerBody(provider, u"Ersatz"_s), "application/json"));
         const auto bad = clientFor(provider, model, m_server.baseUrl(), &m_network, 300ms);
         const auto good = clientFor(provider, model, m_fallback.baseUrl(), &m_network, 300ms);
-        const auto router = std::make_shared<LLMRouter>(
-            [bad, good]() -> QCoro::Task<LLMRouter::Clients> { co_return LLMRouter::Clients { bad, good }; });
+        const auto router = std::make_shared<LLMRouter>([bad, good]() -> QCoro::Task<LLMRouter::Clients> {
+            co_return LLMRouter::Clients { bad, good };
+        });
 
         QCOMPARE(QCoro::waitFor(bad->complete(u"S"_s, u"U"_s)), expected);
         QCOMPARE(QCoro::waitFor(router->complete(u"S"_s, u"U"_s)), LLMResult::answer(u"Ersatz"_s));
@@ -266,8 +269,9 @@ private Q_SLOTS:
             Response::ok(answerBody(LLMProvider::OpenAI, u"Ersatz"_s), "application/json"));
         const auto bad = clientFor(LLMProvider::OpenAI, u"m"_s, base, &m_network);
         const auto good = clientFor(LLMProvider::OpenAI, u"m"_s, m_fallback.baseUrl(), &m_network);
-        const auto router = std::make_shared<LLMRouter>(
-            [bad, good]() -> QCoro::Task<LLMRouter::Clients> { co_return LLMRouter::Clients { bad, good }; });
+        const auto router = std::make_shared<LLMRouter>([bad, good]() -> QCoro::Task<LLMRouter::Clients> {
+            co_return LLMRouter::Clients { bad, good };
+        });
 
         QCOMPARE(QCoro::waitFor(bad->complete(u"S"_s, u"U"_s)),
             failure(LLMError::network(URLLoadingCode::cannotConnectToHost)));

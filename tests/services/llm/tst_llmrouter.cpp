@@ -68,8 +68,8 @@ struct Providers
     FakeSecretStore secrets;
     QNetworkAccessManager network;
     QMap<LLMProvider, std::shared_ptr<LoopbackHttpServer>> servers;
-    QList<LLMProvider> order = { LLMProvider::OpenRouter, LLMProvider::Anthropic, LLMProvider::OpenAI,
-        LLMProvider::Gemini };
+    QList<LLMProvider> order
+        = { LLMProvider::OpenRouter, LLMProvider::Anthropic, LLMProvider::OpenAI, LLMProvider::Gemini };
     std::unique_ptr<LLMProviders> providers;
 
     Providers()
@@ -144,19 +144,15 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("asked");
 
         QTest::newRow("no client") << Results {} << failure(LLMError::noProvider()) << QList<int> {};
-        QTest::newRow("every client fails: the last error")
-            << Results { failure(LLMError::http(401)), failure(LLMError::network(-1009)),
-                   failure(LLMError::invalidResponse()) }
-            << failure(LLMError::invalidResponse()) << QList<int> { 1, 1, 1 };
-        QTest::newRow("the second answers")
-            << Results { failure(LLMError::http(500)), LLMResult::answer(u"B"_s) } << LLMResult::answer(u"B"_s)
-            << QList<int> { 1, 1 };
-        QTest::newRow("the first answers")
-            << Results { LLMResult::answer(u"A"_s), LLMResult::answer(u"B"_s) } << LLMResult::answer(u"A"_s)
-            << QList<int> { 1, 0 };
-        QTest::newRow("a cancellation ends the run")
-            << Results { LLMResult::cancelled(), LLMResult::answer(u"B"_s) } << LLMResult::cancelled()
-            << QList<int> { 1, 0 };
+        QTest::newRow("every client fails: the last error") << Results {
+            failure(LLMError::http(401)), failure(LLMError::network(-1009)), failure(LLMError::invalidResponse())
+        } << failure(LLMError::invalidResponse()) << QList<int> { 1, 1, 1 };
+        QTest::newRow("the second answers") << Results { failure(LLMError::http(500)), LLMResult::answer(u"B"_s) }
+                                            << LLMResult::answer(u"B"_s) << QList<int> { 1, 1 };
+        QTest::newRow("the first answers") << Results { LLMResult::answer(u"A"_s), LLMResult::answer(u"B"_s) }
+                                           << LLMResult::answer(u"A"_s) << QList<int> { 1, 0 };
+        QTest::newRow("a cancellation ends the run") << Results { LLMResult::cancelled(), LLMResult::answer(u"B"_s) }
+                                                     << LLMResult::cancelled() << QList<int> { 1, 0 };
     }
 
     void shouldFallBackUntilAClientAnswers()

@@ -59,8 +59,8 @@ private Q_SLOTS:
 
         QTest::newRow("no provider") << LLMResult::failure(LLMError::noProvider()) << 0;
         QTest::newRow("an error status") << LLMResult::failure(LLMError::http(500)) << 0;
-        QTest::newRow("a network failure") << LLMResult::failure(LLMError::network(URLLoadingCode::cannotFindHost))
-                                           << 0;
+        QTest::newRow("a network failure")
+            << LLMResult::failure(LLMError::network(URLLoadingCode::cannotFindHost)) << 0;
         QTest::newRow("an empty answer") << LLMResult::failure(LLMError::emptyResponse()) << 0;
         QTest::newRow("a cancellation") << LLMResult::cancelled() << 0;
         QTest::newRow("the time-out") << LLMResult::answer(u"[\"Gym\"]"_s) << 400;
@@ -73,8 +73,7 @@ private Q_SLOTS:
 
         const auto client = std::make_shared<FakeLLMClient>(result, std::chrono::milliseconds(delayMs));
 
-        QCOMPARE(QCoro::waitFor(GoalKeywords::aiSuggestions(u"Laufen"_s, Category::Body, client, 50ms)),
-            QStringList());
+        QCOMPARE(QCoro::waitFor(GoalKeywords::aiSuggestions(u"Laufen"_s, Category::Body, client, 50ms)), QStringList());
         QCOMPARE(client->asked, 1);
         QTRY_COMPARE(client->finished, 1);
     }
