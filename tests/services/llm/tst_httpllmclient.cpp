@@ -247,8 +247,10 @@ private Q_SLOTS:
         m_server.route("POST", pathOf(provider, model.toUtf8()), response);
         m_fallback.route("POST", pathOf(provider, model.toUtf8()),
             Response::ok(answerBody(provider, u"Ersatz"_s), "application/json"));
-        const auto bad = clientFor(provider, model, m_server.baseUrl(), &m_network, 300ms);
-        const auto good = clientFor(provider, model, m_fallback.baseUrl(), &m_network, 300ms);
+        // Only the silent peer meets the short limit; every other answer has ample time.
+        const auto limit = response.stallAfterBody ? 300ms : 10s;
+        const auto bad = clientFor(provider, model, m_server.baseUrl(), &m_network, limit);
+        const auto good = clientFor(provider, model, m_fallback.baseUrl(), &m_network);
         const auto router = std::make_shared<LLMRouter>([bad, good]() -> QCoro::Task<LLMRouter::Clients> {
             co_return LLMRouter::Clients { bad, good };
         });
