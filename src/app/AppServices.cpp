@@ -1,17 +1,19 @@
 #include "AppServices.h"
 
-#include "DailyBackup.h"
-#include "JSONStore.h"
-#include "Keychain.h"
-#include "SystemClock.h"
 #include "kit/Texts.h"
+#include "launch/ShiftedClock.h"
+#include "launch/StateOptions.h"
 #include "llm/LLMProviders.h"
 #include "sample/SampleInstaller.h"
-#include "shell/DockIcon.h"
+#include "secrets/Keychain.h"
+#include "shell/ApplicationIcon.h"
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "state/AppState.h"
+#include "storage/DailyBackup.h"
+#include "storage/JSONStore.h"
+#include "system/SystemClock.h"
 #include "updates/AppUpdater.h"
 
 #include <QNetworkAccessManager>
@@ -51,13 +53,15 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     , m_windowModel(std::make_unique<MainWindowModel>(m_userDefaults.get(), m_switches.dryRun()))
     , m_navigation(std::make_unique<Navigation>(*m_windowModel))
     , m_icon(std::make_unique<ApplicationIcon>())
-    , m_systemClock(std::make_unique<SystemClock>(m_testClock))
-    , m_timeSource(m_config.clock ? m_config.clock : m_systemClock.get())
+    , m_systemClock(std::make_unique<SystemClock>())
+    , m_programClock(std::make_unique<ShiftedClock>(*m_systemClock, m_testClock))
+    , m_timeSource(m_config.clock ? m_config.clock : m_programClock.get())
 {
     // Sample data lives in memory only: no file is read, and nothing is saved or backed up.
     if (!m_switches.sampleMode())
         m_store = std::make_unique<JSONStore>(JSONStore::defaultPath());
-    m_state = std::make_unique<AppState>(m_store.get(), *m_timeSource, m_calendar, m_switches, plannerText, uiTexts());
+    m_state = std::make_unique<AppState>(
+        m_store.get(), *m_timeSource, m_calendar, StateOptions::forSwitches(m_switches), plannerText, uiTexts());
     m_backup = std::make_unique<DailyBackup>(*m_userDefaults, m_store && !m_switches.dryRun(), m_config.version);
     if (m_switches.sampleMode()) {
         // The sample days lie on today of the real clock; the test clock does not move them.

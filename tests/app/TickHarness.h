@@ -1,9 +1,9 @@
 #pragma once
 
 #include "AppServices.h"
-#include "AutoBackupSettings.h"
 #include "DayFixture.h"
 #include "SimulatedClock.h"
+#include "storage/AutoBackupSettings.h"
 
 #include <QDir>
 #include <QFile>

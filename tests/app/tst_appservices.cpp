@@ -1,10 +1,10 @@
-#include "AutoBackupSettings.h"
-#include "DailyBackup.h"
 #include "DayFixture.h"
 #include "SimulatedClock.h"
 #include "TickHarness.h"
 #include "model/DayKey.h"
 #include "state/AppState.h"
+#include "storage/AutoBackupSettings.h"
+#include "storage/DailyBackup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "JSONStore.h"
 #include "KolvexaProcess.h"
 #include "model/StoredState.h"
+#include "storage/JSONStore.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,6 +1,6 @@
 #include "LLMProviderConfig.h"
 
-#include "shell/UpdateFeed.h"
+#include "updates/UpdateFeed.h"
 #include "support/Text.h"
 
 #include <algorithm>

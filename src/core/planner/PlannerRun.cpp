@@ -1,6 +1,8 @@
 #include "planner/PlannerRun.h"
 
 #include "model/DayKey.h"
+#include "model/ItemID.h"
+#include "model/TextOrder.h"
 #include "planner/Planner.h"
 #include "planner/StableUuid.h"
 
@@ -94,7 +96,7 @@ PlannerRun::PlannerRun(PlannerInput input, TextLookup texts)
         for (const int i : std::as_const(byStart)) {
             const PlanItem &item = items[i];
             if (!item.isFixed && item.source != ItemSource::Routine)
-                m_prevTaskItems[Planner::taskID(item.id)].append(i);
+                m_prevTaskItems[ItemID::taskID(item.id)].append(i);
         }
     }
 }
@@ -231,7 +233,7 @@ void PlannerRun::add(const PlanItem &item)
     m_items.append(item);
     m_usedIDs.insert(item.id);
     if (!item.isFixed && item.source != ItemSource::Routine)
-        m_ownItems[Planner::taskID(item.id)].append(int(m_items.size()) - 1);
+        m_ownItems[ItemID::taskID(item.id)].append(int(m_items.size()) - 1);
 }
 
 PlanChange PlannerRun::change(PlanChange::Kind kind, const QString &title, const QString &detail) const
@@ -257,7 +259,7 @@ QList<OpenTask> PlannerRun::taskList()
     QList<OpenTask> tasks;
     for (const OpenTask &task : std::as_const(m_input.openTasks)) {
         // A task postponed to a later day is not in today's plan at all.
-        if (task.notBeforeDay && Planner::textLess(m_dayKey, *task.notBeforeDay))
+        if (task.notBeforeDay && TextOrder::less(m_dayKey, *task.notBeforeDay))
             continue;
         tasks.append(task);
     }
@@ -268,7 +270,7 @@ QList<OpenTask> PlannerRun::taskList()
             return *a.deadline < *b.deadline;
         if (a.postponeCount != b.postponeCount)
             return a.postponeCount > b.postponeCount;
-        return Planner::textLess(a.id, b.id);
+        return TextOrder::less(a.id, b.id);
     });
     if (!m_sick)
         return tasks;

@@ -1,9 +1,8 @@
 #include "views/StateView.h"
 
 #include "model/DayKey.h"
+#include "model/ItemID.h"
 #include "planner/DayProgress.h"
-#include "planner/Planner.h"
-#include "shell/TestSwitches.h"
 
 #include <algorithm>
 #include <array>
@@ -76,7 +75,7 @@ QList<PlanItem> StateView::timelineItems() const
 
 ItemExtras StateView::extras(const QString &itemID) const
 {
-    return m_state.extras.value(Planner::taskID(itemID));
+    return m_state.extras.value(ItemID::taskID(itemID));
 }
 
 int StateView::doneCount() const
@@ -261,11 +260,7 @@ bool StateView::needsCheckIn(bool needsOnboarding) const
     return !m_state.checkIn || m_state.checkIn->day != todayKey();
 }
 
-bool StateView::needsOnboarding(const TestSwitches &switches, const DaySettings &settings)
+bool StateView::needsOnboarding(std::optional<bool> override, const DaySettings &settings)
 {
-    if (switches.dryRun() && switches.argument(SwitchName::showOnboarding))
-        return true;
-    if (switches.sampleMode())
-        return false;
-    return !settings.onboardingDone;
+    return override.value_or(!settings.onboardingDone);
 }

@@ -17,8 +17,6 @@
 #include <optional>
 #include <utility>
 
-class TestSwitches;
-
 // What the now card shows.
 struct NowPhase
 {
@@ -79,9 +77,9 @@ public:
     // Whether the morning check-in is due.
     bool needsCheckIn(bool needsOnboarding) const;
 
-    // Whether the first-run onboarding must be shown: forced on in a dry run by the mere presence
-    // of "kolvexaShowOnboarding", off in sample mode, else while the settings say it is not done.
-    static bool needsOnboarding(const TestSwitches &switches, const DaySettings &settings);
+    // Whether the first-run onboarding must be shown: as the launch decided where it decided
+    // (`TestSwitches::onboardingOverride`), else while the settings say it is not done.
+    static bool needsOnboarding(std::optional<bool> override, const DaySettings &settings);
 
 private:
     DaySettings effectiveSettings() const;

@@ -1,7 +1,7 @@
 #include "LLMProviders.h"
 
 #include "HTTPLLMClient.h"
-#include "SecretStore.h"
+#include "secrets/SecretStore.h"
 #include "llm/LLMProviderConfig.h"
 
 #include <QSettings>

@@ -3,9 +3,9 @@
 #include "state/AppState.h"
 
 #include "Clock.h"
-#include "JSONStore.h"
-#include "PrivateFolder.h"
 #include "model/DayKey.h"
+#include "storage/JSONStore.h"
+#include "storage/PrivateFolder.h"
 #include "views/ItemLines.h"
 
 #include <QDir>
@@ -16,16 +16,16 @@
 
 using namespace Qt::StringLiterals;
 
-AppState::AppState(JSONStore *store, const Clock &clock, const Calendar &calendar, const TestSwitches &switches,
+AppState::AppState(JSONStore *store, const Clock &clock, const Calendar &calendar, Options options,
     TextLookup plannerTexts, UiTexts uiTexts, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_clock(clock)
     , m_calendar(calendar)
-    , m_switches(switches)
+    , m_onboardingOverride(options.onboarding)
     , m_plannerTexts(std::move(plannerTexts))
     , m_uiTexts(std::move(uiTexts))
-    , m_attachmentFiles(attachmentFilesFor(switches))
+    , m_attachmentFiles(std::move(options.attachments))
     , m_now(clock.now())
     , m_saveTimer(this)
 {
@@ -44,22 +44,6 @@ AppState::AppState(JSONStore *store, const Clock &clock, const Calendar &calenda
 }
 
 AppState::~AppState() = default;
-
-AttachmentFiles AppState::attachmentFilesFor(const TestSwitches &switches)
-{
-    if (!switches.sampleMode())
-        return AttachmentFiles::standardDirectory();
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QString folder = runtime.isEmpty() ? QString() : QDir(runtime).filePath(u"kolvexa-dry-attachments"_s);
-    if (!folder.isEmpty() && PrivateFolder::isPrivate(runtime)) {
-        ::mkdir(QFile::encodeName(folder).constData(), 0700);
-        if (PrivateFolder::isPrivate(folder))
-            return { folder };
-    }
-    // Without a private folder images cannot be added in a demonstration, and nothing is deleted.
-    qWarning().noquote() << "Kolvexa dry run: no private runtime folder for attachments";
-    return { QString() };
-}
 
 void AppState::load()
 {
@@ -258,6 +242,7 @@ void AppState::saveNow()
     const JSONStore::Encoding encoding = JSONStore::encode(m_doc);
     std::optional<QString> error = encoding.error;
     if (!error) {
+        m_store->reportClamped(encoding.clamped);
         if (m_lastWritten == encoding.bytes)
             return;
         error = m_store->write(encoding.bytes);
@@ -272,7 +257,7 @@ void AppState::saveNow()
 
 bool AppState::needsOnboarding() const
 {
-    return StateView::needsOnboarding(m_switches, m_doc.settings);
+    return StateView::needsOnboarding(m_onboardingOverride, m_doc.settings);
 }
 
 QString AppState::changesText() const

@@ -13,13 +13,12 @@
 // Saving is debounced: a burst of changes writes the file once, 0.4 seconds after the last one.
 // Main thread only.
 
-#include "AttachmentFiles.h"
 #include "model/PostponeDecision.h"
 #include "model/StoredState.h"
 #include "planner/PlannerInput.h"
 #include "planner/ReplanReport.h"
 #include "planner/TextLookup.h"
-#include "shell/TestSwitches.h"
+#include "storage/AttachmentFiles.h"
 #include "support/Calendar.h"
 #include "views/StateView.h"
 #include "views/UiTexts.h"
@@ -105,18 +104,20 @@ public:
     static constexpr int saveDelayMs = 400;
     static constexpr int screenTimeSaveDelayMs = 300'000;
 
+    // What the way the program was started decides for the state: where attachment images live,
+    // and whether onboarding is forced on or off regardless of the settings.
+    struct Options
+    {
+        AttachmentFiles attachments = AttachmentFiles::standardDirectory();
+        std::optional<bool> onboarding;
+    };
+
     // Loads the document from `store` (none: nothing is ever loaded or saved, the in-memory mode
     // of sample data), rolls the day over and replans. The store and the clock must outlive this
-    // object. `switches` decide the attachment folder and the onboarding; `plannerTexts` gives the
-    // planner its texts, `uiTexts` the texts of the derived views.
-    AppState(JSONStore *store, const Clock &clock, const Calendar &calendar, const TestSwitches &switches,
-        TextLookup plannerTexts, UiTexts uiTexts, QObject *parent = nullptr);
+    // object. `plannerTexts` gives the planner its texts, `uiTexts` the texts of the derived views.
+    AppState(JSONStore *store, const Clock &clock, const Calendar &calendar, Options options, TextLookup plannerTexts,
+        UiTexts uiTexts, QObject *parent = nullptr);
     ~AppState() override;
-
-    // Where a run keeps the image files of attachments: with sample data in a dry run a private
-    // folder below the user's runtime folder, so a demonstration never touches the real ones;
-    // otherwise the standard folder.
-    static AttachmentFiles attachmentFilesFor(const TestSwitches &switches);
 
     // ---- The document ---------------------------------------------------------------------
     const DaySettings &settings() const { return m_doc.settings; }
@@ -280,7 +281,7 @@ private:
     JSONStore *m_store;
     const Clock &m_clock;
     const Calendar m_calendar;
-    const TestSwitches m_switches;
+    const std::optional<bool> m_onboardingOverride;
     const TextLookup m_plannerTexts;
     const UiTexts m_uiTexts;
     const AttachmentFiles m_attachmentFiles;

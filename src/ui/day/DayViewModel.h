@@ -8,8 +8,8 @@
 // - `sources`: key (the source's raw value), label, off (a switched-off system source).
 // - `categories`: key (the category's raw value), text (its label and planned hours).
 
-#include "DaySurfaceModel.h"
-#include "RowModel.h"
+#include "day/DaySurfaceModel.h"
+#include "kit/RowModel.h"
 
 #include <QTimer>
 
