@@ -3,6 +3,7 @@
 #include "kit/Texts.h"
 #include "launch/ShiftedClock.h"
 #include "launch/StateOptions.h"
+#include "llm/LLMProviders.h"
 #include "sample/SampleInstaller.h"
 #include "secrets/Keychain.h"
 #include "shell/ApplicationIcon.h"
@@ -93,6 +94,12 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     yarvo.network = m_network.get();
     yarvo.secrets = m_secrets.get();
     m_yarvo = std::make_unique<YarvoClient>(std::move(yarvo));
+    LLMProviders::Options llm;
+    llm.secrets = m_secrets.get();
+    llm.settings = m_userDefaults.get();
+    llm.network = m_network.get();
+    llm.order = [state = m_state.get()] { return state->settings().providerOrder; };
+    m_llmProviders = std::make_unique<LLMProviders>(std::move(llm));
 
     m_clock.setInterval(clockInterval);
     m_clock.setTimerType(Qt::CoarseTimer);
@@ -100,6 +107,11 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
 }
 
 AppServices::~AppServices() = default;
+
+std::shared_ptr<LLMClient> AppServices::llmRouter() const
+{
+    return m_llmProviders->router();
+}
 
 QDateTime AppServices::now() const
 {

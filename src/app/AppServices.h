@@ -22,6 +22,8 @@ class AppUpdater;
 class Clock;
 class DailyBackup;
 class JSONStore;
+class LLMClient;
+class LLMProviders;
 class ApplicationIcon;
 class MainWindowModel;
 class Navigation;
@@ -70,6 +72,9 @@ public:
     // The sample days of a demonstration; none outside sample mode.
     SampleInstaller *sampleInstaller() { return m_sampleInstaller.get(); }
     bool clockRunning() const { return m_clock.isActive(); }
+    // The one language-model router every feature asks: the user's providers in the settings'
+    // order, each with its key from the keyring.
+    std::shared_ptr<LLMClient> llmRouter() const;
 
     // The start-up sequence, once, when the window is up: the clock first (with one tick at
     // once), the updater last.
@@ -111,6 +116,8 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<DailyBackup> m_backup;
     std::unique_ptr<SampleInstaller> m_sampleInstaller;
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<LLMProviders> m_llmProviders;
     QTimer m_clock;
     QList<std::function<void()>> m_shutdownSteps;
 };

@@ -91,6 +91,13 @@ bool LoopbackHttpServer::Stream::isOpen() const
     return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
+LoopbackHttpServer::Response LoopbackHttpServer::Response::stalled(QByteArray bodyStart)
+{
+    Response response = ok(std::move(bodyStart), "application/json");
+    response.stallAfterBody = true;
+    return response;
+}
+
 LoopbackHttpServer::LoopbackHttpServer()
 {
     QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
@@ -187,11 +194,13 @@ void LoopbackHttpServer::readFrom(Connection *connection)
         m_streams.append(stream);
         return;
     }
-    bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    const qsizetype announced = response.stallAfterBody ? response.body.size() + 1024 : response.body.size();
+    bytes += "Content-Length: " + QByteArray::number(announced) + "\r\n";
     bytes += "Connection: close\r\n\r\n";
     bytes += response.body;
     connection->socket->write(bytes);
-    connection->socket->disconnectFromHost();
+    if (!response.stallAfterBody)
+        connection->socket->disconnectFromHost();
 }
 
 LoopbackHttpServer::Response LoopbackHttpServer::answer(const Request &request) const

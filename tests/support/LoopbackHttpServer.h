@@ -35,6 +35,9 @@ public:
         int status = 200;
         QList<std::pair<QByteArray, QByteArray>> headers;
         QByteArray body;
+        // Announces a longer body than it sends, sends the headers and `body`, and then stays
+        // silent with the connection open: a peer that stalls in the middle of an answer.
+        bool stallAfterBody = false;
 
         // The head and `body` go out at once and the answer stays open; see streams().
         bool streamed = false;
@@ -43,6 +46,7 @@ public:
         static Response redirect(int status, const QByteArray &location);
         static Response withStatus(int code);
         static Response stream(QByteArray contentType, QByteArray firstPiece = {});
+        static Response stalled(QByteArray bodyStart);
     };
 
     // The rest of a streamed answer, written as chunks of the chunked transfer coding.
