@@ -89,6 +89,9 @@ private Q_SLOTS:
         QCOMPARE(role(aside->next(), u"content"_s, u"line"_s).toString(), u"11:00 · "_s + L(u"aside.in.min"_s, { 20 }));
         QCOMPARE(aside->changesHeader(), L(u"aside.changed"_s, { u"09:12"_s }));
         QCOMPARE(aside->changes()->count(), 3);
+        // each change row tells what happened, led by the quoted title
+        for (const QString &key : aside->changes()->keys())
+            QVERIFY(role(aside->changes(), key, u"what"_s).toString().startsWith(u"„"_s));
         // and the picture is not blank: the now line's colour is on it
         QVERIFY(Scenes::countColour(picture, QColor(0xFF, 0x6B, 0x4A), 20) > 200);
     }

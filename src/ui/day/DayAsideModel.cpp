@@ -1,6 +1,8 @@
 #include "DayAsideModel.h"
 
 #include "dayview/DayCountdown.h"
+#include "kit/Texts.h"
+#include "sources/PlanChangeDetail.h"
 #include "state/AppState.h"
 #include "support/Json.h"
 
@@ -67,9 +69,15 @@ void DayAsideModel::recompute()
     std::stable_sort(
         changes.begin(), changes.end(), [](const PlanChange &a, const PlanChange &b) { return a.at > b.at; });
     QList<QVariantHash> changeRows;
-    // The planner's sentences for a change come with its log; until then the change names its item.
-    for (const PlanChange &change : changes.mid(0, 4))
-        changeRows.append({ { u"key"_s, change.id.toString(QUuid::WithoutBraces) }, { u"what"_s, change.title } });
+    const ::Texts *lookup = ::Texts::instance();
+    const ReviewText review = [lookup](const QString &key, const QVariantList &arguments) {
+        return lookup->R(key, arguments);
+    };
+    const SourceLabel sourceLabel = [](ItemSource source) { return L(u"source."_s + Json::rawValue(source)); };
+    for (const PlanChange &change : changes.mid(0, 4)) {
+        const QString what = sentence(change, review, sourceLabel, lookup->locale()).what;
+        changeRows.append({ { u"key"_s, change.id.toString(QUuid::WithoutBraces) }, { u"what"_s, what } });
+    }
     m_changes->setRows(changeRows);
 
     Texts texts;
