@@ -71,7 +71,8 @@ QString ics(const DayPlan &plan, const std::function<QString(Category)> &categor
         if (item.status != ItemStatus::Skipped && item.duration > 0)
             items.append(item);
     }
-    std::stable_sort(items.begin(), items.end(), [](const PlanItem &a, const PlanItem &b) { return a.start < b.start; });
+    std::stable_sort(
+        items.begin(), items.end(), [](const PlanItem &a, const PlanItem &b) { return a.start < b.start; });
 
     const QString stamp = utc(now);
     QStringList lines { u"BEGIN:VCALENDAR"_s, u"VERSION:2.0"_s, u"PRODID:-//Zelmo Solutions//Mirelo//DE"_s,

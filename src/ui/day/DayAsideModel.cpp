@@ -70,9 +70,8 @@ void DayAsideModel::recompute()
         changes.begin(), changes.end(), [](const PlanChange &a, const PlanChange &b) { return a.at > b.at; });
     QList<QVariantHash> changeRows;
     const ::Texts *lookup = ::Texts::instance();
-    const ReviewText review = [lookup](const QString &key, const QVariantList &arguments) {
-        return lookup->R(key, arguments);
-    };
+    const ReviewText review
+        = [lookup](const QString &key, const QVariantList &arguments) { return lookup->R(key, arguments); };
     const SourceLabel sourceLabel = [](ItemSource source) { return L(u"source."_s + Json::rawValue(source)); };
     for (const PlanChange &change : changes.mid(0, 4)) {
         const QString what = sentence(change, review, sourceLabel, lookup->locale()).what;

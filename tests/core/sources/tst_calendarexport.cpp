@@ -66,8 +66,7 @@ private Q_SLOTS:
         QTest::newRow("exactly 75") << a75 << a75;
         QTest::newRow("76") << a75 + u'b' << a75 + u"\r\n b"_s;
         // 37 umlauts are 74 octets; the 38th would reach 76.
-        QTest::newRow("umlauts between characters")
-            << QString(38, u'ä') << QString(37, u'ä') + u"\r\n ä"_s;
+        QTest::newRow("umlauts between characters") << QString(38, u'ä') << QString(37, u'ä') + u"\r\n ä"_s;
         const QString fourOctets = u"\U0001F600"_s;
         QTest::newRow("four octets move whole")
             << QString(73, u'a') + fourOctets << QString(73, u'a') + u"\r\n "_s + fourOctets;
@@ -118,7 +117,8 @@ private Q_SLOTS:
         DayPlan plan;
         plan.day = u"2026-03-12"_s;
         plan.items = {
-            block(u"focus"_s, u"Deep work on the quarterly report, with a title long enough to fold twice over: äöü ß"_s,
+            block(u"focus"_s,
+                u"Deep work on the quarterly report, with a title long enough to fold twice over: äöü ß"_s,
                 u"2026-03-12T08:00:00Z"_s, 5400),
             block(u"walk"_s, u"Walk; then lunch"_s, u"2026-03-12T11:00:00Z"_s, 2700),
         };

@@ -51,9 +51,8 @@ private Q_SLOTS:
         QTest::addColumn<Detail>("expected");
         const auto unknown = [](const QString &raw) { return d(Detail::Unknown { raw }); };
 
-        QTest::newRow("merged sources once each")
-            << Kind::Merged << u"appleCalendar:a1+appleCalendar:b2+yarvo:7"_s
-            << d(Detail::Sources { { u"appleCalendar"_s, u"yarvo"_s } });
+        QTest::newRow("merged sources once each") << Kind::Merged << u"appleCalendar:a1+appleCalendar:b2+yarvo:7"_s
+                                                  << d(Detail::Sources { { u"appleCalendar"_s, u"yarvo"_s } });
         QTest::newRow("merged piece without colon")
             << Kind::Merged << u"manual+calendarX:1"_s << d(Detail::Sources { { u"manual"_s, u"calendarX"_s } });
         QTest::newRow("merged empty") << Kind::Merged << QString() << unknown({});
@@ -91,14 +90,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected"); // tag, what, why, state
         const QString q = u"log.quote|Report"_s;
 
-        QTest::newRow("merged")
-            << Kind::Merged << u"appleCalendar:a1+appleCalendar:b2+yarvo:7+calendarX:1"_s
-            << QStringList { u"log.tag.merged"_s, u"log.merged.what|"_s + q + u"|<appleCalendar>, <yarvo>, and calendarX"_s,
-                   u"log.merged.why"_s, u"log.state.merged"_s };
-        QTest::newRow("added empty time")
-            << Kind::Added << QString()
-            << QStringList { u"log.tag.added"_s, u"log.added.what|"_s + q + u"|"_s, u"log.added.why"_s,
-                   u"log.state.done"_s };
+        QTest::newRow("merged") << Kind::Merged << u"appleCalendar:a1+appleCalendar:b2+yarvo:7+calendarX:1"_s
+                                << QStringList { u"log.tag.merged"_s,
+                                       u"log.merged.what|"_s + q + u"|<appleCalendar>, <yarvo>, and calendarX"_s,
+                                       u"log.merged.why"_s, u"log.state.merged"_s };
+        QTest::newRow("added empty time") << Kind::Added << QString()
+                                          << QStringList { u"log.tag.added"_s, u"log.added.what|"_s + q + u"|"_s,
+                                                 u"log.added.why"_s, u"log.state.done"_s };
         QTest::newRow("moved") << Kind::Moved << u"09:00>09:30"_s
                                << QStringList { u"log.tag.moved"_s, u"log.moved.what|"_s + q + u"|09:00|09:30"_s,
                                       u"log.moved.why"_s, u"log.state.done"_s };
@@ -114,8 +112,8 @@ private Q_SLOTS:
         QTest::newRow("sick") << Kind::Removed << u"sick"_s
                               << QStringList { u"log.tag.removed"_s, u"log.sick.what|"_s + q, u"log.sick.why"_s,
                                      u"log.state.sick"_s };
-        QTest::newRow("merged unknown")
-            << Kind::Merged << QString() << QStringList { u"log.tag.merged"_s, q, QString(), u"log.state.done"_s };
+        QTest::newRow("merged unknown") << Kind::Merged << QString()
+                                        << QStringList { u"log.tag.merged"_s, q, QString(), u"log.state.done"_s };
         QTest::newRow("split unknown keeps its tag")
             << Kind::Split << u"a+b"_s << QStringList { u"log.tag.split"_s, q, u"a+b"_s, u"log.state.done"_s };
     }
