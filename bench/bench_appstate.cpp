@@ -3,9 +3,9 @@
 // twelve weeks of progress history.
 
 #include "Clock.h"
-#include "JSONStore.h"
 #include "sample/SampleData.h"
 #include "state/AppState.h"
+#include "storage/JSONStore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -42,7 +42,7 @@ struct Fixture
         clock = std::make_unique<FixedClock>(sample.now);
         store = std::make_unique<JSONStore>(folder.filePath(QStringLiteral("state.json")));
         state = std::make_unique<AppState>(
-            store.get(), *clock, calendar, TestSwitches {}, CoreTexts::germanDefault, UiTexts {});
+            store.get(), *clock, calendar, AppState::Options {}, CoreTexts::germanDefault, UiTexts {});
         state->commit(sample.state, false);
         state->replan();
         for (const PlanItem &item : state->plan().items) {

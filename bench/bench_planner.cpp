@@ -7,6 +7,7 @@
 #include <QTimeZone>
 
 #include <benchmark/benchmark.h>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -125,11 +126,28 @@ void heavyReplan(benchmark::State &state)
     runPass(state, replanOf(makeDay(30, 500, 50)));
 }
 
+// A hand-edited file: a sick workday whose work end and routine windows hold values near 2^31.
+void hostileMinutes(benchmark::State &state)
+{
+    PlannerInput input = makeDay(8, 20, 6);
+    input.checkIn.reset();
+    input.settings.workEnd = std::numeric_limits<int>::max();
+    input.settings.sleepDefault = std::numeric_limits<int>::max();
+    input.health.status = HealthStatus::sick(u"2026-03-02"_s, SickSeverity::Light);
+    for (Routine &routine : input.routines) {
+        routine.anchor = RoutineAnchor::BeforeSleep;
+        routine.windowStart = std::numeric_limits<int>::min();
+        routine.windowEnd = std::numeric_limits<int>::max();
+    }
+    runPass(state, input);
+}
+
 } // namespace
 
 BENCHMARK(typicalDay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(heavyDay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(typicalReplan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(heavyReplan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(hostileMinutes)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

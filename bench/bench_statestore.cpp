@@ -1,7 +1,7 @@
 // Saving and loading the state file with a year of history: the save runs 0.4 s after every
 // change all day long, so it has to stay cheap (target: below 10 ms).
 
-#include "JSONStore.h"
+#include "storage/JSONStore.h"
 
 #include <QTemporaryDir>
 #include <QTimeZone>

@@ -1,15 +1,17 @@
 #include "AppServices.h"
 
-#include "DailyBackup.h"
-#include "JSONStore.h"
-#include "SystemClock.h"
 #include "kit/Texts.h"
+#include "launch/ShiftedClock.h"
+#include "launch/StateOptions.h"
 #include "sample/SampleInstaller.h"
-#include "shell/DockIcon.h"
+#include "shell/ApplicationIcon.h"
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "state/AppState.h"
+#include "storage/DailyBackup.h"
+#include "storage/JSONStore.h"
+#include "system/SystemClock.h"
 #include "updates/AppUpdater.h"
 
 #include <QNetworkAccessManager>
@@ -42,21 +44,30 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     : QObject(parent)
     , m_switches(std::move(switches))
     , m_config(std::move(config))
-    , m_calendar(m_config.timeZone)
+    , m_calendar(m_config.timeZone())
     , m_testClock(TestClock::fromSwitches(m_switches, QDateTime::currentDateTimeUtc(), m_calendar))
     , m_userDefaults(std::make_unique<QSettings>())
     , m_network(std::make_unique<QNetworkAccessManager>())
     , m_windowModel(std::make_unique<MainWindowModel>(m_userDefaults.get(), m_switches.dryRun()))
-    , m_navigation(std::make_unique<Navigation>(*m_windowModel))
     , m_icon(std::make_unique<ApplicationIcon>())
-    , m_systemClock(std::make_unique<SystemClock>(m_testClock))
-    , m_timeSource(m_config.clock ? m_config.clock : m_systemClock.get())
+    , m_systemClock(std::make_unique<SystemClock>())
+    , m_programClock(std::make_unique<ShiftedClock>(*m_systemClock, m_testClock))
+    , m_timeSource(m_config.clock ? m_config.clock : m_programClock.get())
 {
     // Sample data lives in memory only: no file is read, and nothing is saved or backed up.
     if (!m_switches.sampleMode())
         m_store = std::make_unique<JSONStore>(JSONStore::defaultPath());
-    m_state = std::make_unique<AppState>(m_store.get(), *m_timeSource, m_calendar, m_switches, plannerText, uiTexts());
-    m_backup = std::make_unique<DailyBackup>(*m_userDefaults, m_store && !m_switches.dryRun(), m_config.version);
+    m_state = std::make_unique<AppState>(
+        m_store.get(), *m_timeSource, m_calendar, StateOptions::forSwitches(m_switches), plannerText, uiTexts());
+    m_navigation = std::make_unique<Navigation>(*m_windowModel, m_state.get());
+    // While the state file is kept as it was found, nothing of this run is saved: a daily backup
+    // would hold an empty state and rotate a real one out of the folder.
+    const bool fileKept = m_store && m_store->keptFileReason();
+    if (fileKept)
+        qWarning().noquote() << u"Kolvexa: no daily backup in this run: "_s + *m_store->keptFileReason();
+    m_backup = std::make_unique<DailyBackup>(
+        *m_userDefaults, m_store && !fileKept && !m_switches.dryRun(), m_config.version);
+    connect(m_state.get(), &AppState::backupImported, m_backup.get(), &DailyBackup::stateImported);
     if (m_switches.sampleMode()) {
         // The sample days lie on today of the real clock; the test clock does not move them.
         const Clock *realClock = m_config.clock;
@@ -115,6 +126,10 @@ void AppServices::tick()
 {
     AppState &state = *m_state;
     state.setNow(now());
+    if (const QTimeZone zone = m_config.timeZone(); zone.isValid() && zone != m_calendar.timeZone()) {
+        m_calendar = Calendar(zone);
+        state.setCalendar(m_calendar); // replans on the new zone's day
+    }
     // A replan is due only when the day changed; within the day the planner service replans.
     if (state.applyRollover())
         state.replan();

@@ -4,10 +4,10 @@
 // owns them for the life of the process, and runs the start-up sequence and the 30-second clock.
 // Services that arrive later take their place in `start()` in the fixed order.
 
-#include "shell/TestClock.h"
-#include "shell/TestSwitches.h"
-#include "shell/UpdateFeed.h"
+#include "launch/TestClock.h"
+#include "launch/TestSwitches.h"
 #include "support/Calendar.h"
+#include "updates/UpdateFeed.h"
 
 #include <QObject>
 #include <QTimeZone>
@@ -45,8 +45,9 @@ public:
         // Where the time comes from; none means the system time plus the test clock. Tests pass a
         // clock they move themselves. It must outlive the services.
         const Clock *clock = nullptr;
-        // The zone of the user's days; tests name theirs.
-        QTimeZone timeZone = QTimeZone::systemTimeZone();
+        // The zone of the user's days, asked again at each tick so a change of the system's zone
+        // is followed while the program runs; tests name theirs.
+        std::function<QTimeZone()> timeZone = [] { return QTimeZone::systemTimeZone(); };
     };
 
     AppServices(TestSwitches switches, Config config, QObject *parent = nullptr);
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<AppUpdater> m_updater;
     std::unique_ptr<ApplicationIcon> m_icon;
     std::unique_ptr<Clock> m_systemClock;
+    std::unique_ptr<Clock> m_programClock;
     const Clock *m_timeSource = nullptr;
     std::unique_ptr<JSONStore> m_store;
     std::unique_ptr<AppState> m_state;

@@ -6,7 +6,7 @@
 // the full-screen transitions, the sidebar, the reminder sheet, the hand-off window and the block
 // start screen do nothing while those parts aren't in the program.
 
-#include "shell/SceneWord.h"
+#include "launch/SceneWord.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "GraphicsBackend.h"
 #include "Shell.h"
 #include "TerminationSignals.h"
-#include "shell/ProcessSwitches.h"
+#include "launch/ProcessSwitches.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "AppServices.h"
-#include "AutoBackupSettings.h"
 #include "DayFixture.h"
 #include "SimulatedClock.h"
+#include "storage/AutoBackupSettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -18,8 +20,11 @@ using namespace Qt::StringLiterals;
 class TickHarness
 {
 public:
-    explicit TickHarness(const QStringList &arguments = {}, bool backups = false)
+    // `beforeStart` sees the home before the services are made, to lay out files there.
+    explicit TickHarness(const QStringList &arguments = {}, bool backups = false,
+        const std::function<void(TickHarness &)> &beforeStart = {})
         : clock(day.at(u"09:00"))
+        , zone(day.calendar().timeZone())
     {
         qputenv("HOME", home.filePath(u"home"_s).toLocal8Bit());
         qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toLocal8Bit());
@@ -37,7 +42,9 @@ public:
         config.version = u"1.0"_s;
         config.build = u"1"_s;
         config.clock = &clock;
-        config.timeZone = day.calendar().timeZone();
+        config.timeZone = [this] { return zone; };
+        if (beforeStart)
+            beforeStart(*this);
         services = std::make_unique<AppServices>(TestSwitches::fromArguments(arguments), std::move(config));
     }
 
@@ -48,5 +55,7 @@ public:
     QTemporaryDir home;
     DayFixture::LocalDay day;
     SimulatedClock clock;
+    // The system's time zone as the services see it; a test changes it between ticks.
+    QTimeZone zone;
     std::unique_ptr<AppServices> services;
 };

@@ -1,17 +1,19 @@
-#include "AutoBackupSettings.h"
-#include "DailyBackup.h"
 #include "DayFixture.h"
 #include "SimulatedClock.h"
 #include "TickHarness.h"
 #include "model/DayKey.h"
 #include "state/AppState.h"
+#include "storage/AutoBackupSettings.h"
+#include "storage/DailyBackup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +74,55 @@ private Q_SLOTS:
         QCOMPARE(harness.backups().size(), 1);
         QVERIFY(harness.backups().first().contains(harness.day.key()));
         QVERIFY(!harness.services->dailyBackup().failed());
+    }
+
+    void shouldLeaveTheBackupFolderAloneWhileTheStateFileIsKept()
+    {
+        // given: backups switched on, a full folder of earlier backups, and a state file that
+        // cannot be read (a folder in its place), so saving is refused for the run
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not saving over"_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"no daily backup in this run"_s));
+        TickHarness harness({}, true, [](TickHarness &h) {
+            QDir().mkpath(h.statePath());
+            QDir().mkpath(h.backupFolder());
+            for (int day = 1; day <= 14; ++day) {
+                QFile file(
+                    QDir(h.backupFolder())
+                        .filePath(u"Mirelo-Tagessicherung-2026-02-%1.kolvexa"_s.arg(day, 2, 10, QLatin1Char('0'))));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("real");
+            }
+        });
+        const QStringList before = harness.backups();
+        // when: the ticks of a whole day and the first one of the next
+        for (const QString &time : { u"09:00"_s, u"13:00"_s, u"23:59"_s }) {
+            harness.clock.set(harness.day.at(time));
+            harness.services->tick();
+        }
+        harness.clock.set(harness.day.calendar().addDays(harness.day.at(u"00:05"), 1));
+        harness.services->tick();
+        // then: not one backup written or rotated out, and no failure to report
+        QCOMPARE(harness.backups(), before);
+        QVERIFY(!harness.services->dailyBackup().failed());
+        QVERIFY(harness.services->state().store()->keptFile());
+    }
+
+    void shouldFollowAChangeOfTheSystemsTimeZone()
+    {
+        // given: 13:00 in Berlin, planned on Berlin's day
+        TickHarness harness;
+        AppState &state = harness.services->state();
+        harness.clock.set(harness.day.at(u"13:00"));
+        harness.services->tick();
+        QCOMPARE(state.plan().day, u"2026-03-02"_s);
+        // when: the system moves to New Zealand, where it is already 01:00 of the next day
+        harness.zone = QTimeZone("Pacific/Auckland");
+        harness.services->tick();
+        // then: the day is New Zealand's and was planned again
+        QCOMPARE(state.timeZoneID(), QByteArray("Pacific/Auckland"));
+        QCOMPARE(harness.services->calendar().timeZone(), harness.zone);
+        QCOMPARE(state.plan().day, u"2026-03-03"_s);
+        QCOMPARE(state.lastPlannerRun(), std::optional(harness.day.at(u"13:00")));
     }
 
     void shouldNeitherSaveNorBackUpSampleData()

@@ -1,16 +1,18 @@
-#include "JSONStore.h"
 #include "KolvexaProcess.h"
 #include "model/StoredState.h"
+#include "storage/JSONStore.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +80,58 @@ private Q_SLOTS:
         QVERIFY(loaded.settings.onboardingDone);
         // Nothing was set aside as damaged.
         QCOMPARE(QDir(m_home.filePath(u"data/Kolvexa"_s)).entryList({ u"state.corrupt-*"_s }), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(!instanceOnBus(), 10'000);
+    }
+
+    // A damaged file meets a kill in the first moments of the start, as a crash or a power cut
+    // would: whenever it comes, a state file is there and the user's tasks are in it.
+    void shouldKeepAStateFileWhenKilledWhileStartingOnADamagedFile_data()
+    {
+        QTest::addColumn<int>("afterMs");
+        for (const int ms : { 0, 150, 250, 350, 600 })
+            QTest::addRow("%d ms", ms) << ms;
+    }
+    void shouldKeepAStateFileWhenKilledWhileStartingOnADamagedFile()
+    {
+        QFETCH(int, afterMs);
+        // given: the file of a user who has onboarded, with one task of a category unknown here
+        const QString folder = m_home.filePath(u"data/Kolvexa"_s);
+        QDir(folder).removeRecursively();
+        StoredState document;
+        document.settings.onboardingDone = true;
+        OpenTask task;
+        task.id = u"tax-return"_s;
+        task.title = u"Steuererklärung"_s;
+        task.category = Category::Sales;
+        document.openTasks.append(task);
+        OpenTask other = task;
+        other.id = u"call"_s;
+        other.category = Category::Focus;
+        document.openTasks.append(other);
+        QByteArray damaged = JSONStore::encode(document).bytes;
+        damaged.replace("\"category\": \"sales\"", "\"category\": \"juggling\"");
+        QVERIFY(!JSONStore::writeAtomically(statePath(), damaged));
+
+        // when: the program starts on it and is killed a moment later
+        QProcess program;
+        program.setProcessEnvironment(m_environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(KOLVEXA_BINARY), {});
+        QVERIFY(program.waitForStarted());
+        QThread::msleep(afterMs);
+        program.kill();
+        QVERIFY(program.waitForFinished(startTimeoutMs));
+
+        // then: the state file is there, either still the damaged one or the salvaged document,
+        // and the next start finds the task that could be read and no onboarding
+        QVERIFY(QFileInfo(statePath()).isFile());
+        const auto loaded = JSONStore(statePath()).load(QDateTime::currentDateTimeUtc());
+        QVERIFY(loaded.state);
+        QVERIFY(loaded.state->settings.onboardingDone);
+        QStringList ids;
+        for (const OpenTask &kept : loaded.state->openTasks)
+            ids.append(kept.id);
+        QVERIFY2(ids.contains(u"call"_s), qPrintable(ids.join(u',')));
         QTRY_VERIFY_WITH_TIMEOUT(!instanceOnBus(), 10'000);
     }
 };

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 #include "model/DayKey.h"
-#include "shell/DockIcon.h"
+#include "shell/ApplicationIcon.h"
 #include "shell/MainWindowModel.h"
 #include "state/AppState.h"
 

@@ -4,9 +4,11 @@
 // on Monday, 2 March 2026 in Berlin, and texts that echo their keys.
 
 #include "DayFixture.h"
-#include "JSONStore.h"
 #include "SimulatedClock.h"
+#include "launch/StateOptions.h"
+#include "launch/TestSwitches.h"
 #include "state/AppState.h"
+#include "storage/JSONStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +91,7 @@ public:
     std::unique_ptr<AppState> make(const QStringList &arguments = {}, bool withStore = true)
     {
         return std::make_unique<AppState>(withStore ? store.get() : nullptr, clock, day.calendar(),
-            TestSwitches::fromArguments(arguments), CoreTexts::germanDefault, echoTexts());
+            StateOptions::forSwitches(TestSwitches::fromArguments(arguments)), CoreTexts::germanDefault, echoTexts());
     }
 
     // A state whose first save has been written, so a test starts from a settled file.

@@ -162,3 +162,5 @@ inline QStringList deferred(const DayPlan &plan)
 }
 
 } // namespace PlannerFixture
+
+Q_DECLARE_METATYPE(PlannerFixture::Day)

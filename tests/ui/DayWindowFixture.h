@@ -3,12 +3,13 @@
 // The day window's content over a real state object in memory, filled with the sample days:
 // rendered offscreen with the software backend, with its view models reachable by name.
 
-#include "AppStateForeign.h"
-#include "DaySurfaceModel.h"
 #include "SimulatedClock.h"
+#include "day/AppStateForeign.h"
+#include "day/DaySurfaceModel.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
 #include "kit/TimeText.h"
+#include "launch/StateOptions.h"
 #include "model/DayKey.h"
 #include "planner/TextLookup.h"
 #include "sample/SampleInstaller.h"
@@ -65,7 +66,8 @@ public:
         texts.lookup
             = [](const QString &key, const QVariantList &arguments) { return Texts::instance()->L(key, arguments); };
         texts.locale = Texts::instance()->locale();
-        m_state = std::make_unique<AppState>(nullptr, m_clock, m_calendar, m_switches, CoreTexts::germanDefault, texts);
+        m_state = std::make_unique<AppState>(
+            nullptr, m_clock, m_calendar, StateOptions::forSwitches(m_switches), CoreTexts::germanDefault, texts);
         // The sample days lie on the day the clock shows, the fixture's date. The installer gets no
         // sample-mode switches, so it writes no files into the machine's runtime folder and the
         // days carry no attachments or reminders.

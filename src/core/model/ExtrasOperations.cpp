@@ -1,8 +1,8 @@
 // Notes and attachments of items: one item's change, the pruning of entries whose item is gone,
 // and the image files still referenced.
 
+#include "model/ItemID.h"
 #include "model/StoredState.h"
-#include "planner/Planner.h"
 #include "support/Text.h"
 
 using namespace Qt::StringLiterals;
@@ -35,9 +35,9 @@ void StoredState::pruneExtras(const QDateTime &now)
     for (const OpenTask &task : std::as_const(openTasks))
         inUse.insert(task.id);
     for (const PlanItem &item : std::as_const(plan.items))
-        inUse.insert(Planner::taskID(item.id));
+        inUse.insert(ItemID::taskID(item.id));
     for (const PlanItem &event : std::as_const(fixedEvents))
-        inUse.insert(Planner::taskID(event.id));
+        inUse.insert(ItemID::taskID(event.id));
     for (const Reminder &reminder : std::as_const(reminders))
         inUse.insert(u"reminder:"_s + reminder.id);
 

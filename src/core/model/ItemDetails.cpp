@@ -29,7 +29,7 @@ std::optional<ItemDetails> ItemDetails::make(const std::optional<QString> &calen
     const std::optional<QDateTime> &deadline)
 {
     const ItemDetails details { cleaned(calendarName, shortTextLimit), cleaned(location, shortTextLimit),
-        cleaned(notes, longTextLimit), cleaned(url, longTextLimit), deadline };
+        cleaned(notes, longTextLimit), cleaned(url, longTextLimit), Json::storableInstant(deadline) };
     if (details == ItemDetails())
         return std::nullopt;
     return details;

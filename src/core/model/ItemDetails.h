@@ -21,7 +21,8 @@ struct ItemDetails
 
     // Details as the sources attach them to what they pull: texts trimmed of white space and line
     // breaks and cut to a sane length (300 characters for names and places, 2000 for notes and
-    // links), empty texts dropped; nothing at all when no field is left.
+    // links), empty texts dropped, a deadline the state cannot hold dropped; nothing at all when
+    // no field is left.
     static std::optional<ItemDetails> make(const std::optional<QString> &calendarName,
         const std::optional<QString> &location, const std::optional<QString> &notes, const std::optional<QString> &url,
         const std::optional<QDateTime> &deadline);

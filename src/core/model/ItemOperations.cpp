@@ -3,9 +3,10 @@
 // bookkeeping of write-backs.
 
 #include "model/DayKey.h"
+#include "model/ItemID.h"
 #include "model/ItemTask.h"
 #include "model/StoredState.h"
-#include "planner/Planner.h"
+#include "support/Json.h"
 
 #include <algorithm>
 
@@ -51,7 +52,7 @@ void StoredState::toggleDone(const QString &itemID)
 
     if (toggled.isFixed || toggled.source == ItemSource::Routine)
         return;
-    const QString taskID = Planner::taskID(toggled.id);
+    const QString taskID = ItemID::taskID(toggled.id);
     const qsizetype taskIndex = indexOfTask(openTasks, taskID);
     if (taskIndex >= 0) {
         OpenTask &task = openTasks[taskIndex];
@@ -78,7 +79,7 @@ bool StoredState::moveToTomorrow(
     }
 
     const QString tomorrow = DayKey::adding(1, plan.day, calendar).value_or(plan.day);
-    const QString taskID = Planner::taskID(item.id);
+    const QString taskID = ItemID::taskID(item.id);
     if (const qsizetype taskIndex = indexOfTask(openTasks, taskID); taskIndex >= 0) {
         openTasks[taskIndex].postponeCount += 1;
         openTasks[taskIndex].notBeforeDay = tomorrow;
@@ -123,7 +124,7 @@ void StoredState::resolvePostponed(const QString &taskID, PostponeDecision decis
 
 bool StoredState::resolveItem(const QString &itemID, PostponeDecision decision, const QDateTime &now)
 {
-    const QString taskID = Planner::taskID(itemID);
+    const QString taskID = ItemID::taskID(itemID);
     const qsizetype index = indexOfItem(plan.items, itemID);
     if (index >= 0 && plan.items.at(index).status == ItemStatus::Open && !plan.items.at(index).isFixed) {
         const PlanItem &item = plan.items.at(index);
@@ -162,7 +163,7 @@ void StoredState::applyQuickEstimate(const OpenTask &estimated, double placehold
     if (!task.firstStep)
         task.firstStep = estimated.firstStep;
     if (!task.deadline)
-        task.deadline = estimated.deadline;
+        task.deadline = Json::storableInstant(estimated.deadline);
 }
 
 WriteBackQueue::Actions StoredState::syncWriteBack(const QDateTime &now)

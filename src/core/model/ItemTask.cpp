@@ -1,6 +1,6 @@
 #include "model/ItemTask.h"
 
-#include "planner/Planner.h"
+#include "model/ItemID.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@ QDateTime endOf(const PlanItem &item)
 
 bool isOwnItem(const PlanItem &item, const QString &taskID)
 {
-    return !item.isFixed && item.source != ItemSource::Routine && Planner::taskID(item.id) == taskID;
+    return !item.isFixed && item.source != ItemSource::Routine && ItemID::taskID(item.id) == taskID;
 }
 
 bool isOpenOwnItem(const PlanItem &item, const QString &taskID)
@@ -24,7 +24,7 @@ bool isOpenOwnItem(const PlanItem &item, const QString &taskID)
 OpenTask rebuiltTask(const PlanItem &item, double estimate)
 {
     OpenTask task;
-    task.id = Planner::taskID(item.id);
+    task.id = ItemID::taskID(item.id);
     task.title = item.title;
     task.category = item.category;
     task.estimate = estimate;

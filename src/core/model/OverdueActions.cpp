@@ -2,9 +2,10 @@
 // tomorrow, do it later today, move it to another time or day, start it now.
 
 #include "model/DayKey.h"
+#include "model/ItemID.h"
 #include "model/ItemTask.h"
 #include "model/StoredState.h"
-#include "planner/Planner.h"
+#include "support/Json.h"
 
 #include <algorithm>
 
@@ -102,7 +103,7 @@ bool StoredState::postponeTask(
 
 bool StoredState::laterToday(const QString &id, const QDateTime &now)
 {
-    const QString taskID = Planner::taskID(id);
+    const QString taskID = ItemID::taskID(id);
     if (indexOfTask(openTasks, taskID) < 0)
         return false;
     // The overdue blocks go; the ones still to come stay.
@@ -113,6 +114,8 @@ bool StoredState::laterToday(const QString &id, const QDateTime &now)
 
 bool StoredState::reschedule(const QString &id, const QDateTime &to, const QDateTime &now, const Calendar &calendar)
 {
+    if (!Json::isStorableInstant(to))
+        return false;
     const QString reminderPrefix = u"reminder:"_s;
     if (id.startsWith(reminderPrefix)) {
         const QString reminderID = id.sliced(reminderPrefix.size());
@@ -141,7 +144,7 @@ bool StoredState::reschedule(const QString &id, const QDateTime &to, const QDate
         return place(id, start, item.duration, now);
     }
     if (targetDay > plan.day && item.source != ItemSource::Routine) {
-        const QString taskID = Planner::taskID(item.id);
+        const QString taskID = ItemID::taskID(item.id);
         qsizetype taskIndex = indexOfTask(openTasks, taskID);
         if (taskIndex < 0) {
             openTasks.append(ItemTask::rebuiltTask(item, item.duration));
@@ -156,7 +159,7 @@ bool StoredState::reschedule(const QString &id, const QDateTime &to, const QDate
 
 bool StoredState::place(const QString &id, const QDateTime &start, double duration, const QDateTime &now)
 {
-    const QString taskID = Planner::taskID(id);
+    const QString taskID = ItemID::taskID(id);
 
     PlanItem chosen;
     if (const qsizetype index = indexOfItem(plan.items, id); index >= 0) {

@@ -38,8 +38,8 @@ struct Reminder
     QJsonValue toJson() const;
 
     // The first occurrence strictly after the moment, counted in whole steps from `due` (so a
-    // reminder due on the 31st falls on the last day of shorter months); nothing for "never" or
-    // when none lies within 99,999 steps.
+    // reminder due on the 31st falls on the last day of shorter months); nothing for "never",
+    // when none lies within 99,999 steps, or when the next one lies beyond what the state can hold.
     std::optional<QDateTime> next(const QDateTime &after, const Calendar &calendar) const;
     // The zero-length item that shows the reminder beside the plan.
     PlanItem planItem() const;

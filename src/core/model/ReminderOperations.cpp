@@ -2,6 +2,7 @@
 // putting off to tomorrow, and forgetting old done ones.
 
 #include "model/StoredState.h"
+#include "support/Json.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,11 +31,14 @@ qsizetype reminderIndex(const QList<Reminder> &reminders, const QString &itemKey
 
 } // namespace
 
-void StoredState::addReminder(const Reminder &reminder, const std::optional<ItemExtras> &newExtras)
+bool StoredState::addReminder(const Reminder &reminder, const std::optional<ItemExtras> &newExtras)
 {
+    if (!Json::isStorableInstant(reminder.due) || (reminder.doneAt && !Json::isStorableInstant(*reminder.doneAt)))
+        return false;
     reminders.append(reminder);
     if (newExtras && !newExtras->isEmpty())
         extras.insert(itemKeyOf(reminder.id), *newExtras);
+    return true;
 }
 
 bool StoredState::completeReminder(
@@ -101,7 +105,7 @@ bool StoredState::postponeReminder(const QString &itemKey, const QDateTime &now,
     QDateTime due = calendar.instant(tomorrow, calendar.minuteOfDay(reminders.at(index).due));
     if (!due.isValid())
         due = calendar.startOfDay(tomorrow);
-    if (!due.isValid())
+    if (!Json::isStorableInstant(due))
         return false;
     reminders[index].due = due;
     return true;

@@ -2,6 +2,7 @@
 
 #include "model/Reminder.h"
 #include "support/Calendar.h"
+#include "support/Json.h"
 
 #include <algorithm>
 #include <limits>
@@ -70,7 +71,7 @@ std::optional<QDateTime> Reminder::next(const QDateTime &after, const Calendar &
         if (!candidate.isValid())
             return std::nullopt;
         if (candidate > after)
-            return candidate;
+            return Json::storableInstant(candidate); // the repeat ends where the state ends
     }
     return std::nullopt;
 }

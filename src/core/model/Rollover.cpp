@@ -1,10 +1,10 @@
 // Moving the state document from the day of its plan to the day of a given moment: the old day
-// is closed (goal steps banked, unfinished work counted as postponed), the new one opened empty.
+// is closed (unfinished work counted as postponed), the new one opened empty.
 
 #include "model/DayKey.h"
+#include "model/ItemID.h"
 #include "model/ItemTask.h"
 #include "model/StoredState.h"
-#include "planner/Planner.h"
 
 #include <algorithm>
 
@@ -20,8 +20,6 @@ bool StoredState::rollover(const QDateTime &now, const Calendar &calendar)
     if (plan.day == today)
         return false;
 
-    bankGoalSteps(calendar);
-
     const QString oldDay = plan.day;
     const auto oldRecord = history.constFind(oldDay);
     // On a sick day unfinished work counts as nothing.
@@ -36,7 +34,7 @@ bool StoredState::rollover(const QDateTime &now, const Calendar &calendar)
         for (const PlanItem &item : std::as_const(plan.items)) {
             if (item.status != ItemStatus::Open || item.isFixed || item.source == ItemSource::Routine)
                 continue;
-            const QString taskID = Planner::taskID(item.id);
+            const QString taskID = ItemID::taskID(item.id);
             if (counts.contains(taskID))
                 continue;
             if (const qsizetype index = ItemTask::indexOfTask(openTasks, taskID); index >= 0)

@@ -100,6 +100,7 @@ struct StoredState
     void resolvePostponed(const QString &taskID, PostponeDecision decision, const QDateTime &now);
     bool resolveItem(const QString &itemID, PostponeDecision decision, const QDateTime &now);
     void releaseForReplan(const QString &itemID);
+    // A deadline the state cannot hold (Json::isStorableInstant) counts as none given.
     void applyQuickEstimate(const OpenTask &estimated, double placeholderEstimate);
     WriteBackQueue::Actions syncWriteBack(const QDateTime &now);
 
@@ -107,6 +108,7 @@ struct StoredState
     bool complete(const QString &id, const QDateTime &now);
     bool postponeTask(const QString &taskID, const QDateTime &now, const Calendar &calendar, const QUuid &changeID);
     bool laterToday(const QString &id, const QDateTime &now);
+    // Refuses a target the state cannot hold (Json::isStorableInstant).
     bool reschedule(const QString &id, const QDateTime &to, const QDateTime &now, const Calendar &calendar);
     bool place(const QString &id, const QDateTime &start, double duration, const QDateTime &now);
     // The identifier itself when no plan item carries it, else the first free "<id>#n" from n = 2.
@@ -114,19 +116,14 @@ struct StoredState
     // The open plan item of a task under the given identifier; its start is left for the caller.
     static PlanItem taskItem(const OpenTask &task, const QString &id);
 
-    // Folds tasks pulled from the sources into the open tasks (PulledTaskMerge.cpp).
-    void mergePulledTasks(const QList<OpenTask> &pulled, const QSet<ItemSource> &answered, const Calendar &calendar);
-
-    // Moves the document to the day of `now`; false when it is already there (Rollover.cpp).
+    // Moves the document to the day of `now`; false when it is already there (Rollover.cpp). The
+    // old day's goal steps are not banked here: `DayRollover::apply` banks them first.
     bool rollover(const QDateTime &now, const Calendar &calendar);
-
-    // Clears the debris of the day before it is planned again and names the tasks whose new
-    // placement the replan should account for (TidyUp.cpp).
-    QSet<QString> prepareTidyUp(const QDateTime &now, const QDateTime &dayStart);
 
     // Reminders, by item key "reminder:" + identifier (ReminderOperations.cpp). `followUpID` is
     // the identifier a follow-up gets when completing a repeating reminder makes one.
-    void addReminder(const Reminder &reminder, const std::optional<ItemExtras> &extras);
+    // Refuses a reminder with a point in time the state cannot hold (Json::isStorableInstant).
+    bool addReminder(const Reminder &reminder, const std::optional<ItemExtras> &extras);
     bool completeReminder(
         const QString &itemKey, const QDateTime &now, const Calendar &calendar, const QString &followUpID);
     bool toggleReminder(
@@ -139,9 +136,6 @@ struct StoredState
     void pruneExtras(const QDateTime &now);
     // The files of all image attachments.
     QSet<QString> imagePaths() const;
-
-    // Adds the steps of the plan's done items to the goals they count for (GoalStepBanking.cpp).
-    void bankGoalSteps(const Calendar &calendar);
 
     friend bool operator==(const StoredState &, const StoredState &) = default;
     friend size_t qHash(const StoredState &s, size_t seed = 0)

@@ -1,8 +1,8 @@
 #include "planner/DayConflicts.h"
 
 #include "model/PlanItem.h"
+#include "model/TextOrder.h"
 #include "planner/Interval.h"
-#include "planner/Planner.h"
 
 #include <algorithm>
 #include <vector>
@@ -36,7 +36,7 @@ QSet<Conflict> detect(const QList<PlanItem> &items, const QDateTime &now)
             const Candidate &b = candidates[j];
             if (b.span.start >= a.span.end)
                 break; // sorted by start: no later item overlaps a either
-            if (Planner::textLess(*b.id, *a.id))
+            if (TextOrder::less(*b.id, *a.id))
                 conflicts.insert({ *b.id, *a.id });
             else
                 conflicts.insert({ *a.id, *b.id });

@@ -1,10 +1,11 @@
 #include "planner/DayProgress.h"
 
+#include "model/ItemID.h"
 #include "model/OpenTask.h"
 #include "model/PlanItem.h"
+#include "model/TextOrder.h"
 #include "planner/Interval.h"
 #include "planner/ItemTimeState.h"
-#include "planner/Planner.h"
 
 #include <QSet>
 
@@ -34,13 +35,13 @@ QList<OpenTask> missedDeadlines(const QList<OpenTask> &tasks, const QList<PlanIt
             continue;
         const bool running = Interval::ms(item.start) + msOfSeconds(item.duration) > nowMs;
         if (running || item.category != Category::Pause)
-            carried.insert(Planner::taskID(item.id));
+            carried.insert(ItemID::taskID(item.id));
     }
     QList<OpenTask> missed;
     for (const OpenTask &task : tasks) {
         if (!task.deadline || !(*task.deadline < dayStart) || carried.contains(task.id))
             continue;
-        if (task.notBeforeDay && Planner::textLess(today, *task.notBeforeDay))
+        if (task.notBeforeDay && TextOrder::less(today, *task.notBeforeDay))
             continue;
         missed.append(task);
     }

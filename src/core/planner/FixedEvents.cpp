@@ -3,8 +3,9 @@
 // previous plan of the day.
 
 #include "model/ItemDetails.h"
+#include "model/ItemID.h"
+#include "model/TextOrder.h"
 #include "model/TitleMatcher.h"
-#include "planner/Planner.h"
 #include "planner/PlannerRun.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ void PlannerRun::placeFixed()
     std::stable_sort(events.begin(), events.end(), [](const PlanItem &a, const PlanItem &b) {
         if (a.start != b.start)
             return a.start < b.start;
-        return Planner::textLess(a.id, b.id);
+        return TextOrder::less(a.id, b.id);
     });
 
     QList<PlanItem> accepted;
@@ -116,7 +117,7 @@ void PlannerRun::keepClosed()
         if (!keep && !item.isFixed && Interval::ms(item.start) + msOfSeconds(item.duration) <= m_now) {
             // An open block that already ended stays visible as missed while its owner exists.
             if (item.source != ItemSource::Routine) {
-                keep = taskIDs.contains(Planner::taskID(item.id));
+                keep = taskIDs.contains(ItemID::taskID(item.id));
             } else if (item.id.startsWith(u"routine:"_s)) {
                 const qsizetype at = item.id.lastIndexOf(u'@');
                 const qsizetype from = qsizetype(std::char_traits<char>::length("routine:"));

@@ -1,7 +1,8 @@
 // The last phase of a pass: the items in time order and the change list of the day, which each
 // pass continues with what it changed against the previous plan.
 
-#include "planner/Planner.h"
+#include "model/ItemID.h"
+#include "model/TextOrder.h"
 #include "planner/PlannerRun.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ bool byStartAndID(const PlanItem &a, const PlanItem &b)
 {
     if (a.start != b.start)
         return a.start < b.start;
-    return Planner::textLess(a.id, b.id);
+    return TextOrder::less(a.id, b.id);
 }
 
 } // namespace
@@ -49,7 +50,7 @@ DayPlan PlannerRun::assemble()
         for (const PlanItem &before : std::as_const(earlier)) {
             // What the sick day left out is reported once, by title, above.
             if (before.status != ItemStatus::Open || newIDs.contains(before.id) || m_skippedIDs.contains(before.id)
-                || m_skippedIDs.contains(Planner::taskID(before.id)))
+                || m_skippedIDs.contains(ItemID::taskID(before.id)))
                 continue;
             fresh.append(change(PlanChange::Kind::Removed, before.title, clock(before.start)));
         }

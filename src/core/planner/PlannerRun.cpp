@@ -1,6 +1,8 @@
 #include "planner/PlannerRun.h"
 
 #include "model/DayKey.h"
+#include "model/ItemID.h"
+#include "model/TextOrder.h"
 #include "planner/Planner.h"
 #include "planner/StableUuid.h"
 
@@ -39,12 +41,46 @@ double maxChunkFor(const std::optional<CheckIn> &checkIn, bool sick)
     return 5400;
 }
 
+// Minute values come from the state file unchecked. A day reaches from the evening before to the
+// morning after, so nothing outside one day either side means anything; bounding them here keeps
+// every real value as it is and keeps a hand-edited 2^31 from overflowing the sums below or from
+// making the rests of a sick day step millions of times.
+constexpr int earliestMinute = -1440;
+constexpr int latestMinute = 2 * 1440;
+
+void bound(int &minutes)
+{
+    minutes = std::clamp(minutes, earliestMinute, latestMinute);
+}
+
+void boundMinutes(PlannerInput &input)
+{
+    bound(input.settings.wakeDefault);
+    bound(input.settings.sleepDefault);
+    bound(input.settings.workStart);
+    bound(input.settings.workEnd);
+    if (input.checkIn) {
+        bound(input.checkIn->wokeAt);
+        bound(input.checkIn->sleepAt);
+    }
+    const auto outside = [](int minutes) { return minutes < earliestMinute || minutes > latestMinute; };
+    // Only a list that needs it is copied.
+    if (std::any_of(input.routines.cbegin(), input.routines.cend(),
+            [&](const Routine &routine) { return outside(routine.windowStart) || outside(routine.windowEnd); })) {
+        for (Routine &routine : input.routines) {
+            bound(routine.windowStart);
+            bound(routine.windowEnd);
+        }
+    }
+}
+
 } // namespace
 
 PlannerRun::PlannerRun(PlannerInput input, TextLookup texts)
     : m_input(std::move(input))
     , m_texts(std::move(texts))
 {
+    boundMinutes(m_input);
     const Calendar &cal = m_input.calendar;
     m_day = cal.date(m_input.day);
     m_dayKey = DayKey::string(m_input.day, cal);
@@ -94,7 +130,7 @@ PlannerRun::PlannerRun(PlannerInput input, TextLookup texts)
         for (const int i : std::as_const(byStart)) {
             const PlanItem &item = items[i];
             if (!item.isFixed && item.source != ItemSource::Routine)
-                m_prevTaskItems[Planner::taskID(item.id)].append(i);
+                m_prevTaskItems[ItemID::taskID(item.id)].append(i);
         }
     }
 }
@@ -231,7 +267,7 @@ void PlannerRun::add(const PlanItem &item)
     m_items.append(item);
     m_usedIDs.insert(item.id);
     if (!item.isFixed && item.source != ItemSource::Routine)
-        m_ownItems[Planner::taskID(item.id)].append(int(m_items.size()) - 1);
+        m_ownItems[ItemID::taskID(item.id)].append(int(m_items.size()) - 1);
 }
 
 PlanChange PlannerRun::change(PlanChange::Kind kind, const QString &title, const QString &detail) const
@@ -257,7 +293,7 @@ QList<OpenTask> PlannerRun::taskList()
     QList<OpenTask> tasks;
     for (const OpenTask &task : std::as_const(m_input.openTasks)) {
         // A task postponed to a later day is not in today's plan at all.
-        if (task.notBeforeDay && Planner::textLess(m_dayKey, *task.notBeforeDay))
+        if (task.notBeforeDay && TextOrder::less(m_dayKey, *task.notBeforeDay))
             continue;
         tasks.append(task);
     }
@@ -268,7 +304,7 @@ QList<OpenTask> PlannerRun::taskList()
             return *a.deadline < *b.deadline;
         if (a.postponeCount != b.postponeCount)
             return a.postponeCount > b.postponeCount;
-        return Planner::textLess(a.id, b.id);
+        return TextOrder::less(a.id, b.id);
     });
     if (!m_sick)
         return tasks;

@@ -1,9 +1,9 @@
 #include "planner/ReplanReport.h"
 
 #include "model/DayPlan.h"
+#include "model/ItemID.h"
 #include "planner/DayConflicts.h"
 #include "planner/Interval.h"
-#include "planner/Planner.h"
 
 std::optional<ReplanReport> ReplanReport::make(
     const DayPlan &before, const DayPlan &after, const QDateTime &now, bool reordered, const QSet<QString> &tasks)
@@ -49,7 +49,7 @@ std::optional<ReplanReport> ReplanReport::make(
     for (const PlanItem &item : after.items) {
         if (item.status == ItemStatus::Open && !item.isFixed
             && Interval::ms(item.start) + msOfSeconds(item.duration) > nowMs)
-            carried.insert(Planner::taskID(item.id));
+            carried.insert(ItemID::taskID(item.id));
     }
     for (const QString &task : tasks) {
         if (carried.contains(task))

@@ -2,6 +2,7 @@
 // covers them, how a sick or recovery day changes them, and where their blocks go.
 
 #include "model/DayKey.h"
+#include "model/TextOrder.h"
 #include "model/TitleMatcher.h"
 #include "planner/Planner.h"
 #include "planner/PlannerRun.h"
@@ -123,7 +124,7 @@ QList<RoutineCandidate> PlannerRun::routineCandidates()
     std::stable_sort(candidates.begin(), candidates.end(), [](const RoutineCandidate &a, const RoutineCandidate &b) {
         if (a.window.start != b.window.start)
             return a.window.start < b.window.start;
-        return Planner::textLess(a.itemID, b.itemID);
+        return TextOrder::less(a.itemID, b.itemID);
     });
     return candidates;
 }

@@ -1,5 +1,7 @@
 #include "sources/CalendarMapping.h"
 
+#include "support/Json.h"
+
 namespace CalendarMapping {
 
 namespace {
@@ -18,7 +20,9 @@ std::optional<QDateTime> instantOf(const DateComponents &c, const Calendar &cale
 
 } // namespace
 
-std::optional<QDateTime> deadline(const std::optional<DateComponents> &components, const Calendar &calendar)
+namespace {
+
+std::optional<QDateTime> mapped(const std::optional<DateComponents> &components, const Calendar &calendar)
 {
     if (!components)
         return std::nullopt;
@@ -37,6 +41,13 @@ std::optional<QDateTime> deadline(const std::optional<DateComponents> &component
         return dayStart;
     }
     return instantOf(c, zoned, *c.hour, c.minute.value_or(0), c.second.value_or(0));
+}
+
+} // namespace
+
+std::optional<QDateTime> deadline(const std::optional<DateComponents> &components, const Calendar &calendar)
+{
+    return Json::storableInstant(mapped(components, calendar));
 }
 
 } // namespace CalendarMapping

@@ -28,7 +28,8 @@ namespace CalendarMapping {
 
 // No components: no deadline. A due day without a time is due at 23:59 of that day; a due time
 // is taken as it is (a missing minute or second counts as zero). Components without their own
-// zone are read in the calendar's zone. Components that name no day give no deadline.
+// zone are read in the calendar's zone. Components that name no day, or a day the state cannot
+// hold (before the year 1, after 9999), give no deadline.
 std::optional<QDateTime> deadline(const std::optional<DateComponents> &components, const Calendar &calendar);
 
 } // namespace CalendarMapping

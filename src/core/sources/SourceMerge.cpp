@@ -1,5 +1,7 @@
 #include "sources/SourceMerge.h"
 
+#include "support/Json.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -21,8 +23,10 @@ QList<PlanItem> fixedEvents(
         if (!answered.contains(item.source))
             take(item);
     }
-    for (const PlanItem &item : pulled)
-        take(item);
+    for (const PlanItem &item : pulled) {
+        if (Json::isStorableInstant(item.start))
+            take(item);
+    }
     std::stable_sort(
         merged.begin(), merged.end(), [](const PlanItem &a, const PlanItem &b) { return a.start < b.start; });
     return merged;
@@ -43,8 +47,10 @@ QList<OpenTask> openTasks(const QList<OpenTask> &existing, const QList<OpenTask>
 {
     QList<OpenTask> fresh;
     for (const OpenTask &task : pulled) {
-        if (!carriesAny(task, held))
-            fresh.append(task);
+        if (carriesAny(task, held))
+            continue;
+        fresh.append(task);
+        fresh.last().deadline = Json::storableInstant(task.deadline);
     }
     // Each key leads to the first fresh task that carries it.
     QHash<QString, qsizetype> index;

@@ -10,6 +10,14 @@ namespace Json {
 namespace {
 
 thread_local bool t_lossy = false;
+thread_local QStringList *t_clampedPaths = nullptr;
+thread_local const KeyPathFrame *t_innermostFrame = nullptr;
+
+// 0001-01-01T00:00:00Z and 10000-01-01T00:00:00Z in milliseconds since 1970: the storable
+// instants are those in [first, end), so 9999-12-31T23:59:59.999Z still writes as a readable
+// second.
+constexpr qint64 firstStorableMs = -62'135'596'800'000;
+constexpr qint64 endOfStorableMs = 253'402'300'800'000;
 
 QString describe(const QJsonValue &v)
 {
@@ -74,6 +82,63 @@ LossyScope::~LossyScope()
     t_lossy = m_previous;
 }
 
+ClampScope::ClampScope(QStringList &paths)
+    : m_previous(t_clampedPaths)
+{
+    t_clampedPaths = &paths;
+}
+
+ClampScope::~ClampScope()
+{
+    t_clampedPaths = m_previous;
+}
+
+KeyPathFrame::KeyPathFrame(QLatin1StringView key)
+    : m_parent(t_innermostFrame)
+    , m_key(key)
+{
+    t_innermostFrame = this;
+}
+
+KeyPathFrame::KeyPathFrame(qsizetype index)
+    : m_parent(t_innermostFrame)
+    , m_index(index)
+{
+    t_innermostFrame = this;
+}
+
+KeyPathFrame::KeyPathFrame(const QString &mapKey)
+    : m_parent(t_innermostFrame)
+    , m_mapKey(&mapKey)
+{
+    t_innermostFrame = this;
+}
+
+KeyPathFrame::~KeyPathFrame()
+{
+    t_innermostFrame = m_parent;
+}
+
+QString KeyPathFrame::current()
+{
+    QList<const KeyPathFrame *> frames;
+    for (const KeyPathFrame *frame = t_innermostFrame; frame; frame = frame->m_parent)
+        frames.prepend(frame);
+    QString path;
+    for (const KeyPathFrame *frame : std::as_const(frames)) {
+        if (frame->m_mapKey) {
+            path += QStringLiteral("[\"%1\"]").arg(*frame->m_mapKey);
+        } else if (frame->m_index >= 0) {
+            path += QStringLiteral("[%1]").arg(frame->m_index);
+        } else {
+            if (!path.isEmpty())
+                path += u'.';
+            path += frame->m_key;
+        }
+    }
+    return path;
+}
+
 std::optional<QDateTime> parseInstant(QStringView text)
 {
     // yyyy-MM-ddTHH:mm:ssZ: 20 characters, fixed positions.
@@ -101,6 +166,38 @@ QDateTime truncatedToSeconds(const QDateTime &instant)
     // Floor, not truncation towards zero, so instants before 1970 also lose only their fraction.
     const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
     return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+}
+
+QDateTime firstStorableInstant()
+{
+    return QDateTime::fromMSecsSinceEpoch(firstStorableMs, QTimeZone::utc());
+}
+
+QDateTime lastStorableInstant()
+{
+    return QDateTime::fromMSecsSinceEpoch(endOfStorableMs - 1000, QTimeZone::utc());
+}
+
+bool isStorableInstant(const QDateTime &instant)
+{
+    if (!instant.isValid())
+        return false;
+    const qint64 ms = instant.toMSecsSinceEpoch();
+    return ms >= firstStorableMs && ms < endOfStorableMs;
+}
+
+std::optional<QDateTime> storableInstant(const std::optional<QDateTime> &instant)
+{
+    if (instant && isStorableInstant(*instant))
+        return instant;
+    return std::nullopt;
+}
+
+QDateTime clampedToStorable(const QDateTime &instant)
+{
+    if (!instant.isValid() || isStorableInstant(instant))
+        return instant;
+    return instant.toMSecsSinceEpoch() < firstStorableMs ? firstStorableInstant() : lastStorableInstant();
 }
 
 QString formatInstant(const QDateTime &instant)
@@ -202,7 +299,11 @@ QJsonValue Codec<QDateTime>::encode(const QDateTime &d)
 {
     if (!d.isValid())
         throw EncodeError { QStringLiteral("Unable to encode an invalid point in time.") };
-    return formatInstant(d);
+    if (isStorableInstant(d))
+        return formatInstant(d);
+    if (t_clampedPaths)
+        t_clampedPaths->append(KeyPathFrame::current());
+    return formatInstant(clampedToStorable(d));
 }
 
 ObjectReader::ObjectReader(const QJsonValue &value)

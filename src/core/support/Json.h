@@ -78,6 +78,61 @@ QString formatInstant(const QDateTime &instant);
 // The instant cut to whole seconds, in UTC: what a write followed by a read gives back.
 QDateTime truncatedToSeconds(const QDateTime &instant);
 
+// The reader takes four-digit years only (Qt would write the year 10000 with five digits, and
+// the year before 1 as 0000), so a point in time the state can hold lies between these two.
+QDateTime firstStorableInstant(); // 0001-01-01T00:00:00Z
+QDateTime lastStorableInstant(); // 9999-12-31T23:59:59Z
+// Valid, and inside that range once cut to whole seconds. Whatever makes a point in time from
+// outside input asks this first: a date field shows itself invalid when it says no, and a date
+// from a parser or a peer then counts as missing.
+bool isStorableInstant(const QDateTime &instant);
+// The instant when it is storable, else nothing: for optional dates from a parser or a peer.
+std::optional<QDateTime> storableInstant(const std::optional<QDateTime> &instant);
+// The nearest storable instant; an invalid one stays invalid.
+QDateTime clampedToStorable(const QDateTime &instant);
+
+// ---- Values the writer brings into range ---------------------------------------------------
+
+// The writer's last line: a point in time outside the storable range is written as the nearest
+// storable one, so a mistake elsewhere costs one odd date instead of a file that no longer
+// reads. While a ClampScope is bound on this thread, each such value adds its key path, such as
+// "openTasks[2].deadline", to the list it was given; the caller decides what to log.
+class ClampScope
+{
+public:
+    explicit ClampScope(QStringList &paths);
+    ~ClampScope();
+    ClampScope(const ClampScope &) = delete;
+    ClampScope &operator=(const ClampScope &) = delete;
+
+private:
+    QStringList *m_previous;
+};
+
+// Where the encoder stands in the document, one frame per level on the stack of the encode
+// (object keys, list positions, map keys), so a clamp can say where it happened. Building the
+// path costs only when a clamp reads it.
+class KeyPathFrame
+{
+public:
+    explicit KeyPathFrame(QLatin1StringView key);
+    explicit KeyPathFrame(qsizetype index);
+    // The map key must outlive the frame.
+    explicit KeyPathFrame(const QString &mapKey);
+    ~KeyPathFrame();
+    KeyPathFrame(const KeyPathFrame &) = delete;
+    KeyPathFrame &operator=(const KeyPathFrame &) = delete;
+
+    // The path of the innermost frame on this thread; empty at the top.
+    static QString current();
+
+private:
+    const KeyPathFrame *m_parent;
+    QLatin1StringView m_key;
+    const QString *m_mapKey = nullptr;
+    qsizetype m_index = -1;
+};
+
 // ---- Enumerations without payload ----------------------------------------------------------
 
 // Specialise EnumNames<E> with `static constexpr std::array<std::string_view, N> names` listing
@@ -165,6 +220,8 @@ template<> struct Codec<double>
     static QJsonValue encode(double d);
 };
 
+// Points in time as "yyyy-MM-ddTHH:mm:ssZ"; one outside the storable range is written as the
+// nearest storable one (see ClampScope).
 template<> struct Codec<QDateTime>
 {
     static QDateTime decode(const QJsonValue &v);
@@ -208,8 +265,10 @@ template<typename T> struct Codec<QList<T>>
     static QJsonValue encode(const QList<T> &list)
     {
         QJsonArray array;
-        for (const T &element : list)
-            array.append(Codec<T>::encode(element));
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const KeyPathFrame frame(i);
+            array.append(Codec<T>::encode(list.at(i)));
+        }
         return array;
     }
 };
@@ -246,8 +305,10 @@ template<typename T> struct Codec<QMap<QString, T>>
     static QJsonValue encode(const QMap<QString, T> &map)
     {
         QJsonObject object;
-        for (auto it = map.begin(); it != map.end(); ++it)
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            const KeyPathFrame frame(it.key());
             object.insert(it.key(), Codec<T>::encode(it.value()));
+        }
         return object;
     }
 };
@@ -360,14 +421,17 @@ class ObjectWriter
 public:
     template<typename T> ObjectWriter &set(QLatin1StringView key, const T &value)
     {
+        const KeyPathFrame frame(key);
         m_object.insert(key, Codec<T>::encode(value));
         return *this;
     }
 
     template<typename T> ObjectWriter &setOptional(QLatin1StringView key, const std::optional<T> &value)
     {
-        if (value)
+        if (value) {
+            const KeyPathFrame frame(key);
             m_object.insert(key, Codec<T>::encode(*value));
+        }
         return *this;
     }
 

@@ -1,9 +1,8 @@
 #include "views/StateView.h"
 
 #include "model/DayKey.h"
+#include "model/ItemID.h"
 #include "planner/DayProgress.h"
-#include "planner/Planner.h"
-#include "shell/TestSwitches.h"
 
 #include <algorithm>
 #include <array>
@@ -76,7 +75,7 @@ QList<PlanItem> StateView::timelineItems() const
 
 ItemExtras StateView::extras(const QString &itemID) const
 {
-    return m_state.extras.value(Planner::taskID(itemID));
+    return m_state.extras.value(ItemID::taskID(itemID));
 }
 
 int StateView::doneCount() const
@@ -261,11 +260,23 @@ bool StateView::needsCheckIn(bool needsOnboarding) const
     return !m_state.checkIn || m_state.checkIn->day != todayKey();
 }
 
-bool StateView::needsOnboarding(const TestSwitches &switches, const DaySettings &settings)
+bool StateView::needsOnboarding(std::optional<bool> override, const DaySettings &settings)
 {
-    if (switches.dryRun() && switches.argument(SwitchName::showOnboarding))
-        return true;
-    if (switches.sampleMode())
-        return false;
-    return !settings.onboardingDone;
+    return override.value_or(!settings.onboardingDone);
+}
+
+std::optional<QString> StateView::linkedInPath() const
+{
+    const auto contactList = [](const std::optional<ItemAction> &action) {
+        return action && action->kind == ItemAction::Kind::LinkedInList;
+    };
+    for (const PlanItem &item : m_state.plan.items) {
+        if (contactList(item.action))
+            return item.action->value;
+    }
+    for (const Routine &routine : m_state.routines) {
+        if (routine.enabled && contactList(routine.action))
+            return QString(routine.action->value).replace(u"<yyyy-MM-dd>"_s, todayKey());
+    }
+    return std::nullopt;
 }

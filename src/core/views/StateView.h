@@ -17,8 +17,6 @@
 #include <optional>
 #include <utility>
 
-class TestSwitches;
-
 // What the now card shows.
 struct NowPhase
 {
@@ -71,6 +69,9 @@ public:
     // Seconds on the timeline per category, pauses left out, in the order of the categories.
     QList<std::pair<Category, double>> categoryDurations() const;
     NowPhase nowPhase() const;
+    // The path of today's outreach contact list: the first plan item's that carries one,
+    // unchanged, else the first enabled routine's with "<yyyy-MM-dd>" replaced by today's key.
+    std::optional<QString> linkedInPath() const;
 
     // The first open plan item, in plan order, that runs at this moment.
     std::optional<PlanItem> currentItem() const;
@@ -79,9 +80,9 @@ public:
     // Whether the morning check-in is due.
     bool needsCheckIn(bool needsOnboarding) const;
 
-    // Whether the first-run onboarding must be shown: forced on in a dry run by the mere presence
-    // of "kolvexaShowOnboarding", off in sample mode, else while the settings say it is not done.
-    static bool needsOnboarding(const TestSwitches &switches, const DaySettings &settings);
+    // Whether the first-run onboarding must be shown: as the launch decided where it decided
+    // (`TestSwitches::onboardingOverride`), else while the settings say it is not done.
+    static bool needsOnboarding(std::optional<bool> override, const DaySettings &settings);
 
 private:
     DaySettings effectiveSettings() const;

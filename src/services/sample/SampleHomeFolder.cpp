@@ -1,9 +1,9 @@
 #include "SampleHomeFolder.h"
 
-#include "PrivateFolder.h"
 #include "handoffs/FeierabendHandoffs.h"
 #include "model/DaySettings.h"
 #include "sample/SampleHome.h"
+#include "storage/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>

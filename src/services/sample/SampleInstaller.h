@@ -10,8 +10,8 @@
 // sick day replans (through the health update), the others show the plan exactly as laid out.
 // Main thread only.
 
+#include "launch/TestSwitches.h"
 #include "model/HealthState.h"
-#include "shell/TestSwitches.h"
 #include "support/Calendar.h"
 
 #include <QDateTime>

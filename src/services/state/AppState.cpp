@@ -3,9 +3,11 @@
 #include "state/AppState.h"
 
 #include "Clock.h"
-#include "JSONStore.h"
-#include "PrivateFolder.h"
 #include "model/DayKey.h"
+#include "planner/DayRollover.h"
+#include "storage/JSONStore.h"
+#include "storage/PrivateFolder.h"
+#include "updates/AppVersion.h"
 #include "views/ItemLines.h"
 
 #include <QDir>
@@ -16,16 +18,16 @@
 
 using namespace Qt::StringLiterals;
 
-AppState::AppState(JSONStore *store, const Clock &clock, const Calendar &calendar, const TestSwitches &switches,
+AppState::AppState(JSONStore *store, const Clock &clock, const Calendar &calendar, Options options,
     TextLookup plannerTexts, UiTexts uiTexts, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_clock(clock)
     , m_calendar(calendar)
-    , m_switches(switches)
+    , m_onboardingOverride(options.onboarding)
     , m_plannerTexts(std::move(plannerTexts))
     , m_uiTexts(std::move(uiTexts))
-    , m_attachmentFiles(attachmentFilesFor(switches))
+    , m_attachmentFiles(std::move(options.attachments))
     , m_now(clock.now())
     , m_saveTimer(this)
 {
@@ -44,22 +46,6 @@ AppState::AppState(JSONStore *store, const Clock &clock, const Calendar &calenda
 }
 
 AppState::~AppState() = default;
-
-AttachmentFiles AppState::attachmentFilesFor(const TestSwitches &switches)
-{
-    if (!switches.sampleMode())
-        return AttachmentFiles::standardDirectory();
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QString folder = runtime.isEmpty() ? QString() : QDir(runtime).filePath(u"kolvexa-dry-attachments"_s);
-    if (!folder.isEmpty() && PrivateFolder::isPrivate(runtime)) {
-        ::mkdir(QFile::encodeName(folder).constData(), 0700);
-        if (PrivateFolder::isPrivate(folder))
-            return { folder };
-    }
-    // Without a private folder images cannot be added in a demonstration, and nothing is deleted.
-    qWarning().noquote() << "Kolvexa dry run: no private runtime folder for attachments";
-    return { QString() };
-}
 
 void AppState::load()
 {
@@ -191,6 +177,14 @@ void AppState::setNow(const QDateTime &value)
         Q_EMIT nowChanged();
 }
 
+void AppState::setCalendar(const Calendar &calendar)
+{
+    if (!assign(m_calendar, calendar))
+        return;
+    Q_EMIT calendarChanged();
+    replan();
+}
+
 void AppState::setLastPlannerRun(const OptionalTime &value)
 {
     if (assign(m_lastPlannerRun, value))
@@ -258,6 +252,7 @@ void AppState::saveNow()
     const JSONStore::Encoding encoding = JSONStore::encode(m_doc);
     std::optional<QString> error = encoding.error;
     if (!error) {
+        m_store->reportClamped(encoding.clamped);
         if (m_lastWritten == encoding.bytes)
             return;
         error = m_store->write(encoding.bytes);
@@ -268,11 +263,45 @@ void AppState::saveNow()
         qWarning().noquote() << u"Kolvexa: saving state failed: "_s + *error;
 }
 
+// ---- Backups -------------------------------------------------------------------------------------
+
+std::optional<QString> AppState::exportBackup(const QString &path) const
+{
+    return Backup::write(path, m_doc, AppVersion::shortVersion(), QDateTime::currentDateTimeUtc());
+}
+
+std::optional<QString> AppState::importBackup(const Backup &backup)
+{
+    if (!m_store)
+        return std::nullopt;
+    const auto bringToToday = [this](StoredState &state) {
+        if (DayRollover::apply(state, m_now, m_calendar)) {
+            state.pruneReminders(m_now);
+            state.pruneExtras(m_now);
+        }
+    };
+    const Backup::Imported imported = Backup::import(
+        backup, *m_store, m_doc, AppVersion::shortVersion(), QDateTime::currentDateTimeUtc(), bringToToday);
+    if (!imported.state)
+        return imported.error;
+
+    // The file now holds the imported state: a save still waiting would write the old one, and
+    // the bytes last written are the imported ones, so a later state equal to the old one is
+    // still written.
+    m_saveTimer.stop();
+    m_lastWritten = JSONStore::encode(*imported.state).bytes;
+    // Published as it is: the images of the old state stay, the safety copy refers to them.
+    setSnapshot(*imported.state);
+    replan();
+    Q_EMIT backupImported();
+    return std::nullopt;
+}
+
 // ---- Texts -----------------------------------------------------------------------------------
 
 bool AppState::needsOnboarding() const
 {
-    return StateView::needsOnboarding(m_switches, m_doc.settings);
+    return StateView::needsOnboarding(m_onboardingOverride, m_doc.settings);
 }
 
 QString AppState::changesText() const

@@ -13,13 +13,13 @@
 // Saving is debounced: a burst of changes writes the file once, 0.4 seconds after the last one.
 // Main thread only.
 
-#include "AttachmentFiles.h"
 #include "model/PostponeDecision.h"
 #include "model/StoredState.h"
 #include "planner/PlannerInput.h"
 #include "planner/ReplanReport.h"
 #include "planner/TextLookup.h"
-#include "shell/TestSwitches.h"
+#include "storage/AttachmentFiles.h"
+#include "storage/Backup.h"
 #include "support/Calendar.h"
 #include "views/StateView.h"
 #include "views/UiTexts.h"
@@ -87,6 +87,8 @@ class AppState : public QObject
     Q_PROPERTY(AppStateTypes::OptionalTime lastPlannerRun READ lastPlannerRun NOTIFY lastPlannerRunChanged)
     Q_PROPERTY(AppStateTypes::OptionalNote replanNote READ replanNote NOTIFY replanNoteChanged)
     Q_PROPERTY(bool needsOnboarding READ needsOnboarding NOTIFY settingsChanged)
+    // The zone of the user's days, which follows the system's while the program runs.
+    Q_PROPERTY(QByteArray timeZoneID READ timeZoneID NOTIFY calendarChanged)
 
 public:
     using DayRecords = AppStateTypes::DayRecords;
@@ -105,18 +107,20 @@ public:
     static constexpr int saveDelayMs = 400;
     static constexpr int screenTimeSaveDelayMs = 300'000;
 
+    // What the way the program was started decides for the state: where attachment images live,
+    // and whether onboarding is forced on or off regardless of the settings.
+    struct Options
+    {
+        AttachmentFiles attachments = AttachmentFiles::standardDirectory();
+        std::optional<bool> onboarding;
+    };
+
     // Loads the document from `store` (none: nothing is ever loaded or saved, the in-memory mode
     // of sample data), rolls the day over and replans. The store and the clock must outlive this
-    // object. `switches` decide the attachment folder and the onboarding; `plannerTexts` gives the
-    // planner its texts, `uiTexts` the texts of the derived views.
-    AppState(JSONStore *store, const Clock &clock, const Calendar &calendar, const TestSwitches &switches,
-        TextLookup plannerTexts, UiTexts uiTexts, QObject *parent = nullptr);
+    // object. `plannerTexts` gives the planner its texts, `uiTexts` the texts of the derived views.
+    AppState(JSONStore *store, const Clock &clock, const Calendar &calendar, Options options, TextLookup plannerTexts,
+        UiTexts uiTexts, QObject *parent = nullptr);
     ~AppState() override;
-
-    // Where a run keeps the image files of attachments: with sample data in a dry run a private
-    // folder below the user's runtime folder, so a demonstration never touches the real ones;
-    // otherwise the standard folder.
-    static AttachmentFiles attachmentFilesFor(const TestSwitches &switches);
 
     // ---- The document ---------------------------------------------------------------------
     const DaySettings &settings() const { return m_doc.settings; }
@@ -167,6 +171,10 @@ public:
     const OptionalNote &replanNote() const { return m_replanNote; }
 
     const Calendar &calendar() const { return m_calendar; }
+    QByteArray timeZoneID() const { return m_calendar.timeZone().id(); }
+    // After the system's time zone changed: days and clock times are the new zone's from now
+    // on, so the day rolls over if it must and is planned again.
+    void setCalendar(const Calendar &calendar);
     // The clock the state reads wall-clock times from, such as the replan note's time.
     const Clock &clock() const { return m_clock; }
     const AttachmentFiles &attachmentFiles() const { return m_attachmentFiles; }
@@ -186,6 +194,16 @@ public:
     // Cancels the delayed save and writes at once; bytes equal to the last ones written are not
     // written again. A failure is logged and the next save tries again.
     void saveNow();
+
+    // ---- Backups ---------------------------------------------------------------------------------
+    // Writes a backup of the current state to `path`, replacing a file that is there, stamped
+    // with the system's time (a test clock does not move it). Nothing on success, else why not.
+    std::optional<QString> exportBackup(const QString &path) const;
+    // Makes the backup's state this one: a safety copy of the current state goes beside the state
+    // file first, the imported state (with nothing left to write back to the sources) is brought
+    // to today and saved, then published and replanned. Nothing on success, else why not; then
+    // nothing here has changed. Without a store nothing happens.
+    std::optional<QString> importBackup(const Backup &backup);
 
     // ---- Replanning ----------------------------------------------------------------------------
     // Moves the document to the day of `now`; false when it is already there.
@@ -263,6 +281,9 @@ Q_SIGNALS:
     void nowChanged();
     void lastPlannerRunChanged();
     void replanNoteChanged();
+    // A backup replaced the state; the daily backup writes today's file again.
+    void backupImported();
+    void calendarChanged();
 
 private:
     // Stores the value and answers whether it differed.
@@ -279,8 +300,8 @@ private:
 
     JSONStore *m_store;
     const Clock &m_clock;
-    const Calendar m_calendar;
-    const TestSwitches m_switches;
+    Calendar m_calendar;
+    const std::optional<bool> m_onboardingOverride;
     const TextLookup m_plannerTexts;
     const UiTexts m_uiTexts;
     const AttachmentFiles m_attachmentFiles;

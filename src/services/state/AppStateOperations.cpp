@@ -3,6 +3,7 @@
 
 #include "model/DayKey.h"
 #include "model/ItemTask.h"
+#include "planner/TidyUp.h"
 #include "state/AppState.h"
 #include "support/Text.h"
 #include "support/Uuid.h"
@@ -142,7 +143,7 @@ void AppState::tidyUp()
 {
     applyRollover();
     StoredState state = m_doc;
-    const QSet<QString> tidied = state.prepareTidyUp(m_now, m_calendar.startOfDay(m_now));
+    const QSet<QString> tidied = TidyUp::prepare(state, m_now, m_calendar.startOfDay(m_now));
     setSnapshot(state);
     replan(true, tidied);
 }
@@ -197,7 +198,7 @@ AppState::PreparedCheckIn AppState::preparedCheckIn(CheckIn checkIn, const std::
     prepared.state.checkIn = std::move(checkIn);
     if (health)
         prepared.state.updateHealth(*health);
-    prepared.tidied = prepared.state.prepareTidyUp(m_now, m_calendar.startOfDay(m_now));
+    prepared.tidied = TidyUp::prepare(prepared.state, m_now, m_calendar.startOfDay(m_now));
     return prepared;
 }
 
@@ -213,7 +214,8 @@ void AppState::updateHealth(const HealthState &health)
 bool AppState::addReminder(const Reminder &reminder, const std::optional<ItemExtras> &extras)
 {
     StoredState state = m_doc;
-    state.addReminder(reminder, extras);
+    if (!state.addReminder(reminder, extras))
+        return false;
     commit(state, true);
     return true;
 }

@@ -1,6 +1,7 @@
 // The day rollover, the planner's input and the replan.
 
 #include "Clock.h"
+#include "planner/DayRollover.h"
 #include "planner/Planner.h"
 #include "state/AppState.h"
 
@@ -9,7 +10,7 @@
 bool AppState::applyRollover()
 {
     StoredState state = m_doc;
-    if (!state.rollover(m_now, m_calendar))
+    if (!DayRollover::apply(state, m_now, m_calendar))
         return false;
     state.pruneReminders(m_now);
     state.pruneExtras(m_now);

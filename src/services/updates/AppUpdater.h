@@ -6,7 +6,7 @@
 // it ever does with a release is open the release's web page in the browser: nothing is
 // downloaded by us, and nothing downloaded is ever run.
 
-#include "shell/UpdateFeed.h"
+#include "updates/UpdateFeed.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "dayview/DayCountdown.h"
 #include "kit/Texts.h"
-#include "sources/PlanChangeDetail.h"
+#include "sources/PlanChangeSentence.h"
 #include "state/AppState.h"
 #include "support/Json.h"
 
@@ -69,13 +69,13 @@ void DayAsideModel::recompute()
     std::stable_sort(
         changes.begin(), changes.end(), [](const PlanChange &a, const PlanChange &b) { return a.at > b.at; });
     QList<QVariantHash> changeRows;
-    const ::Texts *lookup = ::Texts::instance();
-    const ReviewText review
-        = [lookup](const QString &key, const QVariantList &arguments) { return lookup->R(key, arguments); };
-    const SourceLabel sourceLabel = [](ItemSource source) { return L(u"source."_s + Json::rawValue(source)); };
+    const ::Texts *strings = ::Texts::instance();
+    const auto review
+        = [strings](const QString &key, const QVariantList &arguments) { return strings->R(key, arguments); };
+    const auto ui = [strings](const QString &key, const QVariantList &arguments) { return strings->L(key, arguments); };
     for (const PlanChange &change : changes.mid(0, 4)) {
-        const QString what = sentence(change, review, sourceLabel, lookup->locale()).what;
-        changeRows.append({ { u"key"_s, change.id.toString(QUuid::WithoutBraces) }, { u"what"_s, what } });
+        changeRows.append({ { u"key"_s, change.id.toString(QUuid::WithoutBraces) },
+            { u"what"_s, PlanChangeSentence::what(change, review, ui, strings->locale()) } });
     }
     m_changes->setRows(changeRows);
 

@@ -9,8 +9,8 @@
 // - `undated`, `overdue`, `deferred`: key (task identifier), title.
 // - `changes`: key (change identifier), what (what the change did).
 
-#include "DaySurfaceModel.h"
-#include "RowModel.h"
+#include "day/DaySurfaceModel.h"
+#include "kit/RowModel.h"
 
 class DayAsideModel : public DaySurfaceModel
 {

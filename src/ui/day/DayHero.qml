@@ -51,9 +51,10 @@ InnerCard {
                 fontSize: 13
                 fontWeight: Font.DemiBold
                 text: Texts.L("day.replan")
-                ToolTip.visible: hovered
-                ToolTip.text: Texts.L("day.replan.help")
-                ToolTip.delay: 600
+                PlainToolTip {
+                    visible: replanButton.hovered
+                    text: Texts.L("day.replan.help")
+                }
                 contentItem: RowLayout {
                     spacing: 8
                     SymbolIcon {
@@ -71,6 +72,20 @@ InnerCard {
                 }
                 onClicked: hero.dayModel.replan()
             }
+        }
+
+        // While the state file is kept as it was found, nothing of today is saved: the user must
+        // know, and where the file is.
+        Text {
+            objectName: "keptFileLine"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: hero.dayModel.keptFileText
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: Theme.alertText
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
         }
 
         // The subtitle and the chips side by side when they fit, the chips below otherwise.
@@ -124,9 +139,10 @@ InnerCard {
                     color: Qt.rgba(Theme.overdue.r, Theme.overdue.g, Theme.overdue.b, 0.16)
                     borderColor: Qt.rgba(Theme.overdue.r, Theme.overdue.g, Theme.overdue.b, 0.4)
                     borderWidth: 1
-                    ToolTip.visible: conflictHover.hovered
-                    ToolTip.text: Texts.L("conflict.help")
-                    ToolTip.delay: 600
+                    PlainToolTip {
+                        visible: conflictHover.hovered
+                        text: Texts.L("conflict.help")
+                    }
 
                     HoverHandler { id: conflictHover }
 

@@ -1,4 +1,4 @@
-#include "DaySurfaceModel.h"
+#include "day/DaySurfaceModel.h"
 
 #include "AppStateForeign.h"
 #include "Clock.h"

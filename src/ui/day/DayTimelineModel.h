@@ -14,9 +14,9 @@
 //   tooltip (the goal the item counts towards), glow (lit by the replan glow), doneLabel and
 //   tomorrowLabel (accessibility labels).
 
-#include "DaySurfaceModel.h"
-#include "RowModel.h"
+#include "day/DaySurfaceModel.h"
 #include "dayview/DayTimelineGeometry.h"
+#include "kit/RowModel.h"
 
 #include <QSet>
 #include <QTimer>

@@ -5,6 +5,7 @@
 #include "kit/Texts.h"
 #include "planner/DayConflicts.h"
 #include "state/AppState.h"
+#include "storage/JSONStore.h"
 #include "support/Json.h"
 #include "support/Text.h"
 
@@ -103,6 +104,12 @@ void DayViewModel::recompute()
     hero.conflicts = int(DayConflicts::detect(timeline, now()).size());
     hero.conflictText
         = hero.conflicts == 1 ? L(u"day.conflicts.one"_s) : L(u"day.conflicts.many"_s, { hero.conflicts });
+    if (const JSONStore *store = state() ? state()->store() : nullptr; store && store->keptFile()) {
+        const JSONStore::KeptFile &kept = *store->keptFile();
+        hero.keptFile = kept.why == JSONStore::KeptFile::Why::Unreadable
+            ? L(u"state.kept.unreadable"_s, { store->path(), kept.problem })
+            : L(u"state.kept.damaged"_s, { store->path() });
+    }
     if (hero != m_hero) {
         m_hero = hero;
         Q_EMIT heroChanged();

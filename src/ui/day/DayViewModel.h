@@ -2,14 +2,15 @@
 
 // The view model of the day view's frame: the navigation column with its counts, the sources of
 // today's plan and the mascot's pose, the top bar's quick add and the hero with the date, the
-// day's summary, the replan note, the conflicts and the planned hours per category.
+// day's summary, the replan note, the conflicts, the planned hours per category, and a warning
+// while the state file is kept as it was found and nothing is saved.
 //
 // Lists:
 // - `sources`: key (the source's raw value), label, off (a switched-off system source).
 // - `categories`: key (the category's raw value), text (its label and planned hours).
 
-#include "DaySurfaceModel.h"
-#include "RowModel.h"
+#include "day/DaySurfaceModel.h"
+#include "kit/RowModel.h"
 
 #include <QTimer>
 
@@ -38,6 +39,8 @@ class DayViewModel : public DaySurfaceModel
     Q_PROPERTY(int conflictCount READ conflictCount NOTIFY heroChanged)
     Q_PROPERTY(QString conflictText READ conflictText NOTIFY heroChanged)
     Q_PROPERTY(RowModel *categories READ categories CONSTANT)
+    // Why nothing of today will be saved, with the state file's path; empty while saving works.
+    Q_PROPERTY(QString keptFileText READ keptFileText NOTIFY heroChanged)
     // The last replan's note, shown for six seconds after the replan.
     Q_PROPERTY(QString noteText READ noteText NOTIFY noteChanged)
     Q_PROPERTY(bool noteShown READ noteShown NOTIFY noteChanged)
@@ -64,6 +67,7 @@ public:
     int conflictCount() const { return m_hero.conflicts; }
     QString conflictText() const { return m_hero.conflictText; }
     RowModel *categories() const { return m_categories; }
+    QString keptFileText() const { return m_hero.keptFile; }
     QString noteText() const { return m_noteText; }
     bool noteShown() const { return m_noteShown; }
 
@@ -97,6 +101,7 @@ private:
         QString subtitle;
         int conflicts = 0;
         QString conflictText;
+        QString keptFile;
         friend bool operator==(const Hero &, const Hero &) = default;
     };
 

@@ -30,7 +30,8 @@ Item {
     }
 
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered && !hint.registered
-    ToolTip.text: Texts.L("sidebar.quickAdd.hintUnavailableHelp")
-    ToolTip.delay: 600
+    PlainToolTip {
+        visible: hover.hovered && !hint.registered
+        text: Texts.L("sidebar.quickAdd.hintUnavailableHelp")
+    }
 }

@@ -150,6 +150,7 @@ TintedCard {
             spacing: 6
 
             SolidStyleButton {
+                id: joinButton
                 objectName: "joinButton"
                 visible: nowModel.joinLink !== ""
                 Layout.fillWidth: true
@@ -175,6 +176,11 @@ TintedCard {
                     Item { Layout.fillWidth: true }
                 }
                 onClicked: nowModel.join()
+                PlainToolTip {
+                    objectName: "joinHelp"
+                    visible: joinButton.hovered
+                    text: nowModel.joinHost
+                }
             }
             SolidStyleButton {
                 objectName: "doneSolid"

@@ -5,7 +5,7 @@
 // the end-of-work lock is active. The lock comes from the transition engine, which sets
 // `lockActive`, `jokersRemaining` and `jokersTotal`.
 
-#include "DaySurfaceModel.h"
+#include "day/DaySurfaceModel.h"
 
 #include <QUrl>
 
@@ -36,6 +36,8 @@ class NowCardModel : public DaySurfaceModel
     Q_PROPERTY(QString itemId READ itemId NOTIFY cardChanged)
     // The meeting link while the item can be joined; empty otherwise.
     Q_PROPERTY(QString joinLink READ joinLink NOTIFY cardChanged)
+    // The join link's host, the join button's help text.
+    Q_PROPERTY(QString joinHost READ joinHost NOTIFY cardChanged)
     Q_PROPERTY(bool canTomorrow READ canTomorrow NOTIFY cardChanged)
     Q_PROPERTY(bool showJokers READ showJokers NOTIFY cardChanged)
     Q_PROPERTY(QString jokersText READ jokersText NOTIFY cardChanged)
@@ -66,6 +68,7 @@ public:
     QString ringUnit() const { return m_card.ringUnit; }
     QString itemId() const { return m_card.itemId; }
     QString joinLink() const { return m_card.joinLink; }
+    QString joinHost() const { return QUrl(m_card.joinLink).host(); }
     bool canTomorrow() const { return m_card.canTomorrow; }
     bool showJokers() const { return m_card.showJokers; }
     QString jokersText() const { return m_card.jokersText; }

@@ -7,8 +7,8 @@
 //
 // List `items`: key (item identifier), time ("09:00"), title, done.
 
-#include "DaySurfaceModel.h"
-#include "RowModel.h"
+#include "day/DaySurfaceModel.h"
+#include "kit/RowModel.h"
 
 class SourceInfoModel : public DaySurfaceModel
 {

@@ -16,9 +16,10 @@ T.AbstractButton {
     implicitHeight: 22
     padding: 0
     Accessible.name: label
-    ToolTip.visible: hovered && label !== ""
-    ToolTip.text: label
-    ToolTip.delay: 600
+    PlainToolTip {
+        visible: button.hovered && button.label !== ""
+        text: button.label
+    }
 
     contentItem: Item {
         SymbolIcon {

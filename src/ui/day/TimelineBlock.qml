@@ -159,9 +159,12 @@ Item {
         }
     }
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered && block.tooltip !== ""
-    ToolTip.text: block.tooltip
-    ToolTip.delay: 800
+    PlainToolTip {
+        objectName: "blockToolTip"
+        visible: hover.hovered && block.tooltip !== ""
+        text: block.tooltip
+        delay: 800
+    }
 
     RowLayout {
         anchors.fill: parent
@@ -288,7 +291,8 @@ Item {
         font.weight: Font.DemiBold
     }
 
-    readonly property bool detailsOpen: fixed && MainWindowModel.eventDetailsID === key
+    // Whoever names an item opens its details, a click on a fixed event or a scene.
+    readonly property bool detailsOpen: MainWindowModel.eventDetailsID === key
     onDetailsOpenChanged: detailsOpen ? details.open() : details.close()
 
     component ConflictBadge: RoundedSurface {
@@ -301,9 +305,10 @@ Item {
         radius: 9
         color: Qt.rgba(Theme.overdue.r, Theme.overdue.g, Theme.overdue.b, 0.2)
         Accessible.name: Texts.L("conflict.badge")
-        ToolTip.visible: badgeHover.hovered
-        ToolTip.text: Texts.L("conflict.help")
-        ToolTip.delay: 600
+        PlainToolTip {
+            visible: badgeHover.hovered
+            text: Texts.L("conflict.help")
+        }
 
         HoverHandler { id: badgeHover }
 

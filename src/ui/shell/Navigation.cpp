@@ -1,6 +1,7 @@
 #include "Navigation.h"
 
 #include "MainWindowModel.h"
+#include "state/AppState.h"
 
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -24,10 +25,16 @@ bool isMinimized(const QWindow *window)
 
 } // namespace
 
-Navigation::Navigation(MainWindowModel &model, QObject *parent)
+Navigation::Navigation(MainWindowModel &model, const AppState *state, QObject *parent)
     : QObject(parent)
     , m_model(model)
+    , m_state(state)
 { }
+
+std::optional<QString> Navigation::linkedInPath() const
+{
+    return m_state ? m_state->view().linkedInPath() : std::nullopt;
+}
 
 void Navigation::setOpenWindow(std::function<void()> openWindow)
 {

@@ -10,7 +10,9 @@
 #include <QtQmlIntegration>
 
 #include <functional>
+#include <optional>
 
+class AppState;
 class MainWindowModel;
 class QJSEngine;
 class QQmlEngine;
@@ -23,7 +25,8 @@ class Navigation : public QObject
     QML_SINGLETON
 
 public:
-    explicit Navigation(MainWindowModel &model, QObject *parent = nullptr);
+    // `state` answers linkedInPath; without it there is none.
+    explicit Navigation(MainWindowModel &model, const AppState *state = nullptr, QObject *parent = nullptr);
 
     // How a closed day window comes back; set by whoever owns the window.
     void setOpenWindow(std::function<void()> openWindow);
@@ -37,6 +40,9 @@ public:
     // The pane is selected and the day window is on screen and not minimized.
     bool isShowing(DayView::Destination destination) const;
 
+    // The path of today's outreach contact list, from today's plan or an enabled routine.
+    std::optional<QString> linkedInPath() const;
+
     // The day window when it is visible or minimized; nothing when it is closed.
     static QWindow *dayWindow();
 
@@ -45,5 +51,6 @@ public:
 
 private:
     MainWindowModel &m_model;
+    const AppState *m_state;
     std::function<void()> m_openWindow;
 };

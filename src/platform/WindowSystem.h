@@ -1,0 +1,94 @@
+#pragma once
+
+// What the program needs of the desktop's window system beyond its own windows: which
+// application is in front, hiding other applications, the time since the last input, the
+// pointer, the roles of our panels and overlays, the usable area of each screen, one global hot
+// key, and waking from sleep.
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class QScreen;
+class QWindow;
+
+struct PointerState
+{
+    // In the coordinates of QScreen geometries.
+    QPoint position;
+    Qt::MouseButtons buttons;
+    // The screen under the pointer; none between screens or without a display.
+    QScreen *screen = nullptr;
+};
+
+class WindowSystem : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Whether other applications can be watched and controlled (frontmost application, hiding,
+    // hot key), and if not, why: the interface explains it instead of asking for a permission.
+    enum class Control {
+        Available,
+        // No X display to talk to.
+        NoDisplay,
+        // A Wayland session: other applications' windows are out of reach.
+        Wayland,
+        // The window manager does not report the active window and the client list.
+        WindowManagerLacksSupport,
+    };
+    Q_ENUM(Control)
+    virtual Control applicationControl() const = 0;
+
+    // The desktop-file identifier of the application in front; empty before any window was,
+    // when it has no desktop entry, or when application control is unavailable. While no window
+    // is active, the last application stays in front. Our own floating panels and
+    // overlays never count as in front: focusing them keeps the application that was.
+    virtual QString frontmostAppId() const = 0;
+
+    // The regular applications (with an ordinary window) that run now, by identifier.
+    virtual QStringList runningAppIds() const = 0;
+
+    // Minimises every window of each regular running application that one of the identifiers
+    // names (directly or through its Linux counterparts). Docks, splash screens and programs
+    // without an ordinary window are left alone.
+    virtual void hideApplications(const QSet<QString> &appIds) = 0;
+
+    // Seconds since the last keyboard or pointer input anywhere on the desktop.
+    virtual double idleSeconds() = 0;
+
+    virtual PointerState pointer() const = 0;
+
+    // A borderless window that covers `screen` exactly, above every other window (full-screen
+    // ones too, once one of our overlays has the keyboard), on all desktops, outside the task
+    // bar and pager. Call before the window is shown.
+    virtual void makeOverlay(QWindow *window, QScreen *screen) = 0;
+    // A floating panel: above other windows, on all desktops, outside the task bar and pager,
+    // and without keyboard focus until `activate`. Call before the window is shown.
+    virtual void makeFloatingPanel(QWindow *window) = 0;
+    // Gives one of our windows the keyboard focus, on behalf of the user action at `timestamp`
+    // (the window system's time of a key press, 0 for now).
+    virtual void activate(QWindow *window, quint32 timestamp) = 0;
+
+    // The part of the screen that other applications' docks and panels leave free.
+    virtual QRect usableArea(QScreen *screen) const = 0;
+    // Whether a compositor runs; without one, translucent windows show black where they are clear.
+    virtual bool compositing() const = 0;
+
+    // Grabs the global hot key (Alt+Space); false when the window system or another program
+    // holds it. Registering again after success does nothing.
+    virtual bool registerHotKey() = 0;
+
+Q_SIGNALS:
+    // Another application came to the front; `appId` is empty for one without an entry.
+    void frontmostChanged(const QString &appId);
+    // The hot key was pressed; `timestamp` serves `activate`.
+    void hotKeyPressed(quint32 timestamp);
+    // The computer woke from sleep.
+    void woke();
+};

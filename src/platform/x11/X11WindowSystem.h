@@ -1,0 +1,85 @@
+#pragma once
+
+// The window system of an X11 session with an EWMH window manager, on a connection of its own.
+// Nothing here runs on a timer: the application in front follows the root's _NET_ACTIVE_WINDOW
+// and _NET_CLIENT_LIST, everything else is asked when the caller asks. In a Wayland session,
+// without a display or under a window manager that does not report the active window, the
+// application control is off and idle time comes from the session bus.
+
+#include "WindowSystem.h"
+#include "x11/XcbConnection.h"
+
+#include <QDBusConnection>
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+class ApplicationDirectory;
+class HotKeyGrab;
+class LogindWake;
+class SessionIdleTime;
+class WindowIdentity;
+class WindowRoles;
+
+class X11WindowSystem : public WindowSystem
+{
+    Q_OBJECT
+
+public:
+    // `systemBus` carries logind's sleep signals, `sessionBus` the idle monitors of a Wayland
+    // desktop; tests hand in private buses.
+    X11WindowSystem(ApplicationDirectory &directory, const QDBusConnection &systemBus,
+        const QDBusConnection &sessionBus, QObject *parent = nullptr);
+    ~X11WindowSystem() override;
+
+    Control applicationControl() const override { return m_control; }
+    QString frontmostAppId() const override { return m_frontmostAppId; }
+    QStringList runningAppIds() const override;
+    void hideApplications(const QSet<QString> &appIds) override;
+    double idleSeconds() override;
+    PointerState pointer() const override;
+    void makeOverlay(QWindow *window, QScreen *screen) override;
+    void makeFloatingPanel(QWindow *window) override;
+    void activate(QWindow *window, quint32 timestamp) override;
+    QRect usableArea(QScreen *screen) const override;
+    bool compositing() const override;
+    bool registerHotKey() override;
+
+private:
+    struct Client
+    {
+        xcb_window_t window;
+        QString appId;
+        bool regular;
+    };
+
+    Control probe();
+    void handleEvent(const xcb_generic_event_t *event);
+    void followActiveWindow();
+    // Client windows other than ours, with their identities.
+    QList<Client> clients() const;
+    // Our own top-level windows; the panels among them never count as in front.
+    QSet<xcb_window_t> ownWindows() const;
+    bool isOwnPanel(xcb_window_t window) const;
+    void restackOverlays(xcb_window_t active);
+    bool isRegularType(xcb_window_t window) const;
+
+    ApplicationDirectory &m_directory;
+    std::unique_ptr<XcbConnection> m_connection;
+    std::unique_ptr<WindowIdentity> m_identity;
+    std::unique_ptr<WindowRoles> m_roles;
+    HotKeyGrab *m_hotKey = nullptr;
+    LogindWake *m_wake = nullptr;
+    SessionIdleTime *m_sessionIdle = nullptr;
+    Control m_control = Control::NoDisplay;
+    bool m_hasScreenSaver = false;
+    QList<QPointer<QWindow>> m_panels;
+    QList<QPointer<QWindow>> m_overlays;
+    // Window managers pass the focus through "none" on the way from one window to the next:
+    // the active window is read once per batch of events, not once per change.
+    bool m_activeWindowChanged = false;
+    QString m_frontmostAppId;
+    // What tells one application in front from another, also without an identifier.
+    QString m_frontmostKey;
+};

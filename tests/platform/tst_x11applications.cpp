@@ -1,0 +1,201 @@
+#include "DesktopTools.h"
+#include "XServer.h"
+#include "system/DesktopEntryIndex.h"
+#include "x11/X11WindowSystem.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QGuiApplication>
+#include <QRasterWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace DesktopTools;
+
+// Which application is in front, hiding applications and the idle time, against openbox and
+// xterms whose identities come from desktop entries in the test's own data folder.
+class TestX11Applications : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        const QString data = m_folder.filePath(u"data"_s);
+        QDir().mkpath(data + u"/applications"_s);
+        QDir().mkpath(m_folder.filePath(u"system"_s));
+        // Only the entries written here: the machine's own ones must not match an xterm.
+        qputenv("XDG_DATA_HOME", data.toUtf8());
+        qputenv("XDG_DATA_DIRS", m_folder.filePath(u"system"_s).toUtf8());
+
+        // A copy of xterm under another name, known to an entry only by its program.
+        m_ownTerminal = m_folder.filePath(u"kolvexa-term"_s);
+        QVERIFY(QFile::copy(u"/usr/bin/xterm"_s, m_ownTerminal));
+        QFile::setPermissions(m_ownTerminal, QFile::ReadOwner | QFile::ExeOwner);
+
+        const auto entry = [&](const QString &id, const QByteArray &lines) {
+            writeFile(data + u"/applications/"_s + id + u".desktop"_s,
+                "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\n" + lines);
+        };
+        entry(u"org.example.Editor"_s, "StartupWMClass=KolvexaEditor\nExec=kolvexa-no-such-editor %F\n");
+        entry(u"notes"_s, "Exec=kolvexa-no-such-notes\n");
+        entry(u"org.example.Mail"_s, "Exec=kolvexa-no-such-mail\n");
+        entry(u"org.example.Term"_s, "Exec=" + m_ownTerminal.toUtf8() + " -e top\n");
+        entry(u"org.example.Blocked"_s, "StartupWMClass=KolvexaBlocked\n");
+        entry(u"org.example.Other"_s, "StartupWMClass=KolvexaOther\n");
+
+        m_windowManager = std::make_unique<WindowManager>();
+        QVERIFY(m_windowManager->waitUntilReady());
+
+        m_directory = std::make_unique<DesktopEntryIndex>();
+        QTRY_VERIFY(m_directory->isReady());
+        m_system = std::make_unique<X11WindowSystem>(
+            *m_directory, QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
+        QCOMPARE(m_system->applicationControl(), WindowSystem::Control::Available);
+
+        m_other = std::make_unique<Terminal>(QStringList { u"-class"_s, u"KolvexaOther"_s });
+        QVERIFY(m_other->waitForWindow(u"KolvexaOther"_s) != 0);
+        activate(m_other->window());
+        QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
+    }
+
+    void shouldReportEachActivatedApplicationOnce_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QByteArray>("gtkApplicationId");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("class claimed by an entry")
+            << u"xterm"_s << u"KolvexaEditor"_s << QByteArray() << u"org.example.Editor"_s;
+        QTest::newRow("entry named like the class") << u"xterm"_s << u"Notes"_s << QByteArray() << u"notes"_s;
+        QTest::newRow("application id on the window")
+            << u"xterm"_s << u"KolvexaMailLike"_s << QByteArray("org.example.Mail") << u"org.example.Mail"_s;
+        QTest::newRow("application id without an entry falls back")
+            << u"xterm"_s << u"KolvexaEditor"_s << QByteArray("org.example.Missing") << u"org.example.Editor"_s;
+        QTest::newRow("executable of an entry")
+            << u"own"_s << u"KolvexaByProgram"_s << QByteArray() << u"org.example.Term"_s;
+        QTest::newRow("unknown class") << u"xterm"_s << u"KolvexaNobody"_s << QByteArray() << QString();
+    }
+
+    void shouldReportEachActivatedApplicationOnce()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, className);
+        QFETCH(QByteArray, gtkApplicationId);
+        QFETCH(QString, expected);
+
+        // Given a window of the application that is not in front.
+        QStringList arguments { u"-class"_s, className };
+        if (program == u"own"_s)
+            arguments << u"-e"_s << u"sleep"_s << u"600"_s;
+        Terminal terminal(arguments, program == u"own"_s ? m_ownTerminal : program);
+        const quint32 window = terminal.waitForWindow(className);
+        QVERIFY(window != 0);
+        activate(m_other->window());
+        QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
+        if (!gtkApplicationId.isEmpty())
+            run(u"xprop"_s,
+                { u"-id"_s, QString::number(window), u"-f"_s, u"_GTK_APPLICATION_ID"_s, u"8u"_s, u"-set"_s,
+                    u"_GTK_APPLICATION_ID"_s, QString::fromLatin1(gtkApplicationId) });
+        QSignalSpy changes(m_system.get(), &WindowSystem::frontmostChanged);
+
+        // When it is activated, and then the window from before.
+        activate(window);
+        QTRY_COMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).toString(), expected);
+        QCOMPARE(m_system->frontmostAppId(), expected);
+        activate(m_other->window());
+
+        // Then each activation told one change.
+        QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
+        QCOMPARE(changes.count(), 2);
+    }
+
+    void shouldKeepFrontmostWhileOurOverlayHasFocusAndCountOurWindowAsUs()
+    {
+        QSignalSpy changes(m_system.get(), &WindowSystem::frontmostChanged);
+
+        // Given our overlay with the keyboard focus.
+        QRasterWindow overlay;
+        m_system->makeOverlay(&overlay, QGuiApplication::primaryScreen());
+        overlay.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&overlay));
+        m_system->activate(&overlay, 0);
+        QTRY_COMPARE(activeWindow(), quint32(overlay.winId()));
+
+        // Then the application in front stays what it was.
+        overlay.close();
+        QTRY_COMPARE(activeWindow(), m_other->window());
+
+        // When one of our ordinary windows comes to the front, it is us.
+        QRasterWindow dayWindow;
+        dayWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dayWindow));
+        activate(quint32(dayWindow.winId()));
+        QTRY_COMPARE(m_system->frontmostAppId(), u"com.zelmo.kolvexa"_s);
+        QCOMPARE(changes.count(), 1);
+
+        dayWindow.close();
+        activate(m_other->window());
+        QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
+    }
+
+    void shouldIconifyOnlyTheBlockedApplicationsWindows()
+    {
+        // Given two windows of a blocked application, one of which has just been killed.
+        Terminal first({ u"-class"_s, u"KolvexaBlocked"_s });
+        Terminal second({ u"-class"_s, u"KolvexaBlocked"_s, u"-title"_s, u"second"_s });
+        Terminal killed({ u"-class"_s, u"KolvexaBlocked"_s, u"-title"_s, u"killed"_s });
+        QVERIFY(first.waitForWindow(u"KolvexaBlocked"_s) != 0);
+        QVERIFY(second.waitForWindow(u"KolvexaBlocked"_s) != 0);
+        QVERIFY(killed.waitForWindow(u"KolvexaBlocked"_s) != 0);
+        QVERIFY(m_system->runningAppIds().contains(u"org.example.Blocked"_s));
+        killed.kill();
+
+        // When the blocked application is hidden.
+        m_system->hideApplications({ u"org.example.Blocked"_s });
+
+        // Then its live windows are iconic and the other application's stays normal.
+        QTRY_VERIFY(windowProperty(first.window(), u"WM_STATE"_s).contains(u"Iconic"_s));
+        QTRY_VERIFY(windowProperty(second.window(), u"WM_STATE"_s).contains(u"Iconic"_s));
+        QVERIFY(windowProperty(m_other->window(), u"WM_STATE"_s).contains(u"Normal"_s));
+    }
+
+    void shouldCountIdleTimeFromTheLastInput()
+    {
+        // Given a desktop that has had no input for a second.
+        QTRY_VERIFY_WITH_TIMEOUT(m_system->idleSeconds() >= 1.0, 10000);
+
+        // When the pointer moves.
+        run(u"xdotool"_s, { u"mousemove"_s, u"1500"_s, u"500"_s });
+
+        // Then the idle time starts again, and the pointer is where it was moved.
+        QVERIFY(m_system->idleSeconds() < 1.0);
+        const PointerState pointer = m_system->pointer();
+        QCOMPARE(pointer.position, QPoint(1500, 500));
+        QCOMPARE(pointer.buttons, Qt::NoButton);
+        QVERIFY(pointer.screen);
+    }
+
+    void cleanupTestCase()
+    {
+        m_other.reset();
+        m_system.reset();
+        m_windowManager.reset();
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_ownTerminal;
+    std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<DesktopEntryIndex> m_directory;
+    std::unique_ptr<X11WindowSystem> m_system;
+    std::unique_ptr<Terminal> m_other;
+};
+
+KOLVEXA_X11_TEST_MAIN(TestX11Applications)
+
+#include "tst_x11applications.moc"

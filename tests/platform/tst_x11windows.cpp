@@ -1,0 +1,381 @@
+#include "DesktopTools.h"
+#include "XServer.h"
+#include "system/DesktopEntryIndex.h"
+#include "x11/X11WindowSystem.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QRasterWindow>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+using namespace Qt::StringLiterals;
+using namespace DesktopTools;
+
+namespace {
+
+// An overlay window that counts the Escape presses it gets.
+class OverlayWindow : public QRasterWindow
+{
+public:
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            ++escapes;
+    }
+};
+
+// The frame of a window on the root, as the server sees it.
+QRect rootGeometry(quint32 window)
+{
+    const QString info = run(u"xwininfo"_s, { u"-id"_s, QString::number(window) });
+    const auto value = [&](const QString &label) {
+        const QRegularExpression pattern(label + u":\\s+(-?\\d+)"_s);
+        return pattern.match(info).captured(1).toInt();
+    };
+    return QRect(
+        value(u"Absolute upper-left X"_s), value(u"Absolute upper-left Y"_s), value(u"Width"_s), value(u"Height"_s));
+}
+
+void setMonitors(const QStringList &geometries)
+{
+    const QStringList existing = run(u"xrandr"_s, { u"--listmonitors"_s }).split(u'\n').mid(1);
+    for (const QString &line : existing)
+        run(u"xrandr"_s, { u"--delmonitor"_s, line.simplified().section(u' ', 1, 1).remove(u'+').remove(u'*') });
+    for (qsizetype i = 0; i < geometries.size(); ++i)
+        run(u"xrandr"_s,
+            { u"--setmonitor"_s, u"kolvexa-%1"_s.arg(i), geometries.at(i), i == 0 ? u"screen"_s : u"none"_s });
+}
+
+const QString LeftHalf = u"1280/338x1080/285+0+0"_s;
+const QString RightHalf = u"1280/338x1080/285+1280+0"_s;
+
+// Grabs Alt+Space with the given modifiers on a connection of the test's own.
+class KeyHolder
+{
+public:
+    KeyHolder() { m_connection = xcb_connect(nullptr, nullptr); }
+    ~KeyHolder() { xcb_disconnect(m_connection); }
+    bool grab(quint16 modifiers)
+    {
+        xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_keycode_t space = spaceKey();
+        xcb_generic_error_t *error = xcb_request_check(m_connection,
+            xcb_grab_key_checked(
+                m_connection, 0, screen->root, modifiers, space, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        std::free(error);
+        return error == nullptr;
+    }
+
+private:
+    xcb_keycode_t spaceKey()
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t *mapping = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count), nullptr);
+        xcb_keycode_t found = 0;
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(mapping);
+        for (int i = 0; i < count && found == 0; ++i) {
+            if (syms[i * mapping->keysyms_per_keycode] == 0x20)
+                found = xcb_keycode_t(setup->min_keycode + i);
+        }
+        std::free(mapping);
+        return found;
+    }
+
+    xcb_connection_t *m_connection;
+};
+
+constexpr quint16 Alt = XCB_MOD_MASK_1;
+constexpr quint16 CapsLock = XCB_MOD_MASK_LOCK;
+constexpr quint16 NumLock = XCB_MOD_MASK_2;
+
+} // namespace
+
+// Overlays and panels, usable areas and the hot key, on two monitors side by side.
+class TestX11Windows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        qputenv("XDG_DATA_HOME", m_folder.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_DATA_DIRS", m_folder.filePath(u"system"_s).toUtf8());
+        QDir().mkpath(m_folder.filePath(u"data/applications"_s));
+        writeFile(m_folder.filePath(u"data/applications/org.example.Typing.desktop"_s),
+            "[Desktop Entry]\nType=Application\nName=Typing\nStartupWMClass=KolvexaTyping\n");
+        setMonitors({ LeftHalf, RightHalf });
+        QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+        m_windowManager = std::make_unique<WindowManager>();
+        QVERIFY(m_windowManager->waitUntilReady());
+        m_directory = std::make_unique<DesktopEntryIndex>();
+        QTRY_VERIFY(m_directory->isReady());
+        m_system = makeSystem();
+        QCOMPARE(m_system->applicationControl(), WindowSystem::Control::Available);
+    }
+
+    void shouldCoverEachMonitorAboveFullScreenAndAboveWindows()
+    {
+        // Given a full-screen xterm and one kept above others.
+        Terminal fullScreen({ u"-fullscreen"_s, u"-class"_s, u"KolvexaFull"_s });
+        Terminal above({ u"-class"_s, u"KolvexaAbove"_s });
+        QVERIFY(fullScreen.waitForWindow(u"KolvexaFull"_s) != 0);
+        QVERIFY(above.waitForWindow(u"KolvexaAbove"_s) != 0);
+        run(u"wmctrl"_s, { u"-i"_s, u"-r"_s, hexId(above.window()), u"-b"_s, u"add,above"_s });
+        activate(fullScreen.window());
+        QTRY_COMPARE(activeWindow(), fullScreen.window());
+
+        // When an overlay is shown on every screen.
+        const auto overlays = showOverlays();
+        QTRY_VERIFY(activeWindow() != fullScreen.window());
+
+        // Then each covers its monitor exactly, stacks above both xterms and shows on all desktops.
+        const auto stacksAbove = [&](quint32 window) {
+            const QList<quint32> stacking = windowList(rootProperty(u"_NET_CLIENT_LIST_STACKING"_s));
+            return stacking.indexOf(window) > stacking.indexOf(fullScreen.window())
+                && stacking.indexOf(window) > stacking.indexOf(above.window());
+        };
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        for (qsizetype i = 0; i < qsizetype(overlays.size()); ++i) {
+            const auto id = quint32(overlays.at(i)->winId());
+            QTRY_COMPARE(rootGeometry(id), screens.at(i)->geometry());
+            QTRY_VERIFY(stacksAbove(id));
+            QVERIFY(windowProperty(id, u"_NET_WM_DESKTOP"_s).contains(u"4294967295"_s));
+            const QString states = windowProperty(id, u"_NET_WM_STATE"_s);
+            QVERIFY2(states.contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s) && states.contains(u"_NET_WM_STATE_ABOVE"_s),
+                qPrintable(states));
+        }
+        QCOMPARE(QSet<QRect>({ rootGeometry(quint32(overlays.at(0)->winId())),
+                     rootGeometry(quint32(overlays.at(1)->winId())) }),
+            QSet<QRect>({ QRect(0, 0, 1280, 1080), QRect(1280, 0, 1280, 1080) }));
+    }
+
+    void shouldFollowMonitorsThatComeAndGo()
+    {
+        QSignalSpy removed(qApp, &QGuiApplication::screenRemoved);
+        QSignalSpy added(qApp, &QGuiApplication::screenAdded);
+
+        // When the right monitor goes away, overlays cover the one left.
+        setMonitors({ LeftHalf });
+        QTRY_COMPARE(QGuiApplication::screens().size(), 1);
+        QVERIFY(!removed.isEmpty());
+        {
+            const auto overlays = showOverlays();
+            QCOMPARE(overlays.size(), 1);
+            QTRY_COMPARE(rootGeometry(quint32(overlays.at(0)->winId())), QRect(0, 0, 1280, 1080));
+        }
+
+        // And when it comes back, there are two again.
+        setMonitors({ LeftHalf, RightHalf });
+        QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+        QVERIFY(!added.isEmpty());
+        const auto overlays = showOverlays();
+        QCOMPARE(overlays.size(), 2);
+    }
+
+    void shouldLeaveOutOtherClientsStruts()
+    {
+        // Given an xterm that reserves 40 pixels at the top of the left monitor.
+        Terminal panel({ u"-class"_s, u"KolvexaPanel"_s });
+        QVERIFY(panel.waitForWindow(u"KolvexaPanel"_s) != 0);
+        run(u"xprop"_s,
+            { u"-id"_s, QString::number(panel.window()), u"-f"_s, u"_NET_WM_STRUT_PARTIAL"_s, u"32c"_s, u"-set"_s,
+                u"_NET_WM_STRUT_PARTIAL"_s, u"0,0,40,0,0,0,0,0,0,1279,0,0"_s });
+
+        // Then the left monitor's usable area starts below it and the right one is whole.
+        QScreen *left = QGuiApplication::screenAt(QPoint(10, 10));
+        QScreen *right = QGuiApplication::screenAt(QPoint(2000, 10));
+        QVERIFY(left && right && left != right);
+        QTRY_COMPARE(m_system->usableArea(left), QRect(0, 40, 1280, 1040));
+        QCOMPARE(m_system->usableArea(right), QRect(1280, 0, 1280, 1080));
+    }
+
+    void shouldGiveEscapeToTheOverlayUnderThePointerAndFocusBackAfter()
+    {
+        // Given an xterm with the focus and the pointer on the right monitor.
+        Terminal terminal({ u"-class"_s, u"KolvexaFocus"_s });
+        QVERIFY(terminal.waitForWindow(u"KolvexaFocus"_s) != 0);
+        activate(terminal.window());
+        QTRY_COMPARE(activeWindow(), terminal.window());
+        run(u"xdotool"_s, { u"mousemove"_s, u"1900"_s, u"500"_s });
+
+        // When overlays come up and the one under the pointer has the keyboard.
+        {
+            const auto overlays = showOverlays();
+            QScreen *underPointer = m_system->pointer().screen;
+            QVERIFY(underPointer);
+            OverlayWindow *key = nullptr;
+            for (const auto &overlay : overlays) {
+                if (overlay->screen() == underPointer)
+                    key = overlay.get();
+            }
+            QVERIFY(key);
+            QTRY_COMPARE(activeWindow(), quint32(key->winId()));
+            run(u"xdotool"_s, { u"key"_s, u"Escape"_s });
+
+            // Then it gets the Escape and the other does not.
+            QTRY_COMPARE(key->escapes, 1);
+            for (const auto &overlay : overlays)
+                QCOMPARE(overlay->escapes, overlay.get() == key ? 1 : 0);
+        }
+
+        // And the xterm has the focus again once they are gone.
+        QTRY_COMPARE(activeWindow(), terminal.window());
+    }
+
+    void shouldShowAPanelWithoutFocusUntilItIsActivated()
+    {
+        // Given an xterm with the focus.
+        Terminal terminal({ u"-class"_s, u"KolvexaTyping"_s });
+        QVERIFY(terminal.waitForWindow(u"KolvexaTyping"_s) != 0);
+        activate(terminal.window());
+        QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Typing"_s);
+        QSignalSpy frontmost(m_system.get(), &WindowSystem::frontmostChanged);
+
+        // When a floating panel appears, the xterm keeps the focus.
+        OverlayWindow panel;
+        panel.resize(660, 230);
+        m_system->makeFloatingPanel(&panel);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCOMPARE(activeWindow(), terminal.window());
+        QVERIFY(windowProperty(quint32(panel.winId()), u"_NET_WM_DESKTOP"_s).contains(u"4294967295"_s));
+
+        // And when it is activated for a key press, it has the focus, and the xterm's
+        // application is still the one in front.
+        m_system->activate(&panel, 0);
+        QTRY_COMPARE(activeWindow(), quint32(panel.winId()));
+        panel.close();
+        QTRY_COMPARE(activeWindow(), terminal.window());
+        QCOMPARE(frontmost.count(), 0);
+    }
+
+    void shouldNotRegisterTheHotKeyWhileAnotherClientHoldsAVariant_data()
+    {
+        QTest::addColumn<bool>("windowManagerBindsIt");
+        QTest::newRow("openbox's own Alt+Space") << true;
+        QTest::newRow("another program holds it with Caps Lock") << false;
+    }
+
+    void shouldNotRegisterTheHotKeyWhileAnotherClientHoldsAVariant()
+    {
+        QFETCH(bool, windowManagerBindsIt);
+        std::unique_ptr<KeyHolder> holder;
+        if (!windowManagerBindsIt) {
+            useWindowManagerWithoutAltSpace();
+            holder = std::make_unique<KeyHolder>();
+            QVERIFY(holder->grab(Alt | CapsLock));
+        }
+
+        // When the hot key is registered while a variant is taken.
+        QTest::ignoreMessage(QtCriticalMsg, "hotkey registration failed: install 0, register 10");
+        auto system = makeSystem();
+        QVERIFY(!system->registerHotKey());
+
+        // Then none of the other variants stays grabbed.
+        m_windowManager.reset();
+        holder.reset();
+        KeyHolder check;
+        for (quint16 modifiers : { Alt, quint16(Alt | NumLock), quint16(Alt | CapsLock | NumLock) })
+            QVERIFY(check.grab(modifiers));
+    }
+
+    void shouldFireOnceForAltSpaceWithAnyLock_data()
+    {
+        QTest::addColumn<QStringList>("locks");
+        QTest::newRow("no lock") << QStringList();
+        QTest::newRow("Num Lock") << QStringList { u"Num_Lock"_s };
+        QTest::newRow("Caps Lock") << QStringList { u"Caps_Lock"_s };
+        QTest::newRow("both") << QStringList { u"Num_Lock"_s, u"Caps_Lock"_s };
+    }
+
+    void shouldFireOnceForAltSpaceWithAnyLock()
+    {
+        QFETCH(QStringList, locks);
+        if (!m_hotKeySystem) {
+            useWindowManagerWithoutAltSpace();
+            m_hotKeySystem = makeSystem();
+            QVERIFY(m_hotKeySystem->registerHotKey());
+        }
+        QSignalSpy pressed(m_hotKeySystem.get(), &WindowSystem::hotKeyPressed);
+        for (const QString &lock : locks)
+            run(u"xdotool"_s, { u"key"_s, lock });
+
+        run(u"xdotool"_s, { u"key"_s, u"alt+space"_s });
+
+        QTRY_COMPARE(pressed.count(), 1);
+        QVERIFY(pressed.at(0).at(0).toUInt() != 0);
+        for (const QString &lock : locks)
+            run(u"xdotool"_s, { u"key"_s, lock });
+    }
+
+    void cleanupTestCase()
+    {
+        m_hotKeySystem.reset();
+        m_system.reset();
+        m_windowManager.reset();
+    }
+
+private:
+    std::unique_ptr<X11WindowSystem> makeSystem()
+    {
+        return std::make_unique<X11WindowSystem>(
+            *m_directory, QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
+    }
+
+    std::vector<std::unique_ptr<OverlayWindow>> showOverlays()
+    {
+        std::vector<std::unique_ptr<OverlayWindow>> overlays;
+        for (QScreen *screen : QGuiApplication::screens()) {
+            auto overlay = std::make_unique<OverlayWindow>();
+            m_system->makeOverlay(overlay.get(), screen);
+            overlay->show();
+            overlays.push_back(std::move(overlay));
+        }
+        for (const auto &overlay : overlays)
+            if (!QTest::qWaitForWindowExposed(overlay.get()))
+                qWarning("an overlay was not shown");
+        // As the overlay controller does: the one under the pointer takes the keyboard.
+        for (const auto &overlay : overlays) {
+            if (overlay->screen() == m_system->pointer().screen)
+                m_system->activate(overlay.get(), 0);
+        }
+        return overlays;
+    }
+
+    void useWindowManagerWithoutAltSpace()
+    {
+        QFile defaults(u"/etc/xdg/openbox/rc.xml"_s);
+        QVERIFY(defaults.open(QIODevice::ReadOnly));
+        QString config = QString::fromUtf8(defaults.readAll());
+        config.remove(QRegularExpression(
+            u"<keybind key=\"A-space\">.*?</keybind>"_s, QRegularExpression::DotMatchesEverythingOption));
+        const QString path = m_folder.filePath(u"rc-without-alt-space.xml"_s);
+        writeFile(path, config.toUtf8());
+        m_windowManager.reset();
+        m_windowManager = std::make_unique<WindowManager>(path);
+        QVERIFY(m_windowManager->waitUntilReady());
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<DesktopEntryIndex> m_directory;
+    std::unique_ptr<X11WindowSystem> m_system;
+    std::unique_ptr<X11WindowSystem> m_hotKeySystem;
+};
+
+KOLVEXA_X11_TEST_MAIN(TestX11Windows)
+
+#include "tst_x11windows.moc"

@@ -1,0 +1,94 @@
+#include "DayWindowFixture.h"
+#include "day/DayViewModel.h"
+
+#include <QPointer>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
+
+using namespace Qt::StringLiterals;
+using namespace DayWindowFixture;
+
+namespace {
+
+int itemsBelow(const QQuickItem *item)
+{
+    int count = 0;
+    for (const QQuickItem *child : item->childItems())
+        count += 1 + itemsBelow(child);
+    return count;
+}
+
+} // namespace
+
+// The day window stands still between clock ticks, and a closed window holds no scene.
+class TestDayIdle : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // Nothing animates: the mascot stands still.
+        Motion::instance()->setReduceMotion(true);
+    }
+
+    void shouldRenderNothingBetweenClockTicksAndOnceAfterATick()
+    {
+        // given the window on the sample morning, shown and settled
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        QVERIFY(scene.show(u"DayWindow"_s));
+        int frames = 0;
+        connect(scene.window(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+        QTest::qWait(500);
+        // when nothing happens
+        frames = 0;
+        QTest::qWait(2000);
+        // then no frame is drawn
+        QCOMPARE(frames, 0);
+
+        // when the clock ticks
+        scene.clock().advance(30'000);
+        scene.state().setNow(scene.clock().now());
+        // then the window draws the moved now line, and is still again after it
+        QTRY_VERIFY(frames > 0);
+        QTest::qWait(300);
+        frames = 0;
+        QTest::qWait(2000);
+        QCOMPARE(frames, 0);
+    }
+
+    void shouldReleaseTheDaysSceneWhenTheWindowCloses()
+    {
+        // given the window on the sample morning
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        QVERIFY(scene.show(u"DayWindow"_s));
+        QQuickWindow *window = scene.window();
+        const int shown = itemsBelow(window->contentItem());
+        QPointer<QObject> model = scene.find<DayViewModel>(u"dayViewModel"_s);
+        QVERIFY(model);
+        QVERIFY(shown > 300);
+        // when the window is closed
+        window->close();
+        scene.settle();
+        // then its content and view models are gone; only the window's own frame is left
+        QVERIFY(!window->isVisible());
+        QVERIFY(!model);
+        const int closed = itemsBelow(window->contentItem());
+        QVERIFY2(closed * 10 < shown, qPrintable(u"%1 items left of %2"_s.arg(closed).arg(shown)));
+        QVERIFY(!scene.find<QQuickItem>(u"dayContent"_s)->property("item").value<QObject *>());
+        qInfo("items: %d shown, %d closed", shown, closed);
+        // and shown again, the day comes back as it was
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        scene.settle();
+        QVERIFY(scene.find<DayViewModel>(u"dayViewModel"_s));
+        QCOMPARE(scene.find<DayViewModel>(u"dayViewModel"_s)->todayCount(), 12);
+    }
+};
+
+QTEST_MAIN(TestDayIdle)
+#include "tst_dayidle.moc"

@@ -1,0 +1,563 @@
+#include "DayFixture.h"
+#include "DayWindowFixture.h"
+#include "LoopbackHttpServer.h"
+#include "Scene.h"
+#include "day/DayAsideModel.h"
+#include "day/DayTimelineModel.h"
+#include "day/DayViewModel.h"
+#include "day/NowCardModel.h"
+#include "day/PostponeDecisionModel.h"
+#include "day/SourceInfoModel.h"
+#include "kit/RowModel.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
+
+using namespace Qt::StringLiterals;
+using namespace DayWindowFixture;
+
+namespace {
+
+QString L(const QString &key, const QVariantList &arguments = {})
+{
+    return Texts::instance()->L(key, arguments);
+}
+
+QVariant role(const RowModel *rows, const QString &key, const QString &name)
+{
+    return rows->value(key, name);
+}
+
+} // namespace
+
+// The day window's sample scenes, rendered offscreen and checked through their view models.
+class TestDayView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        Texts::instance()->setLanguage(u"de"_s);
+        // The scenes are looked at still; the mascot stands.
+        Motion::instance()->setReduceMotion(true);
+    }
+
+    void shouldShowTheRunningItemOfTheSampleMorning()
+    {
+        // given the sample day at 10:40
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        // when
+        QVERIFY(scene.show());
+        const QImage picture = scene.grab(u"dayview-morning"_s);
+        // then the frame counts today's items, lists the day's sources and shows the working mascot
+        auto *day = scene.model<DayViewModel>(u"dayViewModel"_s);
+        QCOMPARE(day->todayCount(), 12);
+        QCOMPARE(day->inboxCount(), 7);
+        QCOMPARE(day->navPose(), u"arbeit"_s);
+        QCOMPARE(day->sources()->keys(), (QStringList { u"appleCalendar"_s, u"google"_s, u"routine"_s, u"yarvo"_s }));
+        QCOMPARE(
+            day->subtitle(), L(u"day.doneCount"_s, { 3, 12 }) + u" · "_s + L(u"day.untilFeierabend"_s, { u"6:20"_s }));
+        QCOMPARE(day->conflictCount(), 0);
+        QVERIFY(!scene.find<QQuickItem>(u"conflictChip"_s)->isVisible());
+        QCOMPARE(day->categories()->keys(),
+            (QStringList { u"focus"_s, u"body"_s, u"learning"_s, u"sales"_s, u"family"_s, u"project"_s }));
+        // the timeline has every item, the now line at 10:40 and the work band
+        auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
+        QCOMPARE(timeline->blocks()->count(), 12);
+        QVERIFY(timeline->nowVisible());
+        QCOMPARE(timeline->nowText(), u"10:40"_s);
+        QVERIFY(timeline->workBandVisible());
+        QVERIFY(timeline->workEndVisible());
+        QCOMPARE(timeline->workEndLabel(), L(u"day.feierabend.label"_s, { u"17:00"_s }));
+        QVERIFY(role(timeline->blocks(), u"vertrieb"_s, u"running"_s).toBool());
+        QVERIFY(role(timeline->blocks(), u"deep"_s, u"done"_s).toBool());
+        QCOMPARE(role(timeline->blocks(), u"quesk"_s, u"trailing"_s).toString(), u"tomorrow"_s);
+        QCOMPARE(role(timeline->blocks(), u"gym"_s, u"trailing"_s).toString(), QString());
+        QCOMPARE(role(timeline->blocks(), u"linkedin"_s, u"trailing"_s).toString(), u"pill"_s);
+        // the now card shows the running item with its ring
+        auto *now = scene.model<NowCardModel>(u"nowCardModel"_s);
+        QCOMPARE(now->kind(), u"running"_s);
+        QCOMPARE(now->title(), u"Weiterbildung: Vertrieb & Verkauf"_s);
+        QCOMPARE(now->ringValue(), u"20"_s);
+        QVERIFY(qAbs(now->progress() - 25.0 / 45.0) < 1e-9);
+        QVERIFY(now->canTomorrow());
+        // the aside lists what comes next, the open tasks and the changes
+        auto *aside = scene.model<DayAsideModel>(u"asideModel"_s);
+        QCOMPARE(aside->next()->keys(), (QStringList { u"content"_s, u"gym"_s, u"mittag"_s }));
+        QCOMPARE(role(aside->next(), u"content"_s, u"line"_s).toString(), u"11:00 · "_s + L(u"aside.in.min"_s, { 20 }));
+        QCOMPARE(aside->changesHeader(), L(u"aside.changed"_s, { u"09:12"_s }));
+        QCOMPARE(aside->changes()->count(), 3);
+        // and the picture is not blank: the now line's colour is on it
+        QVERIFY(Scenes::countColour(picture, QColor(0xFF, 0x6B, 0x4A), 20) > 200);
+    }
+
+    void shouldShowTheNextItemsOfTheSampleAfternoon()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Afternoon);
+        QVERIFY(scene.show());
+        scene.grab(u"dayview-afternoon"_s);
+
+        auto *now = scene.model<NowCardModel>(u"nowCardModel"_s);
+        QCOMPARE(now->kind(), u"running"_s);
+        QCOMPARE(now->itemId(), u"quesk"_s);
+        QCOMPARE(now->ringValue(), u"70"_s);
+        auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
+        QCOMPARE(timeline->nowText(), u"15:20"_s);
+        QVERIFY(role(timeline->blocks(), u"quesk"_s, u"running"_s).toBool());
+        auto *aside = scene.model<DayAsideModel>(u"asideModel"_s);
+        QCOMPARE(aside->next()->keys(), (QStringList { u"abschluss"_s, u"spazieren"_s, u"journal"_s }));
+        auto *day = scene.model<DayViewModel>(u"dayViewModel"_s);
+        QVERIFY(day->subtitle().endsWith(L(u"day.untilFeierabend"_s, { u"1:40"_s })));
+    }
+
+    void shouldMarkTheOverlapsOfTheDenseDay()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Dense);
+        QVERIFY(scene.show());
+        scene.grab(u"dayview-dense"_s);
+
+        auto *day = scene.model<DayViewModel>(u"dayViewModel"_s);
+        QVERIFY(day->conflictCount() >= 4);
+        QCOMPARE(day->conflictText(), L(u"day.conflicts.many"_s, { day->conflictCount() }));
+        QVERIFY(scene.find<QQuickItem>(u"conflictChip"_s)->isVisible());
+        auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
+        for (const QString &id : { u"deep"_s, u"team"_s, u"quesk"_s, u"content"_s, u"linkedin"_s, u"steuer"_s })
+            QVERIFY2(role(timeline->blocks(), id, u"conflict"_s).toBool(), qPrintable(id));
+        // overlapping blocks share the width and offer no tomorrow button
+        QCOMPARE(role(timeline->blocks(), u"deep"_s, u"columnCount"_s).toInt(), 2);
+        QCOMPARE(role(timeline->blocks(), u"deep"_s, u"trailing"_s).toString(), QString());
+        QVERIFY(scene.find<QQuickItem>(u"block-deep"_s)->findChild<QQuickItem *>(u"conflictBadge"_s)->isVisible());
+        QCOMPARE(timeline->nowText(), u"07:40"_s);
+    }
+
+    void shouldListOverdueTasksOfTheLateDenseDay()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::DenseLate);
+        QVERIFY(scene.show());
+        scene.grab(u"dayview-dense-late"_s);
+
+        auto *aside = scene.model<DayAsideModel>(u"asideModel"_s);
+        QCOMPARE(aside->overdue()->keys(), (QStringList { u"video"_s, u"dkb"_s }));
+        QCOMPARE(aside->overdueHeader(), L(u"sidebar.chip.overdue"_s, { 2 }));
+        QVERIFY(scene.find<QQuickItem>(u"overdueBox"_s)->isVisible());
+    }
+
+    void shouldShortenTheWorkDayOfTheSickDay()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Sick);
+        QVERIFY(scene.show());
+        scene.grab(u"dayview-sick"_s);
+
+        auto *day = scene.model<DayViewModel>(u"dayViewModel"_s);
+        QCOMPARE(day->navPose(), u"krank"_s);
+        auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
+        const DaySettings effective = scene.state().health().effective(scene.state().settings());
+        QVERIFY(effective.workEnd < scene.state().settings().workEnd);
+        QCOMPARE(timeline->workEndLabel(), L(u"day.feierabend.label"_s, { TimeText::clock(effective.workEnd) }));
+        QCOMPARE(timeline->nowText(), u"08:10"_s);
+        QCOMPARE(timeline->blocks()->count(), int(scene.state().view().timelineItems().size()));
+    }
+
+    void shouldAskForADecisionAboutTheTaskAtThePostponeLimit()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        QVERIFY(scene.show());
+        scene.grab(u"dayview-postpone-limit"_s);
+
+        auto *decision = scene.model<PostponeDecisionModel>(u"decisionModel"_s);
+        QVERIFY(decision->present());
+        QCOMPARE(decision->taskId(), u"o5"_s);
+        QCOMPARE(decision->taskTitle(), u"Über-mich-Video drehen"_s);
+        QCOMPARE(decision->titleText(), L(u"decision.title"_s, { 3 }));
+        QCOMPARE(decision->moreText(), QString());
+        QVERIFY(scene.find<QQuickItem>(u"decisionCard"_s)->isVisible());
+        QVERIFY(scene.find<QQuickItem>(u"decisionCard"_s)->height() > 100);
+        auto *aside = scene.model<DayAsideModel>(u"asideModel"_s);
+        QCOMPARE(aside->deferred()->keys(), QStringList { u"o5"_s });
+    }
+
+    void shouldShowTheEmptyStateWithoutItems()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Empty);
+        QVERIFY(scene.show());
+        scene.grab(u"dayview-empty"_s);
+
+        auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
+        QVERIFY(timeline->empty());
+        QVERIFY(scene.find<QQuickItem>(u"emptyState"_s)->isVisible());
+        auto *day = scene.model<DayViewModel>(u"dayViewModel"_s);
+        QCOMPARE(day->navPose(), QString());
+        QCOMPARE(day->sources()->count(), 0);
+        QVERIFY(!scene.find<QQuickItem>(u"sourcesBlock"_s)->isVisible());
+        auto *aside = scene.model<DayAsideModel>(u"asideModel"_s);
+        QVERIFY(aside->openEmpty());
+        QCOMPARE(aside->changesHeader(), L(u"aside.changed.none"_s));
+        QVERIFY(!scene.model<PostponeDecisionModel>(u"decisionModel"_s)->present());
+        QCOMPARE(scene.find<QQuickItem>(u"decisionCard"_s)->height(), 0.0);
+    }
+
+    void shouldFitTheDayIntoTheVisibleHeightWhereTheHoursAllow_data()
+    {
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("tall window") << 1400 << true;
+        QTest::newRow("short window") << 740 << false;
+    }
+
+    void shouldFitTheDayIntoTheVisibleHeightWhereTheHoursAllow()
+    {
+        QFETCH(int, windowHeight);
+        QFETCH(bool, fits);
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        QVERIFY(scene.show(u"DayView"_s, { 1440, windowHeight }));
+        auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
+        auto *flick = scene.find<QQuickItem>(u"timelineFlick"_s);
+        QCOMPARE(timeline->viewportHeight(), flick->height());
+        // 06:00 to 23:00: in a tall window the day fills the height exactly; in a short one the
+        // hours stay at their minimum and the day scrolls.
+        QCOMPARE(timeline->hours()->rows().first().value(u"text"_s).toString(), u"06:00"_s);
+        QCOMPARE(timeline->hours()->rows().last().value(u"text"_s).toString(), u"23:00"_s);
+        if (fits) {
+            QVERIFY(timeline->hourHeight() > 36);
+            QVERIFY(qAbs(timeline->contentHeight() - flick->height()) < 1);
+        } else {
+            QCOMPARE(timeline->hourHeight(), 36.0);
+            QVERIFY(timeline->contentHeight() > flick->height());
+        }
+    }
+
+    void shouldShowSourceInfoWhenTheModelNamesTheSource()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        QVERIFY(scene.show());
+        // when
+        scene.windowModel().setSourceInfo(ItemSource::Routine);
+        scene.settle();
+        // then the routine row's popover lists the first three routine items
+        auto *info = scene.find<QObject>(u"sourceInfo-routine"_s);
+        QVERIFY(info);
+        QTRY_VERIFY(info->property("opened").toBool());
+        scene.grab(u"dayview-source-info"_s);
+        auto *model = info->findChild<SourceInfoModel *>(u"sourceInfoModel"_s);
+        QVERIFY(model);
+        QCOMPARE(model->countText(), L(u"source.info.today"_s, { 9 }));
+        QCOMPARE(model->items()->keys(), (QStringList { u"dehnen"_s, u"lesen"_s, u"deep"_s }));
+        QCOMPARE(model->moreText(), L(u"source.info.more"_s, { 6 }));
+        QCOMPARE(model->statusText(), L(u"source.info.local"_s));
+        QCOMPARE(model->problemText(), QString());
+    }
+
+    void shouldShowAPlaceholderForPanesThatComeLater_data()
+    {
+        QTest::addColumn<QString>("pane");
+        for (const char *pane : { "week", "routines", "linkedIn", "inbox", "checkIn", "onboarding" })
+            QTest::newRow(pane) << QString::fromLatin1(pane);
+    }
+
+    void shouldShowAPlaceholderForPanesThatComeLater()
+    {
+        QFETCH(QString, pane);
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        QVERIFY(scene.show());
+        scene.windowModel().setPaneName(pane);
+        scene.settle();
+        QVERIFY(!scene.find<QQuickItem>(u"todayPane"_s));
+        QVERIFY(scene.find<QQuickItem>(u"placeholderPane"_s)->isVisible());
+        // the onboarding pane has neither the navigation nor a working top bar
+        const bool onboarding = pane == u"onboarding"_s;
+        QCOMPARE(scene.find<QQuickItem>(u"navigation"_s)->isVisible(), !onboarding);
+        QCOMPARE(scene.find<QQuickItem>(u"topBar"_s)->isEnabled(), !onboarding);
+    }
+
+    void shouldOpenTheDetailsOfAnyItemThatTheModelNames()
+    {
+        // given the sample morning, whose "quesk" is a flexible task, no fixed event
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        QVERIFY(scene.show());
+        auto *block = scene.find<QQuickItem>(u"block-quesk"_s);
+        QVERIFY(block);
+        auto *details = DayWindowScene::findIn<QObject>(block, u"eventDetails"_s);
+        QVERIFY(details);
+        QVERIFY(!details->property("opened").toBool());
+        // when a scene names it
+        scene.windowModel().setEventDetailsID(u"quesk"_s);
+        scene.settle();
+        // then its popover opens
+        QTRY_VERIFY(details->property("opened").toBool());
+    }
+
+    // ---- The view models, by table -----------------------------------------------------------
+
+    void shouldFillTheNowCard_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QStringList>("items"); // "id HH:MM minutes", "link" for a meeting link
+        QTest::addColumn<int>("jokersLeft"); // of 2; -1 without the end-of-work lock
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<QString>("ring");
+        QTest::addColumn<QString>("jokerButton");
+        QTest::addColumn<QString>("joinHost");
+        const QStringList later { u"lesen 20:00 30"_s };
+        const QString nextLater = L(u"now.next"_s, { u"lesen"_s, u"20:00"_s });
+        QTest::newRow("lock, two jokers left") << u"18:00"_s << later << 2 << u"evening"_s << nextLater << QString()
+                                               << L(u"now.jokers.use"_s) << QString();
+        QTest::newRow("lock, one joker left") << u"18:00"_s << later << 1 << u"evening"_s << nextLater << QString()
+                                              << L(u"now.jokers.use"_s) << QString();
+        QTest::newRow("lock, no joker left") << u"18:00"_s << later << 0 << u"evening"_s << nextLater << QString()
+                                             << L(u"now.jokers.emergency"_s) << QString();
+        QTest::newRow("evening without anything next")
+            << u"18:00"_s << QStringList { u"bericht 09:00 30"_s } << -1 << u"evening"_s
+            << L(u"now.evening.sub"_s, { u"06:30"_s }) << QString() << QString() << QString();
+        QTest::newRow("upcoming in an hour and five minutes")
+            << u"06:00"_s << QStringList { u"bericht 07:05 30"_s } << -1 << u"upcoming"_s << QString() << u"1:05"_s
+            << QString() << QString();
+        QTest::newRow("running meeting with a link: join is the filled button")
+            << u"10:10"_s << QStringList { u"call 10:00 60 link"_s } << -1 << u"running"_s << QString() << u"50"_s
+            << QString() << u"meet.google.com"_s;
+    }
+    void shouldFillTheNowCard()
+    {
+        QFETCH(QString, time);
+        QFETCH(QStringList, items);
+        QFETCH(int, jokersLeft);
+        QFETCH(QString, kind);
+        QFETCH(QString, sub);
+        QFETCH(QString, ring);
+        QFETCH(QString, jokerButton);
+        QFETCH(QString, joinHost);
+        DayWindowScene scene;
+        planDay(scene, items, time);
+        NowCardModel model;
+        model.setLockActive(jokersLeft >= 0);
+        model.setJokersRemaining(std::max(jokersLeft, 0));
+        model.setJokersTotal(2);
+        model.componentComplete();
+
+        QCOMPARE(model.kind(), kind);
+        if (!sub.isNull())
+            QCOMPARE(model.sub(), sub);
+        if (!ring.isNull())
+            QCOMPARE(model.ringValue(), ring);
+        QCOMPARE(model.showJokers(), jokersLeft >= 0);
+        if (jokersLeft >= 0) {
+            QCOMPARE(model.jokersText(), L(u"now.jokers.left"_s, { jokersLeft, 2 }));
+            QCOMPARE(model.jokerButtonText(), jokerButton);
+        }
+        // With a link the join button is the filled one and done is outlined.
+        QCOMPARE(model.joinLink().isEmpty(), joinHost.isEmpty());
+        QCOMPARE(model.joinHost(), joinHost);
+    }
+
+    void shouldSayHowLongUntilTheWorkEndOnlyWhileItIsAhead_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("untilFeierabend"); // empty: none
+        QTest::newRow("a workday morning") << QDate(2026, 3, 2) << u"10:00"_s << u"7:00"_s;
+        QTest::newRow("after the work end") << QDate(2026, 3, 2) << u"18:00"_s << QString();
+        QTest::newRow("a day off") << QDate(2026, 3, 8) << u"10:00"_s << QString();
+    }
+    void shouldSayHowLongUntilTheWorkEndOnlyWhileItIsAhead()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, time);
+        QFETCH(QString, untilFeierabend);
+        DayWindowScene scene;
+        planDay(scene, {}, time, date);
+        DayViewModel model;
+        model.componentComplete();
+        QString expected = L(u"day.doneCount"_s, { 0, 0 });
+        if (!untilFeierabend.isEmpty())
+            expected += u" · "_s + L(u"day.untilFeierabend"_s, { untilFeierabend });
+        QCOMPARE(model.subtitle(), expected);
+    }
+
+    void shouldChooseTheNavigationMascot_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<bool>("goalReached");
+        QTest::addColumn<bool>("emptyDay");
+        QTest::addColumn<QString>("pose");
+        QTest::newRow("today, nothing planned") << u"today"_s << u"general"_s << false << true << QString();
+        QTest::newRow("today, at work") << u"today"_s << u"general"_s << false << false << u"arbeit"_s;
+        QTest::newRow("routines, a goal reached") << u"routines"_s << u"general"_s << true << false << u"ziel"_s;
+        QTest::newRow("routines, no goal reached") << u"routines"_s << u"general"_s << false << false << u"arbeit"_s;
+        QTest::newRow("settings, about") << u"settings"_s << u"about"_s << false << false << u"winkt"_s;
+        QTest::newRow("check-in") << u"checkIn"_s << u"general"_s << false << false << u"checkin"_s;
+    }
+    void shouldChooseTheNavigationMascot()
+    {
+        QFETCH(QString, pane);
+        QFETCH(QString, section);
+        QFETCH(bool, goalReached);
+        QFETCH(bool, emptyDay);
+        QFETCH(QString, pose);
+        DayWindowScene scene;
+        planDay(scene, emptyDay ? QStringList() : QStringList { u"bericht 10:00 60"_s }, u"10:20"_s);
+        if (goalReached) {
+            StoredState doc = scene.state().snapshot();
+            Goal goal;
+            goal.id = u"g"_s;
+            goal.title = u"Marathon"_s;
+            goal.percent = 100;
+            doc.goals = { goal };
+            scene.state().setSnapshot(doc);
+        }
+        DayViewModel model;
+        model.setPane(pane);
+        model.setSettingsSection(section);
+        model.componentComplete();
+        QCOMPARE(model.navPose(), pose);
+    }
+
+    void shouldTellTheSourcesState_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("calendarOn");
+        QTest::addColumn<QDateTime>("lastRun");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("status");
+        const QDateTime nine = berlin().instant(sampleDate(), 9 * 60);
+        QTest::newRow("off") << u"appleCalendar"_s << false << nine << QString() << L(u"source.info.off"_s);
+        QTest::newRow("not synced yet") << u"yarvo"_s << true << QDateTime() << QString()
+                                        << L(u"source.info.notSynced"_s);
+        QTest::newRow("synced with a problem")
+            << u"yarvo"_s << true << nine << u"Keine Verbindung"_s << L(u"source.info.synced"_s, { u"09:00"_s });
+    }
+    void shouldTellTheSourcesState()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, calendarOn);
+        QFETCH(QDateTime, lastRun);
+        QFETCH(QString, problem);
+        QFETCH(QString, status);
+        DayWindowScene scene;
+        planDay(scene, {}, u"10:00"_s);
+        StoredState doc = scene.state().snapshot();
+        doc.settings.appleCalendarEnabled = calendarOn;
+        scene.state().setSnapshot(doc);
+        SourceInfoModel model;
+        model.setSource(source);
+        model.setLastRun(lastRun);
+        model.setYarvoProblem(problem);
+        model.componentComplete();
+        QCOMPARE(model.statusText(), status);
+        QCOMPARE(model.problemText(), problem);
+    }
+
+    void shouldShowMarkupInUserTextsAsItIs()
+    {
+        // given: titles, first steps, notes and goals that hold markup and a picture on a server
+        // of ours
+        LoopbackHttpServer server;
+        QVERIFY(server.isListening());
+        const QString bait = u"<b>fett</b><img src=\"%1\">"_s.arg(server.url(u"/x"_s).toString());
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        StoredState doc = scene.state().snapshot();
+        for (PlanItem &item : doc.plan.items) {
+            item.title += bait;
+            item.firstStep = bait;
+            item.notes = bait;
+        }
+        for (OpenTask &task : doc.openTasks) {
+            task.title += bait;
+            task.firstStep = bait;
+        }
+        for (Goal &goal : doc.goals) {
+            goal.title += bait;
+            goal.why = bait;
+        }
+        for (ItemExtras &extras : doc.extras)
+            extras.note = bait;
+        scene.state().setSnapshot(doc);
+        QVERIFY(scene.show());
+
+        // when: every tooltip is up
+        QList<QObject *> everything;
+        QSet<QObject *> seen;
+        collect(scene.window()->contentItem(), everything, seen);
+        int tips = 0;
+        for (QObject *object : std::as_const(everything)) {
+            if (object->inherits("QQuickToolTip")) {
+                object->setProperty("visible", true);
+                ++tips;
+            }
+        }
+        QVERIFY(tips > 0);
+        scene.settle();
+        QTest::qWait(300); // room for a picture request to arrive, which must not
+
+        // then: every text that shows the bait shows it as it is, and nothing was fetched
+        everything.clear();
+        seen.clear();
+        collect(scene.window()->contentItem(), everything, seen);
+        int shown = 0;
+        for (QObject *object : std::as_const(everything)) {
+            if (!object->inherits("QQuickText") || !object->property("text").toString().contains(u"<img"_s))
+                continue;
+            ++shown;
+            QVERIFY2(object->property("textFormat").toInt() == 0, // Text.PlainText
+                qPrintable(object->property("text").toString()));
+        }
+        QVERIFY(shown > 0);
+        QCOMPARE(server.requests().size(), 0);
+    }
+
+private:
+    // A plan of the given items ("id HH:MM minutes", "link" for a meeting link) on the date, at
+    // the time, without the planner.
+    static void planDay(DayWindowScene &scene, const QStringList &items, const QString &time, QDate date = sampleDate())
+    {
+        const DayFixture::LocalDay day(date, "Europe/Berlin");
+        StoredState doc = scene.state().snapshot();
+        doc.settings.onboardingDone = true;
+        doc.plan = DayPlan();
+        doc.plan.day = day.key();
+        for (const QString &description : items) {
+            const QStringList words = description.split(u' ');
+            PlanItem item = DayFixture::block(day, words.at(0), words.at(1), words.at(2).toInt());
+            item.title = words.at(0);
+            if (words.contains(u"link"_s))
+                item.details = ItemDetails::make({}, {}, {}, u"https://meet.google.com/abc-defg-hij"_s, {});
+            doc.plan.items.append(item);
+        }
+        scene.state().setNow(day.at(time));
+        scene.state().setSnapshot(doc);
+    }
+
+    // Every object of the scene: the items of the visual tree (popups shown in the overlay, the
+    // delegates of lists) and the objects they own.
+    static void collect(QObject *object, QList<QObject *> &into, QSet<QObject *> &seen)
+    {
+        if (!object || seen.contains(object))
+            return;
+        seen.insert(object);
+        into.append(object);
+        for (QObject *child : object->children())
+            collect(child, into, seen);
+        if (auto *item = qobject_cast<QQuickItem *>(object)) {
+            for (QQuickItem *child : item->childItems())
+                collect(child, into, seen);
+        }
+    }
+};
+
+QTEST_MAIN(TestDayView)
+#include "tst_dayview.moc"

@@ -1,0 +1,205 @@
+#include "LoopbackHttpServer.h"
+#include "ShellFixture.h"
+#include "kit/Texts.h"
+#include "shell/ApplicationIcon.h"
+#include "shell/MainWindowModel.h"
+#include "shell/Navigation.h"
+#include "updates/AppUpdater.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QQuickItem *findItem(QQuickWindow *window, const QString &name)
+{
+    return window->findChild<QQuickItem *>(name);
+}
+
+} // namespace
+
+class TestDayWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The user defaults and the state file of the program go to a private folder, so each
+        // run starts as a new user's first.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_config.filePath(u"data"_s)));
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+
+    void shouldOpenTheDayWindowFramelessAtItsDefaultSize()
+    {
+        // when
+        const auto shell = ShellFixture::start({});
+        QVERIFY(shell);
+        // then
+        QQuickWindow *window = shell->dayWindow();
+        QVERIFY(window);
+        QCOMPARE(window->objectName(), u"day"_s);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->size(), QSize(1440, 900));
+        QVERIFY(window->flags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(window->title(), Texts::instance()->L(u"app.name"_s));
+        QVERIFY(findItem(window, u"closeButton"_s));
+        QVERIFY(findItem(window, u"minimizeButton"_s));
+        QVERIFY(findItem(window, u"zoomButton"_s));
+    }
+
+    void shouldRenderTheDayWindowIntoAPicture()
+    {
+        // given
+        const auto shell = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s });
+        QVERIFY(shell);
+        QVERIFY(QTest::qWaitForWindowExposed(shell->dayWindow()));
+        // when
+        const QImage image = shell->dayWindow()->grabWindow();
+        const QString folder = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"screens"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(u"day-window.png"_s);
+        QVERIFY(image.save(path));
+        // then the saved picture is the window and shows more than one flat colour
+        const QImage saved(path);
+        QCOMPARE(saved.size(), QSize(1440, 900));
+        QSet<QRgb> colours;
+        for (int y = 0; y < saved.height(); y += 3)
+            for (int x = 0; x < saved.width(); x += 3)
+                colours.insert(saved.pixel(x, y));
+        QVERIFY2(colours.size() > 8, qPrintable(u"only %1 colours"_s.arg(colours.size())));
+    }
+
+    void shouldOpenTheSettingsOnControlComma()
+    {
+        // given
+        const auto shell = ShellFixture::start({});
+        QVERIFY(shell);
+        QQuickWindow *window = shell->dayWindow();
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        // when
+        QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+        // then
+        QCOMPARE(shell->services().windowModel().pane(), DayView::Destination::Settings);
+    }
+
+    void shouldOpenOnTheFirstPaneOfADryRunOnly_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("dry run") << QStringList { u"-kolvexaDryRun"_s, u"1"_s, u"-kolvexaInitialPane"_s, u"week"_s }
+                                 << u"week"_s;
+        // A new user meets the onboarding first.
+        QTest::newRow("normal run") << QStringList { u"-kolvexaInitialPane"_s, u"week"_s } << u"onboarding"_s;
+        QTest::newRow("unknown pane") << QStringList { u"-kolvexaDryRun"_s, u"1"_s, u"-kolvexaInitialPane"_s,
+            u"Week"_s } << u"onboarding"_s;
+        QTest::newRow("sample data") << QStringList { u"-kolvexaDryRun"_s, u"1"_s, u"-kolvexaSampleData"_s, u"1"_s }
+                                     << u"today"_s;
+    }
+    void shouldOpenOnTheFirstPaneOfADryRunOnly()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, pane);
+        const auto shell = ShellFixture::start(arguments);
+        QVERIFY(shell);
+        QCOMPARE(shell->services().windowModel().paneName(), pane);
+    }
+
+    void shouldHideOnCloseAndComeBackOnRequest()
+    {
+        const auto shell = ShellFixture::start({});
+        QVERIFY(shell);
+        QQuickWindow *window = shell->dayWindow();
+        window->close();
+        QVERIFY(!window->isVisible());
+        shell->services().navigation().open(DayView::Destination::Settings);
+        QVERIFY(window->isVisible());
+        QCOMPARE(shell->services().windowModel().pane(), DayView::Destination::Settings);
+    }
+
+    void shouldShowUpdatesAsOffInADryRun()
+    {
+        // given a dry run on the settings pane
+        const auto shell
+            = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaInitialPane"_s, u"settings"_s });
+        QVERIFY(shell);
+        QQuickWindow *window = shell->dayWindow();
+        QTRY_VERIFY(findItem(window, u"offLine"_s));
+        // then
+        QVERIFY(!shell->services().updater().isStarted());
+        QVERIFY(findItem(window, u"offLine"_s)->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QString folder = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"screens"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(window->grabWindow().save(QDir(folder).filePath(u"day-window-settings.png"_s)));
+        QVERIFY(!findItem(window, u"checkNowButton"_s)->isEnabled());
+        QVERIFY(!findItem(window, u"autoCheckBox"_s)->property("checked").toBool());
+        QVERIFY(!findItem(window, u"autoInstallBox"_s)->isEnabled());
+        QCOMPARE(findItem(window, u"lastCheckLine"_s)->property("text").toString(),
+            Texts::instance()->LS(u"settings.updates.never"_s));
+        QCOMPARE(findItem(window, u"versionLine"_s)->property("text").toString(),
+            Texts::instance()->LS(u"settings.updates.version"_s, { u"1.4"_s, u"27"_s }));
+    }
+
+    void shouldTellTheUserWhatTheirCheckFound()
+    {
+        // given a feed with a newer release and the settings pane on screen
+        LoopbackHttpServer server;
+        server.route("GET", "/appcast.xml",
+            LoopbackHttpServer::Response::ok(
+                QByteArray("<rss version='2.0' xmlns:sparkle='http://www.andymatuschak.org/xml-namespaces/"
+                           "sparkle'><channel><item><title>1.5</title><link>https://kolvexa.example.org/1.5"
+                           "</link><sparkle:version>1.5</sparkle:version></item></channel></rss>")
+                    .replace('\'', '"')));
+        const auto shell = ShellFixture::start({}, server.url(u"/appcast.xml"_s).toString());
+        QVERIFY(shell);
+        shell->services().windowModel().setPane(DayView::Destination::Settings);
+        QQuickWindow *window = shell->dayWindow();
+        QTRY_VERIFY(findItem(window, u"checkNowButton"_s));
+        QQuickItem *button = findItem(window, u"checkNowButton"_s);
+        QVERIFY(button->isEnabled());
+        QVERIFY(!findItem(window, u"offLine"_s)->isVisible());
+        // when the user asks for a check
+        QMetaObject::invokeMethod(button, "clicked");
+        // then a message window names the new version
+        QTRY_VERIFY(shell->updateMessageWindow() && shell->updateMessageWindow()->isVisible());
+        QQuickItem *title = shell->updateMessageWindow()->contentItem()->findChild<QQuickItem *>(u"alertTitle"_s);
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(),
+            Texts::instance()->LS(u"settings.updates.available.title"_s, { u"1.5"_s }));
+        QVERIFY(findItem(window, u"lastCheckLine"_s)->property("text").toString()
+            != Texts::instance()->LS(u"settings.updates.never"_s));
+    }
+
+    void shouldShowThePhaseOfTheTestClockAndStopTheClockOnShutDown()
+    {
+        // given a test clock late in the evening
+        const auto shell = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaClock"_s, u"23:10"_s });
+        QVERIFY(shell);
+        // then the first tick already set the night badge
+        QVERIFY(shell->services().clockRunning());
+        QCOMPARE(shell->services().icon().shown(), std::optional(DockPhase::Night));
+        QVERIFY(!QGuiApplication::windowIcon().isNull());
+        // and shutting down stops the clock
+        shell->services().shutDown();
+        QVERIFY(!shell->services().clockRunning());
+    }
+};
+
+QTEST_MAIN(TestDayWindow)
+#include "tst_daywindow.moc"

@@ -1,0 +1,150 @@
+#include "DayWindowFixture.h"
+#include "ShellFixture.h"
+#include "day/DayAsideModel.h"
+#include "day/DayTimelineModel.h"
+#include "day/DayViewModel.h"
+#include "kit/Motion.h"
+#include "shell/MainWindowModel.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::unique_ptr<Shell> startShell(const QString &scenes)
+{
+    QStringList arguments { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s };
+    if (!scenes.isEmpty())
+        arguments << u"-kolvexaScene"_s << scenes;
+    return ShellFixture::start(arguments);
+}
+
+// Blocks that a scene moved glide to their places; the picture is taken once nothing moves.
+bool waitUntilStill(QQuickWindow *window)
+{
+    int frames = 0;
+    const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
+    bool still = false;
+    for (int attempt = 0; attempt < 50 && !still; ++attempt) {
+        frames = 0;
+        QTest::qWait(200);
+        still = frames == 0;
+    }
+    QObject::disconnect(counting);
+    return still;
+}
+
+int colours(const QImage &image)
+{
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            seen.insert(image.pixel(x, y));
+    return int(seen.size());
+}
+
+} // namespace
+
+// The program started the way demonstrations and screenshots start it: a dry run with sample data
+// and scene words, rendered offscreen, checked through the day window's models.
+class TestLaunchScenes : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(u"config"_s)));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(u"data"_s)));
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        Motion::instance()->setReduceMotion(true);
+    }
+
+    void shouldShowTheSceneOfTheLaunchWords_data()
+    {
+        QTest::addColumn<QString>("scenes");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("nowText");
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<bool>("conflicts");
+        QTest::addColumn<QStringList>("overdue");
+        QTest::addColumn<QString>("pose");
+
+        // The sample's open tasks whose deadline was yesterday.
+        const QStringList missed { u"o4"_s, u"o5"_s, u"o6"_s, u"o7"_s };
+        // Twelve plan items and the two reminders; a lone semicolon names no scene.
+        QTest::newRow("sample day") << ";"
+                                    << "scene-sample"
+                                    << "10:40" << 14 << false << missed << "arbeit";
+        QTest::newRow("dense day") << "dense:reorder"
+                                   << "scene-dense"
+                                   << "07:40" << 14 << true << QStringList() << "";
+        QTest::newRow("late dense day") << "dense:overdue"
+                                        << "scene-dense-late"
+                                        << "11:10" << 15 << true << QStringList { u"video"_s, u"dkb"_s } << "";
+        QTest::newRow("sick day") << "sick:richtig:frei"
+                                  << "scene-sick"
+                                  << "08:10" << -1 << false << QStringList() << "krank";
+        // The open tasks stay.
+        QTest::newRow("empty day") << "empty"
+                                   << "scene-empty"
+                                   << "10:40" << 0 << false << missed << "";
+        QTest::newRow("two words, empty pieces dropped") << "settings:data;;source:google"
+                                                         << "scene-source"
+                                                         << "10:40" << 14 << false << missed << "";
+    }
+
+    void shouldShowTheSceneOfTheLaunchWords()
+    {
+        QFETCH(QString, scenes);
+        QFETCH(QString, picture);
+        QFETCH(QString, nowText);
+        QFETCH(int, blocks);
+        QFETCH(bool, conflicts);
+        QFETCH(QStringList, overdue);
+        QFETCH(QString, pose);
+        // when
+        const auto shell = startShell(scenes);
+        QVERIFY(shell);
+        QQuickWindow *window = shell->dayWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // then
+        // every word ran, in order: the last one shows the day pane again
+        const MainWindowModel &model = shell->services().windowModel();
+        QCOMPARE(model.pane(), DayView::Destination::Today);
+        QCOMPARE(model.settingsSectionName(), scenes.contains(u"settings:"_s) ? u"data"_s : u"general"_s);
+        QCOMPARE(model.sourceInfoName(), scenes.contains(u"source:"_s) ? u"google"_s : QString());
+        using DayWindowFixture::DayWindowScene;
+        auto *day = DayWindowScene::findIn<DayViewModel>(window->contentItem(), u"dayViewModel"_s);
+        auto *timeline = DayWindowScene::findIn<DayTimelineModel>(window->contentItem(), u"timelineModel"_s);
+        auto *aside = DayWindowScene::findIn<DayAsideModel>(window->contentItem(), u"asideModel"_s);
+        QVERIFY(day && timeline && aside);
+        QTRY_COMPARE(timeline->nowText(), nowText);
+        if (blocks >= 0)
+            QTRY_COMPARE(timeline->blocks()->count(), blocks);
+        else
+            QTRY_VERIFY(timeline->blocks()->count() > 0);
+        QCOMPARE(day->conflictCount() > 0, conflicts);
+        QCOMPARE(aside->overdue()->keys(), overdue);
+        if (!pose.isEmpty())
+            QCOMPARE(day->navPose(), pose);
+
+        QVERIFY(waitUntilStill(window));
+        const QImage image = window->grabWindow();
+        QVERIFY(image.save(QDir(DayWindowFixture::pictureFolder()).filePath(picture + u".png"_s)));
+        QVERIFY2(colours(image) > 8, qPrintable(u"only %1 colours"_s.arg(colours(image))));
+    }
+};
+
+QTEST_MAIN(TestLaunchScenes)
+#include "tst_launchscenes.moc"
