@@ -1,0 +1,156 @@
+#include "vdir/VdirCalendarStore.h"
+
+#include "vdir/VdirFolder.h"
+
+#include <QCoroFuture>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QtConcurrent>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcCalendarStore, "com.zelmo.kolvexa.planner")
+
+namespace {
+
+template<typename T> void logSkipped(const VdirFolder::Result<T> &result)
+{
+    for (const QString &path : result.skipped)
+        qCInfo(lcCalendarStore) << "skipped a file that is no iCalendar document:" << path;
+    if (!result.items)
+        qCWarning(lcCalendarStore) << "reading the calendar folder failed:" << result.problem;
+}
+
+} // namespace
+
+VdirCalendarStore::VdirCalendarStore(QSettings &settings, const Clock &clock, FolderChooser chooser, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_clock(clock)
+    , m_chooser(std::move(chooser))
+{
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &VdirCalendarStore::onChanged);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &VdirCalendarStore::onChanged);
+    watch();
+}
+
+QString VdirCalendarStore::root(Kind kind) const
+{
+    return m_settings.value(kind == Kind::Events ? eventsFolderKey : todosFolderKey).toString();
+}
+
+CalendarStore::Access VdirCalendarStore::access(Kind kind) const
+{
+    const QLatin1StringView key = kind == Kind::Events ? eventsFolderKey : todosFolderKey;
+    if (!m_settings.contains(key))
+        return Access::NotDetermined;
+    const QFileInfo folder(m_settings.value(key).toString());
+    if (folder.filePath().isEmpty() || !folder.isDir() || !folder.isReadable() || !folder.isExecutable())
+        return Access::Denied;
+    return Access::Full;
+}
+
+QCoro::Task<void> VdirCalendarStore::requestAccess(Kind kind)
+{
+    if (access(kind) != Access::NotDetermined || !m_chooser)
+        co_return;
+    QPointer<VdirCalendarStore> self(this);
+    const std::optional<QString> folder = co_await m_chooser(kind);
+    if (!self)
+        co_return;
+    // A cancel is an answer too: it is stored, so the user is asked only once.
+    m_settings.setValue(kind == Kind::Events ? eventsFolderKey : todosFolderKey, folder.value_or(QString()));
+    watch();
+}
+
+// Not a coroutine itself: the worker's copies of the arguments are taken here, in a plain
+// function, because GCC 12 lets a lambda inside a coroutine capture the caller's parameter
+// objects instead of the frame's copies.
+QCoro::Task<CalendarStore::Read<QList<CalendarEvent>>> VdirCalendarStore::events(
+    QDateTime from, QDateTime to, Calendar floating)
+{
+    const QString folder = root(Kind::Events);
+    const QStringList addresses = m_settings.value(addressesKey).toStringList();
+    return finishEvents(QtConcurrent::run([folder, from, to, floating, addresses] {
+        return VdirFolder::readEvents(folder, from, to, floating, addresses);
+    }));
+}
+
+QCoro::Task<CalendarStore::Read<QList<CalendarEvent>>> VdirCalendarStore::finishEvents(
+    QFuture<VdirFolder::Result<QList<CalendarEvent>>> reading)
+{
+    QPointer<VdirCalendarStore> self(this);
+    const auto result = co_await reading;
+    logSkipped(result);
+    if (self)
+        watch();
+    co_return Read<QList<CalendarEvent>> { result.items, result.problem };
+}
+
+QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::todos()
+{
+    const QString folder = root(Kind::Todos);
+    return finishTodos(QtConcurrent::run([folder] { return VdirFolder::readTodos(folder); }));
+}
+
+QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::finishTodos(
+    QFuture<VdirFolder::Result<QList<CalendarTodo>>> reading)
+{
+    QPointer<VdirCalendarStore> self(this);
+    const auto result = co_await reading;
+    logSkipped(result);
+    if (self) {
+        if (result.items)
+            m_todoFiles = result.index;
+        watch();
+    }
+    co_return Read<QList<CalendarTodo>> { result.items, result.problem };
+}
+
+std::optional<CalendarStore::Failure> VdirCalendarStore::setCompleted(const QString &identifier, bool completed)
+{
+    // The file comes from our own index of the last read, never from the identifier.
+    const auto file = m_todoFiles.constFind(identifier);
+    if (file == m_todoFiles.constEnd())
+        return Failure::NotFound;
+    return VdirFolder::setCompleted(*file, identifier, completed, m_clock.now());
+}
+
+void VdirCalendarStore::setChangeHandler(std::function<void()> handler)
+{
+    m_handler = std::move(handler);
+}
+
+void VdirCalendarStore::watch()
+{
+    QStringList wanted;
+    for (const Kind kind : { Kind::Events, Kind::Todos }) {
+        if (access(kind) != Access::Full)
+            continue;
+        wanted << root(kind) << VdirFolder::collections(root(kind));
+    }
+    const QStringList watched = m_watcher.directories();
+    QStringList gone;
+    for (const QString &path : watched) {
+        if (!wanted.contains(path))
+            gone << path;
+    }
+    if (!gone.isEmpty())
+        m_watcher.removePaths(gone);
+    QStringList added;
+    for (const QString &path : std::as_const(wanted)) {
+        if (!watched.contains(path) && !added.contains(path))
+            added << path;
+    }
+    if (!added.isEmpty())
+        m_watcher.addPaths(added);
+}
+
+void VdirCalendarStore::onChanged()
+{
+    // A new collection is watched from now on; a removed one is dropped.
+    watch();
+    if (m_handler)
+        m_handler();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// Calendars and to-do lists in vdir folders (as vdirsyncer, khal and todoman keep them): one
+// root folder per kind, stored in the preferences. No folder stored: not determined; a readable
+// folder: full access; an unreadable or empty one (the user cancelled the chooser): denied.
+
+#include "CalendarStore.h"
+#include "Clock.h"
+#include "vdir/VdirFolder.h"
+
+#include <QFileSystemWatcher>
+#include <QFuture>
+#include <QHash>
+#include <QLatin1StringView>
+#include <QObject>
+#include <QSettings>
+
+class VdirCalendarStore : public QObject, public CalendarStore
+{
+    Q_OBJECT
+
+public:
+    static constexpr QLatin1StringView eventsFolderKey { "calendarEventsFolder" };
+    static constexpr QLatin1StringView todosFolderKey { "calendarTodosFolder" };
+    // The user's own addresses, to find the events they declined.
+    static constexpr QLatin1StringView addressesKey { "calendarUserAddresses" };
+
+    // Asks the user for a folder; nothing when they cancelled.
+    using FolderChooser = std::function<QCoro::Task<std::optional<QString>>(Kind kind)>;
+
+    VdirCalendarStore(QSettings &settings, const Clock &clock, FolderChooser chooser, QObject *parent = nullptr);
+
+    Access access(Kind kind) const override;
+    QCoro::Task<void> requestAccess(Kind kind) override;
+    QCoro::Task<Read<QList<CalendarEvent>>> events(QDateTime from, QDateTime to, Calendar floating) override;
+    QCoro::Task<Read<QList<CalendarTodo>>> todos() override;
+    std::optional<Failure> setCompleted(const QString &identifier, bool completed) override;
+    void setChangeHandler(std::function<void()> handler) override;
+
+private:
+    QCoro::Task<Read<QList<CalendarEvent>>> finishEvents(QFuture<VdirFolder::Result<QList<CalendarEvent>>> reading);
+    QCoro::Task<Read<QList<CalendarTodo>>> finishTodos(QFuture<VdirFolder::Result<QList<CalendarTodo>>> reading);
+    QString root(Kind kind) const;
+    // Watches both roots and every collection, so that files replaced by rename are noticed.
+    void watch();
+    void onChanged();
+
+    QSettings &m_settings;
+    const Clock &m_clock;
+    FolderChooser m_chooser;
+    std::function<void()> m_handler;
+    QFileSystemWatcher m_watcher;
+    QHash<QString, QString> m_todoFiles; // identifier -> file, from the last read
+};

@@ -1,0 +1,77 @@
+#include "sources/EventKitSource.h"
+
+#include "sources/CalendarItems.h"
+
+using namespace Qt::StringLiterals;
+
+EventKitSource::EventKitSource(CalendarStore &store)
+    : m_store(store)
+{
+    m_store.setChangeHandler([this] {
+        if (onChange)
+            onChange();
+    });
+}
+
+EventKitSource::~EventKitSource()
+{
+    m_store.setChangeHandler({});
+}
+
+QCoro::Task<void> EventKitSource::requestAccessIfNeeded(QSet<ItemSource> disabled)
+{
+    if (!disabled.contains(ItemSource::AppleCalendar))
+        co_await m_store.requestAccess(CalendarStore::Kind::Events);
+    if (!disabled.contains(ItemSource::AppleReminders))
+        co_await m_store.requestAccess(CalendarStore::Kind::Todos);
+}
+
+QCoro::Task<std::variant<EventKitSource::Pull, EventKitSource::Failure>> EventKitSource::pull(
+    QDateTime now, Calendar calendar, QSet<ItemSource> disabled)
+{
+    Pull pull;
+    const bool events = !disabled.contains(ItemSource::AppleCalendar);
+    const bool todos = !disabled.contains(ItemSource::AppleReminders);
+    if (!events && !todos)
+        co_return pull;
+    const bool readEvents = events && m_store.access(CalendarStore::Kind::Events) == CalendarStore::Access::Full;
+    const bool readTodos = todos && m_store.access(CalendarStore::Kind::Todos) == CalendarStore::Access::Full;
+    if (!readEvents && !readTodos)
+        co_return Failure::Denied;
+
+    // A kind whose read fails stays unanswered, so the merge keeps its items of the last pull.
+    bool failed = false;
+    if (readEvents) {
+        const CalendarItems::Window window = CalendarItems::window(now, calendar);
+        const auto read = co_await m_store.events(window.start, window.end, calendar);
+        if (read.items) {
+            pull.events = CalendarItems::planItems(*read.items, now, calendar);
+            pull.answered.insert(ItemSource::AppleCalendar);
+        } else {
+            failed = true;
+        }
+    }
+    if (readTodos) {
+        const auto read = co_await m_store.todos();
+        if (read.items) {
+            pull.tasks = CalendarItems::openTasks(*read.items, now, calendar);
+            pull.answered.insert(ItemSource::AppleReminders);
+        } else {
+            failed = true;
+        }
+    }
+    if (failed && pull.answered.isEmpty())
+        co_return Failure::Io;
+    co_return pull;
+}
+
+std::optional<EventKitSource::Failure> EventKitSource::setCompleted(const QString &sourceKey, bool completed)
+{
+    const QString prefix = Json::rawValue(ItemSource::AppleReminders) + u':';
+    if (!sourceKey.startsWith(prefix))
+        return Failure::NotFound;
+    const auto failure = m_store.setCompleted(sourceKey.mid(prefix.size()), completed);
+    if (!failure)
+        return std::nullopt;
+    return *failure == CalendarStore::Failure::NotFound ? Failure::NotFound : Failure::Io;
+}

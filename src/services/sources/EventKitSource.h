@@ -1,0 +1,52 @@
+#pragma once
+
+// The planner's source for the user's calendars (events of today and tomorrow as fixed items)
+// and to-do lists (open to-dos as tasks), over the platform's calendar store.
+
+#include "CalendarStore.h"
+#include "model/Enums.h"
+#include "model/OpenTask.h"
+#include "model/PlanItem.h"
+#include "support/Calendar.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+class EventKitSource
+{
+public:
+    enum class Failure {
+        Denied, // no switched-on kind could be read
+        NotFound, // the key names no to-do of the last pull
+        Io, // reading or writing the folders failed
+    };
+
+    struct Pull
+    {
+        QList<PlanItem> events;
+        QList<OpenTask> tasks;
+        QSet<ItemSource> answered; // the merge takes the lists of these sources as complete
+    };
+
+    explicit EventKitSource(CalendarStore &store);
+    ~EventKitSource();
+    EventKitSource(const EventKitSource &) = delete;
+    EventKitSource &operator=(const EventKitSource &) = delete;
+
+    // Run on the main thread after every change of the calendars or to-do lists.
+    std::function<void()> onChange;
+
+    // Asks once for each switched-on kind whose access is not determined, events first.
+    QCoro::Task<void> requestAccessIfNeeded(QSet<ItemSource> disabled);
+    QCoro::Task<std::variant<Pull, Failure>> pull(QDateTime now, Calendar calendar, QSet<ItemSource> disabled);
+    std::optional<Failure> setCompleted(const QString &sourceKey, bool completed);
+
+private:
+    CalendarStore &m_store;
+};

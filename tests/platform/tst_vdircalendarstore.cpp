@@ -1,0 +1,321 @@
+#include "LocalTime.h"
+#include "SimulatedClock.h"
+#include "vdir/VdirCalendarStore.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using Kind = CalendarStore::Kind;
+using Access = CalendarStore::Access;
+
+namespace {
+
+const QByteArray berlinZone = R"(BEGIN:VTIMEZONE
+TZID:Berlin from the file
+BEGIN:STANDARD
+DTSTART:19701025T030000
+RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU
+TZOFFSETFROM:+0200
+TZOFFSETTO:+0100
+END:STANDARD
+BEGIN:DAYLIGHT
+DTSTART:19700329T020000
+RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU
+TZOFFSETFROM:+0100
+TZOFFSETTO:+0200
+END:DAYLIGHT
+END:VTIMEZONE
+)";
+
+QByteArray calendar(const QByteArray &body)
+{
+    QByteArray text = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//EN\n" + body + "END:VCALENDAR\n";
+    text.replace("\n", "\r\n");
+    return text;
+}
+
+QByteArray vevent(const QByteArray &uid, const QByteArray &lines)
+{
+    return "BEGIN:VEVENT\nUID:" + uid + "\nDTSTAMP:20260301T000000Z\n" + lines + "END:VEVENT\n";
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template<typename T> T await(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+QString line(const CalendarEvent &e)
+{
+    QString flags;
+    if (e.allDay)
+        flags += u"all-day "_s;
+    if (e.cancelled)
+        flags += u"cancelled "_s;
+    if (e.declined)
+        flags += u"declined "_s;
+    return u"%1 %2 %3-%4 %5[%6]"_s.arg(
+        e.identifier, e.title, e.start.toUTC().toString(Qt::ISODate), e.end.toString(u"HH:mm"), flags, e.calendarTitle);
+}
+
+} // namespace
+
+class TestVdirCalendarStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QSettings> m_settings;
+    SimulatedClock m_clock { LocalTime::utc(u"2026-03-28T11:00:00Z"_s) };
+    const Calendar m_berlin = LocalTime::calendarIn("Europe/Berlin");
+
+    QString events() const { return m_dir.filePath(u"calendars"_s); }
+    QString todos() const { return m_dir.filePath(u"lists"_s); }
+
+    std::unique_ptr<VdirCalendarStore> store(VdirCalendarStore::FolderChooser chooser = {})
+    {
+        return std::make_unique<VdirCalendarStore>(*m_settings, m_clock, std::move(chooser));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        m_settings = std::make_unique<QSettings>(m_dir.filePath(u"settings.ini"_s), QSettings::IniFormat);
+        m_settings->setValue(VdirCalendarStore::eventsFolderKey, events());
+        m_settings->setValue(VdirCalendarStore::todosFolderKey, todos());
+        m_settings->setValue(VdirCalendarStore::addressesKey, QStringList { u"me@example.org"_s });
+        QDir().mkpath(events());
+        QDir().mkpath(todos());
+    }
+
+    void shouldReadAccessFromTheFolderSetting_data()
+    {
+        QTest::addColumn<QVariant>("folder"); // invalid: no setting at all
+        QTest::addColumn<Access>("expected");
+        QTest::newRow("no setting") << QVariant() << Access::NotDetermined;
+        QTest::newRow("readable folder") << QVariant(u"calendars"_s) << Access::Full;
+        QTest::newRow("cancelled chooser") << QVariant(QString()) << Access::Denied;
+        QTest::newRow("missing folder") << QVariant(u"gone"_s) << Access::Denied;
+    }
+    void shouldReadAccessFromTheFolderSetting()
+    {
+        QFETCH(QVariant, folder);
+        QFETCH(Access, expected);
+        m_settings->remove(VdirCalendarStore::eventsFolderKey);
+        if (folder.isValid()) {
+            const QString name = folder.toString();
+            m_settings->setValue(VdirCalendarStore::eventsFolderKey, name.isEmpty() ? name : m_dir.filePath(name));
+        }
+        QCOMPARE(store()->access(Kind::Events), expected);
+    }
+
+    void shouldAskOnceAndKeepTheAnswer()
+    {
+        m_settings->remove(VdirCalendarStore::eventsFolderKey);
+        m_settings->remove(VdirCalendarStore::todosFolderKey);
+        QList<Kind> asked;
+        auto s = store([&](Kind kind) -> QCoro::Task<std::optional<QString>> {
+            asked.append(kind);
+            co_return kind == Kind::Events ? std::optional(events()) : std::nullopt;
+        });
+        await(s->requestAccess(Kind::Events));
+        await(s->requestAccess(Kind::Todos));
+        await(s->requestAccess(Kind::Events));
+        await(s->requestAccess(Kind::Todos));
+        QCOMPARE(asked, (QList<Kind> { Kind::Events, Kind::Todos }));
+        QCOMPARE(s->access(Kind::Events), Access::Full);
+        QCOMPARE(s->access(Kind::Todos), Access::Denied);
+        QCOMPARE(m_settings->value(VdirCalendarStore::todosFolderKey), QVariant(QString()));
+    }
+
+    void shouldExpandEventsIntoTheWindow()
+    {
+        const QString work = events() + u"/work"_s;
+        const QString home = events() + u"/home"_s;
+        write(work + u"/displayname"_s, "Work\n");
+        // Daily at 09:00 Berlin time across the spring change: 08:00Z before, 07:00Z after. The
+        // 28th is moved to 10:30, the 30th is excluded.
+        write(work + u"/series.ics"_s,
+            calendar(berlinZone
+                + vevent("series",
+                    "SUMMARY:Standup\nDTSTART;TZID=Berlin from the file:20260326T090000\n"
+                    "DTEND;TZID=Berlin from the file:20260326T091500\nRRULE:FREQ=DAILY;COUNT=10\n"
+                    "EXDATE;TZID=Berlin from the file:20260330T090000\n")
+                + vevent("series",
+                    "SUMMARY:Standup (moved)\nRECURRENCE-ID;TZID=Berlin from the file:20260328T090000\n"
+                    "DTSTART;TZID=Berlin from the file:20260328T103000\n"
+                    "DTEND;TZID=Berlin from the file:20260328T104500\n")));
+        write(work + u"/system-zone.ics"_s,
+            calendar(vevent("ny", "SUMMARY:Call\nDTSTART;TZID=America/New_York:20260328T080000\nDURATION:PT45M\n")));
+        write(work + u"/floating.ics"_s,
+            calendar(vevent("floating", "SUMMARY:Lunch\nDTSTART:20260329T140000\nDTEND:20260329T150000\n")));
+        write(work + u"/allday.ics"_s,
+            calendar(vevent("allday", "SUMMARY:Trip\nDTSTART;VALUE=DATE:20260328\nDTEND;VALUE=DATE:20260329\n")));
+        write(work + u"/point.ics"_s, calendar(vevent("point", "SUMMARY:Deadline\nDTSTART:20260328T160000Z\n")));
+        write(work + u"/declined.ics"_s,
+            calendar(vevent("declined",
+                "SUMMARY:Review\nDTSTART:20260328T130000Z\nDTEND:20260328T140000Z\n"
+                "ATTENDEE;PARTSTAT=ACCEPTED:mailto:other@example.org\n"
+                "ATTENDEE;PARTSTAT=DECLINED:mailto:Me@Example.org\n")));
+        write(work + u"/others-declined.ics"_s,
+            calendar(vevent("accepted",
+                "SUMMARY:Planning\nDTSTART:20260328T140000Z\nDTEND:20260328T150000Z\n"
+                "ATTENDEE;PARTSTAT=DECLINED:mailto:other@example.org\n")));
+        write(work + u"/cancelled.ics"_s,
+            calendar(vevent("cancelled",
+                "SUMMARY:Gone\nSTATUS:CANCELLED\nDTSTART:20260328T150000Z\n"
+                "DTEND:20260328T153000Z\n")));
+        write(work + u"/broken.ics"_s, "this is no calendar");
+        write(work + u"/notes.txt"_s, "not read at all");
+        write(home + u"/a.ics"_s,
+            calendar(vevent("twice",
+                "SUMMARY:Home copy\nDTSTART:20260329T170000Z\n"
+                "DTEND:20260329T180000Z\n")));
+        write(work + u"/twice.ics"_s,
+            calendar(vevent("twice",
+                "SUMMARY:Work copy\nDTSTART:20260329T170000Z\n"
+                "DTEND:20260329T180000Z\n")));
+        write(work + u"/outside.ics"_s,
+            calendar(vevent("outside", "SUMMARY:Later\nDTSTART:20260405T090000Z\nDTEND:20260405T100000Z\n")));
+
+        const auto from = LocalTime::at(m_berlin, u"2026-03-28 00:00"_s);
+        const auto to = LocalTime::at(m_berlin, u"2026-03-31 00:00"_s);
+        const auto read = await(store()->events(from, to, m_berlin));
+        QVERIFY(read.items);
+        QStringList lines;
+        for (const CalendarEvent &e : *read.items)
+            lines << line(e);
+        lines.sort();
+        QCOMPARE(lines,
+            (QStringList {
+                u"accepted Planning 2026-03-28T14:00:00Z-15:00 [Work]"_s,
+                u"allday Trip 2026-03-28T00:00:00Z-00:00 all-day [Work]"_s,
+                u"cancelled Gone 2026-03-28T15:00:00Z-15:30 cancelled [Work]"_s,
+                u"declined Review 2026-03-28T13:00:00Z-14:00 declined [Work]"_s,
+                u"floating Lunch 2026-03-29T12:00:00Z-13:00 [Work]"_s,
+                u"ny Call 2026-03-28T12:00:00Z-12:45 [Work]"_s,
+                u"point Deadline 2026-03-28T16:00:00Z-16:00 [Work]"_s,
+                u"series Standup (moved) 2026-03-28T09:30:00Z-09:45 [Work]"_s,
+                u"series Standup 2026-03-29T07:00:00Z-07:15 [Work]"_s,
+                u"twice Home copy 2026-03-29T17:00:00Z-18:00 [home]"_s,
+            }));
+    }
+
+    void shouldFailTheReadOnAnIoError()
+    {
+        write(events() + u"/work/a.ics"_s, calendar(vevent("a", "DTSTART:20260328T090000Z\n")));
+        auto s = store();
+        if (geteuid() != 0) {
+            QFile::setPermissions(events() + u"/work"_s, QFileDevice::Permissions());
+            const auto read = await(s->events(m_clock.now(), m_clock.now().addDays(1), m_berlin));
+            QFile::setPermissions(
+                events() + u"/work"_s, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QVERIFY(!read.items);
+        }
+        QVERIFY(QDir(events()).removeRecursively());
+        QVERIFY(!await(s->events(m_clock.now(), m_clock.now().addDays(1), m_berlin)).items);
+    }
+
+    void shouldWriteCompletionBackIntoTheFile()
+    {
+        const QString path = todos() + u"/inbox/tax.ics"_s;
+        write(path,
+            calendar("BEGIN:VTODO\nUID:tax\nDTSTAMP:20260301T000000Z\nSUMMARY:Taxes\nDUE;VALUE=DATE:20260331\n"
+                     "CATEGORIES:home\nX-OTHER-APP:keep me\nEND:VTODO\n"));
+        write(todos() + u"/inbox/done.ics"_s,
+            calendar("BEGIN:VTODO\nUID:done\nSUMMARY:Old\nSTATUS:COMPLETED\nEND:VTODO\n"));
+        write(todos() + u"/inbox/closed.ics"_s,
+            calendar("BEGIN:VTODO\nUID:closed\nSUMMARY:Old\nCOMPLETED:20260301T000000Z\nEND:VTODO\n"));
+        write(todos() + u"/inbox/dropped.ics"_s,
+            calendar("BEGIN:VTODO\nUID:dropped\nSUMMARY:Old\nSTATUS:CANCELLED\nEND:VTODO\n"));
+        write(todos() + u"/inbox/call.ics"_s,
+            calendar("BEGIN:VTODO\nUID:call\nSUMMARY:Call\nDUE;TZID=Europe/Berlin:20260330T100000\nEND:VTODO\n"));
+        auto s = store();
+        const auto titles = [&] {
+            QStringList list;
+            for (const CalendarTodo &todo : await(s->todos()).items.value_or(QList<CalendarTodo> {}))
+                list << todo.identifier;
+            list.sort();
+            return list;
+        };
+        const auto first = await(s->todos());
+        QVERIFY(first.items);
+        QCOMPARE(first.items->size(), 2);
+        DateComponents due;
+        due.year = 2026;
+        due.month = 3;
+        due.day = 31;
+        QCOMPARE(first.items->at(1).due, std::optional(due)); // "tax" comes after "call" by file name
+        QCOMPARE(CalendarMapping::deadline(first.items->at(0).due, m_berlin),
+            std::optional(LocalTime::utc(u"2026-03-30T08:00:00Z"_s)));
+
+        QCOMPARE(s->setCompleted(u"tax"_s, true), std::nullopt);
+        const QByteArray done = read(path);
+        QVERIFY(done.contains("STATUS:COMPLETED"));
+        QVERIFY(done.contains("COMPLETED:20260328T110000Z"));
+        QVERIFY(done.contains("PERCENT-COMPLETE:100"));
+        QVERIFY(done.contains("X-OTHER-APP:keep me"));
+        QVERIFY(done.contains("CATEGORIES:home"));
+        QCOMPARE(titles(), QStringList { u"call"_s });
+
+        QCOMPARE(s->setCompleted(u"tax"_s, false), std::nullopt);
+        const QByteArray reopened = read(path);
+        QVERIFY(reopened.contains("STATUS:NEEDS-ACTION"));
+        QVERIFY(!reopened.contains("COMPLETED:"));
+        QVERIFY(reopened.contains("PERCENT-COMPLETE:0"));
+        QCOMPARE(titles(), (QStringList { u"call"_s, u"tax"_s }));
+
+        QCOMPARE(s->setCompleted(u"nothing"_s, true), CalendarStore::Failure::NotFound);
+        QCOMPARE(s->setCompleted(u"../inbox/tax"_s, true), CalendarStore::Failure::NotFound);
+        QFile::remove(path);
+        QCOMPARE(s->setCompleted(u"tax"_s, true), CalendarStore::Failure::NotFound);
+    }
+
+    void shouldTellOfChangesInRootAndCollections()
+    {
+        write(events() + u"/work/a.ics"_s, calendar(vevent("a", "DTSTART:20260328T090000Z\n")));
+        auto s = store();
+        int changes = 0;
+        s->setChangeHandler([&] { ++changes; });
+
+        // Writers replace an item by renaming a new file over it.
+        write(events() + u"/work/.a.tmp"_s, calendar(vevent("a", "DTSTART:20260328T100000Z\n")));
+        changes = 0;
+        QVERIFY(QFile::rename(events() + u"/work/.a.tmp"_s, events() + u"/work/b.ics"_s));
+        QTRY_VERIFY(changes > 0);
+
+        changes = 0;
+        QVERIFY(QDir().mkpath(events() + u"/new"_s));
+        QTRY_VERIFY(changes > 0);
+        changes = 0;
+        write(events() + u"/new/c.ics"_s, calendar(vevent("c", "DTSTART:20260328T090000Z\n")));
+        QTRY_VERIFY(changes > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVdirCalendarStore)
+#include "tst_vdircalendarstore.moc"
