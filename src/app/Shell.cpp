@@ -99,7 +99,8 @@ std::optional<int> Shell::start()
     m_dayWindow->show();
 
     m_updateMessage = std::make_unique<ToolWindow>(
-        *m_engine, [&texts = m_services->texts()] { return texts.LS(u"settings.updates.title"_s); }, QSizeF(420, 200), false, false);
+        *m_engine, [&texts = m_services->texts()] { return texts.LS(u"settings.updates.title"_s); }, QSizeF(420, 200),
+        false, false);
     connect(m_updateMessage.get(), &ToolWindow::closeRequested, m_updateMessage.get(), &ToolWindow::close);
     connect(&m_services->updater(), &AppUpdater::checkFinished, this,
         [this](AppUpdater::Trigger trigger, AppUpdater::Outcome outcome) {

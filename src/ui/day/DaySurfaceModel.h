@@ -6,12 +6,12 @@
 // an operation and its replan, counts once) and hands the views finished values. Nothing is
 // computed per frame.
 
+#include "kit/Texts.h"
 #include "model/StoredState.h"
 #include "state/AppState.h"
 #include "support/Calendar.h"
 #include "views/StateView.h"
 #include "views/UiTexts.h"
-#include "kit/Texts.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -25,10 +25,7 @@ public:
     }
 
     // The object of that type; none when the root handed none over.
-    template<typename T> T *get() const
-    {
-        return static_cast<T *>(m_objects.value(&T::staticMetaObject).data());
-    }
+    template<typename T> T *get() const { return static_cast<T *>(m_objects.value(&T::staticMetaObject).data()); }
 
     // For a singleton's create(): the object the root made, which stays the root's.
     template<typename T> static T *handOut(QJSEngine *engine)

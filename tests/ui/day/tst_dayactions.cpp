@@ -52,10 +52,7 @@ class TestDayActions : public QObject
     std::unique_ptr<DayWindowScene> m_scene;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    }
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 
     void init()
     {
