@@ -355,6 +355,19 @@ private Q_SLOTS:
         QCOMPARE(label->property("text").toString(), u"Mon"_s);
     }
 
+    // Each engine binds to the texts its composition root handed over; a second engine in the
+    // same process keeps its own language.
+    void shouldKeepTheTextsOfEachEngineApart()
+    {
+        Scenes::Scene german(u"LanguageLabel.qml"_s);
+        Scenes::Scene english(u"LanguageLabel.qml"_s);
+
+        english.texts().setLanguage(u"en"_s);
+
+        QCOMPARE(german.find<QObject>(u"label"_s)->property("text").toString(), u"Mo"_s);
+        QCOMPARE(english.find<QObject>(u"label"_s)->property("text").toString(), u"Mon"_s);
+    }
+
     // Every text key the program names anywhere in its sources, in C++ and QML, must exist in
     // every language: one row per table and key.
     void shouldHaveEveryKeyInEveryLanguage_data()
