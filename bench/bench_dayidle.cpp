@@ -53,8 +53,8 @@ void idle(int ms)
 
 void visibleIdle(benchmark::State &state, bool reduceMotion)
 {
-    Motion::instance()->setReduceMotion(reduceMotion);
     DayWindowScene scene;
+    scene.motion().setReduceMotion(reduceMotion);
     scene.install(SampleDay::Morning);
     scene.show(u"DayWindow"_s);
     int frames = 0;
@@ -103,7 +103,6 @@ BENCHMARK(BM_VisibleIdleMascotBreathing)->UseManualTime()->Iterations(1)->Unit(b
 // window draws the moved now line.
 void BM_ClockTick(benchmark::State &state)
 {
-    Motion::instance()->setReduceMotion(true);
     DayWindowScene scene;
     scene.install(SampleDay::Morning);
     scene.show(u"DayWindow"_s);
@@ -128,7 +127,6 @@ BENCHMARK(BM_ClockTick)->UseManualTime()->Iterations(20)->Unit(benchmark::kMilli
 // twice: the first showing also loads the QML types and fonts once for the life of the process.
 void BM_SceneMemory(benchmark::State &state)
 {
-    Motion::instance()->setReduceMotion(true);
     for (auto _ : state) {
         DayWindowScene scene;
         scene.install(SampleDay::Morning);
@@ -161,7 +159,6 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    Texts::instance()->setLanguage(u"de"_s);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

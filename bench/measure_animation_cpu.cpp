@@ -6,6 +6,10 @@
 //
 // It prints CPU seconds per minute, the share of one core and the frames rendered per second.
 
+#include "kit/EngineObjects.h"
+#include "kit/Motion.h"
+#include "kit/Texts.h"
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -53,7 +57,10 @@ int main(int argc, char *argv[])
     const QByteArray kind = argc > 1 ? QByteArray(argv[1]) : QByteArray("both");
     const int seconds = argc > 2 ? std::max(5, atoi(argv[2])) : 30;
 
+    Texts texts(QLocale::system());
+    Motion motion(nullptr);
     QQmlEngine engine;
+    EngineObjects::of(engine).set(&texts).set(&motion);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData(scene(kind), QUrl(QStringLiteral("qrc:/measure.qml")));

@@ -1,5 +1,7 @@
 #include "AppServices.h"
 
+#include "kit/EngineObjects.h"
+#include "kit/Motion.h"
 #include "kit/Texts.h"
 #include "launch/ShiftedClock.h"
 #include "launch/StateOptions.h"
@@ -18,6 +20,7 @@
 #include "updates/AppUpdater.h"
 
 #include <QNetworkAccessManager>
+#include <QQmlEngine>
 #include <QSettings>
 #include <QTimeZone>
 
@@ -27,18 +30,12 @@ using namespace Qt::StringLiterals;
 
 constexpr auto clockInterval = std::chrono::seconds(30);
 
-UiTexts uiTexts()
+UiTexts uiTexts(const Texts &source)
 {
     UiTexts texts;
-    texts.lookup
-        = [](const QString &key, const QVariantList &arguments) { return Texts::instance()->L(key, arguments); };
-    texts.locale = Texts::instance()->locale();
+    texts.lookup = [&source](const QString &key, const QVariantList &arguments) { return source.L(key, arguments); };
+    texts.locale = source.locale();
     return texts;
-}
-
-QString plannerText(const QString &key, const QString &germanDefault)
-{
-    return Texts::instance()->lookup(u"Core"_s, key, {}, germanDefault);
 }
 
 } // namespace
@@ -49,6 +46,8 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     , m_config(std::move(config))
     , m_calendar(m_config.timeZone())
     , m_testClock(TestClock::fromSwitches(m_switches, QDateTime::currentDateTimeUtc(), m_calendar))
+    , m_texts(std::make_unique<Texts>(QLocale::system()))
+    , m_motion(std::make_unique<Motion>(nullptr))
     , m_userDefaults(std::make_unique<QSettings>())
     , m_network(std::make_unique<QNetworkAccessManager>())
     , m_windowModel(std::make_unique<MainWindowModel>(m_userDefaults.get(), m_switches.dryRun()))
@@ -60,8 +59,11 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     // Sample data lives in memory only: no file is read, and nothing is saved or backed up.
     if (!m_switches.sampleMode())
         m_store = std::make_unique<JSONStore>(JSONStore::defaultPath());
-    m_state = std::make_unique<AppState>(
-        m_store.get(), *m_timeSource, m_calendar, StateOptions::forSwitches(m_switches), plannerText, uiTexts());
+    const auto plannerText = [texts = m_texts.get()](const QString &key, const QString &germanDefault) {
+        return texts->lookup(u"Core"_s, key, {}, germanDefault);
+    };
+    m_state = std::make_unique<AppState>(m_store.get(), *m_timeSource, m_calendar,
+        StateOptions::forSwitches(m_switches), plannerText, uiTexts(*m_texts));
     m_navigation = std::make_unique<Navigation>(*m_windowModel, m_state.get());
     // While the state file is kept as it was found, nothing of this run is saved: a daily backup
     // would hold an empty state and rotate a real one out of the folder.
@@ -111,6 +113,17 @@ AppServices::~AppServices() = default;
 std::shared_ptr<LLMClient> AppServices::llmRouter() const
 {
     return m_llmProviders->router();
+}
+
+void AppServices::handOver(QQmlEngine &engine)
+{
+    EngineObjects::of(engine)
+        .set(m_state.get())
+        .set(m_windowModel.get())
+        .set(m_navigation.get())
+        .set(m_updater.get())
+        .set(m_texts.get())
+        .set(m_motion.get());
 }
 
 QDateTime AppServices::now() const

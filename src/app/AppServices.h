@@ -27,10 +27,13 @@ class LLMProviders;
 class ApplicationIcon;
 class MainWindowModel;
 class Navigation;
+class Motion;
 class QNetworkAccessManager;
+class QQmlEngine;
 class QSettings;
 class SampleInstaller;
 class SecretStore;
+class Texts;
 class YarvoClient;
 
 class AppServices : public QObject
@@ -68,6 +71,8 @@ public:
     YarvoClient &yarvo() { return *m_yarvo; }
     const ApplicationIcon &icon() const { return *m_icon; }
     AppState &state() { return *m_state; }
+    Texts &texts() { return *m_texts; }
+    Motion &motion() { return *m_motion; }
     DailyBackup &dailyBackup() { return *m_backup; }
     // The sample days of a demonstration; none outside sample mode.
     SampleInstaller *sampleInstaller() { return m_sampleInstaller.get(); }
@@ -75,6 +80,9 @@ public:
     // The one language-model router every feature asks: the user's providers in the settings'
     // order, each with its key from the keyring.
     std::shared_ptr<LLMClient> llmRouter() const;
+
+    // Hands the objects the views bind to over to the engine, before it loads its first file.
+    void handOver(QQmlEngine &engine);
 
     // The start-up sequence, once, when the window is up: the clock first (with one tick at
     // once), the updater last.
@@ -101,6 +109,8 @@ private:
     Config m_config;
     Calendar m_calendar;
     TestClock m_testClock;
+    std::unique_ptr<Texts> m_texts;
+    std::unique_ptr<Motion> m_motion;
     std::unique_ptr<QSettings> m_userDefaults;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<MainWindowModel> m_windowModel;

@@ -3,10 +3,8 @@
 #include "SceneRunner.h"
 #include "SingleInstance.h"
 #include "TestHook.h"
-#include "day/AppStateForeign.h"
 #include "kit/Texts.h"
 #include "review/ToolWindow.h"
-#include "shell/AppUpdaterForeign.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "state/AppState.h"
@@ -64,12 +62,8 @@ std::optional<int> Shell::start()
     }
 
     m_services = std::make_unique<AppServices>(m_options.switches, m_options.config);
-    MainWindowModel::provide(&m_services->windowModel());
-    Navigation::provide(&m_services->navigation());
-    AppUpdaterForeign::provide(&m_services->updater());
-    AppStateForeign::provide(&m_services->state());
-
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_services->handOver(*m_engine);
     // Qt 6.4 neither looks for modules under the resource prefix they are compiled into nor loads
     // a type from a module by name. A file inside the module's folder would see the module only
     // as a folder, without its C++ types, so the window is made by a line that imports the module.
@@ -105,7 +99,8 @@ std::optional<int> Shell::start()
     m_dayWindow->show();
 
     m_updateMessage = std::make_unique<ToolWindow>(
-        *m_engine, [] { return Texts::instance()->LS(u"settings.updates.title"_s); }, QSizeF(420, 200), false, false);
+        *m_engine, [&texts = m_services->texts()] { return texts.LS(u"settings.updates.title"_s); }, QSizeF(420, 200),
+        false, false);
     connect(m_updateMessage.get(), &ToolWindow::closeRequested, m_updateMessage.get(), &ToolWindow::close);
     connect(&m_services->updater(), &AppUpdater::checkFinished, this,
         [this](AppUpdater::Trigger trigger, AppUpdater::Outcome outcome) {

@@ -4,8 +4,8 @@
 // rendered offscreen with the software backend, with its view models reachable by name.
 
 #include "SimulatedClock.h"
-#include "day/AppStateForeign.h"
 #include "day/DaySurfaceModel.h"
+#include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
 #include "kit/TimeText.h"
@@ -63,9 +63,8 @@ public:
         , m_settings(m_dir.filePath(u"defaults.ini"_s), QSettings::IniFormat)
     {
         UiTexts texts;
-        texts.lookup
-            = [](const QString &key, const QVariantList &arguments) { return Texts::instance()->L(key, arguments); };
-        texts.locale = Texts::instance()->locale();
+        texts.lookup = [this](const QString &key, const QVariantList &arguments) { return m_texts.L(key, arguments); };
+        texts.locale = m_texts.locale();
         m_state = std::make_unique<AppState>(
             nullptr, m_clock, m_calendar, StateOptions::forSwitches(m_switches), CoreTexts::germanDefault, texts);
         // The sample days lie on the day the clock shows, the fixture's date. The installer gets no
@@ -75,9 +74,8 @@ public:
             = std::make_unique<SampleInstaller>(*m_state, m_calendar, TestSwitches(), [this] { return m_clock.now(); });
         m_windowModel = std::make_unique<MainWindowModel>(&m_settings, true);
         m_navigation = std::make_unique<Navigation>(*m_windowModel);
-        AppStateForeign::provide(m_state.get());
-        MainWindowModel::provide(m_windowModel.get());
-        Navigation::provide(m_navigation.get());
+        // The scenes are looked at still; a scene that measures motion turns it back on.
+        m_motion.setReduceMotion(true);
     }
 
     ~DayWindowScene()
@@ -85,13 +83,14 @@ public:
         m_root.reset();
         m_window.reset();
         m_engine.reset();
-        AppStateForeign::provide(nullptr);
     }
 
     AppState &state() { return *m_state; }
     SimulatedClock &clock() { return m_clock; }
     const Calendar &calendar() const { return m_calendar; }
     MainWindowModel &windowModel() { return *m_windowModel; }
+    Texts &texts() { return m_texts; }
+    Motion &motion() { return m_motion; }
     QDateTime at(int hour, int minute) const { return m_calendar.instant(sampleDate(), hour * 60 + minute); }
 
     // Writes a sample day into the state with the sample installer; the clock shows the sample's
@@ -132,6 +131,12 @@ public:
     bool show(const QString &type = u"DayView"_s, QSize size = { 1440, 900 })
     {
         m_engine = std::make_unique<QQmlEngine>();
+        EngineObjects::of(*m_engine)
+            .set(m_state.get())
+            .set(m_windowModel.get())
+            .set(m_navigation.get())
+            .set(&m_texts)
+            .set(&m_motion);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
         component.setData("import Kolvexa\n" + type.toUtf8() + " {}\n", QUrl(u"qrc:/kolvexa/TestRoot.qml"_s));
@@ -234,6 +239,8 @@ public:
     }
 
 private:
+    Texts m_texts { QLocale::system() };
+    Motion m_motion { nullptr };
     QTemporaryDir m_dir;
     SimulatedClock m_clock;
     Calendar m_calendar;

@@ -3,6 +3,10 @@
 // A QML scene of our components in a real window, rendered offscreen with the software
 // backend: load, show, find objects by name, grab the picture and keep it as a PNG.
 
+#include "kit/EngineObjects.h"
+#include "kit/Motion.h"
+#include "kit/Texts.h"
+
 #include <QDir>
 #include <QImage>
 #include <QQmlComponent>
@@ -47,6 +51,7 @@ public:
     // A scene file of tests/ui/scenes whose root is an Item; it becomes the window's content.
     explicit Scene(const QString &file, QSize size = { 360, 240 })
     {
+        EngineObjects::of(m_engine).set(&m_texts).set(&m_motion);
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(
             &m_engine, QUrl::fromLocalFile(QStringLiteral(KOLVEXA_SOURCE_DIR "/tests/ui/scenes/") + file));
@@ -76,6 +81,8 @@ public:
     QQuickWindow *window() const { return m_window.get(); }
     QQuickItem *root() const { return m_root.get(); }
     QQmlEngine &engine() { return m_engine; }
+    Texts &texts() { return m_texts; }
+    Motion &motion() { return m_motion; }
 
     template<typename T = QObject> T *find(const QString &name) const
     {
@@ -101,6 +108,9 @@ public:
     }
 
 private:
+    // Before the engine, so they outlive what it made.
+    Texts m_texts { QLocale::system() };
+    Motion m_motion { nullptr };
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;

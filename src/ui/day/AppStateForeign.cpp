@@ -1,32 +1,8 @@
 #include "AppStateForeign.h"
 
-#include <QJSEngine>
-#include <QPointer>
+#include "kit/EngineObjects.h"
 
-namespace {
-
-QPointer<AppState> &providedInstance()
+AppState *AppStateForeign::create(QQmlEngine *, QJSEngine *engine)
 {
-    static QPointer<AppState> instance;
-    return instance;
-}
-
-} // namespace
-
-void AppStateForeign::provide(AppState *state)
-{
-    providedInstance() = state;
-}
-
-AppState *AppStateForeign::provided()
-{
-    return providedInstance();
-}
-
-AppState *AppStateForeign::create(QQmlEngine *, QJSEngine *)
-{
-    AppState *state = providedInstance();
-    Q_ASSERT_X(state, "AppStateForeign::create", "the composition root provides the state before QML loads");
-    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
-    return state;
+    return EngineObjects::handOut<AppState>(engine);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The state object as the QML singleton `AppState`: the instance the composition root made. The
-// day window's view models take it as their `state` unless they are given another.
+// The state object as the QML singleton `AppState`: the instance the composition root handed to
+// the engine. The day window's views give it to their view models as their `state`.
 
 #include "state/AppState.h"
 
@@ -18,8 +18,5 @@ struct AppStateForeign
     QML_SINGLETON
 
 public:
-    static void provide(AppState *state);
-    // The provided instance; none until the composition root made it.
-    static AppState *provided();
     static AppState *create(QQmlEngine *, QJSEngine *);
 };

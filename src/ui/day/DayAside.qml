@@ -17,6 +17,8 @@ Flickable {
     DayAsideModel {
         id: asideModel
         objectName: "asideModel"
+        state: AppState
+        texts: Texts.source
     }
 
     ColumnLayout {

@@ -69,13 +69,15 @@ void DayAsideModel::recompute()
     std::stable_sort(
         changes.begin(), changes.end(), [](const PlanChange &a, const PlanChange &b) { return a.at > b.at; });
     QList<QVariantHash> changeRows;
-    const ::Texts *strings = ::Texts::instance();
-    const auto review
-        = [strings](const QString &key, const QVariantList &arguments) { return strings->R(key, arguments); };
-    const auto ui = [strings](const QString &key, const QVariantList &arguments) { return strings->L(key, arguments); };
+    // Without texts (a view that gave none) a text shows its key, as a missing entry does.
+    const ::Texts *strings = texts();
+    const auto review = [strings](const QString &key, const QVariantList &arguments) {
+        return strings ? strings->R(key, arguments) : key;
+    };
+    const auto ui = [this](const QString &key, const QVariantList &arguments) { return L(key, arguments); };
     for (const PlanChange &change : changes.mid(0, 4)) {
         changeRows.append({ { u"key"_s, change.id.toString(QUuid::WithoutBraces) },
-            { u"what"_s, PlanChangeSentence::what(change, review, ui, strings->locale()) } });
+            { u"what"_s, PlanChangeSentence::what(change, review, ui, locale()) } });
     }
     m_changes->setRows(changeRows);
 

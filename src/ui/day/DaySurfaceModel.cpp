@@ -1,6 +1,5 @@
 #include "day/DaySurfaceModel.h"
 
-#include "AppStateForeign.h"
 #include "Clock.h"
 #include "kit/Texts.h"
 #include "kit/TimeText.h"
@@ -12,11 +11,21 @@
 
 DaySurfaceModel::DaySurfaceModel(QObject *parent)
     : QObject(parent)
-    , m_state(AppStateForeign::provided())
     , m_calendar(QTimeZone::systemTimeZone())
+{ }
+
+void DaySurfaceModel::setTexts(Texts *texts)
 {
-    connectState();
-    connect(Texts::instance(), &Texts::languageChanged, this, &DaySurfaceModel::scheduleRefresh);
+    if (m_texts == texts)
+        return;
+    if (m_texts)
+        disconnect(m_texts, nullptr, this, nullptr);
+    m_texts = texts;
+    if (m_texts)
+        connect(m_texts, &Texts::languageChanged, this, &DaySurfaceModel::scheduleRefresh);
+    Q_EMIT textSourceChanged();
+    if (m_complete)
+        refresh();
 }
 
 void DaySurfaceModel::setState(AppState *state)
@@ -86,16 +95,24 @@ void DaySurfaceModel::componentComplete()
     refresh();
 }
 
-QString DaySurfaceModel::L(const QString &key, const QVariantList &arguments)
+// Without texts (a view that gave none) a text shows its key, as a missing entry does.
+QString DaySurfaceModel::L(const QString &key, const QVariantList &arguments) const
 {
-    return Texts::instance()->L(key, arguments);
+    return m_texts ? m_texts->L(key, arguments) : key;
 }
 
-UiTexts DaySurfaceModel::uiTexts()
+QLocale DaySurfaceModel::locale() const
+{
+    return m_texts ? m_texts->locale() : QLocale(QLocale::German, QLocale::Germany);
+}
+
+UiTexts DaySurfaceModel::uiTexts() const
 {
     UiTexts texts;
-    texts.lookup = [](const QString &key, const QVariantList &arguments) { return L(key, arguments); };
-    texts.locale = Texts::instance()->locale();
+    texts.lookup = [source = m_texts](const QString &key, const QVariantList &arguments) {
+        return source ? source->L(key, arguments) : key;
+    };
+    texts.locale = locale();
     return texts;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
-// The common ground of the day window's view models: each one reads the shared state object,
+// The common ground of the day window's view models: each one reads the state object and the
+// texts its view gives it (the singletons `AppState` and `Texts.source` in the window),
 // recomputes what its surface shows once per change of the state (a burst of changes, such as
 // an operation and its replan, counts once) and hands the views finished values. Nothing is
 // computed per frame.
 
+#include "kit/Texts.h"
 #include "model/StoredState.h"
 #include "state/AppState.h"
 #include "support/Calendar.h"
@@ -22,12 +24,15 @@ class DaySurfaceModel : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    Q_PROPERTY(Texts *texts READ texts WRITE setTexts NOTIFY textSourceChanged)
 
 public:
     explicit DaySurfaceModel(QObject *parent = nullptr);
 
     AppState *state() const { return m_state; }
     void setState(AppState *state);
+    Texts *texts() const { return m_texts; }
+    void setTexts(Texts *texts);
 
     // Recomputes at once instead of after the current burst of changes.
     Q_INVOKABLE void refresh();
@@ -37,6 +42,7 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    void textSourceChanged();
 
 protected:
     // Called with the document, the time and the calendar of the state in place.
@@ -50,8 +56,10 @@ protected:
     StateView view() const { return StateView(m_document, m_now, m_calendar); }
 
     // Texts of the table "UI" in the current language, for C++ and pure code.
-    static QString L(const QString &key, const QVariantList &arguments = {});
-    static UiTexts uiTexts();
+    QString L(const QString &key, const QVariantList &arguments = {}) const;
+    UiTexts uiTexts() const;
+    // The locale the texts write numbers and dates in.
+    QLocale locale() const;
     // The wall clock the state reads, for spans measured from the replan note's time.
     QDateTime wallNow() const;
     // "09:05" of an instant on the state's calendar.
@@ -64,6 +72,7 @@ private:
     void connectState();
 
     QPointer<AppState> m_state;
+    QPointer<Texts> m_texts;
     QList<QMetaObject::Connection> m_connections;
     StoredState m_document;
     QDateTime m_now;

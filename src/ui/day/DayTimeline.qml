@@ -15,6 +15,8 @@ InnerCard {
     DayTimelineModel {
         id: timelineModel
         objectName: "timelineModel"
+        state: AppState
+        texts: Texts.source
         viewportHeight: reader.height
         contentWidth: Math.max(0, reader.width - 16)
     }

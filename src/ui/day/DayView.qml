@@ -21,6 +21,8 @@ Item {
     DayViewModel {
         id: frameModel
         objectName: "dayViewModel"
+        state: AppState
+        texts: Texts.source
         pane: dayView.pane
         settingsSection: MainWindowModel.settingsSection
     }

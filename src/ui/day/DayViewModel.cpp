@@ -96,7 +96,7 @@ void DayViewModel::recompute()
     m_sources->setRows(sourceRows);
 
     Hero hero;
-    hero.date = weekdayDayMonth(calendar().date(now()), Texts::instance()->locale());
+    hero.date = weekdayDayMonth(calendar().date(now()), locale());
     hero.subtitle = L(u"day.doneCount"_s, { day.doneCount(), qlonglong(timeline.size()) });
     const auto untilFeierabend = day.timeToFeierabend();
     if (day.isWorkday() && untilFeierabend)
@@ -116,12 +116,12 @@ void DayViewModel::recompute()
     }
 
     QList<QVariantHash> categoryRows;
-    const QLocale locale = Texts::instance()->locale();
+    const QLocale numbers = locale();
     for (const auto &[category, seconds] : day.categoryDurations()) {
         const QString raw = Json::rawValue(category);
         categoryRows.append({ { u"key"_s, raw },
             { u"text"_s,
-                L(u"category."_s + raw) + u' ' + L(u"hours.unit"_s, { DayFormat::decimalHours(seconds, locale) }) } });
+                L(u"category."_s + raw) + u' ' + L(u"hours.unit"_s, { DayFormat::decimalHours(seconds, numbers) }) } });
     }
     m_categories->setRows(categoryRows);
 

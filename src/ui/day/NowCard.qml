@@ -34,6 +34,8 @@ TintedCard {
     NowCardModel {
         id: nowModel
         objectName: "nowCardModel"
+        state: AppState
+        texts: Texts.source
         size: card.size
     }
 

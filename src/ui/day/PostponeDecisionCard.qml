@@ -19,6 +19,8 @@ Item {
     PostponeDecisionModel {
         id: decision
         objectName: "decisionModel"
+        state: AppState
+        texts: Texts.source
     }
 
     RoundedSurface {

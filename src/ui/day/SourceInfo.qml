@@ -17,6 +17,8 @@ Item {
     SourceInfoModel {
         id: infoModel
         objectName: "sourceInfoModel"
+        state: AppState
+        texts: Texts.source
         source: info.active ? info.source : ""
     }
 

@@ -1,22 +1,14 @@
 #include "kit/Motion.h"
 
-#include <QCoreApplication>
+#include "kit/EngineObjects.h"
 
 Motion::Motion(QObject *parent)
     : QObject(parent)
 { }
 
-Motion *Motion::instance()
+Motion *Motion::create(QQmlEngine *, QJSEngine *engine)
 {
-    static Motion *shared = new Motion(qApp);
-    return shared;
-}
-
-Motion *Motion::create(QQmlEngine *, QJSEngine *)
-{
-    Motion *motion = instance();
-    QJSEngine::setObjectOwnership(motion, QJSEngine::CppOwnership);
-    return motion;
+    return EngineObjects::handOut<Motion>(engine);
 }
 
 void Motion::setReduceMotion(bool reduce)

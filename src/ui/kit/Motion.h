@@ -15,10 +15,10 @@ class Motion : public QObject
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
 
 public:
-    // No default constructor: QML must take the shared instance from create().
+    // No default constructor: QML must take the root's instance from create().
     explicit Motion(QObject *parent);
 
-    static Motion *instance();
+    // The instance the composition root handed to the engine.
     static Motion *create(QQmlEngine *, QJSEngine *);
 
     bool reduceMotion() const { return m_reduceMotion; }

@@ -1,8 +1,8 @@
 #include "kit/Texts.h"
 
+#include "kit/EngineObjects.h"
 #include "support/TextFormat.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -29,16 +29,11 @@ bool isKnownTable(const QString &table)
 
 } // namespace
 
-Texts::Texts(QObject *parent)
+Texts::Texts(const QLocale &systemLocale, QObject *parent)
     : QObject(parent)
+    , m_systemLocale(systemLocale)
 {
     resolve();
-}
-
-Texts *Texts::instance()
-{
-    static Texts *shared = new Texts(qApp);
-    return shared;
 }
 
 QStringList Texts::languages()
@@ -73,13 +68,6 @@ void Texts::setLanguage(const QString &language)
     if (language == m_language)
         return;
     m_language = language;
-    resolve();
-    Q_EMIT languageChanged();
-}
-
-void Texts::setSystemLocaleForTesting(const QLocale &locale)
-{
-    m_systemLocale = locale;
     resolve();
     Q_EMIT languageChanged();
 }
@@ -176,5 +164,7 @@ TextsBinding::TextsBinding(QJSEngine *engine, Texts *texts)
 
 TextsBinding *TextsBinding::create(QQmlEngine *engine, QJSEngine *)
 {
-    return new TextsBinding(engine, Texts::instance());
+    Texts *texts = EngineObjects::of(*engine).get<Texts>();
+    Q_ASSERT_X(texts, "TextsBinding::create", "the composition root hands the texts over before QML loads");
+    return new TextsBinding(engine, texts);
 }

@@ -20,15 +20,16 @@
 class Texts : public QObject
 {
     Q_OBJECT
+    // The view models take it as their `texts`; QML knows it by the singleton's `source`.
+    QML_ANONYMOUS
     // "de", "en" or "system" (the system's language when we have it, else German).
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString effectiveLanguage READ effectiveLanguage NOTIFY languageChanged)
 
 public:
-    explicit Texts(QObject *parent = nullptr);
-
-    // The one instance the views share, created on first use and owned by C++.
-    static Texts *instance();
+    // `systemLocale` is the machine's: it picks the language "system" stands for and the way
+    // numbers are written when it speaks the chosen language.
+    explicit Texts(const QLocale &systemLocale, QObject *parent = nullptr);
 
     static QStringList languages(); // with tables, first language first
     static QStringList tables();
@@ -40,8 +41,6 @@ public:
     QString effectiveLanguage() const { return m_effective; }
     // The locale numbers are written in: the system's own when it speaks the chosen language.
     QLocale locale() const { return m_locale; }
-    // Only for tests: a fixed system locale instead of the machine's.
-    void setSystemLocaleForTesting(const QLocale &locale);
 
     Q_INVOKABLE QString lookup(const QString &table, const QString &key, const QVariantList &arguments = {},
         const QString &germanDefault = {}) const;
@@ -65,7 +64,7 @@ private:
 
     QString m_language = QStringLiteral("de");
     QString m_effective = QStringLiteral("de");
-    QLocale m_systemLocale = QLocale::system();
+    QLocale m_systemLocale;
     QLocale m_locale;
     mutable QHash<QString, QJsonObject> m_tables; // of the effective language
 };
@@ -73,7 +72,7 @@ private:
 // The lookups as QML sees them: Texts.L("time.hour"), Texts.LS("duration.minutes", [45]).
 // Each lookup is a property holding a function, so a binding that shows a text depends on it
 // and is re-evaluated when the language changes; a C++ method call would be invisible to the
-// binding. One per engine, all sharing the one `Texts`.
+// binding. One per engine, over the `Texts` the composition root handed to that engine.
 class TextsBinding : public QObject
 {
     Q_OBJECT
@@ -88,11 +87,14 @@ class TextsBinding : public QObject
     // lookup(table, key, arguments, germanDefault)
     Q_PROPERTY(QJSValue lookup READ anyLookup NOTIFY languageChanged)
     Q_PROPERTY(QJSValue durationText READ durationLookup NOTIFY languageChanged)
+    // The texts themselves, for the view models' `texts`.
+    Q_PROPERTY(Texts *source READ source CONSTANT)
 
 public:
     TextsBinding(QJSEngine *engine, Texts *texts);
     static TextsBinding *create(QQmlEngine *engine, QJSEngine *);
 
+    Texts *source() const { return m_texts; }
     QString language() const { return m_texts->language(); }
     void setLanguage(const QString &language) { m_texts->setLanguage(language); }
 

@@ -4,7 +4,12 @@
 // the interface.
 
 #include <QObject>
+#include <QPointer>
 #include <QtQmlIntegration>
+
+class QJSEngine;
+class QQmlEngine;
+class Texts;
 
 class ReviewHelpers : public QObject
 {
@@ -13,9 +18,15 @@ class ReviewHelpers : public QObject
     QML_SINGLETON
 
 public:
-    explicit ReviewHelpers(QObject *parent = nullptr);
+    explicit ReviewHelpers(Texts &texts, QObject *parent = nullptr);
+
+    // One per engine, over the texts the composition root handed to that engine.
+    static ReviewHelpers *create(QQmlEngine *engine, QJSEngine *);
 
     // The weekday of the day key in the user's time zone, abbreviated or in full; the key
     // unchanged when it names no day.
     Q_INVOKABLE QString dayName(const QString &dayKey, bool shortName) const;
+
+private:
+    QPointer<Texts> m_texts;
 };

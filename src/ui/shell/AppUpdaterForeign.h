@@ -1,6 +1,7 @@
 #pragma once
 
-// The updater as the QML singleton `AppUpdater`: the instance the composition root made.
+// The updater as the QML singleton `AppUpdater`: the instance the composition root handed to
+// the engine.
 
 #include "updates/AppUpdater.h"
 
@@ -17,6 +18,5 @@ struct AppUpdaterForeign
     QML_SINGLETON
 
 public:
-    static void provide(AppUpdater *updater);
     static AppUpdater *create(QQmlEngine *, QJSEngine *);
 };

@@ -1,7 +1,8 @@
 #include "MainWindowModel.h"
 
+#include "kit/EngineObjects.h"
+
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QSettings>
 
@@ -10,12 +11,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr auto routinesTabKey = "routinesPane.tab"_L1;
-
-QPointer<MainWindowModel> &providedInstance()
-{
-    static QPointer<MainWindowModel> instance;
-    return instance;
-}
 
 } // namespace
 
@@ -133,16 +128,7 @@ void MainWindowModel::setRoutinesTabName(const QString &name)
         setRoutinesTab(*tab);
 }
 
-void MainWindowModel::provide(MainWindowModel *model)
+MainWindowModel *MainWindowModel::create(QQmlEngine *, QJSEngine *engine)
 {
-    providedInstance() = model;
-}
-
-MainWindowModel *MainWindowModel::create(QQmlEngine *, QJSEngine *)
-{
-    MainWindowModel *model = providedInstance();
-    Q_ASSERT_X(model, "MainWindowModel::create", "the composition root provides the model before QML loads");
-    // The composition root owns the model; the engine must never delete it.
-    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
-    return model;
+    return EngineObjects::handOut<MainWindowModel>(engine);
 }

@@ -64,8 +64,7 @@ public:
     QString routinesTabName() const;
     void setRoutinesTabName(const QString &name);
 
-    // The instance the composition root made, for QML.
-    static void provide(MainWindowModel *model);
+    // The instance the composition root handed to the engine.
     static MainWindowModel *create(QQmlEngine *, QJSEngine *);
 
 Q_SIGNALS:

@@ -2,21 +2,15 @@
 
 #include "MainWindowModel.h"
 #include "state/AppState.h"
+#include "kit/EngineObjects.h"
 
 #include <QGuiApplication>
 #include <QJSEngine>
-#include <QPointer>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QPointer<Navigation> &providedInstance()
-{
-    static QPointer<Navigation> instance;
-    return instance;
-}
 
 bool isMinimized(const QWindow *window)
 {
@@ -89,15 +83,7 @@ QWindow *Navigation::dayWindow()
     return nullptr;
 }
 
-void Navigation::provide(Navigation *navigation)
+Navigation *Navigation::create(QQmlEngine *, QJSEngine *engine)
 {
-    providedInstance() = navigation;
-}
-
-Navigation *Navigation::create(QQmlEngine *, QJSEngine *)
-{
-    Navigation *navigation = providedInstance();
-    Q_ASSERT_X(navigation, "Navigation::create", "the composition root provides navigation before QML loads");
-    QJSEngine::setObjectOwnership(navigation, QJSEngine::CppOwnership);
-    return navigation;
+    return EngineObjects::handOut<Navigation>(engine);
 }

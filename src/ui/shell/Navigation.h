@@ -46,7 +46,7 @@ public:
     // The day window when it is visible or minimized; nothing when it is closed.
     static QWindow *dayWindow();
 
-    static void provide(Navigation *navigation);
+    // The instance the composition root handed to the engine.
     static Navigation *create(QQmlEngine *, QJSEngine *);
 
 private:

@@ -52,12 +52,7 @@ class TestDayActions : public QObject
     std::unique_ptr<DayWindowScene> m_scene;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        Texts::instance()->setLanguage(u"de"_s);
-        Motion::instance()->setReduceMotion(true);
-    }
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 
     void init()
     {
@@ -220,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(state.lastPlannerRun(), std::optional<QDateTime>(state.now()));
         auto *day = m_scene->model<DayViewModel>(u"dayViewModel"_s);
         QVERIFY(day->noteShown());
-        QCOMPARE(day->noteText(), Texts::instance()->L(u"replan.reordered"_s));
+        QCOMPARE(day->noteText(), m_scene->texts().L(u"replan.reordered"_s));
         // six seconds after the replan the summary comes back
         m_scene->clock().advance(6000);
         day->refresh();
@@ -279,8 +274,6 @@ class TestDayTidyUp : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Motion::instance()->setReduceMotion(true); }
-
     void shouldClearTheOverdueTasksAndLightTheResolvedBlocks()
     {
         DayWindowScene scene;

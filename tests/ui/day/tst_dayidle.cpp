@@ -30,8 +30,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        // Nothing animates: the mascot stands still.
-        Motion::instance()->setReduceMotion(true);
+        // Nothing animates: the mascot stands still, as the fixture's scenes have it.
     }
 
     void shouldRenderNothingBetweenClockTicksAndOnceAfterATick()

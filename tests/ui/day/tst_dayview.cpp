@@ -21,7 +21,8 @@ namespace {
 
 QString L(const QString &key, const QVariantList &arguments = {})
 {
-    return Texts::instance()->L(key, arguments);
+    // The same tables and language as a scene's own texts.
+    return Texts(QLocale::system()).L(key, arguments);
 }
 
 QVariant role(const RowModel *rows, const QString &key, const QString &name)
@@ -40,9 +41,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        Texts::instance()->setLanguage(u"de"_s);
-        // The scenes are looked at still; the mascot stands.
-        Motion::instance()->setReduceMotion(true);
+        // Every scene speaks German and is looked at still, with the mascot standing (the fixture's
+        // defaults).
     }
 
     void shouldShowTheRunningItemOfTheSampleMorning()

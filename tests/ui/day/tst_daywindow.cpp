@@ -56,7 +56,7 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
         QCOMPARE(window->size(), QSize(1440, 900));
         QVERIFY(window->flags().testFlag(Qt::FramelessWindowHint));
-        QCOMPARE(window->title(), Texts::instance()->L(u"app.name"_s));
+        QCOMPARE(window->title(), shell->services().texts().L(u"app.name"_s));
         QVERIFY(findItem(window, u"closeButton"_s));
         QVERIFY(findItem(window, u"minimizeButton"_s));
         QVERIFY(findItem(window, u"zoomButton"_s));
@@ -151,9 +151,9 @@ private Q_SLOTS:
         QVERIFY(!findItem(window, u"autoCheckBox"_s)->property("checked").toBool());
         QVERIFY(!findItem(window, u"autoInstallBox"_s)->isEnabled());
         QCOMPARE(findItem(window, u"lastCheckLine"_s)->property("text").toString(),
-            Texts::instance()->LS(u"settings.updates.never"_s));
+            shell->services().texts().LS(u"settings.updates.never"_s));
         QCOMPARE(findItem(window, u"versionLine"_s)->property("text").toString(),
-            Texts::instance()->LS(u"settings.updates.version"_s, { u"1.4"_s, u"27"_s }));
+            shell->services().texts().LS(u"settings.updates.version"_s, { u"1.4"_s, u"27"_s }));
     }
 
     void shouldTellTheUserWhatTheirCheckFound()
@@ -181,9 +181,9 @@ private Q_SLOTS:
         QQuickItem *title = shell->updateMessageWindow()->contentItem()->findChild<QQuickItem *>(u"alertTitle"_s);
         QVERIFY(title);
         QCOMPARE(title->property("text").toString(),
-            Texts::instance()->LS(u"settings.updates.available.title"_s, { u"1.5"_s }));
+            shell->services().texts().LS(u"settings.updates.available.title"_s, { u"1.5"_s }));
         QVERIFY(findItem(window, u"lastCheckLine"_s)->property("text").toString()
-            != Texts::instance()->LS(u"settings.updates.never"_s));
+            != shell->services().texts().LS(u"settings.updates.never"_s));
     }
 
     void shouldShowThePhaseOfTheTestClockAndStopTheClockOnShutDown()

@@ -67,7 +67,6 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(u"config"_s)));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(u"data"_s)));
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        Motion::instance()->setReduceMotion(true);
     }
 
     void shouldShowTheSceneOfTheLaunchWords_data()
@@ -116,6 +115,8 @@ private Q_SLOTS:
         // when
         const auto shell = startShell(scenes);
         QVERIFY(shell);
+        // The pictures are taken still: the mascot stands.
+        shell->services().motion().setReduceMotion(true);
         QQuickWindow *window = shell->dayWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // then

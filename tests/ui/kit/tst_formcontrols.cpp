@@ -43,8 +43,6 @@ class FormControlsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Texts::instance()->setLanguage(u"de"_s); }
-
     void shouldDrawTheForm()
     {
         Scene scene(u"FormControls.qml"_s, { 560, 520 });

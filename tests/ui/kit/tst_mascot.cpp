@@ -36,8 +36,6 @@ class MascotTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { Motion::instance()->setReduceMotion(false); }
-
     void shouldDrawEveryPoseInBothForms()
     {
         Scene scene(u"Mascots.qml"_s, { 900, 260 });
@@ -92,13 +90,13 @@ private Q_SLOTS:
         QTRY_VERIFY(free->property("breath").toDouble() > 0.01);
         QVERIFY(!scene.find<QQuickItem>(u"still"_s)->property("breathing").toBool());
 
-        Motion::instance()->setReduceMotion(true);
+        scene.motion().setReduceMotion(true);
 
         QVERIFY(!free->property("breathing").toBool());
         QVERIFY(!framed->property("breathing").toBool());
         QCOMPARE(free->property("breath").toDouble(), 0.0);
 
-        Motion::instance()->setReduceMotion(false);
+        scene.motion().setReduceMotion(false);
 
         QVERIFY(free->property("breathing").toBool());
     }
@@ -126,7 +124,7 @@ private Q_SLOTS:
     {
         Scene scene(u"Mascots.qml"_s, { 900, 260 });
         QVERIFY(scene.show());
-        Motion::instance()->setReduceMotion(true);
+        scene.motion().setReduceMotion(true);
         auto *free = scene.find<QQuickItem>(u"free-arbeit"_s);
         QTest::mouseMove(scene.window(), QPoint(890, 250));
 

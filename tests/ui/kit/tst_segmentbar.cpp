@@ -73,7 +73,6 @@ private Q_SLOTS:
         // Clock texts use the local zone: make it a known one.
         qputenv("TZ", "Europe/Berlin");
         tzset();
-        Texts::instance()->setLanguage(u"de"_s);
     }
 
     void shouldShareTheBarByDuration()

@@ -30,8 +30,6 @@ class SmallComponentsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { Motion::instance()->setReduceMotion(false); }
-
     void shouldDrawTheCardsButtonsAndRings()
     {
         Scene scene(u"SmallComponents.qml"_s, { 420, 300 });
@@ -141,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(pulse->property("animating").toBool());
         QTRY_VERIFY(mark->opacity() < 0.9);
 
-        Motion::instance()->setReduceMotion(true);
+        scene.motion().setReduceMotion(true);
 
         QVERIFY(!pulse->property("animating").toBool());
         QCOMPARE(mark->opacity(), 1.0);

@@ -232,12 +232,13 @@ class TextsTest : public QObject
     Q_OBJECT
 
 private:
-    Texts &texts() { return *Texts::instance(); }
+    std::unique_ptr<Texts> m_texts;
+    Texts &texts() { return *m_texts; }
 
 private Q_SLOTS:
     void init()
     {
-        texts().setSystemLocaleForTesting(QLocale(u"de_DE"_s));
+        m_texts = std::make_unique<Texts>(QLocale(u"de_DE"_s));
         texts().setLanguage(u"de"_s);
     }
 
@@ -336,7 +337,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QString, locale);
 
-        texts().setSystemLocaleForTesting(QLocale(system));
+        m_texts = std::make_unique<Texts>(QLocale(system));
         texts().setLanguage(u"system"_s);
 
         QCOMPARE(texts().effectiveLanguage(), language);
@@ -349,9 +350,22 @@ private Q_SLOTS:
         auto *label = scene.find<QObject>(u"label"_s);
         QCOMPARE(label->property("text").toString(), u"Mo"_s);
 
-        texts().setLanguage(u"en"_s);
+        scene.texts().setLanguage(u"en"_s);
 
         QCOMPARE(label->property("text").toString(), u"Mon"_s);
+    }
+
+    // Each engine binds to the texts its composition root handed over; a second engine in the
+    // same process keeps its own language.
+    void shouldKeepTheTextsOfEachEngineApart()
+    {
+        Scenes::Scene german(u"LanguageLabel.qml"_s);
+        Scenes::Scene english(u"LanguageLabel.qml"_s);
+
+        english.texts().setLanguage(u"en"_s);
+
+        QCOMPARE(german.find<QObject>(u"label"_s)->property("text").toString(), u"Mo"_s);
+        QCOMPARE(english.find<QObject>(u"label"_s)->property("text").toString(), u"Mon"_s);
     }
 
     // Every text key the program names anywhere in its sources, in C++ and QML, must exist in

@@ -41,11 +41,12 @@ private Q_SLOTS:
 
     void shouldNameTheWeekdayInTheInterfaceLanguage()
     {
-        Texts::instance()->setLanguage(u"en"_s);
-        ReviewHelpers review;
+        Texts texts(QLocale::system());
+        texts.setLanguage(u"en"_s);
+        ReviewHelpers review(texts);
         QCOMPARE(review.dayName(u"2024-03-04"_s, false), u"Monday"_s);
         QCOMPARE(review.dayName(u"tomorrow"_s, true), u"tomorrow"_s);
-        Texts::instance()->setLanguage(u"de"_s);
+        texts.setLanguage(u"de"_s);
         QCOMPARE(review.dayName(u"2024-03-04"_s, false), u"Montag"_s);
     }
 };
