@@ -126,7 +126,6 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<DailyBackup> m_backup;
     std::unique_ptr<SampleInstaller> m_sampleInstaller;
-    std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<LLMProviders> m_llmProviders;
     QTimer m_clock;
     QList<std::function<void()>> m_shutdownSteps;
