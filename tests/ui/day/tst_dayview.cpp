@@ -343,6 +343,8 @@ private Q_SLOTS:
         DayWindowScene scene;
         planDay(scene, items, time);
         NowCardModel model;
+        model.setState(&scene.state());
+        model.setTexts(&scene.texts());
         model.setLockActive(jokersLeft >= 0);
         model.setJokersRemaining(std::max(jokersLeft, 0));
         model.setJokersTotal(2);
@@ -380,6 +382,8 @@ private Q_SLOTS:
         DayWindowScene scene;
         planDay(scene, {}, time, date);
         DayViewModel model;
+        model.setState(&scene.state());
+        model.setTexts(&scene.texts());
         model.componentComplete();
         QString expected = L(u"day.doneCount"_s, { 0, 0 });
         if (!untilFeierabend.isEmpty())
@@ -420,6 +424,8 @@ private Q_SLOTS:
             scene.state().setSnapshot(doc);
         }
         DayViewModel model;
+        model.setState(&scene.state());
+        model.setTexts(&scene.texts());
         model.setPane(pane);
         model.setSettingsSection(section);
         model.componentComplete();
@@ -453,6 +459,8 @@ private Q_SLOTS:
         doc.settings.appleCalendarEnabled = calendarOn;
         scene.state().setSnapshot(doc);
         SourceInfoModel model;
+        model.setState(&scene.state());
+        model.setTexts(&scene.texts());
         model.setSource(source);
         model.setLastRun(lastRun);
         model.setYarvoProblem(problem);
