@@ -98,7 +98,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray &text)
 
 QString DesktopEntry::displayName(const QString &locale) const
 {
-    // "de_AT@euro" → "de_AT@euro", "de_AT", "de@euro", "de", as the specification orders them.
+    // "de_AT@euro" → "de_AT@euro", "de_AT", "de@euro", "de", as the freedesktop desktop-entry rules order them.
     const QString withoutModifier = locale.section(u'@', 0, 0);
     const QString modifier = locale.contains(u'@') ? locale.section(u'@', 1) : QString();
     const QString language = withoutModifier.section(u'_', 0, 0);
