@@ -1,7 +1,7 @@
 #include "LLMProviderConfig.h"
 
-#include "updates/UpdateFeed.h"
 #include "support/Text.h"
+#include "updates/UpdateFeed.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "LLMProviders.h"
 
 #include "HTTPLLMClient.h"
-#include "secrets/SecretStore.h"
 #include "llm/LLMProviderConfig.h"
+#include "secrets/SecretStore.h"
 
 #include <QSettings>
 

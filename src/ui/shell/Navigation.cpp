@@ -1,8 +1,8 @@
 #include "Navigation.h"
 
 #include "MainWindowModel.h"
-#include "state/AppState.h"
 #include "kit/EngineObjects.h"
+#include "state/AppState.h"
 
 #include <QGuiApplication>
 #include <QJSEngine>
