@@ -1,5 +1,6 @@
 #include "AppServices.h"
 
+#include "handoffs/ToolDetector.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
@@ -16,9 +17,17 @@
 #include "state/AppState.h"
 #include "storage/DailyBackup.h"
 #include "storage/JSONStore.h"
+#include "system/DesktopEntryIndex.h"
 #include "system/SystemClock.h"
+#include "transitions/AppBlocker.h"
+#include "transitions/FeierabendStatus.h"
+#include "transitions/OverlayController.h"
+#include "transitions/OverlayWindows.h"
+#include "transitions/TransitionEngine.h"
 #include "updates/AppUpdater.h"
+#include "x11/X11WindowSystem.h"
 
+#include <QDBusConnection>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QSettings>
@@ -103,12 +112,62 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     llm.order = [state = m_state.get()] { return state->settings().providerOrder; };
     m_llmProviders = std::make_unique<LLMProviders>(std::move(llm));
 
+    makeTransitions();
+
     m_clock.setInterval(clockInterval);
     m_clock.setTimerType(Qt::CoarseTimer);
     connect(&m_clock, &QTimer::timeout, this, &AppServices::tick);
 }
 
-AppServices::~AppServices() = default;
+AppServices::~AppServices()
+{
+    // The engine's screens and the blocker go before the window system they use.
+    m_engine.reset();
+    m_overlay.reset();
+    m_overlayWindows.reset();
+    m_blocker.reset();
+}
+
+void AppServices::makeTransitions()
+{
+    m_windowSystem = m_config.windowSystem;
+    if (!m_windowSystem) {
+        m_applications = std::make_unique<DesktopEntryIndex>();
+        m_ownWindowSystem = std::make_unique<X11WindowSystem>(
+            *m_applications, QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+        m_windowSystem = m_ownWindowSystem.get();
+    }
+    m_tools = std::make_unique<ToolDetector>(m_applications.get(), *m_windowSystem);
+    m_overlayWindows = std::make_unique<OverlayWindows>(*m_windowSystem);
+    m_overlay = std::make_unique<OverlayController>(
+        *m_overlayWindows, m_switches.dryRun() && m_switches.isOn(SwitchName::suppressOverlays));
+    AppBlocker::Options blocker;
+    blocker.settings = m_userDefaults.get();
+    blocker.clock = m_config.clock ? m_config.clock : m_systemClock.get();
+    blocker.dryRun = m_switches.dryRun();
+    m_blocker = std::make_unique<AppBlocker>(*m_windowSystem, std::move(blocker));
+    m_feierabendStatus = std::make_unique<FeierabendStatus>(nullptr);
+
+    TransitionEngine::Options engine;
+    engine.state = m_state.get();
+    engine.clock = m_timeSource;
+    engine.overlay = m_overlay.get();
+    engine.blocker = m_blocker.get();
+    engine.windowSystem = m_windowSystem;
+    engine.defaults = m_userDefaults.get();
+    engine.status = m_feierabendStatus.get();
+    engine.dryRun = m_switches.dryRun();
+    engine.sampleMode = m_switches.sampleMode();
+    ToolDetector *tools = m_tools.get();
+    engine.hooks.installedTools = [tools] { return tools->installedBundleIDs(); };
+    engine.hooks.detectTools = [tools](const QSet<QString> &runningCLI) { return tools->detect(runningCLI); };
+    engine.hooks.appName = [tools, texts = m_texts.get()](
+                               const QString &appId) { return tools->displayName(appId, texts->locale().name()); };
+    engine.hooks.texts = [texts = m_texts.get()](const QString &key, const QString &germanDefault) {
+        return texts->lookup(u"Core"_s, key, {}, germanDefault);
+    };
+    m_engine = std::make_unique<TransitionEngine>(std::move(engine));
+}
 
 std::shared_ptr<LLMClient> AppServices::llmRouter() const
 {
@@ -123,7 +182,10 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_navigation.get())
         .set(m_updater.get())
         .set(m_texts.get())
-        .set(m_motion.get());
+        .set(m_motion.get())
+        .set(m_feierabendStatus.get())
+        .set(m_engine.get());
+    m_overlayWindows->setEngine(&engine);
 }
 
 QDateTime AppServices::now() const
@@ -136,6 +198,7 @@ void AppServices::start()
     startClock();
     // The sidebar, the window reserver, the planner, the transition engine, the hand-off flow,
     // quick add and the weather service start here, in this order, as they arrive.
+    m_engine->start();
     m_updater->start();
     if (m_switches.sampleMode())
         installSampleDay();

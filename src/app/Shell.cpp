@@ -8,6 +8,8 @@
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "state/AppState.h"
+#include "transitions/OverlayScreenModel.h"
+#include "transitions/TransitionEngine.h"
 #include "updates/AppUpdater.h"
 
 #include <QDBusConnection>
@@ -28,6 +30,7 @@ namespace {
 
 const QUrl dayWindowUrl(u"qrc:/kolvexa/DayRoot.qml"_s);
 const QUrl updateMessageUrl(u"qrc:/qt/qml/Kolvexa/shell/UpdateAlert.qml"_s);
+const QUrl previewUrl(u"qrc:/qt/qml/Kolvexa/transitions/OverlayPlaceholder.qml"_s);
 
 } // namespace
 
@@ -122,6 +125,10 @@ void Shell::startTestScenes()
 {
     if (!m_services->switches().dryRun())
         return;
+    m_preview = std::make_unique<ToolWindow>(
+        *m_engine, [&texts = m_services->texts()] { return texts.L(u"engines.preview.window"_s); }, QSizeF(1440, 900),
+        false, false);
+    m_services->engine().setShowPreview([this](const ScreenSpec &screen) { showPreview(screen); });
     m_sceneRunner = std::make_unique<SceneRunner>(*m_services);
     TestHook::Handlers handlers;
     handlers.pane = [this](const std::optional<QString> &pane) {
@@ -149,6 +156,18 @@ void Shell::setTestClock(const std::optional<QString> &clock)
     m_services->testClock().setOffset(*offset);
     // Only the time moves now; the rollover, a replan and the icon wait for the next tick.
     m_services->state().setNow(m_services->now());
+}
+
+void Shell::showPreview(const ScreenSpec &screen)
+{
+    if (m_previewScreen)
+        m_previewScreen->deleteLater();
+    auto *model = new OverlayScreenModel(screen, nullptr, m_preview.get());
+    m_previewScreen = model;
+    m_preview->show(false, true, [model] {
+        return ToolWindow::Root { previewUrl,
+            { { u"screenModel"_s, QVariant::fromValue(static_cast<QObject *>(model)) } } };
+    });
 }
 
 void Shell::applyFirstNavigation()

@@ -5,6 +5,7 @@
 // signals.
 
 #include "AppServices.h"
+#include "transitions/ScreenSpec.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -58,6 +59,7 @@ private:
     // The hook and the launch scenes of a dry run.
     void startTestScenes();
     void setTestClock(const std::optional<QString> &clock);
+    void showPreview(const ScreenSpec &screen);
 
     QGuiApplication &m_app;
     Options m_options;
@@ -67,6 +69,9 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_dayWindow;
     std::unique_ptr<ToolWindow> m_updateMessage;
+    // The window of the full-screen screens' previews in a dry run, and the screen it shows.
+    std::unique_ptr<ToolWindow> m_preview;
+    QPointer<QObject> m_previewScreen;
     std::unique_ptr<SceneRunner> m_sceneRunner;
     std::unique_ptr<TestHook> m_testHook;
 };
