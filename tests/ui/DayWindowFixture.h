@@ -16,6 +16,7 @@
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "state/AppState.h"
+#include "transitions/FeierabendStatus.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -91,6 +92,7 @@ public:
     MainWindowModel &windowModel() { return *m_windowModel; }
     Texts &texts() { return m_texts; }
     Motion &motion() { return m_motion; }
+    FeierabendStatus &feierabendStatus() { return m_feierabendStatus; }
     QDateTime at(int hour, int minute) const { return m_calendar.instant(sampleDate(), hour * 60 + minute); }
 
     // Writes a sample day into the state with the sample installer; the clock shows the sample's
@@ -136,7 +138,8 @@ public:
             .set(m_windowModel.get())
             .set(m_navigation.get())
             .set(&m_texts)
-            .set(&m_motion);
+            .set(&m_motion)
+            .set(&m_feierabendStatus);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
         component.setData("import Kolvexa\n" + type.toUtf8() + " {}\n", QUrl(u"qrc:/kolvexa/TestRoot.qml"_s));
@@ -241,6 +244,8 @@ public:
 private:
     Texts m_texts { QLocale::system() };
     Motion m_motion { nullptr };
+    // What the engine locks: nothing, unless a test sets it.
+    FeierabendStatus m_feierabendStatus { nullptr };
     QTemporaryDir m_dir;
     SimulatedClock m_clock;
     Calendar m_calendar;

@@ -37,6 +37,10 @@ TintedCard {
         state: AppState
         texts: Texts.source
         size: card.size
+        lockActive: FeierabendStatus.locked
+        jokersRemaining: FeierabendStatus.jokersRemaining
+        jokersTotal: FeierabendStatus.jokersTotal
+        onFeierabendRequested: TransitionEngine.reopenFeierabend()
     }
 
     ColumnLayout {
