@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
 
 // A full-screen screen until the screens of each kind are drawn: the screen's kind, its
 // countdown, a field for a reason where the screen asks for one, and one button per action.
