@@ -62,6 +62,11 @@ OverlayWindows::~OverlayWindows()
         delete window.data();
 }
 
+void OverlayWindows::setEngine(QQmlEngine *engine)
+{
+    m_engine = engine;
+}
+
 void OverlayWindows::watchScreen(QScreen *screen)
 {
     connect(screen, &QScreen::geometryChanged, this, &OverlayHost::screensChanged);
@@ -95,7 +100,8 @@ void OverlayWindows::show(const ScreenSpec &screen, OverlayClock *clock, const s
 QQuickWindow *OverlayWindows::makeWindow(QScreen *screen, const ScreenSpec &spec, OverlayClock *clock)
 {
     QQmlComponent component(m_engine);
-    component.setData("import Kolvexa.Transitions\nOverlayPlaceholder {}\n", QUrl(u"qrc:/kolvexa/OverlayWindows.qml"_s));
+    component.setData(
+        "import Kolvexa.Transitions\nOverlayPlaceholder {}\n", QUrl(u"qrc:/kolvexa/OverlayWindows.qml"_s));
     auto *window = new QQuickWindow();
     window->setColor(Qt::transparent);
     auto *model = new OverlayScreenModel(spec, clock, window);

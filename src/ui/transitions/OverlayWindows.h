@@ -24,7 +24,7 @@ public:
     ~OverlayWindows() override;
 
     // The engine that builds the views; nothing is drawn before it is set.
-    void setEngine(QQmlEngine *engine) { m_engine = engine; }
+    void setEngine(QQmlEngine *engine);
 
     void show(const ScreenSpec &screen, OverlayClock *clock, const std::function<void()> &escape) override;
     void clear() override;

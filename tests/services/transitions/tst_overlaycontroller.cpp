@@ -19,7 +19,9 @@ PlanItem item(bool mustDo)
 
 Screen::Ritual ritual()
 {
-    return Screen::Ritual { Screen::Ritual::Kind::CheckIn };
+    Screen::Ritual screen;
+    screen.kind = Screen::Ritual::Kind::CheckIn;
+    return screen;
 }
 
 } // namespace

@@ -9,6 +9,26 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+ScreenSpec checkInScreen()
+{
+    Screen::Ritual screen;
+    screen.kind = Screen::Ritual::Kind::CheckIn;
+    return screen;
+}
+
+// An engine not yet started, on a memory stored before.
+EngineSetup storedOnly(const QVariant &memory)
+{
+    EngineSetup setup;
+    setup.storedMemory = memory;
+    setup.start = false;
+    return setup;
+}
+
+} // namespace
+
 class TestTransitionEngine : public QObject
 {
     Q_OBJECT
@@ -70,7 +90,9 @@ private Q_SLOTS:
         // Given a journal whose folder is a file.
         QTemporaryDir folder;
         StateFixture::writeAll(folder.filePath(u"blocked"_s), "not a folder");
-        EngineRig rig({ folder.filePath(u"blocked/journal.jsonl"_s) });
+        EngineSetup setup;
+        setup.journalPath = folder.filePath(u"blocked/journal.jsonl"_s);
+        EngineRig rig(setup);
         rig.at(u"17:00"_s, 5);
         PlainAction(rig.host.as<Screen::Ritual>()->primary)();
         auto *feierabend = rig.host.as<Screen::Feierabend>();
@@ -102,7 +124,7 @@ private Q_SLOTS:
     void shouldStartFromAFreshMemoryWhenTheStoredOneIsDamaged()
     {
         QFETCH(QVariant, stored);
-        EngineRig rig({ std::nullopt, stored, false });
+        EngineRig rig(storedOnly(stored));
         QCOMPARE(rig.engine->memory(), TransitionMemory());
         // And the evening still begins with the check-out.
         rig.at(u"17:00"_s, 5);
@@ -119,7 +141,7 @@ private Q_SLOTS:
             PlainAction(first.host.as<Screen::Ritual>()->primary)();
             stored = first.defaults->value(QLatin1StringView(TransitionEngine::memoryKey));
         }
-        EngineRig rig({ std::nullopt, stored, false });
+        EngineRig rig(storedOnly(*stored));
         rig.at(u"17:30"_s);
         // Then the evening goes on with the Feierabend screen, not a second check-out.
         QCOMPARE(rig.presentedKind(), OverlayRequest::Kind::Feierabend);
@@ -192,7 +214,7 @@ private Q_SLOTS:
         EngineRig rig;
         bool checkInEnded = false;
         rig.engine->presentCheckIn(
-            {}, [&] { checkInEnded = true; }, Screen::Ritual { Screen::Ritual::Kind::CheckIn });
+            {}, [&] { checkInEnded = true; }, checkInScreen());
         QCOMPARE(rig.presentedKind(), OverlayRequest::Kind::CheckIn);
 
         // When the work day ends, the check-out replaces it.
@@ -201,10 +223,10 @@ private Q_SLOTS:
         QCOMPARE(rig.presentedKind(), OverlayRequest::Kind::Checkout);
 
         // And no check-in comes over an engine screen or during the lock.
-        rig.engine->presentCheckIn({}, {}, Screen::Ritual { Screen::Ritual::Kind::CheckIn });
+        rig.engine->presentCheckIn({}, {}, checkInScreen());
         QCOMPARE(rig.presentedKind(), OverlayRequest::Kind::Checkout);
         rig.overlay->hide();
-        rig.engine->presentCheckIn({}, {}, Screen::Ritual { Screen::Ritual::Kind::CheckIn });
+        rig.engine->presentCheckIn({}, {}, checkInScreen());
         QVERIFY(!rig.engine->presented());
     }
 

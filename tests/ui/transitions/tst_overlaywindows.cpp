@@ -11,7 +11,6 @@
 #include <QQuickWindow>
 #include <QTest>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
