@@ -130,9 +130,11 @@ AppServices::~AppServices()
 
 void AppServices::makeTransitions()
 {
+    // The views draw application icons from the same directory, so it is made even when a test
+    // brings its own window system.
+    m_applications = std::make_unique<DesktopEntryIndex>();
     m_windowSystem = m_config.windowSystem;
     if (!m_windowSystem) {
-        m_applications = std::make_unique<DesktopEntryIndex>();
         m_ownWindowSystem = std::make_unique<X11WindowSystem>(
             *m_applications, QDBusConnection::systemBus(), QDBusConnection::sessionBus());
         m_windowSystem = m_ownWindowSystem.get();
@@ -184,7 +186,8 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_texts.get())
         .set(m_motion.get())
         .set(m_feierabendStatus.get())
-        .set(m_engine.get());
+        .set(m_engine.get())
+        .set<ApplicationDirectory>(m_applications.get());
     m_overlayWindows->setEngine(&engine);
 }
 
