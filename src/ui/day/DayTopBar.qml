@@ -40,15 +40,16 @@ Item {
         RowLayout {
             spacing: 8
 
-            // The check-in control and the health chip come with the check-in; until then the bar
-            // keeps their place with a plain mark.
-            PanePlaceholderChip {
-                objectName: "checkInPlaceholder"
-                text: Texts.LS("nav.checkin")
+            CheckInToolbarButton {
+                objectName: "checkInButton"
+                Layout.preferredWidth: implicitWidth
+                Layout.preferredHeight: 40
             }
-            PanePlaceholderChip {
-                objectName: "healthPlaceholder"
-                text: Texts.L("day.health.placeholder")
+            HealthChip {
+                objectName: "healthChip"
+                style: "header"
+                Layout.preferredWidth: implicitWidth
+                Layout.preferredHeight: implicitHeight
             }
 
             GhostStyleButton {

@@ -126,7 +126,7 @@ Item {
 
         Item {
             readonly property bool carded: dayView.pane === "routines" || dayView.pane === "settings"
-                                           || dayView.pane === "checkIn" || dayView.pane === "onboarding"
+                                           || dayView.pane === "onboarding"
 
             InnerCard {
                 anchors.fill: parent
@@ -137,8 +137,17 @@ Item {
             PanePlaceholder {
                 objectName: "placeholderPane"
                 anchors.fill: parent
-                visible: dayView.pane !== "settings"
+                visible: dayView.pane !== "settings" && dayView.pane !== "checkIn"
                 pane: dayView.pane
+            }
+            // A fresh form each time the pane opens: leaving it forgets the answers.
+            Loader {
+                objectName: "checkInPane"
+                anchors.fill: parent
+                active: dayView.pane === "checkIn"
+                sourceComponent: CheckInView {
+                    onFinished: MainWindowModel.pane = "today"
+                }
             }
             Loader {
                 objectName: "settingsPane"
