@@ -67,8 +67,7 @@ QStringList CheckInFormModel::liveMustDo() const
     if (!state())
         return m_values.mustDo;
     const DayPlan &plan = state()->plan();
-    return CheckInForm::liveMustDos(
-        m_values.mustDo, CheckInForm::options(plan, state()->now()), state()->openTasks());
+    return CheckInForm::liveMustDos(m_values.mustDo, CheckInForm::options(plan, state()->now()), state()->openTasks());
 }
 
 void CheckInFormModel::toggle(const QString &id)
@@ -125,8 +124,8 @@ void CheckInFormModel::recompute()
         [this](const QString &key) { return L(key); });
 
     // The day as the answers would plan it; the state stays as it is.
-    const AppState::PreparedCheckIn prepared = state()->preparedCheckIn(
-        CheckInForm::draft(values, day), CheckInForm::draftHealth(doc.health, values, day));
+    const AppState::PreparedCheckIn prepared
+        = state()->preparedCheckIn(CheckInForm::draft(values, day), CheckInForm::draftHealth(doc.health, values, day));
     const DayPlan preview = state()->plannedFor(prepared.state, true);
     const QList<PlanItem> rows = CheckInForm::rows(preview);
     const int changed = CheckInForm::changeCount(rows, doc.plan.items);
@@ -148,11 +147,11 @@ void CheckInFormModel::recompute()
     shown.wokeAsUsual = values.wokeAt == doc.settings.wakeDefault;
     shown.sleepNote = LS(u"checkin.sleepDefault"_s, { TimeText::clock(doc.settings.sleepDefault) });
     shown.countFull = values.mustDo.size() == CheckInForm::mustDoLimit;
-    shown.countText = shown.countFull ? LS(u"checkin.count.full"_s)
-                                      : LS(u"checkin.count"_s, { qlonglong(values.mustDo.size()) });
+    shown.countText
+        = shown.countFull ? LS(u"checkin.count.full"_s) : LS(u"checkin.count"_s, { qlonglong(values.mustDo.size()) });
     shown.previewEyebrow = LS(u"checkin.preview.eyebrow"_s, { wake });
-    shown.overview = (changed > 0 ? LS(u"checkin.preview.changed"_s, { qlonglong(changed) })
-                                  : LS(u"checkin.preview.unchanged"_s))
+    shown.overview
+        = (changed > 0 ? LS(u"checkin.preview.changed"_s, { qlonglong(changed) }) : LS(u"checkin.preview.unchanged"_s))
         + u' ' + LS(u"checkin.preview.must"_s);
     if (!preview.sickSkipped.isEmpty())
         shown.skipped = L(u"health.preview.skipped"_s, { locale().createSeparatedList(preview.sickSkipped) });

@@ -19,8 +19,8 @@ namespace {
 
 QJsonObject task(const QString &id)
 {
-    return { { u"id"_s, id }, { u"title"_s, u"Task "_s + id }, { u"category"_s, u"focus"_s },
-        { u"estimate"_s, 1800 }, { u"source"_s, u"quickInput"_s }, { u"minChunk"_s, 1800 } };
+    return { { u"id"_s, id }, { u"title"_s, u"Task "_s + id }, { u"category"_s, u"focus"_s }, { u"estimate"_s, 1800 },
+        { u"source"_s, u"quickInput"_s }, { u"minChunk"_s, 1800 } };
 }
 
 template<typename T> T *find(QObject *root, const QString &name)
@@ -92,8 +92,8 @@ private Q_SLOTS:
     void shouldDropStaleMustDosAndStoreOnlyWithTheStartButton()
     {
         // given the program on the check-in pane at 09:00
-        const auto shell = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaInitialPane"_s,
-            u"checkIn"_s, u"-kolvexaClock"_s, u"09:00"_s });
+        const auto shell = ShellFixture::start(
+            { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaInitialPane"_s, u"checkIn"_s, u"-kolvexaClock"_s, u"09:00"_s });
         QVERIFY(shell);
         AppState &state = shell->services().state();
         QTRY_VERIFY(find<CheckInFormModel>(shell->dayWindow()->contentItem(), u"checkInForm"_s));
@@ -146,7 +146,8 @@ private Q_SLOTS:
         popover->apply();
         state.saveNow();
         const QJsonObject written = QJsonDocument::fromJson(stateBytes()).object();
-        const QJsonObject sick = written.value(u"health"_s).toObject().value(u"status"_s).toObject().value(u"sick"_s).toObject();
+        const QJsonObject sick
+            = written.value(u"health"_s).toObject().value(u"status"_s).toObject().value(u"sick"_s).toObject();
         QCOMPARE(sick.value(u"severity"_s).toString(), u"heavy"_s);
         const QString day = state.plan().day;
         QVERIFY(written.value(u"history"_s).toObject().value(day).toObject().value(u"sick"_s).toBool());

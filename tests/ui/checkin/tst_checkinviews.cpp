@@ -121,8 +121,7 @@ private Q_SLOTS:
         const QStringList skipped = m_scene->state().plan().sickSkipped;
         QCOMPARE(skipped.size(), 2);
         QCOMPARE(form->skipped(),
-            m_scene->texts().L(u"health.preview.skipped"_s,
-                { skipped.at(0) + u' ' + joined + u' ' + skipped.at(1) }));
+            m_scene->texts().L(u"health.preview.skipped"_s, { skipped.at(0) + u' ' + joined + u' ' + skipped.at(1) }));
         // the suspended tasks are offered last
         QVERIFY(form->options()->rows().constLast().value(u"suspended"_s).toBool());
         m_scene->grab(u"checkin-form-sick-"_s + language);
