@@ -19,22 +19,25 @@ Item {
         texts: Texts.source
     }
 
+    // Title and icon; on the accent fill both are dark, on the ghost button the icon is green.
     component Label: RowLayout {
+        id: label
+
         property string text
         property string icon
-        property color textColor
+        property bool onAccent: false
+
         spacing: 7
         Text {
-            text: parent.text
+            text: label.text
             font.pixelSize: 13
-            font.bold: parent.textColor === Theme.onLight
-            font.weight: parent.textColor === Theme.onLight ? Font.Bold : Font.Medium
-            color: parent.textColor
+            font.weight: label.onAccent ? Font.Bold : Font.Medium
+            color: label.onAccent ? Theme.onLight : Theme.ink
             textFormat: Text.PlainText
         }
         SymbolIcon {
-            name: parent.icon
-            color: parent.textColor === Theme.onLight ? Theme.onLight : Theme.okText
+            name: label.icon
+            color: label.onAccent ? Theme.onLight : Theme.okText
             Layout.preferredWidth: 15
             Layout.preferredHeight: 15
         }
@@ -51,7 +54,7 @@ Item {
         contentItem: Label {
             text: prompt.label
             icon: prompt.icon
-            textColor: Theme.onLight
+            onAccent: true
         }
         onClicked: prompt.checkInNow()
 
@@ -82,7 +85,6 @@ Item {
         contentItem: Label {
             text: prompt.label
             icon: prompt.icon
-            textColor: Theme.ink
         }
         onClicked: Navigation.open("checkIn")
     }
