@@ -25,19 +25,19 @@ Item {
 
         property string text
         property string icon
-        property bool onAccent: false
+        property bool accented: false
 
         spacing: 7
         Text {
             text: label.text
             font.pixelSize: 13
-            font.weight: label.onAccent ? Font.Bold : Font.Medium
-            color: label.onAccent ? Theme.onLight : Theme.ink
+            font.weight: label.accented ? Font.Bold : Font.Medium
+            color: label.accented ? Theme.onLight : Theme.ink
             textFormat: Text.PlainText
         }
         SymbolIcon {
             name: label.icon
-            color: label.onAccent ? Theme.onLight : Theme.okText
+            color: label.accented ? Theme.onLight : Theme.okText
             Layout.preferredWidth: 15
             Layout.preferredHeight: 15
         }
@@ -54,7 +54,7 @@ Item {
         contentItem: Label {
             text: prompt.label
             icon: prompt.icon
-            onAccent: true
+            accented: true
         }
         onClicked: prompt.checkInNow()
 
