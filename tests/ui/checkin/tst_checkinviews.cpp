@@ -133,6 +133,11 @@ private Q_SLOTS:
         CheckInFormModel *form = openForm(SampleDay::Morning, { task(u"markup"_s, title, Category::Focus) });
         QVERIFY(form);
         QCOMPARE(form->options()->value(u"markup"_s, u"title"_s).toString(), title);
+        // The grid makes only the delegates in sight.
+        auto *grid = m_scene->find<QQuickItem>(u"options"_s);
+        QVERIFY(QMetaObject::invokeMethod(grid, "positionViewAtIndex",
+            Q_ARG(int, int(form->options()->keys().indexOf(u"markup"_s))), Q_ARG(int, 0)));
+        m_scene->settle();
         auto *option = m_scene->find<QQuickItem>(u"option-markup"_s);
         QVERIFY(option);
         QList<QObject *> texts = option->findChildren<QObject *>();
