@@ -221,7 +221,7 @@ Item {
                 Layout.minimumHeight: 76
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                cellWidth: Math.floor((width - 4 + 10) / 2)
+                cellWidth: Math.floor((width - 4) / 2)
                 cellHeight: 76
                 leftMargin: 2
                 topMargin: 2

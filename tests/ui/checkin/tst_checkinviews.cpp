@@ -91,7 +91,9 @@ private Q_SLOTS:
         QSignalSpy finished(form, &CheckInFormModel::finished);
         form->setEnergy(u"high"_s);
         form->health()->choose(u"unwell"_s);
+        form->toggle(form->options()->keys().at(1));
         m_scene->settle();
+        const QStringList previewed = form->rows()->keys();
         // when
         QVERIFY(m_scene->click(m_scene->find<QQuickItem>(u"startButton"_s)));
         // then
@@ -102,29 +104,48 @@ private Q_SLOTS:
         QCOMPARE(state.checkIn()->energy, Energy::High);
         QVERIFY(state.health().status.isSick());
         QCOMPARE(finished.count(), 1);
+        // and the day is the one the preview showed
+        DayPlan planned = state.plan();
+        QStringList stored;
+        for (const PlanItem &item : CheckInForm::rows(planned))
+            stored.append(item.id);
+        QCOMPARE(stored, previewed);
     }
 
     void shouldJoinTheSkippedTitlesInTheLanguage_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("joined");
-        QTest::newRow("de") << u"de"_s << u"und"_s;
-        QTest::newRow("en") << u"en"_s << u"and"_s;
+        QTest::newRow("de") << u"de"_s << u"Laufen und Yoga"_s;
+        QTest::newRow("en") << u"en"_s << u"Laufen and Yoga"_s;
     }
     void shouldJoinTheSkippedTitlesInTheLanguage()
     {
         QFETCH(QString, language);
         QFETCH(QString, joined);
         m_scene->texts().setLanguage(language);
+        // given a healthy day with two physical tasks
+        CheckInFormModel *form = openForm(SampleDay::Empty,
+            { task(u"yoga"_s, u"Yoga"_s, Category::Body), task(u"run"_s, u"Laufen"_s, Category::Body) });
+        QVERIFY(form);
+        QVERIFY(form->skipped().isEmpty());
+        // when the user says they are unwell
+        form->health()->choose(u"unwell"_s);
+        m_scene->settle();
+        // then the preview leaves both out, named in one sentence of the language
+        QCOMPARE(form->skipped(), m_scene->texts().L(u"health.preview.skipped"_s, { joined }));
+        QVERIFY(m_scene->state().plan().sickSkipped.isEmpty());
+    }
+
+    void shouldOfferTheTasksSkippedForSicknessLast()
+    {
         CheckInFormModel *form = openForm(SampleDay::Sick, { task(u"yoga"_s, u"Yoga"_s, Category::Body) });
         QVERIFY(form);
-        const QStringList skipped = m_scene->state().plan().sickSkipped;
-        QCOMPARE(skipped.size(), 2);
-        QCOMPARE(form->skipped(),
-            m_scene->texts().L(u"health.preview.skipped"_s, { skipped.at(0) + u' ' + joined + u' ' + skipped.at(1) }));
-        // the suspended tasks are offered last
-        QVERIFY(form->options()->rows().constLast().value(u"suspended"_s).toBool());
-        m_scene->grab(u"checkin-form-sick-"_s + language);
+        const QVariantHash last = form->options()->rows().constLast();
+        QCOMPARE(last.value(u"key"_s).toString(), u"yoga"_s);
+        QVERIFY(last.value(u"suspended"_s).toBool());
+        QVERIFY(!form->skipped().isEmpty());
+        m_scene->grab(u"checkin-form-sick"_s);
     }
 
     void shouldShowATitleWithMarkupAsItIs()
@@ -135,8 +156,8 @@ private Q_SLOTS:
         QCOMPARE(form->options()->value(u"markup"_s, u"title"_s).toString(), title);
         // The grid makes only the delegates in sight.
         auto *grid = m_scene->find<QQuickItem>(u"options"_s);
-        QVERIFY(QMetaObject::invokeMethod(grid, "positionViewAtIndex",
-            Q_ARG(int, int(form->options()->keys().indexOf(u"markup"_s))), Q_ARG(int, 0)));
+        QVERIFY(QMetaObject::invokeMethod(
+            grid, "positionViewAtIndex", Q_ARG(int, int(form->options()->keys().indexOf(u"markup"_s))), Q_ARG(int, 0)));
         m_scene->settle();
         auto *option = m_scene->find<QQuickItem>(u"option-markup"_s);
         QVERIFY(option);
