@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "checkin/CheckInFormModel.h"
 #include "checkin/HealthPopoverModel.h"
+#include "shell/MainWindowModel.h"
 #include "state/AppState.h"
 
 #include <QDir>

@@ -112,6 +112,22 @@ private Q_SLOTS:
         QCOMPARE(stored, previewed);
     }
 
+    void shouldShowTheFormOnTheCheckInPaneAndLeaveAfterTheStart()
+    {
+        m_scene->install(SampleDay::Morning);
+        QVERIFY(m_scene->show());
+        m_scene->windowModel().setPaneName(u"checkIn"_s);
+        m_scene->settle();
+        QVERIFY(!m_scene->find<QQuickItem>(u"placeholderPane"_s)->isVisible());
+        QVERIFY(m_scene->model<CheckInFormModel>(u"checkInForm"_s));
+        QVERIFY(m_scene->find<QQuickItem>(u"checkInButton"_s)->isVisible());
+        QVERIFY(m_scene->find<QQuickItem>(u"healthChip"_s)->isVisible());
+        // when
+        QVERIFY(m_scene->click(m_scene->find<QQuickItem>(u"startButton"_s)));
+        // then
+        QCOMPARE(m_scene->windowModel().paneName(), u"today"_s);
+    }
+
     void shouldJoinTheSkippedTitlesInTheLanguage_data()
     {
         QTest::addColumn<QString>("language");
