@@ -145,7 +145,8 @@ public:
             .set(&m_motion);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
-        component.setData("import QtQuick\nimport Kolvexa\n" + object, QUrl(u"qrc:/kolvexa/TestRoot.qml"_s));
+        component.setData("import QtQuick\nimport Kolvexa.Day\nimport Kolvexa.CheckIn\n" + object,
+            QUrl(u"qrc:/kolvexa/TestRoot.qml"_s));
         QObject *made = component.create();
         if (!made) {
             qWarning("%s", qPrintable(component.errorString()));

@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.Day
+import Kolvexa.CheckIn
 
 // The check-in control of the day window's top bar. While a check-in is due: the accent button
 // that records it at once (the form through its context menu). Afterwards: a ghost button with

@@ -2,7 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.Day
+import Kolvexa.CheckIn
 
 // The check-in pane: wake and sleep time, energy, health and up to three must-dos on the left,
 // the day replanned from these answers and the start button in the aside. Nothing is stored

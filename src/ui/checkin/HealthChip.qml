@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.Day
+import Kolvexa.CheckIn
 
 // Switches a sick day on and off outside the morning check-in. While healthy it offers to report
 // being sick, while sick it says since when and how much work is planned; either opens the

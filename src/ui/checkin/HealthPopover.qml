@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.Day
+import Kolvexa.CheckIn
 
 // The health popover: a window of its own below the chip (440 px do not fit inside the sidebar).
 // Each opening starts a fresh draft from the stored state; apply stores it and replans, closing

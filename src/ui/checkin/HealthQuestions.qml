@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.Day
+import Kolvexa.CheckIn
 
 // The health question and, when the answer leaves the user sick, whether they can work a
 // little. Shows what its model says is chosen; a press hands the choice to the model's owner.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Kolvexa
+import Kolvexa.Kit
 
 // The filled accent button: dark bold label on the accent colour, exactly as high as it is made,
 // faded while disabled.

@@ -5,9 +5,6 @@
 #include "checkin/HealthPopoverModel.h"
 
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace DayWindowFixture;
