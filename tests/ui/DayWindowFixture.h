@@ -132,6 +132,12 @@ public:
     // Loads a component of the module into a window of the given size and shows it.
     bool show(const QString &type = u"DayView"_s, QSize size = { 1440, 900 })
     {
+        return showQml(type.toUtf8() + " {}\n", size);
+    }
+
+    // The same for a whole QML object that uses the module's types.
+    bool showQml(const QByteArray &object, QSize size)
+    {
         m_engine = std::make_unique<QQmlEngine>();
         EngineObjects::of(*m_engine)
             .set(m_state.get())
@@ -142,7 +148,8 @@ public:
             .set(&m_feierabendStatus);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
-        component.setData("import Kolvexa.Day\n" + type.toUtf8() + " {}\n", QUrl(u"qrc:/kolvexa/TestRoot.qml"_s));
+        component.setData("import QtQuick\nimport Kolvexa.Day\nimport Kolvexa.CheckIn\n" + object,
+            QUrl(u"qrc:/kolvexa/TestRoot.qml"_s));
         QObject *made = component.create();
         if (!made) {
             qWarning("%s", qPrintable(component.errorString()));

@@ -4,6 +4,7 @@ import Kolvexa.Kit
 import Kolvexa.Shell
 import Kolvexa.Settings
 import Kolvexa.Day
+import Kolvexa.CheckIn
 
 // The whole content of the day window: the top bar, the navigation column with the areas of the
 // application, the day's sources and the mascot, and one pane. It is the only place that decides
@@ -129,7 +130,7 @@ Item {
 
         Item {
             readonly property bool carded: dayView.pane === "routines" || dayView.pane === "settings"
-                                           || dayView.pane === "checkIn" || dayView.pane === "onboarding"
+                                           || dayView.pane === "onboarding"
 
             InnerCard {
                 anchors.fill: parent
@@ -140,8 +141,17 @@ Item {
             PanePlaceholder {
                 objectName: "placeholderPane"
                 anchors.fill: parent
-                visible: dayView.pane !== "settings"
+                visible: dayView.pane !== "settings" && dayView.pane !== "checkIn"
                 pane: dayView.pane
+            }
+            // A fresh form each time the pane opens: leaving it forgets the answers.
+            Loader {
+                objectName: "checkInPane"
+                anchors.fill: parent
+                active: dayView.pane === "checkIn"
+                sourceComponent: CheckInView {
+                    onFinished: MainWindowModel.pane = "today"
+                }
             }
             Loader {
                 objectName: "settingsPane"

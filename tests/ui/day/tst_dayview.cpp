@@ -258,7 +258,7 @@ private Q_SLOTS:
     void shouldShowAPlaceholderForPanesThatComeLater_data()
     {
         QTest::addColumn<QString>("pane");
-        for (const char *pane : { "week", "routines", "linkedIn", "inbox", "checkIn", "onboarding" })
+        for (const char *pane : { "week", "routines", "linkedIn", "inbox", "onboarding" })
             QTest::newRow(pane) << QString::fromLatin1(pane);
     }
 
