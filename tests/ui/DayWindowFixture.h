@@ -4,7 +4,7 @@
 // rendered offscreen with the software backend, with its view models reachable by name.
 
 #include "SimulatedClock.h"
-#include "day/DaySurfaceModel.h"
+#include "kit/DaySurfaceModel.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"

@@ -13,7 +13,7 @@
 
 #include "checkin/CheckInForm.h"
 #include "checkin/HealthQuestionsModel.h"
-#include "day/DaySurfaceModel.h"
+#include "kit/DaySurfaceModel.h"
 #include "kit/RowModel.h"
 
 class CheckInFormModel : public DaySurfaceModel

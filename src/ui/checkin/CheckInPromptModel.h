@@ -4,7 +4,7 @@
 // texts and icon in either form (the accent button that records the check-in at once, or the
 // ghost button that opens the form once it is made).
 
-#include "day/DaySurfaceModel.h"
+#include "kit/DaySurfaceModel.h"
 
 class CheckInPromptModel : public DaySurfaceModel
 {

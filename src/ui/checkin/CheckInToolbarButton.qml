@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kolvexa.Kit
 import Kolvexa.Shell
-import Kolvexa.Day
 import Kolvexa.CheckIn
 
 // The check-in control of the day window's top bar. While a check-in is due: the accent button

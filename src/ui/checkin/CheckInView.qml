@@ -4,7 +4,6 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Kolvexa.Kit
 import Kolvexa.Shell
-import Kolvexa.Day
 import Kolvexa.CheckIn
 
 // The check-in pane: wake and sleep time, energy, health and up to three must-dos on the left,

@@ -3,7 +3,6 @@ import QtQuick.Layouts
 import QtQuick.Window
 import Kolvexa.Kit
 import Kolvexa.Shell
-import Kolvexa.Day
 import Kolvexa.CheckIn
 
 // Switches a sick day on and off outside the morning check-in. While healthy it offers to report

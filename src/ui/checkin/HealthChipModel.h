@@ -4,7 +4,7 @@
 // state (the report button, the report icon, the sick capsule or nothing) and the capsule's text.
 
 #include "checkin/HealthChip.h"
-#include "day/DaySurfaceModel.h"
+#include "kit/DaySurfaceModel.h"
 
 class HealthChipModel : public DaySurfaceModel
 {

@@ -3,7 +3,6 @@ import QtQuick.Layouts
 import QtQuick.Window
 import Kolvexa.Kit
 import Kolvexa.Shell
-import Kolvexa.Day
 import Kolvexa.CheckIn
 
 // The health popover: a window of its own below the chip (440 px do not fit inside the sidebar).

@@ -6,7 +6,7 @@
 // replans. Each opening makes a new model, so closing without applying forgets the draft.
 
 #include "checkin/HealthQuestionsModel.h"
-#include "day/DaySurfaceModel.h"
+#include "kit/DaySurfaceModel.h"
 
 #include <optional>
 

@@ -3,7 +3,6 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Kolvexa.Kit
 import Kolvexa.Shell
-import Kolvexa.Day
 import Kolvexa.CheckIn
 
 // The health question and, when the answer leaves the user sick, whether they can work a
