@@ -1,5 +1,6 @@
 #include "AppServices.h"
 
+#include "dbus/PortalFolderChooser.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
@@ -12,13 +13,18 @@
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "sources/EventKitSource.h"
+#include "sources/PlannerService.h"
 #include "sources/YarvoClient.h"
 #include "state/AppState.h"
 #include "storage/DailyBackup.h"
 #include "storage/JSONStore.h"
+#include "system/QtTimerSource.h"
 #include "system/SystemClock.h"
 #include "updates/AppUpdater.h"
+#include "vdir/VdirCalendarStore.h"
 
+#include <QDBusConnection>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QSettings>
@@ -103,6 +109,30 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     llm.order = [state = m_state.get()] { return state->settings().providerOrder; };
     m_llmProviders = std::make_unique<LLMProviders>(std::move(llm));
 
+    // The planner pulls and writes back by the plain time: the test clock of a dry run moves the
+    // day's views, not the sources.
+    const Clock *plainClock = m_config.clock ? m_config.clock : m_systemClock.get();
+    m_timers = std::make_unique<QtTimerSource>();
+    m_folderChooser = std::make_unique<PortalFolderChooser>(QDBusConnection::sessionBus());
+    m_calendarStore = std::make_unique<VdirCalendarStore>(*m_userDefaults, *plainClock,
+        [chooser = m_folderChooser.get(), texts = m_texts.get()](CalendarStore::Kind kind) {
+            return chooser->choose(texts->lookup(u"Sources"_s,
+                kind == CalendarStore::Kind::Events ? u"source.choose.events"_s : u"source.choose.todos"_s));
+        });
+    m_eventKit = std::make_unique<EventKitSource>(*m_calendarStore);
+    PlannerService::Options planner;
+    planner.state = m_state.get();
+    planner.eventKit = m_eventKit.get();
+    planner.yarvo = m_yarvo.get();
+    planner.clock = plainClock;
+    planner.timers = m_timers.get();
+    planner.mode = PlannerService::Mode::forSwitches(m_switches);
+    planner.sourceTexts = [texts = m_texts.get()](const QString &key, const QVariantList &arguments) {
+        return texts->lookup(u"Sources"_s, key, arguments);
+    };
+    m_planner = std::make_unique<PlannerService>(std::move(planner));
+    connect(m_texts.get(), &Texts::languageChanged, m_planner.get(), &PlannerService::retranslate);
+
     m_clock.setInterval(clockInterval);
     m_clock.setTimerType(Qt::CoarseTimer);
     connect(&m_clock, &QTimer::timeout, this, &AppServices::tick);
@@ -122,6 +152,7 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_windowModel.get())
         .set(m_navigation.get())
         .set(m_updater.get())
+        .set(m_planner.get())
         .set(m_texts.get())
         .set(m_motion.get());
 }
@@ -134,8 +165,9 @@ QDateTime AppServices::now() const
 void AppServices::start()
 {
     startClock();
-    // The sidebar, the window reserver, the planner, the transition engine, the hand-off flow,
-    // quick add and the weather service start here, in this order, as they arrive.
+    // The sidebar and the window reserver start before the planner, the transition engine, the
+    // hand-off flow, quick add and the weather service after it, in this order, as they arrive.
+    m_planner->start();
     m_updater->start();
     if (m_switches.sampleMode())
         installSampleDay();

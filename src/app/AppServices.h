@@ -20,13 +20,17 @@
 class AppState;
 class AppUpdater;
 class Clock;
+class CalendarStore;
 class DailyBackup;
+class EventKitSource;
 class JSONStore;
 class LLMClient;
 class LLMProviders;
 class ApplicationIcon;
 class MainWindowModel;
 class Navigation;
+class PlannerService;
+class PortalFolderChooser;
 class Motion;
 class QNetworkAccessManager;
 class QQmlEngine;
@@ -34,6 +38,7 @@ class QSettings;
 class SampleInstaller;
 class SecretStore;
 class Texts;
+class TimerSource;
 class YarvoClient;
 
 class AppServices : public QObject
@@ -69,6 +74,7 @@ public:
     AppUpdater &updater() { return *m_updater; }
     SecretStore &secrets() { return *m_secrets; }
     YarvoClient &yarvo() { return *m_yarvo; }
+    PlannerService &planner() { return *m_planner; }
     const ApplicationIcon &icon() const { return *m_icon; }
     AppState &state() { return *m_state; }
     Texts &texts() { return *m_texts; }
@@ -127,6 +133,11 @@ private:
     std::unique_ptr<DailyBackup> m_backup;
     std::unique_ptr<SampleInstaller> m_sampleInstaller;
     std::unique_ptr<LLMProviders> m_llmProviders;
+    std::unique_ptr<TimerSource> m_timers;
+    std::unique_ptr<PortalFolderChooser> m_folderChooser;
+    std::unique_ptr<CalendarStore> m_calendarStore;
+    std::unique_ptr<EventKitSource> m_eventKit;
+    std::unique_ptr<PlannerService> m_planner;
     QTimer m_clock;
     QList<std::function<void()>> m_shutdownSteps;
 };
