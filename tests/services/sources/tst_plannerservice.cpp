@@ -111,6 +111,14 @@ struct Rig
         planner->start();
     }
 
+    ~Rig()
+    {
+        // Passes and writes under way end before what they talk to goes.
+        if (planner)
+            settle();
+        QTest::qWait(50); // lets the last answers of the task service reach their writes
+    }
+
     void writeFile(const QString &relative, const QByteArray &body)
     {
         StateFixture::writeAll(harness.path(relative), calendarFile(body));
