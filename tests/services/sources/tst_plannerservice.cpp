@@ -59,9 +59,10 @@ struct Rig
     std::unique_ptr<YarvoClient> yarvo;
     std::unique_ptr<PlannerService> planner;
     int passes = 0;
-    QStringList completions; // "<id> <completed>" as the task service heard them
+    QStringList completions; // the arguments of the completions the task service took, as JSON
 
-    explicit Rig(PlannerService::Mode mode = {})
+    explicit Rig(PlannerService::Mode runMode = {})
+        : mode(runMode)
     {
         settings.setValue(VdirCalendarStore::eventsFolderKey, harness.path(u"calendars"_s));
         settings.setValue(VdirCalendarStore::todosFolderKey, harness.path(u"lists"_s));
@@ -82,8 +83,6 @@ struct Rig
             completions.append(QString::fromUtf8(arguments.encoded().bytes));
             return FakeYarvoService::textResult(JSONValue::Object { { u"ok"_s, true } });
         };
-
-        this->mode = mode;
     }
 
     // Makes the calendar store (so the files written so far are there before it watches) and the
