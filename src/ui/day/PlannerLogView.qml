@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // The planner log, the inbox pane: the planner's status with a button that runs it at once, the
 // five steps of a run (the first with the state of both pulled sources), what the current plan
@@ -358,12 +359,30 @@ ColumnLayout {
                 Repeater {
                     model: logModel.rules
 
-                    BulletRow {
+                    Item {
                         required property string modelData
 
                         Layout.fillWidth: true
-                        text: modelData
-                        size: 13
+                        implicitHeight: Math.max(ruleText.implicitHeight, ruleDot.y + ruleDot.height)
+
+                        Rectangle {
+                            id: ruleDot
+                            width: 6
+                            height: 6
+                            radius: 3
+                            y: 13 * 0.5 - 1
+                            color: Theme.sales
+                        }
+                        Text {
+                            id: ruleText
+                            x: 16
+                            width: parent.width - x
+                            text: parent.modelData
+                            font.pixelSize: 13
+                            color: Theme.inkSoft
+                            wrapMode: Text.WordWrap
+                            textFormat: Text.PlainText
+                        }
                     }
                 }
             }
