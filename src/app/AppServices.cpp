@@ -1,5 +1,6 @@
 #include "AppServices.h"
 
+#include "dbus/PortalFolderChooser.h"
 #include "handoffs/ToolDetector.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
@@ -13,11 +14,14 @@
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "sources/EventKitSource.h"
+#include "sources/PlannerService.h"
 #include "sources/YarvoClient.h"
 #include "state/AppState.h"
 #include "storage/DailyBackup.h"
 #include "storage/JSONStore.h"
 #include "system/DesktopEntryIndex.h"
+#include "system/QtTimerSource.h"
 #include "system/SystemClock.h"
 #include "transitions/AppBlocker.h"
 #include "transitions/FeierabendStatus.h"
@@ -25,6 +29,7 @@
 #include "transitions/OverlayWindows.h"
 #include "transitions/TransitionEngine.h"
 #include "updates/AppUpdater.h"
+#include "vdir/VdirCalendarStore.h"
 #include "x11/X11WindowSystem.h"
 
 #include <QDBusConnection>
@@ -112,6 +117,29 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     llm.order = [state = m_state.get()] { return state->settings().providerOrder; };
     m_llmProviders = std::make_unique<LLMProviders>(std::move(llm));
 
+    // The planner pulls and writes back by the plain time: the test clock of a dry run moves the
+    // day's views, not the sources.
+    const Clock *plainClock = m_config.clock ? m_config.clock : m_systemClock.get();
+    m_timers = std::make_unique<QtTimerSource>();
+    m_folderChooser = std::make_unique<PortalFolderChooser>(QDBusConnection::sessionBus());
+    m_calendarStore = std::make_unique<VdirCalendarStore>(*m_userDefaults, *plainClock,
+        [chooser = m_folderChooser.get(), texts = m_texts.get()](CalendarStore::Kind kind) {
+            return chooser->choose(texts->lookup(u"Sources"_s,
+                kind == CalendarStore::Kind::Events ? u"source.choose.events"_s : u"source.choose.todos"_s));
+        });
+    m_eventKit = std::make_unique<EventKitSource>(*m_calendarStore);
+    PlannerService::Options planner;
+    planner.state = m_state.get();
+    planner.eventKit = m_eventKit.get();
+    planner.yarvo = m_yarvo.get();
+    planner.clock = plainClock;
+    planner.timers = m_timers.get();
+    planner.mode = PlannerService::Mode::forSwitches(m_switches);
+    planner.sourceTexts = [texts = m_texts.get()](const QString &key, const QVariantList &arguments) {
+        return texts->lookup(u"Sources"_s, key, arguments);
+    };
+    m_planner = std::make_unique<PlannerService>(std::move(planner));
+    connect(m_texts.get(), &Texts::languageChanged, m_planner.get(), &PlannerService::retranslate);
     makeTransitions();
 
     m_clock.setInterval(clockInterval);
@@ -183,6 +211,7 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_windowModel.get())
         .set(m_navigation.get())
         .set(m_updater.get())
+        .set(m_planner.get())
         .set(m_texts.get())
         .set(m_motion.get())
         .set(m_feierabendStatus.get())
@@ -199,8 +228,9 @@ QDateTime AppServices::now() const
 void AppServices::start()
 {
     startClock();
-    // The sidebar, the window reserver, the planner, the transition engine, the hand-off flow,
-    // quick add and the weather service start here, in this order, as they arrive.
+    // The sidebar and the window reserver start before the planner; the transition engine, the
+    // hand-off flow, quick add and the weather service after it, in this order, as they arrive.
+    m_planner->start();
     m_engine->start();
     m_updater->start();
     if (m_switches.sampleMode())

@@ -28,13 +28,17 @@ class ToolDetector;
 class TransitionEngine;
 class WindowSystem;
 class Clock;
+class CalendarStore;
 class DailyBackup;
+class EventKitSource;
 class JSONStore;
 class LLMClient;
 class LLMProviders;
 class ApplicationIcon;
 class MainWindowModel;
 class Navigation;
+class PlannerService;
+class PortalFolderChooser;
 class Motion;
 class QNetworkAccessManager;
 class QQmlEngine;
@@ -42,6 +46,7 @@ class QSettings;
 class SampleInstaller;
 class SecretStore;
 class Texts;
+class TimerSource;
 class YarvoClient;
 
 class AppServices : public QObject
@@ -81,6 +86,7 @@ public:
     AppUpdater &updater() { return *m_updater; }
     SecretStore &secrets() { return *m_secrets; }
     YarvoClient &yarvo() { return *m_yarvo; }
+    PlannerService &planner() { return *m_planner; }
     const ApplicationIcon &icon() const { return *m_icon; }
     AppState &state() { return *m_state; }
     Texts &texts() { return *m_texts; }
@@ -155,6 +161,11 @@ private:
     std::unique_ptr<AppBlocker> m_blocker;
     std::unique_ptr<FeierabendStatus> m_feierabendStatus;
     std::unique_ptr<TransitionEngine> m_engine;
+    std::unique_ptr<TimerSource> m_timers;
+    std::unique_ptr<PortalFolderChooser> m_folderChooser;
+    std::unique_ptr<CalendarStore> m_calendarStore;
+    std::unique_ptr<EventKitSource> m_eventKit;
+    std::unique_ptr<PlannerService> m_planner;
     QTimer m_clock;
     QList<std::function<void()>> m_shutdownSteps;
 };

@@ -83,7 +83,7 @@ Item {
                 objectName: "pane"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                sourceComponent: dayView.pane === "today" ? todayPane : placeholderPane
+                sourceComponent: dayView.pane === "today" ? todayPane : dayView.pane === "inbox" ? inboxPane : placeholderPane
             }
         }
     }
@@ -120,6 +120,14 @@ Item {
                 Layout.fillHeight: true
                 Layout.alignment: Qt.AlignTop
             }
+        }
+    }
+
+    Component {
+        id: inboxPane
+
+        PlannerLogView {
+            objectName: "plannerLog"
         }
     }
 
