@@ -6,6 +6,9 @@
 #include "launch/ShiftedClock.h"
 #include "launch/StateOptions.h"
 #include "llm/LLMProviders.h"
+#include "quickadd/AttachmentActions.h"
+#include "quickadd/AttachmentIntake.h"
+#include "quickadd/QuickInputEstimator.h"
 #include "sample/SampleInstaller.h"
 #include "secrets/Keychain.h"
 #include "shell/ApplicationIcon.h"
@@ -16,9 +19,13 @@
 #include "state/AppState.h"
 #include "storage/DailyBackup.h"
 #include "storage/JSONStore.h"
+#include "system/DesktopEntryIndex.h"
 #include "system/SystemClock.h"
 #include "updates/AppUpdater.h"
+#include "x11/X11WindowSystem.h"
 
+#include <QDBusConnection>
+#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QSettings>
@@ -102,6 +109,26 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     llm.network = m_network.get();
     llm.order = [state = m_state.get()] { return state->settings().providerOrder; };
     m_llmProviders = std::make_unique<LLMProviders>(std::move(llm));
+    // A quick input becomes a task at once; the model's reading of it replaces that task later.
+    m_quickInputEstimator
+        = std::make_shared<QuickInputEstimator>(m_llmProviders->router(), *m_timeSource, [this] { return m_calendar; });
+    m_state->setQuickInputEstimator(
+        [estimator = m_quickInputEstimator](QString text) { return estimator->estimate(std::move(text)); });
+
+    if (m_config.windowSystem) {
+        m_windowSystem = m_config.windowSystem();
+    } else {
+        m_applications = std::make_unique<DesktopEntryIndex>();
+        m_windowSystem = std::make_unique<X11WindowSystem>(
+            *m_applications, QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    }
+    AttachmentIntake::Options intake;
+    intake.files = m_state->attachmentFiles();
+    intake.pastedImageName = [texts = m_texts.get()] { return texts->L(u"attachment.pastedImage"_s); };
+    intake.openUrl = m_config.openUrl ? m_config.openUrl : [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    intake.sessionBus = [] { return QDBusConnection::sessionBus(); };
+    m_attachmentIntake = std::make_unique<AttachmentIntake>(std::move(intake), *m_timeSource);
+    m_attachmentActions = std::make_unique<AttachmentActions>(*m_attachmentIntake);
 
     m_clock.setInterval(clockInterval);
     m_clock.setTimerType(Qt::CoarseTimer);
@@ -123,7 +150,8 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_navigation.get())
         .set(m_updater.get())
         .set(m_texts.get())
-        .set(m_motion.get());
+        .set(m_motion.get())
+        .set(m_attachmentActions.get());
 }
 
 QDateTime AppServices::now() const

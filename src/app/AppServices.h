@@ -18,6 +18,9 @@
 #include <optional>
 
 class AppState;
+class AttachmentActions;
+class AttachmentIntake;
+class ApplicationDirectory;
 class AppUpdater;
 class Clock;
 class DailyBackup;
@@ -27,6 +30,7 @@ class LLMProviders;
 class ApplicationIcon;
 class MainWindowModel;
 class Navigation;
+class QuickInputEstimator;
 class Motion;
 class QNetworkAccessManager;
 class QQmlEngine;
@@ -34,6 +38,7 @@ class QSettings;
 class SampleInstaller;
 class SecretStore;
 class Texts;
+class WindowSystem;
 class YarvoClient;
 
 class AppServices : public QObject
@@ -55,6 +60,9 @@ public:
         // The zone of the user's days, asked again at each tick so a change of the system's zone
         // is followed while the program runs; tests name theirs.
         std::function<QTimeZone()> timeZone = [] { return QTimeZone::systemTimeZone(); };
+        // The desktop's window system; none means the X11 one of this desktop. Tests hand in a
+        // fake, so nothing of theirs grabs keys on a shared display.
+        std::function<std::unique_ptr<WindowSystem>()> windowSystem;
     };
 
     AppServices(TestSwitches switches, Config config, QObject *parent = nullptr);
@@ -76,6 +84,8 @@ public:
     DailyBackup &dailyBackup() { return *m_backup; }
     // The sample days of a demonstration; none outside sample mode.
     SampleInstaller *sampleInstaller() { return m_sampleInstaller.get(); }
+    WindowSystem &windowSystem() { return *m_windowSystem; }
+    AttachmentIntake &attachmentIntake() { return *m_attachmentIntake; }
     bool clockRunning() const { return m_clock.isActive(); }
     // The one language-model router every feature asks: the user's providers in the settings'
     // order, each with its key from the keyring.
@@ -127,6 +137,11 @@ private:
     std::unique_ptr<DailyBackup> m_backup;
     std::unique_ptr<SampleInstaller> m_sampleInstaller;
     std::unique_ptr<LLMProviders> m_llmProviders;
+    std::shared_ptr<QuickInputEstimator> m_quickInputEstimator;
+    std::unique_ptr<ApplicationDirectory> m_applications;
+    std::unique_ptr<WindowSystem> m_windowSystem;
+    std::unique_ptr<AttachmentIntake> m_attachmentIntake;
+    std::unique_ptr<AttachmentActions> m_attachmentActions;
     QTimer m_clock;
     QList<std::function<void()>> m_shutdownSteps;
 };

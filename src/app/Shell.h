@@ -16,6 +16,7 @@
 
 class QGuiApplication;
 class QQmlApplicationEngine;
+class QuickAddController;
 class SceneRunner;
 class SingleInstance;
 class TestHook;
@@ -42,6 +43,7 @@ public:
 
     AppServices &services() { return *m_services; }
     QQmlApplicationEngine &engine() { return *m_engine; }
+    QuickAddController &quickAdd() { return *m_quickAdd; }
     QQuickWindow *dayWindow() const { return m_dayWindow; }
     // The window that tells the user what an update check found; none before the first message.
     QQuickWindow *updateMessageWindow() const;
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_dayWindow;
     std::unique_ptr<ToolWindow> m_updateMessage;
+    std::unique_ptr<QuickAddController> m_quickAdd;
     std::unique_ptr<SceneRunner> m_sceneRunner;
     std::unique_ptr<TestHook> m_testHook;
 };
