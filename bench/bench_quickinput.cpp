@@ -35,3 +35,5 @@ static void parseAnswerWithLongTitle(benchmark::State &state)
         benchmark::DoNotOptimize(QuickInputParser::parse(withLongTitle, u"x"_s, now, calendar, u"T1"_s));
 }
 BENCHMARK(parseAnswerWithLongTitle);
+
+BENCHMARK_MAIN();
