@@ -116,6 +116,9 @@ private Q_SLOTS:
 
     void shouldReportAHotKeyTheWindowManagerHolds()
     {
+        // A managed window shows that openbox has finished starting, its key bindings too.
+        Terminal xterm({ u"-class"_s, u"KolvexaFirst"_s });
+        QVERIFY(xterm.waitForWindow(u"KolvexaFirst"_s) != 0);
         MessageLog log;
         auto controller = makeController();
         QVERIFY(controller->hotKeyRegistered());
