@@ -47,6 +47,8 @@ RoundedSurface {
         anchors.fill: parent
         visible: row.showsCard
         asynchronous: true
+        // One row, one picture: nothing to share through the engine's cache.
+        cache: false
         fillMode: Image.PreserveAspectCrop
         sourceSize.width: Math.max(1, row.width)
         sourceSize.height: 96

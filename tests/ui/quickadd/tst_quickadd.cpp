@@ -311,6 +311,12 @@ private Q_SLOTS:
 
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, link->mapToScene(QPointF(60, 20)).toPoint());
         QCOMPARE(engine.opened, QList<QUrl> { QUrl(u"https://example.org/x"_s) });
+
+        // Qt 6.4's software renderer keeps the texture of a picture that is still shown when its
+        // window goes; one frame without it lets it go.
+        QSignalSpy frames(window.get(), &QQuickWindow::frameSwapped);
+        image->setProperty("preview", false);
+        QTRY_VERIFY(frames.size() > 0);
     }
 };
 
