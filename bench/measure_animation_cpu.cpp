@@ -16,12 +16,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
 #include <sys/resource.h>
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
 
 namespace {
 
@@ -38,7 +35,7 @@ QByteArray scene(const QByteArray &kind)
     const bool mascot = kind == "mascot" || kind == "both" || kind == "still";
     const bool pulse = kind == "pulse" || kind == "both" || kind == "still";
     const QByteArray alive = kind == "still" ? "false" : "true";
-    QByteArray qml = "import QtQuick\nimport Kolvexa\nItem {\n width: 1440; height: 900\n"
+    QByteArray qml = "import QtQuick\nimport Kolvexa.Kit\nItem {\n width: 1440; height: 900\n"
                      " Rectangle { anchors.fill: parent; color: Theme.backdrop }\n";
     if (mascot)
         qml += " MascotImage { x: 60; y: 120; size: 124; pose: \"arbeit\"; alive: " + alive + " }\n";

@@ -17,18 +17,15 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSessionManager>
-#include <QtQml/qqmlextensionplugin.h>
 
 using namespace Qt::StringLiterals;
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
 
 Q_LOGGING_CATEGORY(lcStartup, "com.zelmo.kolvexa.startup", QtWarningMsg)
 
 namespace {
 
 const QUrl dayWindowUrl(u"qrc:/kolvexa/DayRoot.qml"_s);
-const QUrl updateMessageUrl(u"qrc:/qt/qml/Kolvexa/shell/UpdateAlert.qml"_s);
+const QUrl updateMessageUrl(u"qrc:/qt/qml/Kolvexa/Shell/UpdateAlert.qml"_s);
 
 } // namespace
 
@@ -70,7 +67,7 @@ std::optional<int> Shell::start()
     // a type from a module by name. A file inside the module's folder would see the module only
     // as a folder, without its C++ types, so the window is made by a line that imports the module.
     m_engine->addImportPath(u"qrc:/qt/qml"_s);
-    m_engine->loadData("import Kolvexa\nDayWindow {}\n", dayWindowUrl);
+    m_engine->loadData("import Kolvexa.Day\nDayWindow {}\n", dayWindowUrl);
     const auto roots = m_engine->rootObjects();
     m_dayWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!m_dayWindow) {

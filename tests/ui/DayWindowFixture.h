@@ -139,7 +139,7 @@ public:
             .set(&m_motion);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
-        component.setData("import Kolvexa\n" + type.toUtf8() + " {}\n", QUrl(u"qrc:/kolvexa/TestRoot.qml"_s));
+        component.setData("import Kolvexa.Day\n" + type.toUtf8() + " {}\n", QUrl(u"qrc:/kolvexa/TestRoot.qml"_s));
         QObject *made = component.create();
         if (!made) {
             qWarning("%s", qPrintable(component.errorString()));

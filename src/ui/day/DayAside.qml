@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // The column beside the timeline: the postpone decision, the resume card, the now card, what
 // comes next, the open tasks and what the planner changed last.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // The first card of the day: the date, the replan button, the day's summary (or for a moment
 // the note of the last replan), a chip when planned items overlap and the planned hours per

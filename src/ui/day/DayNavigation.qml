@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.Day
 
 // The navigation column: the logo, the areas of the application with their live counts, the
 // sources of today's plan and, at the bottom, the mascot in the pose the pane calls for.

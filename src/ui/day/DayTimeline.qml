@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // Today's plan on a vertical time axis: hour rows, the band of the working hours, the dashed
 // end of the work day, one block per item and the now line. The day is scaled to the visible

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // The bar across the top of the day window, on the centre line of the window buttons: the
 // quick-add field in the middle of the free space, and on the right the check-in control, the

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.Settings
+import Kolvexa.Day
 
 // The whole content of the day window: the top bar, the navigation column with the areas of the
 // application, the day's sources and the mascot, and one pane. It is the only place that decides

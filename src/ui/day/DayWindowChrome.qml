@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Window
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.Day
 
 // The day window's own title bar, laid under and over the day's content: the bare background of
 // the top strip moves the window (a double click zooms it), and the three window buttons sit at

@@ -1,5 +1,6 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // Keeps the place of a fixed event's details until the detail card comes: its title and its line
 // of time and place.

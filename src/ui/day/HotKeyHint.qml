@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // The small framed caption at the end of the quick-add field that names the global quick-add
 // hot key, or says, struck through, that registering it failed.

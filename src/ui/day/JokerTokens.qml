@@ -1,5 +1,6 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // One small circle per joker of the day: filled while it is left, outlined once used.
 Row {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // Keeps the place of the outreach contact list's pill on a block until the outreach list comes:
 // a plain capsule with the list's name.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // What is happening now, in one glance: the running item with its ring and minutes left, the
 // next item with the time until it starts, a short pause, the evening, or a finished day. While

@@ -1,5 +1,6 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // A plain mark that keeps the place of a control whose part of the application comes later.
 RoundedSurface {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // A task the planner has pushed away up to the postpone limit asks for a decision: plan it today
 // after all, hand it to a coding agent, or give it up. One task at a time, with the number of

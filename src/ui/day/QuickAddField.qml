@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // The quick-add field of the top bar: typed text becomes a task at once on Return.
 RoundedSurface {

@@ -1,5 +1,6 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // One line that shows the note of the last replan for a moment in place of its usual text. When
 // the note goes or comes, the two fade into each other.

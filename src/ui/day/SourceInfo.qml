@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // What one plan source brought today: how many items, the first three of them, and whether it is
 // off, our own, or when it was last pulled and what went wrong.

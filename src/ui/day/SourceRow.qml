@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.Day
 
 // One source of today's plan in the navigation column: its colour, its name and, when switched
 // off, a short note. Pointing at it opens its information; so does the main-window model when it

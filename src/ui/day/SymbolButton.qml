@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
 
 // A bare symbol that acts as a button, in a 22-point square that is all hit area.
 T.AbstractButton {

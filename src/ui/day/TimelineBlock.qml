@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.Day
 
 // One plan item on the day timeline: a card in its category colour at its time and in its
 // overlap column, with a check button, the title and its marks, a detail line when there is room

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Kolvexa
+import Kolvexa.Kit
 
 // The square tick at the start of a plan block: outlined while open, filled with a tick when
 // done. `border`, when set, outlines the open square instead of `color`.

@@ -1,5 +1,5 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
 
 // The small upper-case caption above a card's title, on one line.
 Text {

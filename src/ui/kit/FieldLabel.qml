@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
 
 // A form field with its label above it.
 ColumnLayout {

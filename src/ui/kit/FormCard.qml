@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
 
 // A card of a form: a title (and an optional note on the right) over the card's content.
 InnerCard {

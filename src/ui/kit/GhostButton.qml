@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
 
 // The small secondary button of forms: never wider than its label needs.
 GhostStyleButton {

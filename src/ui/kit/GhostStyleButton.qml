@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Kolvexa
+import Kolvexa.Kit
 
 // The outlined secondary button: light label on a faint fill that brightens while pressed.
 T.Button {

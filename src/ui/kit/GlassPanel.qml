@@ -1,5 +1,5 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
 
 // The surface of floating panels and popovers: the panel colour over whatever lies behind,
 // a rim and the top highlight. Qt 6.4 has no live blur, so the panel is nearly opaque instead.

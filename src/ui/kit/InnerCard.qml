@@ -1,5 +1,5 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
 
 // A flat card: a fill with a soft hairline rim. Children go inside.
 RoundedSurface {

@@ -1,5 +1,5 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
 
 // The background of every input field: a faint fill and a control rim.
 RoundedSurface {

@@ -1,5 +1,5 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
 
 // The application's logo on its rounded tile.
 VectorPicture {

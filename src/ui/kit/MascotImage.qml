@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Kolvexa
+import Kolvexa.Kit
 
 // The mascot in one of its poses ("morgen", "checkin", "arbeit", "feierabend", "abend",
 // "nacht", "krank", "ziel", "winkt").

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Kolvexa
+import Kolvexa.Kit
 
 // A time of day as minutes since midnight, our own field (Qt 6.4 has no time picker).
 //

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Kolvexa
+import Kolvexa.Kit
 
 // Lets an element breathe in opacity while it is overdue: from full opacity to 0.45 and back,
 // one second each way. It stands still under reduce motion and whenever its window is not on

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kolvexa
+import Kolvexa.Kit
 
 // The one tooltip of the program. The stock tooltip reads its text as markup when it looks like
 // some, so a goal or a title named "<img src=…>" would load a picture from anywhere; this one

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Kolvexa
+import Kolvexa.Kit
 
 // A circular progress indicator: a faint track and an arc from twelve o'clock, clockwise,
 // with whatever the caller puts in the middle. The ring itself never animates.

@@ -10,10 +10,13 @@
 #include <QByteArrayList>
 #include <QList>
 #include <QVariantHash>
+#include <QtQmlIntegration>
 
 class RowModel : public QAbstractListModel
 {
     Q_OBJECT
+    // Known to QML as the type of the view models' list properties; made only in C++.
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

@@ -1,5 +1,5 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
 
 // A day plan as one bar of coloured segments, one per item, each as long as its share of the
 // planned time: a thin horizontal strip, or a vertical column with a now line and an end-time

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
 
 // The small card of a highlighted segment: the item's title, its time and state, and the goal
 // it counts towards.

@@ -1,5 +1,5 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
 
 // Lay over a view that holds segment bars: shows the card of whichever bar has a highlighted
 // segment, 8 points below the segment, centred on it and 12 points inside the view's sides.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Kolvexa
+import Kolvexa.Kit
 
 // The filled primary button: dark bold label on light ink, exactly as high as it is made.
 T.Button {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Kolvexa
+import Kolvexa.Kit
 
 // A small up-and-down stepper. It changes `value` within `from` … `to` by `stepSize` and
 // reports each change the user makes with `modified`.

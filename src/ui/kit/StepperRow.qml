@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
 
 // A labelled number with a stepper: "Sitzlimit ……… 50 Min. ⇕".
 RowLayout {

@@ -1,6 +1,6 @@
 pragma Singleton
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
 
 // The dark palette every view draws with: one colour per category, ink shades for text,
 // the accent, the overdue red, and white at fixed opacities for faint fills and hairlines.

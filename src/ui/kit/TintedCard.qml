@@ -1,5 +1,5 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
 
 // A card tinted by a colour: the tint at 16 % behind, a stronger rim of it, and the faint top
 // highlight that lifts the card off the backdrop.

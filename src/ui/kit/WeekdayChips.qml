@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Kolvexa
+import Kolvexa.Kit
 
 // Seven chips, Monday first, for a set of weekday numbers (Sunday = 1 … Saturday = 7). With
 // `emptyMeansAll`, the empty set stands for every day: all chips show on, and selecting all

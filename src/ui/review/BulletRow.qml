@@ -1,5 +1,6 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Review
 
 // A line of the review with a small dot in front; the text wraps as far as it needs.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Review
 
 // The round close button over the top-right corner of a floating card. Put it inside the card;
 // it places itself 12 points in from the corner.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Review
 
 // One card of the weekly review: its children stacked at the top left, 20 points in from a faint
 // rounded card that fills the space it is given.

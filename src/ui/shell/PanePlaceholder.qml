@@ -1,5 +1,6 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
 
 // Stands in for a pane whose view is not part of the program yet: names the pane, nothing more.
 Item {

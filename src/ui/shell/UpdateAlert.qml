@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
 
 // What a finished update check has to say: a newer version with a way to its web page, that
 // the program is up to date, or why the check failed. Shown in its own small window.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
 
 // The top strip of a frameless window: dragging it moves the window, a double click zooms it,
 // and the window buttons sit at its right end.

@@ -1,5 +1,6 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
 
 // One round window button with a line glyph: "close", "minimize", "zoom" or "restore".
 Item {

@@ -4,10 +4,6 @@
 #include "day/NowCardModel.h"
 #include "day/PostponeDecisionModel.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
-
 using namespace Qt::StringLiterals;
 using namespace DayWindowFixture;
 

@@ -2,9 +2,6 @@
 #include "day/DayViewModel.h"
 
 #include <QPointer>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace DayWindowFixture;

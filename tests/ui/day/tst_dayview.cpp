@@ -10,10 +10,6 @@
 #include "day/SourceInfoModel.h"
 #include "kit/RowModel.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
-
 using namespace Qt::StringLiterals;
 using namespace DayWindowFixture;
 

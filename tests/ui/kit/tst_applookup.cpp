@@ -4,9 +4,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QStandardPaths>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
 
 using namespace Qt::StringLiterals;
 

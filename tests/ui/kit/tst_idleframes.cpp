@@ -1,9 +1,5 @@
 #include "Scene.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
-
 using namespace Qt::StringLiterals;
 using Scenes::Scene;
 

@@ -2,10 +2,6 @@
 #include "kit/Motion.h"
 #include "kit/VectorPicture.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
-
 using namespace Qt::StringLiterals;
 using Scenes::Scene;
 

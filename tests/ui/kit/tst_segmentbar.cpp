@@ -2,12 +2,9 @@
 #include "kit/Texts.h"
 
 #include <QTimeZone>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdlib>
 #include <ctime>
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
 
 using namespace Qt::StringLiterals;
 using Scenes::Scene;

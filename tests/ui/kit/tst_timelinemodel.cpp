@@ -3,9 +3,6 @@
 
 #include <QSignalSpy>
 #include <QTimeZone>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
 
 using namespace Qt::StringLiterals;
 using Scenes::Scene;

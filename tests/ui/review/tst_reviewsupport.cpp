@@ -2,10 +2,6 @@
 #include "kit/Texts.h"
 #include "review/ReviewHelpers.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
-
 using namespace Qt::StringLiterals;
 
 class TestReviewSupport : public QObject

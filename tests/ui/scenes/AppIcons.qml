@@ -1,5 +1,5 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
 
 Row {
     x: 6; y: 6; spacing: 8

@@ -1,5 +1,5 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
 
 Item {
     width: 420

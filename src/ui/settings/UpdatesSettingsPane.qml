@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.Settings
 
 // The updates section of the settings: the running version, the last check, the two options and
 // a check on request. A thin view over the updater: the options live there and are read back

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Window
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.Day
 
 // The main window of the day: frameless, with our own window buttons on the top bar's centre
 // line and its background to drag it by. Closing only hides it; the program keeps running and

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Settings
 
 // The settings pane until its sections exist: the updates section, which is ready.
 Flickable {
