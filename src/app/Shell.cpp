@@ -109,7 +109,7 @@ std::optional<int> Shell::start()
         });
 
     m_quickAdd = std::make_unique<QuickAddController>(
-        m_services->windowSystem(), *m_engine, QByteArray("import Kolvexa\nQuickAddPanel {}\n"));
+        m_services->windowSystem(), *m_engine, QByteArray("import Kolvexa.QuickAdd\nQuickAddPanel {}\n"));
     connect(m_quickAdd.get(), &QuickAddController::hotKeyRegisteredChanged, this,
         [this] { m_services->windowModel().setHotKeyRegistered(m_quickAdd->hotKeyRegistered()); });
 

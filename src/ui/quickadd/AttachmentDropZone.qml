@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.QuickAdd
 
 // The dashed box beside an attachment list that says where to drop; it lights up while a drag
 // hovers over the caller's drop target. It takes no drops, taps or keys itself.

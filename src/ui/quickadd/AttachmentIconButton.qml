@@ -1,5 +1,6 @@
 import QtQuick
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.QuickAdd
 
 // The small square button of attachment rows and cards: a symbol on a dark plate; its label is
 // the tooltip and the accessible name.

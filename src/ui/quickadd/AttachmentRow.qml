@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.QuickAdd
 
 // One attachment: a compact row (kind symbol, name, subtitle, one action), or for a readable
 // image with `preview` on, a card with the picture. A tap opens it; the context menu offers

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.QuickAdd
 
 // The quick-add panel's window: transparent around the view's rounded panel, 10 pixels on
 // every side. The controller gives it its role, place and focus, and destroys it on close.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Kolvexa
+import Kolvexa.Kit
+import Kolvexa.Day
+import Kolvexa.QuickAdd
 
 // The content of the quick-add panel: one field for a line of free text and, after a submit,
 // a card that says what became of the task. Return adds, Escape closes.

@@ -4,16 +4,15 @@
 // last task added from this panel (placed today, moved to tomorrow, only saved) as the plan
 // changes, and asks to close the panel a while after a submit unless the user types again.
 
+#include "kit/Texts.h"
 #include "quickadd/QuickAddPlacement.h"
+#include "state/AppState.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QString>
 #include <QTimer>
-
-class AppState;
-class Texts;
 
 class QuickAddViewModel : public QObject
 {

@@ -22,9 +22,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -100,7 +97,8 @@ struct Engine
     std::unique_ptr<QQuickWindow> show(const QByteArray &qml, QSize size, QObject **root = nullptr)
     {
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Kolvexa\n" + qml, QUrl(u"qrc:/test/Scene.qml"_s));
+        component.setData(
+            "import QtQuick\nimport Kolvexa.Kit\nimport Kolvexa.QuickAdd\n" + qml, QUrl(u"qrc:/test/Scene.qml"_s));
         auto *item = qobject_cast<QQuickItem *>(component.create());
         if (!item)
             qFatal("scene does not load: %s", qPrintable(component.errorString()));
@@ -224,7 +222,7 @@ private Q_SLOTS:
         QScreen *screen = QGuiApplication::primaryScreen();
         windows.usableAreas.insert(screen, screen->geometry().adjusted(0, 40, 0, 0));
         windows.pointerState.position = screen->geometry().center();
-        QuickAddController controller(windows, engine.engine, "import Kolvexa\nQuickAddPanel {}\n");
+        QuickAddController controller(windows, engine.engine, "import Kolvexa.QuickAdd\nQuickAddPanel {}\n");
 
         // Registered until tried; a refused key says so.
         QVERIFY(controller.hotKeyRegistered());

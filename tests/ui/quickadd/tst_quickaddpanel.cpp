@@ -22,9 +22,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(KolvexaPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace DesktopTools;
@@ -64,7 +61,8 @@ class TestQuickAddPanel : public QObject
 
     std::unique_ptr<QuickAddController> makeController()
     {
-        return std::make_unique<QuickAddController>(*m_system, *m_engine, "import Kolvexa\nQuickAddPanel {}\n");
+        return std::make_unique<QuickAddController>(
+            *m_system, *m_engine, "import Kolvexa.QuickAdd\nQuickAddPanel {}\n");
     }
 
     void useWindowManagerWithoutAltSpace()
