@@ -8,6 +8,9 @@
 #include "launch/ShiftedClock.h"
 #include "launch/StateOptions.h"
 #include "llm/LLMProviders.h"
+#include "quickadd/AttachmentActions.h"
+#include "quickadd/AttachmentIntake.h"
+#include "quickadd/QuickInputEstimator.h"
 #include "sample/SampleInstaller.h"
 #include "secrets/Keychain.h"
 #include "shell/ApplicationIcon.h"
@@ -33,6 +36,7 @@
 #include "x11/X11WindowSystem.h"
 
 #include <QDBusConnection>
+#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QSettings>
@@ -116,6 +120,19 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     llm.network = m_network.get();
     llm.order = [state = m_state.get()] { return state->settings().providerOrder; };
     m_llmProviders = std::make_unique<LLMProviders>(std::move(llm));
+    // A quick input becomes a task at once; the model's reading of it replaces that task later.
+    m_quickInputEstimator
+        = std::make_shared<QuickInputEstimator>(m_llmProviders->router(), *m_timeSource, [this] { return m_calendar; });
+    m_state->setQuickInputEstimator(
+        [estimator = m_quickInputEstimator](QString text) { return estimator->estimate(std::move(text)); });
+
+    AttachmentIntake::Options intake;
+    intake.files = m_state->attachmentFiles();
+    intake.pastedImageName = [texts = m_texts.get()] { return texts->L(u"attachment.pastedImage"_s); };
+    intake.openUrl = m_config.openUrl ? m_config.openUrl : [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    intake.sessionBus = [] { return QDBusConnection::sessionBus(); };
+    m_attachmentIntake = std::make_unique<AttachmentIntake>(std::move(intake), *m_timeSource);
+    m_attachmentActions = std::make_unique<AttachmentActions>(*m_attachmentIntake);
 
     // The planner pulls and writes back by the plain time: the test clock of a dry run moves the
     // day's views, not the sources.
@@ -216,7 +233,8 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_motion.get())
         .set(m_feierabendStatus.get())
         .set(m_engine.get())
-        .set<ApplicationDirectory>(m_applications.get());
+        .set<ApplicationDirectory>(m_applications.get())
+        .set(m_attachmentActions.get());
     m_overlayWindows->setEngine(&engine);
 }
 

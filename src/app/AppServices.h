@@ -19,6 +19,9 @@
 
 class AppBlocker;
 class AppState;
+class AttachmentActions;
+class AttachmentIntake;
+class ApplicationDirectory;
 class AppUpdater;
 class DesktopEntryIndex;
 class FeierabendStatus;
@@ -39,6 +42,7 @@ class MainWindowModel;
 class Navigation;
 class PlannerService;
 class PortalFolderChooser;
+class QuickInputEstimator;
 class Motion;
 class QNetworkAccessManager;
 class QQmlEngine;
@@ -100,6 +104,7 @@ public:
     DailyBackup &dailyBackup() { return *m_backup; }
     // The sample days of a demonstration; none outside sample mode.
     SampleInstaller *sampleInstaller() { return m_sampleInstaller.get(); }
+    AttachmentIntake &attachmentIntake() { return *m_attachmentIntake; }
     bool clockRunning() const { return m_clock.isActive(); }
     // The one language-model router every feature asks: the user's providers in the settings'
     // order, each with its key from the keyring.
@@ -166,6 +171,9 @@ private:
     std::unique_ptr<CalendarStore> m_calendarStore;
     std::unique_ptr<EventKitSource> m_eventKit;
     std::unique_ptr<PlannerService> m_planner;
+    std::shared_ptr<QuickInputEstimator> m_quickInputEstimator;
+    std::unique_ptr<AttachmentIntake> m_attachmentIntake;
+    std::unique_ptr<AttachmentActions> m_attachmentActions;
     QTimer m_clock;
     QList<std::function<void()>> m_shutdownSteps;
 };

@@ -4,6 +4,7 @@
 #include "SingleInstance.h"
 #include "TestHook.h"
 #include "kit/Texts.h"
+#include "quickadd/QuickAddController.h"
 #include "review/ToolWindow.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
@@ -45,6 +46,7 @@ Shell::~Shell()
     m_testHook.reset();
     m_sceneRunner.reset();
     m_updateMessage.reset();
+    m_quickAdd.reset();
     m_engine.reset();
 }
 
@@ -109,11 +111,18 @@ std::optional<int> Shell::start()
                 showUpdateMessage();
         });
 
+    m_quickAdd = std::make_unique<QuickAddController>(
+        m_services->windowSystem(), *m_engine, QByteArray("import Kolvexa.QuickAdd\nQuickAddPanel {}\n"));
+    connect(m_quickAdd.get(), &QuickAddController::hotKeyRegisteredChanged, this,
+        [this] { m_services->windowModel().setHotKeyRegistered(m_quickAdd->hotKeyRegistered()); });
+
     // Logging out asks to save first; quitting (also on a termination signal) ends in order.
     connect(&m_app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { m_services->shutDown(); });
     connect(&m_app, &QCoreApplication::aboutToQuit, this, [this] { m_services->shutDown(); });
 
     m_services->start();
+    // After the services' own start-up steps, as the hot key's place in the sequence asks.
+    m_quickAdd->start();
     startTestScenes();
     return std::nullopt;
 }

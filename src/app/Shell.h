@@ -17,6 +17,7 @@
 
 class QGuiApplication;
 class QQmlApplicationEngine;
+class QuickAddController;
 class SceneRunner;
 class SingleInstance;
 class TestHook;
@@ -43,6 +44,7 @@ public:
 
     AppServices &services() { return *m_services; }
     QQmlApplicationEngine &engine() { return *m_engine; }
+    QuickAddController &quickAdd() { return *m_quickAdd; }
     QQuickWindow *dayWindow() const { return m_dayWindow; }
     // The window that tells the user what an update check found; none before the first message.
     QQuickWindow *updateMessageWindow() const;
@@ -72,6 +74,7 @@ private:
     // The window of the full-screen screens' previews in a dry run, and the screen it shows.
     std::unique_ptr<ToolWindow> m_preview;
     QPointer<QObject> m_previewScreen;
+    std::unique_ptr<QuickAddController> m_quickAdd;
     std::unique_ptr<SceneRunner> m_sceneRunner;
     std::unique_ptr<TestHook> m_testHook;
 };

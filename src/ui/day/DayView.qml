@@ -29,6 +29,7 @@ Item {
         texts: Texts.source
         pane: dayView.pane
         settingsSection: MainWindowModel.settingsSection
+        hotKeyRegistered: MainWindowModel.hotKeyRegistered
     }
 
     // Tries the text and clears the field only when the state took it as a task.
