@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
@@ -9,7 +10,7 @@ import Kolvexa.Day
 InnerCard {
     id: nav
 
-    required property Item view
+    required property DayView view
     required property DayViewModel dayModel
 
     radius: 22

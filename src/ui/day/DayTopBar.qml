@@ -9,7 +9,7 @@ import Kolvexa.Day
 Item {
     id: bar
 
-    required property Item view
+    required property DayView view
     required property DayViewModel dayModel
 
     RowLayout {

@@ -7,7 +7,7 @@ import Kolvexa.Day
 RoundedSurface {
     id: field
 
-    required property Item view
+    required property DayView view
     required property DayViewModel dayModel
 
     radius: 14
