@@ -9,7 +9,7 @@ import Kolvexa.Day
 Item {
     id: bar
 
-    required property DayView view
+    required property DayViewActions actions
     required property DayViewModel dayModel
 
     RowLayout {
@@ -32,7 +32,7 @@ Item {
             Layout.fillWidth: true
             Layout.maximumWidth: 460
             Layout.preferredHeight: 40
-            view: bar.view
+            actions: bar.actions
             dayModel: bar.dayModel
         }
 
@@ -70,7 +70,7 @@ Item {
                         color: Theme.ink
                     }
                 }
-                onClicked: bar.view.showPane("settings")
+                onClicked: bar.actions.showPane("settings")
             }
         }
     }

@@ -15,7 +15,7 @@ Item {
     objectName: "dayView"
 
     // The quick-add field's text; it lives as long as the day view and survives pane switches.
-    property string quickText: ""
+    property alias quickText: viewActions.quickText
     readonly property string pane: MainWindowModel.pane
     readonly property bool onboarding: pane === "onboarding"
 
@@ -31,15 +31,9 @@ Item {
         settingsSection: MainWindowModel.settingsSection
     }
 
-    // Tries the text and clears the field only when the state took it as a task.
-    function submitQuickAdd() {
-        if (frameModel.submitQuickAdd(quickText))
-            quickText = ""
-    }
-
-    function showPane(name) {
-        if (MainWindowModel.pane !== name)
-            MainWindowModel.pane = name
+    DayViewActions {
+        id: viewActions
+        model: frameModel
     }
 
     DayBackdrop {
@@ -60,7 +54,7 @@ Item {
             Layout.preferredHeight: 46
             opacity: dayView.onboarding ? 0 : 1
             enabled: !dayView.onboarding
-            view: dayView
+            actions: viewActions
             dayModel: frameModel
         }
 
@@ -74,7 +68,7 @@ Item {
                 visible: !dayView.onboarding
                 Layout.preferredWidth: 220
                 Layout.fillHeight: true
-                view: dayView
+                actions: viewActions
                 dayModel: frameModel
             }
 

@@ -27,7 +27,7 @@ Item {
     readonly property bool vertical: orientation === SegmentBar.Vertical
     readonly property string highlightedID: !hoverCard ? "" : (pinnedID !== "" ? pinnedID : hoveredID)
     // What the hover card shows: the highlighted item, its state and its segment's rectangle.
-    readonly property Segment highlightedSegment: highlightedIndex >= 0 ? segments.itemAt(highlightedIndex) as Segment : null
+    readonly property SegmentBarSegment highlightedSegment: highlightedIndex >= 0 ? segments.itemAt(highlightedIndex) as SegmentBarSegment : null
     readonly property var highlightedItem: highlightedSegment ? highlightedSegment.item : null
     readonly property string highlightedState: highlightedSegment ? highlightedSegment.timeState : ""
     readonly property rect highlightedRect: highlightedSegment
@@ -37,15 +37,6 @@ Item {
     readonly property int highlightedIndex: {
         const index = highlightedID === "" ? -1 : layout.indexOf(highlightedID)
         return index >= 0 && segments.count > index && segments.itemAt(index) ? index : -1
-    }
-
-    // One segment as the layout model's rows describe it.
-    component Segment: Item {
-        required property string itemId
-        required property var item
-        required property real offset
-        required property real length
-        required property string timeState
     }
 
     SegmentBarModel {
@@ -71,7 +62,7 @@ Item {
         id: segments
         model: layout
 
-        Segment {
+        SegmentBarSegment {
             id: segment
 
             readonly property color tint: timeState === "overdue" ? Theme.overdue : Theme.categoryColor(item.category)
