@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
@@ -82,6 +81,9 @@ Item {
         }
     }
 
+    // The panes are components a Loader makes; they read the view by its id. Qt 6.4 cannot bind
+    // them to this file (`pragma ComponentBehavior: Bound`: "Cannot instantiate bound component
+    // outside its creation context"), so qmllint calls those reads unqualified; each is marked.
     Component {
         id: todayPane
 
@@ -98,7 +100,7 @@ Item {
                 DayHero {
                     objectName: "hero"
                     Layout.fillWidth: true
-                    dayModel: frameModel
+                    dayModel: frameModel // qmllint disable unqualified
                 }
 
                 DayTimeline {
@@ -123,7 +125,7 @@ Item {
         id: placeholderPane
 
         Item {
-            readonly property bool carded: dayView.pane === "routines" || dayView.pane === "settings"
+            readonly property bool carded: dayView.pane === "routines" || dayView.pane === "settings" // qmllint disable unqualified
                                            || dayView.pane === "checkIn" || dayView.pane === "onboarding"
 
             InnerCard {
@@ -135,15 +137,15 @@ Item {
             PanePlaceholder {
                 objectName: "placeholderPane"
                 anchors.fill: parent
-                visible: dayView.pane !== "settings"
-                pane: dayView.pane
+                visible: dayView.pane !== "settings" // qmllint disable unqualified
+                pane: dayView.pane // qmllint disable unqualified
             }
             Loader {
                 objectName: "settingsPane"
                 anchors.fill: parent
                 anchors.margins: 1
                 clip: true
-                active: dayView.pane === "settings"
+                active: dayView.pane === "settings" // qmllint disable unqualified
                 sourceComponent: SettingsPlaceholder {}
             }
         }
