@@ -17,16 +17,32 @@
 #include <memory>
 #include <optional>
 
+class AppBlocker;
 class AppState;
+class AttachmentActions;
+class AttachmentIntake;
+class ApplicationDirectory;
 class AppUpdater;
+class DesktopEntryIndex;
+class FeierabendStatus;
+class OverlayController;
+class OverlayWindows;
+class ToolDetector;
+class TransitionEngine;
+class WindowSystem;
 class Clock;
+class CalendarStore;
 class DailyBackup;
+class EventKitSource;
 class JSONStore;
 class LLMClient;
 class LLMProviders;
 class ApplicationIcon;
 class MainWindowModel;
 class Navigation;
+class PlannerService;
+class PortalFolderChooser;
+class QuickInputEstimator;
 class Motion;
 class QNetworkAccessManager;
 class QQmlEngine;
@@ -34,6 +50,7 @@ class QSettings;
 class SampleInstaller;
 class SecretStore;
 class Texts;
+class TimerSource;
 class YarvoClient;
 
 class AppServices : public QObject
@@ -55,6 +72,10 @@ public:
         // The zone of the user's days, asked again at each tick so a change of the system's zone
         // is followed while the program runs; tests name theirs.
         std::function<QTimeZone()> timeZone = [] { return QTimeZone::systemTimeZone(); };
+        // The desktop's window system; none means the X11 one (which says why it cannot watch
+        // other applications in a Wayland session or without a display). It must outlive the
+        // services.
+        WindowSystem *windowSystem = nullptr;
     };
 
     AppServices(TestSwitches switches, Config config, QObject *parent = nullptr);
@@ -69,13 +90,21 @@ public:
     AppUpdater &updater() { return *m_updater; }
     SecretStore &secrets() { return *m_secrets; }
     YarvoClient &yarvo() { return *m_yarvo; }
+    PlannerService &planner() { return *m_planner; }
     const ApplicationIcon &icon() const { return *m_icon; }
     AppState &state() { return *m_state; }
     Texts &texts() { return *m_texts; }
     Motion &motion() { return *m_motion; }
+    WindowSystem &windowSystem() { return *m_windowSystem; }
+    OverlayController &overlay() { return *m_overlay; }
+    OverlayWindows &overlayWindows() { return *m_overlayWindows; }
+    AppBlocker &blocker() { return *m_blocker; }
+    FeierabendStatus &feierabendStatus() { return *m_feierabendStatus; }
+    TransitionEngine &engine() { return *m_engine; }
     DailyBackup &dailyBackup() { return *m_backup; }
     // The sample days of a demonstration; none outside sample mode.
     SampleInstaller *sampleInstaller() { return m_sampleInstaller.get(); }
+    AttachmentIntake &attachmentIntake() { return *m_attachmentIntake; }
     bool clockRunning() const { return m_clock.isActive(); }
     // The one language-model router every feature asks: the user's providers in the settings'
     // order, each with its key from the keyring.
@@ -104,6 +133,7 @@ private:
     void startClock();
     // The sample day of a demonstration, written into the in-memory state as if it were 10:40.
     void installSampleDay();
+    void makeTransitions();
 
     TestSwitches m_switches;
     Config m_config;
@@ -127,6 +157,23 @@ private:
     std::unique_ptr<DailyBackup> m_backup;
     std::unique_ptr<SampleInstaller> m_sampleInstaller;
     std::unique_ptr<LLMProviders> m_llmProviders;
+    std::unique_ptr<DesktopEntryIndex> m_applications;
+    std::unique_ptr<WindowSystem> m_ownWindowSystem;
+    WindowSystem *m_windowSystem = nullptr;
+    std::unique_ptr<ToolDetector> m_tools;
+    std::unique_ptr<OverlayWindows> m_overlayWindows;
+    std::unique_ptr<OverlayController> m_overlay;
+    std::unique_ptr<AppBlocker> m_blocker;
+    std::unique_ptr<FeierabendStatus> m_feierabendStatus;
+    std::unique_ptr<TransitionEngine> m_engine;
+    std::unique_ptr<TimerSource> m_timers;
+    std::unique_ptr<PortalFolderChooser> m_folderChooser;
+    std::unique_ptr<CalendarStore> m_calendarStore;
+    std::unique_ptr<EventKitSource> m_eventKit;
+    std::unique_ptr<PlannerService> m_planner;
+    std::shared_ptr<QuickInputEstimator> m_quickInputEstimator;
+    std::unique_ptr<AttachmentIntake> m_attachmentIntake;
+    std::unique_ptr<AttachmentActions> m_attachmentActions;
     QTimer m_clock;
     QList<std::function<void()>> m_shutdownSteps;
 };

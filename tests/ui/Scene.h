@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace Scenes {
@@ -49,9 +50,13 @@ class Scene
 {
 public:
     // A scene file of tests/ui/scenes whose root is an Item; it becomes the window's content.
-    explicit Scene(const QString &file, QSize size = { 360, 240 })
+    // `handOver` adds what the scene's types take from the engine beyond the texts and motion.
+    explicit Scene(
+        const QString &file, QSize size = { 360, 240 }, const std::function<void(EngineObjects &)> &handOver = {})
     {
         EngineObjects::of(m_engine).set(&m_texts).set(&m_motion);
+        if (handOver)
+            handOver(EngineObjects::of(m_engine));
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(
             &m_engine, QUrl::fromLocalFile(QStringLiteral(KOLVEXA_SOURCE_DIR "/tests/ui/scenes/") + file));

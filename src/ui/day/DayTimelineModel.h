@@ -14,7 +14,7 @@
 //   tooltip (the goal the item counts towards), glow (lit by the replan glow), doneLabel and
 //   tomorrowLabel (accessibility labels).
 
-#include "day/DaySurfaceModel.h"
+#include "kit/DaySurfaceModel.h"
 #include "dayview/DayTimelineGeometry.h"
 #include "kit/RowModel.h"
 

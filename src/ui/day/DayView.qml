@@ -4,6 +4,7 @@ import Kolvexa.Kit
 import Kolvexa.Shell
 import Kolvexa.Settings
 import Kolvexa.Day
+import Kolvexa.CheckIn
 
 // The whole content of the day window: the top bar, the navigation column with the areas of the
 // application, the day's sources and the mascot, and one pane. It is the only place that decides
@@ -28,6 +29,7 @@ Item {
         texts: Texts.source
         pane: dayView.pane
         settingsSection: MainWindowModel.settingsSection
+        hotKeyRegistered: MainWindowModel.hotKeyRegistered
     }
 
     DayViewActions {
@@ -76,7 +78,7 @@ Item {
                 objectName: "pane"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                sourceComponent: dayView.pane === "today" ? todayPane : placeholderPane
+                sourceComponent: dayView.pane === "today" ? todayPane : dayView.pane === "inbox" ? inboxPane : placeholderPane
             }
         }
     }
@@ -119,6 +121,14 @@ Item {
         }
     }
 
+    Component {
+        id: inboxPane
+
+        PlannerLogView {
+            objectName: "plannerLog"
+        }
+    }
+
     // The other areas are hosted here as they come; until then each shows its name, on a card
     // where the pane is carded.
     Component {
@@ -126,7 +136,7 @@ Item {
 
         Item {
             readonly property bool carded: dayView.pane === "routines" || dayView.pane === "settings" // qmllint disable unqualified
-                                           || dayView.pane === "checkIn" || dayView.pane === "onboarding"
+                                           || dayView.pane === "onboarding"
 
             InnerCard {
                 anchors.fill: parent
@@ -137,8 +147,17 @@ Item {
             PanePlaceholder {
                 objectName: "placeholderPane"
                 anchors.fill: parent
-                visible: dayView.pane !== "settings" // qmllint disable unqualified
+                visible: dayView.pane !== "settings" && dayView.pane !== "checkIn" // qmllint disable unqualified
                 pane: dayView.pane // qmllint disable unqualified
+            }
+            // A fresh form each time the pane opens: leaving it forgets the answers.
+            Loader {
+                objectName: "checkInPane"
+                anchors.fill: parent
+                active: dayView.pane === "checkIn"
+                sourceComponent: CheckInView {
+                    onFinished: MainWindowModel.pane = "today"
+                }
             }
             Loader {
                 objectName: "settingsPane"
