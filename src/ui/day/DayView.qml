@@ -154,7 +154,7 @@ Item {
             Loader {
                 objectName: "checkInPane"
                 anchors.fill: parent
-                active: dayView.pane === "checkIn"
+                active: dayView.pane === "checkIn" // qmllint disable unqualified
                 sourceComponent: CheckInView {
                     onFinished: MainWindowModel.pane = "today"
                 }
