@@ -10,7 +10,7 @@ import Kolvexa.CheckIn
 Item {
     id: bar
 
-    required property Item view
+    required property DayViewActions actions
     required property DayViewModel dayModel
 
     RowLayout {
@@ -33,7 +33,7 @@ Item {
             Layout.fillWidth: true
             Layout.maximumWidth: 460
             Layout.preferredHeight: 40
-            view: bar.view
+            actions: bar.actions
             dayModel: bar.dayModel
         }
 
@@ -72,7 +72,7 @@ Item {
                         color: Theme.ink
                     }
                 }
-                onClicked: bar.view.showPane("settings")
+                onClicked: bar.actions.showPane("settings")
             }
         }
     }

@@ -15,7 +15,7 @@ Item {
     objectName: "dayView"
 
     // The quick-add field's text; it lives as long as the day view and survives pane switches.
-    property string quickText: ""
+    property alias quickText: viewActions.quickText
     readonly property string pane: MainWindowModel.pane
     readonly property bool onboarding: pane === "onboarding"
 
@@ -32,15 +32,9 @@ Item {
         hotKeyRegistered: MainWindowModel.hotKeyRegistered
     }
 
-    // Tries the text and clears the field only when the state took it as a task.
-    function submitQuickAdd() {
-        if (frameModel.submitQuickAdd(quickText))
-            quickText = ""
-    }
-
-    function showPane(name) {
-        if (MainWindowModel.pane !== name)
-            MainWindowModel.pane = name
+    DayViewActions {
+        id: viewActions
+        model: frameModel
     }
 
     DayBackdrop {
@@ -61,7 +55,7 @@ Item {
             Layout.preferredHeight: 46
             opacity: dayView.onboarding ? 0 : 1
             enabled: !dayView.onboarding
-            view: dayView
+            actions: viewActions
             dayModel: frameModel
         }
 
@@ -75,7 +69,7 @@ Item {
                 visible: !dayView.onboarding
                 Layout.preferredWidth: 220
                 Layout.fillHeight: true
-                view: dayView
+                actions: viewActions
                 dayModel: frameModel
             }
 
@@ -89,6 +83,9 @@ Item {
         }
     }
 
+    // The panes are components a Loader makes; they read the view by its id. Qt 6.4 cannot bind
+    // them to this file (`pragma ComponentBehavior: Bound`: "Cannot instantiate bound component
+    // outside its creation context"), so qmllint calls those reads unqualified; each is marked.
     Component {
         id: todayPane
 
@@ -105,7 +102,7 @@ Item {
                 DayHero {
                     objectName: "hero"
                     Layout.fillWidth: true
-                    dayModel: frameModel
+                    dayModel: frameModel // qmllint disable unqualified
                 }
 
                 DayTimeline {
@@ -138,7 +135,7 @@ Item {
         id: placeholderPane
 
         Item {
-            readonly property bool carded: dayView.pane === "routines" || dayView.pane === "settings"
+            readonly property bool carded: dayView.pane === "routines" || dayView.pane === "settings" // qmllint disable unqualified
                                            || dayView.pane === "onboarding"
 
             InnerCard {
@@ -150,14 +147,14 @@ Item {
             PanePlaceholder {
                 objectName: "placeholderPane"
                 anchors.fill: parent
-                visible: dayView.pane !== "settings" && dayView.pane !== "checkIn"
-                pane: dayView.pane
+                visible: dayView.pane !== "settings" && dayView.pane !== "checkIn" // qmllint disable unqualified
+                pane: dayView.pane // qmllint disable unqualified
             }
             // A fresh form each time the pane opens: leaving it forgets the answers.
             Loader {
                 objectName: "checkInPane"
                 anchors.fill: parent
-                active: dayView.pane === "checkIn"
+                active: dayView.pane === "checkIn" // qmllint disable unqualified
                 sourceComponent: CheckInView {
                     onFinished: MainWindowModel.pane = "today"
                 }
@@ -167,7 +164,7 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 1
                 clip: true
-                active: dayView.pane === "settings"
+                active: dayView.pane === "settings" // qmllint disable unqualified
                 sourceComponent: SettingsPlaceholder {}
             }
         }
