@@ -23,9 +23,8 @@ Item {
 
     function openPopover() {
         const corner = chip.mapToGlobal(chip.width / 2, chip.height)
-        const screen = chip.Window.window ? chip.Window.window.screen : null
-        const left = screen ? screen.virtualX : 0
-        const right = screen ? left + screen.desktopAvailableWidth : 100000
+        const left = chip.Screen.virtualX
+        const right = chip.Screen.desktopAvailableWidth > 0 ? left + chip.Screen.desktopAvailableWidth : 100000
         popover.x = Math.max(left, Math.min(corner.x - popover.width / 2, right - popover.width))
         popover.y = corner.y + 6
         popover.transientParent = chip.Window.window
@@ -69,6 +68,7 @@ Item {
     }
 
     MouseArea {
+        id: reportIcon
         objectName: "reportSickIcon"
         visible: chipModel.content === "reportIcon"
         anchors.fill: parent
@@ -85,7 +85,7 @@ Item {
             color: Theme.inkDim
         }
         PlainToolTip {
-            visible: parent.containsMouse
+            visible: reportIcon.containsMouse
             text: Texts.L("health.action.sick")
         }
     }

@@ -14,10 +14,13 @@ Window {
     flags: Qt.Popup | Qt.FramelessWindowHint
     color: Theme.panel
     width: 440
-    height: content.item ? content.item.implicitHeight : 200
+    height: content.item ? content.implicitHeight : 200
 
     onActiveChanged: if (!active && visible) popover.close()
 
+    // Qt 6.4 refuses to make a Loader's component bound to this file (`pragma ComponentBehavior:
+    // Bound`: "Cannot instantiate bound component outside its creation context"), so qmllint calls
+    // the component's reads of this window unqualified; each is marked.
     Loader {
         id: content
         anchors.fill: parent
@@ -30,7 +33,7 @@ Window {
                 objectName: "healthPopoverModel"
                 state: AppState
                 texts: Texts.source
-                onApplied: popover.close()
+                onApplied: popover.close() // qmllint disable unqualified
             }
 
             RowLayout {

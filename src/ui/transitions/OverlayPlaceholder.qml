@@ -1,13 +1,16 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
+import Kolvexa.Transitions
 
 // A full-screen screen until the screens of each kind are drawn: the screen's kind, its
 // countdown, a field for a reason where the screen asks for one, and one button per action.
 Rectangle {
     id: screen
 
-    property QtObject screenModel
+    property OverlayScreenModel screenModel
 
     objectName: "overlayScreen"
     color: Theme.backdrop

@@ -11,12 +11,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
 class OverlayScreenModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The overlay windows make one per screen.")
     // "blockStart", "escalation", "postponeLimit", "sittingGuard", "checkout", "checkIn",
     // "feierabend" or "whyPrompt".
     Q_PROPERTY(QString kind READ kind CONSTANT)

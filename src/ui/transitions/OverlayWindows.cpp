@@ -113,7 +113,7 @@ QQuickWindow *OverlayWindows::makeWindow(QScreen *screen, const ScreenSpec &spec
         delete window;
         return nullptr;
     }
-    item->setProperty("screenModel", QVariant::fromValue(static_cast<QObject *>(model)));
+    item->setProperty("screenModel", QVariant::fromValue(model));
     component.completeCreate();
     item->setParent(window);
     item->setParentItem(window->contentItem());

@@ -5,6 +5,7 @@
 // bring the Feierabend screen back). Both are the instances the composition root handed over.
 
 #include "transitions/FeierabendStatus.h"
+#include "transitions/OverlayClock.h"
 #include "transitions/TransitionEngine.h"
 
 #include <QtQml/qqml.h>
@@ -32,4 +33,12 @@ struct TransitionEngineForeign
 
 public:
     static TransitionEngine *create(QQmlEngine *, QJSEngine *engine);
+};
+
+// A screen's countdown, as the screens' views read it.
+struct OverlayClockForeign
+{
+    Q_GADGET
+    QML_FOREIGN(OverlayClock)
+    QML_ANONYMOUS
 };
