@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "PlannerDays.h"
+#include "SimulatedClock.h"
 #include "checkin/CheckInForm.h"
 #include "model/DayKey.h"
 #include "state/AppState.h"
@@ -15,25 +16,12 @@
 
 namespace {
 
-class FixedClock : public Clock
-{
-public:
-    explicit FixedClock(QDateTime now)
-        : m_now(std::move(now))
-    { }
-    QDateTime now() const override { return m_now; }
-    qint64 monotonicMs() const override { return 0; }
-
-private:
-    QDateTime m_now;
-};
-
 struct Form
 {
     Form(int routines, int tasks, int events)
     {
         const PlannerInput day = PlannerDays::makeDay(routines, tasks, events);
-        clock = std::make_unique<FixedClock>(day.now);
+        clock = std::make_unique<SimulatedClock>(day.now);
         state = std::make_unique<AppState>(
             nullptr, *clock, day.calendar, AppState::Options {}, CoreTexts::germanDefault, UiTexts {});
         StoredState document = state->snapshot();
@@ -59,7 +47,7 @@ struct Form
         return CheckInForm::changeCount(rows, state->plan().items);
     }
 
-    std::unique_ptr<FixedClock> clock;
+    std::unique_ptr<SimulatedClock> clock;
     std::unique_ptr<AppState> state;
     CheckInForm::Values values;
     QString today;

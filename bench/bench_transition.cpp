@@ -105,7 +105,7 @@ void evaluateDenseDay(benchmark::State &state)
 class QuietHost : public OverlayHost
 {
 public:
-    void show(const ScreenSpec &, OverlayClock *, const std::function<void()> &) override { }
+    void show(const ScreenContent &, OverlayClock *, const std::function<void()> &) override { }
     void clear() override { }
 };
 

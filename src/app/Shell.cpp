@@ -134,7 +134,7 @@ void Shell::startTestScenes()
     m_preview = std::make_unique<ToolWindow>(
         *m_engine, [&texts = m_services->texts()] { return texts.L(u"engines.preview.window"_s); }, QSizeF(1440, 900),
         false, false);
-    m_services->engine().setShowPreview([this](const ScreenSpec &screen) { showPreview(screen); });
+    m_services->engine().setShowPreview([this](const ScreenContent &screen) { showPreview(screen); });
     m_sceneRunner = std::make_unique<SceneRunner>(*m_services);
     TestHook::Handlers handlers;
     handlers.pane = [this](const std::optional<QString> &pane) {
@@ -164,7 +164,7 @@ void Shell::setTestClock(const std::optional<QString> &clock)
     m_services->state().setNow(m_services->now());
 }
 
-void Shell::showPreview(const ScreenSpec &screen)
+void Shell::showPreview(const ScreenContent &screen)
 {
     if (m_previewScreen)
         m_previewScreen->deleteLater();

@@ -5,7 +5,7 @@
 // signals.
 
 #include "AppServices.h"
-#include "transitions/ScreenSpec.h"
+#include "transitions/ScreenContent.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -61,7 +61,7 @@ private:
     // The hook and the launch scenes of a dry run.
     void startTestScenes();
     void setTestClock(const std::optional<QString> &clock);
-    void showPreview(const ScreenSpec &screen);
+    void showPreview(const ScreenContent &screen);
 
     QGuiApplication &m_app;
     Options m_options;

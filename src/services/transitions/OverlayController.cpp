@@ -22,7 +22,7 @@ OverlayController::~OverlayController()
     delete m_clock;
 }
 
-void OverlayController::present(std::optional<int> seconds, PlainAction escape, PlainAction onEnd, ScreenSpec screen)
+void OverlayController::present(std::optional<int> seconds, PlainAction escape, PlainAction onEnd, ScreenContent screen)
 {
     hide();
     m_clock = new OverlayClock(seconds, this);

@@ -6,7 +6,7 @@
 // about what it shows: the host draws the screen it is given.
 
 #include "transitions/OverlayClock.h"
-#include "transitions/ScreenSpec.h"
+#include "transitions/ScreenContent.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,7 +29,7 @@ public:
 
     // Shows `screen` everywhere after closing what was shown (its end callback runs first).
     // `seconds` none: no countdown; the screen stays until hidden or replaced.
-    void present(std::optional<int> seconds, PlainAction escape, PlainAction onEnd, ScreenSpec screen);
+    void present(std::optional<int> seconds, PlainAction escape, PlainAction onEnd, ScreenContent screen);
     // Closes what is shown and runs its end callback once; nothing when nothing is shown.
     void hide();
     // The block-start screen of one item with a countdown, for scenes: Escape closes it from the
@@ -39,7 +39,7 @@ public:
     bool isShowing() const { return m_clock != nullptr; }
     // The clock of what is shown; none while nothing is.
     OverlayClock *clock() const { return m_clock; }
-    const std::optional<ScreenSpec> &screen() const { return m_screen; }
+    const std::optional<ScreenContent> &screen() const { return m_screen; }
 
     // What the key window's Escape does: runs the escape callback of what is shown now.
     void escape();
@@ -53,7 +53,7 @@ private:
     OverlayHost &m_host;
     const bool m_suppressed;
     QPointer<OverlayClock> m_clock;
-    std::optional<ScreenSpec> m_screen;
+    std::optional<ScreenContent> m_screen;
     PlainAction m_escape;
     PlainAction m_onEnd;
     QTimer m_countdown;

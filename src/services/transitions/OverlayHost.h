@@ -4,7 +4,7 @@
 // one under the pointer with the keyboard. The controller decides what is shown and for how
 // long; the host only draws it, and says when the screens changed so it is drawn anew.
 
-#include "transitions/ScreenSpec.h"
+#include "transitions/ScreenContent.h"
 
 #include <QObject>
 
@@ -21,7 +21,7 @@ public:
 
     // Replaces whatever is shown with one window per screen showing `screen` with `clock`.
     // `escape` runs when the user presses Escape on the window with the keyboard.
-    virtual void show(const ScreenSpec &screen, OverlayClock *clock, const std::function<void()> &escape) = 0;
+    virtual void show(const ScreenContent &screen, OverlayClock *clock, const std::function<void()> &escape) = 0;
     // Closes every window.
     virtual void clear() = 0;
 

@@ -277,7 +277,7 @@ void TransitionEngine::away(const QString &itemID)
     tick();
 }
 
-void TransitionEngine::presentCheckIn(PlainAction escape, PlainAction onEnd, ScreenSpec content)
+void TransitionEngine::presentCheckIn(PlainAction escape, PlainAction onEnd, ScreenContent content)
 {
     if (m_presented || m_status.lock())
         return;

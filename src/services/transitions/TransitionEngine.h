@@ -11,7 +11,7 @@
 #include "pill/StatusPill.h"
 #include "planner/TextLookup.h"
 #include "transitions/OverlayRequest.h"
-#include "transitions/ScreenSpec.h"
+#include "transitions/ScreenContent.h"
 #include "transitions/ScreenTimeAccumulator.h"
 #include "transitions/SittingTracker.h"
 #include "transitions/TransitionDecision.h"
@@ -62,7 +62,7 @@ public:
         // The hand-off coordinator: the break block that runs now or comes next.
         std::function<void(const std::optional<PlanItem> &block, const QDateTime &now)> syncHandoffBlock;
         // Shows a screen in the preview window of a dry run.
-        std::function<void(const ScreenSpec &screen)> showPreview;
+        std::function<void(const ScreenContent &screen)> showPreview;
         TextLookup texts = CoreTexts::germanDefault;
     };
 
@@ -109,7 +109,7 @@ public:
     void imAway();
     void away(const QString &itemID);
     // Shows the daily check-in, unless a screen of the engine is up or the evening lock holds.
-    void presentCheckIn(PlainAction escape, PlainAction onEnd, ScreenSpec content);
+    void presentCheckIn(PlainAction escape, PlainAction onEnd, ScreenContent content);
     // Lets the closed Feierabend screen come back on the next tick.
     Q_INVOKABLE void reopenFeierabend();
 
@@ -136,7 +136,10 @@ public:
     void previewCheckout();
     void previewFeierabend(bool showSaved);
     // Where the previews are shown; the views set it once they exist.
-    void setShowPreview(std::function<void(const ScreenSpec &screen)> show) { m_hooks.showPreview = std::move(show); }
+    void setShowPreview(std::function<void(const ScreenContent &screen)> show)
+    {
+        m_hooks.showPreview = std::move(show);
+    }
 
     // The hand-off flow's answer to the postpone-limit screen's hand-over.
     std::function<void(const PlanItem &)> onHandToAgent;
@@ -156,12 +159,12 @@ private:
     void apply(const TransitionDecision &decision, const DaySettings &settings);
     void present(const OverlayRequest &request);
     void show(OverlayRequest::Kind kind, int priority, std::optional<int> seconds, PlainAction escape,
-        PlainAction onEnd, ScreenSpec screen);
-    ScreenSpec blockStartScreen(const BlockStartInfo &info);
-    ScreenSpec sittingGuardScreen(const SittingInfo &info);
-    ScreenSpec checkoutScreen(bool canExtend);
-    ScreenSpec feierabendScreen(const FeierabendInfo &info);
-    ScreenSpec whyPromptScreen();
+        PlainAction onEnd, ScreenContent screen);
+    ScreenContent blockStartScreen(const BlockStartInfo &info);
+    ScreenContent sittingGuardScreen(const SittingInfo &info);
+    ScreenContent checkoutScreen(bool canExtend);
+    ScreenContent feierabendScreen(const FeierabendInfo &info);
+    ScreenContent whyPromptScreen();
     FeierabendActions feierabendActions();
     // Hides the screen, keeps the memory and decides again at once.
     void closeAndTick();

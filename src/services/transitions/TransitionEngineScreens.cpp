@@ -27,7 +27,7 @@ constexpr int demoSeconds = 12;
 } // namespace
 
 void TransitionEngine::show(OverlayRequest::Kind kind, int priority, std::optional<int> seconds, PlainAction escape,
-    PlainAction onEnd, ScreenSpec screen)
+    PlainAction onEnd, ScreenContent screen)
 {
     const quint64 token = ++m_lastToken;
     QPointer<TransitionEngine> self(this);
@@ -109,14 +109,14 @@ void TransitionEngine::present(const OverlayRequest &request)
         show(kind, priority, std::nullopt, {}, {}, feierabendScreen(*feierabend));
     } else if (std::holds_alternative<OverlayRequest::WhyPrompt>(request.payload)) {
         m_memory.whyAskedAt = now;
-        ScreenSpec screen = whyPromptScreen();
+        ScreenContent screen = whyPromptScreen();
         const PlainAction close = std::get<Screen::WhyPrompt>(screen).actions.close;
         show(kind, priority, whyPromptSeconds, close, {}, std::move(screen));
     }
     persist();
 }
 
-ScreenSpec TransitionEngine::blockStartScreen(const BlockStartInfo &info)
+ScreenContent TransitionEngine::blockStartScreen(const BlockStartInfo &info)
 {
     Screen::BlockStart screen;
     screen.info = info;
@@ -140,7 +140,7 @@ ScreenSpec TransitionEngine::blockStartScreen(const BlockStartInfo &info)
     return screen;
 }
 
-ScreenSpec TransitionEngine::sittingGuardScreen(const SittingInfo &info)
+ScreenContent TransitionEngine::sittingGuardScreen(const SittingInfo &info)
 {
     Screen::SittingGuard screen;
     screen.info = info;
@@ -164,7 +164,7 @@ ScreenSpec TransitionEngine::sittingGuardScreen(const SittingInfo &info)
     return screen;
 }
 
-ScreenSpec TransitionEngine::checkoutScreen(bool canExtend)
+ScreenContent TransitionEngine::checkoutScreen(bool canExtend)
 {
     Screen::Ritual screen;
     screen.kind = Screen::Ritual::Kind::Checkout;
@@ -202,7 +202,7 @@ FeierabendActions TransitionEngine::feierabendActions()
     return actions;
 }
 
-ScreenSpec TransitionEngine::feierabendScreen(const FeierabendInfo &info)
+ScreenContent TransitionEngine::feierabendScreen(const FeierabendInfo &info)
 {
     Screen::Feierabend screen;
     screen.info = info;
@@ -211,7 +211,7 @@ ScreenSpec TransitionEngine::feierabendScreen(const FeierabendInfo &info)
     return screen;
 }
 
-ScreenSpec TransitionEngine::whyPromptScreen()
+ScreenContent TransitionEngine::whyPromptScreen()
 {
     Screen::WhyPrompt screen;
     screen.jokersRemaining = std::max(m_state.settings().jokersPerDay - jokersUsed(m_clock.now()), 0);

@@ -12,7 +12,7 @@ template<class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 } // namespace
 
-OverlayScreenModel::OverlayScreenModel(const ScreenSpec &screen, OverlayClock *clock, QObject *parent)
+OverlayScreenModel::OverlayScreenModel(const ScreenContent &screen, OverlayClock *clock, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
 {

@@ -5,7 +5,7 @@
 // screens of each kind are drawn from it by the views.
 
 #include "transitions/OverlayClock.h"
-#include "transitions/ScreenSpec.h"
+#include "transitions/ScreenContent.h"
 
 #include <QHash>
 #include <QObject>
@@ -32,7 +32,7 @@ class OverlayScreenModel : public QObject
     Q_PROPERTY(bool rejected READ rejected NOTIFY rejectedChanged)
 
 public:
-    OverlayScreenModel(const ScreenSpec &screen, OverlayClock *clock, QObject *parent = nullptr);
+    OverlayScreenModel(const ScreenContent &screen, OverlayClock *clock, QObject *parent = nullptr);
 
     QString kind() const { return m_kind; }
     OverlayClock *clock() const { return m_clock; }

@@ -72,7 +72,7 @@ void OverlayWindows::watchScreen(QScreen *screen)
     connect(screen, &QScreen::geometryChanged, this, &OverlayHost::screensChanged);
 }
 
-void OverlayWindows::show(const ScreenSpec &screen, OverlayClock *clock, const std::function<void()> &escape)
+void OverlayWindows::show(const ScreenContent &screen, OverlayClock *clock, const std::function<void()> &escape)
 {
     clear();
     if (!m_engine)
@@ -97,14 +97,14 @@ void OverlayWindows::show(const ScreenSpec &screen, OverlayClock *clock, const s
     m_windowSystem.activate(key, 0);
 }
 
-QQuickWindow *OverlayWindows::makeWindow(QScreen *screen, const ScreenSpec &spec, OverlayClock *clock)
+QQuickWindow *OverlayWindows::makeWindow(QScreen *screen, const ScreenContent &content, OverlayClock *clock)
 {
     QQmlComponent component(m_engine);
     component.setData(
         "import Kolvexa.Transitions\nOverlayPlaceholder {}\n", QUrl(u"qrc:/kolvexa/OverlayWindows.qml"_s));
     auto *window = new QQuickWindow();
     window->setColor(Qt::transparent);
-    auto *model = new OverlayScreenModel(spec, clock, window);
+    auto *model = new OverlayScreenModel(content, clock, window);
     QObject *root = component.beginCreate(m_engine->rootContext());
     auto *item = qobject_cast<QQuickItem *>(root);
     if (!item) {

@@ -26,13 +26,13 @@ public:
     // The engine that builds the views; nothing is drawn before it is set.
     void setEngine(QQmlEngine *engine);
 
-    void show(const ScreenSpec &screen, OverlayClock *clock, const std::function<void()> &escape) override;
+    void show(const ScreenContent &screen, OverlayClock *clock, const std::function<void()> &escape) override;
     void clear() override;
 
     const QList<QPointer<QQuickWindow>> &windows() const { return m_windows; }
 
 private:
-    QQuickWindow *makeWindow(QScreen *screen, const ScreenSpec &spec, OverlayClock *clock);
+    QQuickWindow *makeWindow(QScreen *screen, const ScreenContent &content, OverlayClock *clock);
     void watchScreen(QScreen *screen);
 
     WindowSystem &m_windowSystem;

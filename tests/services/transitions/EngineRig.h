@@ -21,7 +21,7 @@
 class FakeOverlayHost : public OverlayHost
 {
 public:
-    void show(const ScreenSpec &shown, OverlayClock *shownClock, const std::function<void()> &shownEscape) override
+    void show(const ScreenContent &shown, OverlayClock *shownClock, const std::function<void()> &shownEscape) override
     {
         screen = shown;
         clock = shownClock;
@@ -37,7 +37,7 @@ public:
 
     template<typename T> T *as() { return screen ? std::get_if<T>(&*screen) : nullptr; }
 
-    std::optional<ScreenSpec> screen;
+    std::optional<ScreenContent> screen;
     OverlayClock *clock = nullptr;
     std::function<void()> escape;
     int shows = 0;

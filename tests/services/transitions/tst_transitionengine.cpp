@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ScreenSpec checkInScreen()
+ScreenContent checkInScreen()
 {
     Screen::Ritual screen;
     screen.kind = Screen::Ritual::Kind::CheckIn;

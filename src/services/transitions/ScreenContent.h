@@ -145,5 +145,5 @@ struct WhyPrompt
 
 } // namespace Screen
 
-using ScreenSpec = std::variant<Screen::BlockStart, Screen::Escalation, Screen::PostponeLimit, Screen::SittingGuard,
+using ScreenContent = std::variant<Screen::BlockStart, Screen::Escalation, Screen::PostponeLimit, Screen::SittingGuard,
     Screen::Ritual, Screen::Feierabend, Screen::WhyPrompt>;
