@@ -122,7 +122,7 @@ Qt::DropAction AttachmentIntake::load(
 
     const QPointer<QObject> target(receiver);
     for (auto &job : jobs) {
-        QtConcurrent::run(std::move(job)).then(this, [target, add, files](const std::optional<Attachment> &made) {
+        const auto deliver = [target, add, files](const std::optional<Attachment> &made) {
             if (!made)
                 return;
             if (target) {
@@ -131,6 +131,12 @@ Qt::DropAction AttachmentIntake::load(
                 // Nobody will ever reference this copy, so nothing would ever delete it.
                 files.remove({ made->location });
             }
+        };
+        // A job that is done before the continuation is attached would run it right here, inside
+        // the drop; going through the event loop keeps every delivery after this call returned.
+        QtConcurrent::run(std::move(job)).then(this, [this, deliver](const std::optional<Attachment> &made) {
+            QMetaObject::invokeMethod(
+                this, [deliver, made] { deliver(made); }, Qt::QueuedConnection);
         });
     }
     return Qt::CopyAction;
