@@ -166,10 +166,10 @@ int main(int argc, char **argv)
     idle(seconds * 1000);
     const double cpuAfter = cpuSeconds() - afterStart;
 
-    std::printf("key press to first frame: cold %.1f ms, warm median %.1f ms (20)\n", pressed.first(),
-        median(pressed.mid(1)));
-    std::printf("toggle to first frame: cold %.1f ms, warm median %.1f ms (20)\n", toggled.first(),
-        median(toggled.mid(1)));
+    std::printf(
+        "key press to first frame: cold %.1f ms, warm median %.1f ms (20)\n", pressed.first(), median(pressed.mid(1)));
+    std::printf(
+        "toggle to first frame: cold %.1f ms, warm median %.1f ms (20)\n", toggled.first(), median(toggled.mid(1)));
     std::printf("%d s idle before the first press: CPU %.3f s (%.4f %% of a core)\n", seconds, cpuBefore,
         100.0 * cpuBefore / seconds);
     std::printf("%d s idle after the panel closed: CPU %.3f s (%.4f %% of a core), panel %s\n", seconds, cpuAfter,

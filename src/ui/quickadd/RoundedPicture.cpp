@@ -31,9 +31,8 @@ QImage coverPicture(const QString &path, QSize size)
     const QImage read = reader.read();
     if (read.isNull())
         return {};
-    const QImage covering = read.size() == size
-        ? read
-        : read.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage covering
+        = read.size() == size ? read : read.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     const QRect middle(QPoint((covering.width() - size.width()) / 2, (covering.height() - size.height()) / 2), size);
     return covering.copy(middle).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

@@ -7,6 +7,7 @@
 // worker thread, at the size it is shown.
 
 #include <QImage>
+#include <QQmlEngine>
 #include <QQuickPaintedItem>
 #include <QString>
 

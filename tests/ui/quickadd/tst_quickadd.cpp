@@ -315,7 +315,8 @@ private Q_SLOTS:
         QVERIFY(near(shot.pixelColor(card.center()), blue));
         QVERIFY(near(shot.pixelColor(card.left() + 12, card.top() + 12), blue));
         for (const QPoint corner : { card.topLeft(), card.topRight(), card.bottomLeft(), card.bottomRight() }) {
-            const QPoint inside = corner + QPoint(corner.x() == card.left() ? 1 : -1, corner.y() == card.top() ? 1 : -1);
+            const QPoint inside
+                = corner + QPoint(corner.x() == card.left() ? 1 : -1, corner.y() == card.top() ? 1 : -1);
             QVERIFY(near(shot.pixelColor(inside), QColor(0x0B, 0x0D, 0x14)));
         }
 
