@@ -1,6 +1,6 @@
 #include "AppServices.h"
 
-#include "dbus/PortalFolderChooser.h"
+#include "dbus/PortalFileChooser.h"
 #include "handoffs/ToolDetector.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
@@ -126,11 +126,17 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     m_state->setQuickInputEstimator(
         [estimator = m_quickInputEstimator](QString text) { return estimator->estimate(std::move(text)); });
 
+    m_fileChooser = std::make_unique<PortalFileChooser>(QDBusConnection::sessionBus());
     AttachmentIntake::Options intake;
     intake.files = m_state->attachmentFiles();
     intake.pastedImageName = [texts = m_texts.get()] { return texts->L(u"attachment.pastedImage"_s); };
     intake.openUrl = m_config.openUrl ? m_config.openUrl : [](const QUrl &url) { QDesktopServices::openUrl(url); };
     intake.sessionBus = [] { return QDBusConnection::sessionBus(); };
+    intake.chooseFiles = [chooser = m_fileChooser.get(), texts = m_texts.get()](bool images) {
+        if (!images)
+            return chooser->chooseFiles(texts->L(u"attachment.choose"_s), std::nullopt);
+        return chooser->chooseFiles(texts->L(u"attachment.choose.images"_s), texts->L(u"attachment.kind.image"_s));
+    };
     m_attachmentIntake = std::make_unique<AttachmentIntake>(std::move(intake), *m_timeSource);
     m_attachmentActions = std::make_unique<AttachmentActions>(*m_attachmentIntake);
 
@@ -138,10 +144,9 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     // day's views, not the sources.
     const Clock *plainClock = m_config.clock ? m_config.clock : m_systemClock.get();
     m_timers = std::make_unique<QtTimerSource>();
-    m_folderChooser = std::make_unique<PortalFolderChooser>(QDBusConnection::sessionBus());
-    m_calendarStore = std::make_unique<VdirCalendarStore>(*m_userDefaults, *plainClock,
-        [chooser = m_folderChooser.get(), texts = m_texts.get()](CalendarStore::Kind kind) {
-            return chooser->choose(texts->lookup(u"Sources"_s,
+    m_calendarStore = std::make_unique<VdirCalendarStore>(
+        *m_userDefaults, *plainClock, [chooser = m_fileChooser.get(), texts = m_texts.get()](CalendarStore::Kind kind) {
+            return chooser->chooseFolder(texts->lookup(u"Sources"_s,
                 kind == CalendarStore::Kind::Events ? u"source.choose.events"_s : u"source.choose.todos"_s));
         });
     m_eventKit = std::make_unique<EventKitSource>(*m_calendarStore);

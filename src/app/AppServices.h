@@ -41,7 +41,7 @@ class ApplicationIcon;
 class MainWindowModel;
 class Navigation;
 class PlannerService;
-class PortalFolderChooser;
+class PortalFileChooser;
 class QuickInputEstimator;
 class Motion;
 class QNetworkAccessManager;
@@ -167,7 +167,7 @@ private:
     std::unique_ptr<FeierabendStatus> m_feierabendStatus;
     std::unique_ptr<TransitionEngine> m_engine;
     std::unique_ptr<TimerSource> m_timers;
-    std::unique_ptr<PortalFolderChooser> m_folderChooser;
+    std::unique_ptr<PortalFileChooser> m_fileChooser;
     std::unique_ptr<CalendarStore> m_calendarStore;
     std::unique_ptr<EventKitSource> m_eventKit;
     std::unique_ptr<PlannerService> m_planner;
