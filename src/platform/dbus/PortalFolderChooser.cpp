@@ -1,9 +1,7 @@
 #include "dbus/PortalFolderChooser.h"
 
-#include <QCoroDBusPendingCall>
-#include <QCoroSignal>
 #include <QDBusMessage>
-#include <QPointer>
+#include <QDBusPendingCallWatcher>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +18,11 @@ PortalFolderChooser::PortalFolderChooser(QDBusConnection bus, QObject *parent)
     , m_bus(std::move(bus))
 { }
 
+PortalFolderChooser::~PortalFolderChooser()
+{
+    m_lifeline.end();
+}
+
 QCoro::Task<std::optional<QString>> PortalFolderChooser::choose(QString title)
 {
     // The request's object path is known before the call (from our own token), so the answer
@@ -35,23 +38,31 @@ QCoro::Task<std::optional<QString>> PortalFolderChooser::choose(QString title)
         portalService, portalPath, u"org.freedesktop.portal.FileChooser"_s, u"OpenFile"_s);
     const QVariantMap options { { u"handle_token"_s, token }, { u"directory"_s, true }, { u"modal"_s, true } };
     call << QString() << title << options;
-    QPointer<PortalFolderChooser> self(this);
-    const QDBusMessage reply = co_await m_bus.asyncCall(call);
-    if (!self)
+    const Lifeline::Token life = m_lifeline.token();
+    const auto replied = m_lifeline.wait<QDBusMessage>();
+    // A child of the chooser: when the chooser goes first, the lifeline's end settles the wait.
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, replied] {
+        watcher->deleteLater();
+        replied->set(watcher->reply());
+    });
+    const std::optional<QDBusMessage> reply = co_await *replied;
+    if (!reply || !life.isAlive())
         co_return std::nullopt;
-    if (reply.type() != QDBusMessage::ReplyMessage) {
+    if (reply->type() != QDBusMessage::ReplyMessage) {
         m_bus.disconnect(portalService, requestPath, u"org.freedesktop.portal.Request"_s, u"Response"_s, this,
             SLOT(onResponse(uint, QVariantMap)));
         co_return std::nullopt;
     }
-    const auto answer = co_await qCoro(this, &PortalFolderChooser::answered);
-    if (!self)
+    const auto answered = m_lifeline.wait<Answer>();
+    m_waiting.push_back(answered);
+    const std::optional<Answer> answer = co_await *answered;
+    if (!answer || !life.isAlive())
         co_return std::nullopt;
     m_bus.disconnect(portalService, requestPath, u"org.freedesktop.portal.Request"_s, u"Response"_s, this,
         SLOT(onResponse(uint, QVariantMap)));
-    const auto [response, results] = answer;
-    const QStringList uris = results.value(u"uris"_s).toStringList();
-    if (response != 0 || uris.isEmpty())
+    const QStringList uris = answer->results.value(u"uris"_s).toStringList();
+    if (answer->response != 0 || uris.isEmpty())
         co_return std::nullopt;
     const QUrl url(uris.first());
     if (!url.isLocalFile())
@@ -61,5 +72,7 @@ QCoro::Task<std::optional<QString>> PortalFolderChooser::choose(QString title)
 
 void PortalFolderChooser::onResponse(uint response, const QVariantMap &results)
 {
-    Q_EMIT answered(response, results);
+    const std::vector<std::shared_ptr<Eventual<Answer>>> waiting = std::exchange(m_waiting, {});
+    for (const auto &question : waiting)
+        question->set(Answer { response, results });
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 // Asks the user for a folder through the desktop portal's file chooser
-// (org.freedesktop.portal.FileChooser), which also works inside a sandbox.
+// (org.freedesktop.portal.FileChooser), which also works inside a sandbox. The chooser may go
+// while it waits for the portal: the question then ends as cancelled.
+
+#include "support/Lifeline.h"
 
 #include <QCoroTask>
 #include <QDBusConnection>
@@ -9,7 +12,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 class PortalFolderChooser : public QObject
 {
@@ -17,17 +22,24 @@ class PortalFolderChooser : public QObject
 
 public:
     explicit PortalFolderChooser(QDBusConnection bus, QObject *parent = nullptr);
+    ~PortalFolderChooser() override;
 
     // The chosen folder's path; nothing when the user cancelled or no portal answered.
     QCoro::Task<std::optional<QString>> choose(QString title);
-
-Q_SIGNALS:
-    void answered(uint response, const QVariantMap &results);
 
 private Q_SLOTS:
     void onResponse(uint response, const QVariantMap &results);
 
 private:
+    struct Answer
+    {
+        uint response = 0;
+        QVariantMap results;
+    };
+
     QDBusConnection m_bus;
     quint64 m_requests = 0;
+    // The questions waiting for the portal's answer.
+    std::vector<std::shared_ptr<Eventual<Answer>>> m_waiting;
+    Lifeline m_lifeline;
 };
