@@ -253,9 +253,7 @@ void AppServices::start()
     startClock();
     // The sidebar and the window reserver start before the planner; the transition engine, the
     // hand-off flow, quick add and the weather service after it, in this order, as they arrive.
-    // The planner does not pull on its own yet: a pass that still awaits the keyring when the
-    // services go would resume into freed objects. Its passes run on request until they can
-    // outlive a teardown.
+    m_planner->start();
     m_engine->start();
     m_updater->start();
     if (m_switches.sampleMode())

@@ -2,6 +2,7 @@
 #include "model/DayKey.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/MainWindowModel.h"
+#include "sources/PlannerService.h"
 #include "state/AppState.h"
 
 #include <QDBusConnection>
@@ -215,6 +216,9 @@ private Q_SLOTS:
         m_shell.reset();
         m_shell = ShellFixture::start({ u"-kolvexaSampleData"_s, u"yes"_s });
         QVERIFY(m_shell);
+        // A normal run pulls the sources at start and replans; the state is compared after that.
+        QTRY_VERIFY(m_shell->services().planner().status().lastRun.has_value());
+        QTRY_VERIFY(!m_shell->services().planner().running());
         const StoredState before = m_shell->services().state().snapshot();
         const QString pane = probe(u"pane"_s);
         // when

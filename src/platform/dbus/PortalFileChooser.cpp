@@ -1,12 +1,12 @@
 #include "dbus/PortalFileChooser.h"
 
-#include <QCoroDBusPendingCall>
-#include <QCoroSignal>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QPointer>
+#include <QDBusPendingCallWatcher>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +77,11 @@ PortalFileChooser::PortalFileChooser(QDBusConnection bus, QObject *parent)
     qDBusRegisterMetaType<QList<Filter>>();
 }
 
+PortalFileChooser::~PortalFileChooser()
+{
+    m_lifeline.end();
+}
+
 QCoro::Task<std::optional<QString>> PortalFileChooser::chooseFolder(QString title)
 {
     QVariantMap options;
@@ -124,10 +129,18 @@ QCoro::Task<QList<QUrl>> PortalFileChooser::open(QString title, QVariantMap opti
     options.insert(u"handle_token"_s, token);
     options.insert(u"modal"_s, true);
     call << QString() << title << options;
-    QPointer<PortalFileChooser> self(this);
-    const QDBusMessage reply = co_await m_bus.asyncCall(call);
-    if (!self)
+    const Lifeline::Token life = m_lifeline.token();
+    const auto replied = m_lifeline.wait<QDBusMessage>();
+    // A child of the chooser: when the chooser goes first, the lifeline's end settles the wait.
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, replied] {
+        watcher->deleteLater();
+        replied->set(watcher->reply());
+    });
+    const std::optional<QDBusMessage> answeredCall = co_await *replied;
+    if (!answeredCall || !life.isAlive())
         co_return {};
+    const QDBusMessage &reply = *answeredCall;
     if (reply.type() != QDBusMessage::ReplyMessage) {
         listen(request, false);
         co_return {};
@@ -141,8 +154,10 @@ QCoro::Task<QList<QUrl>> PortalFileChooser::open(QString title, QVariantMap opti
 
     // Every open dialog hears every answer; each waits for its own, which may have come already.
     while (!m_answers.contains(request) && !m_answers.contains(handle)) {
-        co_await qCoro(this, &PortalFileChooser::answered);
-        if (!self)
+        const auto heard = m_lifeline.wait<bool>();
+        m_waiting.push_back(heard);
+        const std::optional<bool> next = co_await *heard;
+        if (!next || !life.isAlive())
             co_return {};
     }
     listen(request, false);
@@ -164,5 +179,7 @@ QCoro::Task<QList<QUrl>> PortalFileChooser::open(QString title, QVariantMap opti
 void PortalFileChooser::onResponse(uint response, const QVariantMap &results, const QDBusMessage &message)
 {
     m_answers.insert(message.path(), { response, results });
-    Q_EMIT answered();
+    const std::vector<std::shared_ptr<Eventual<bool>>> waiting = std::exchange(m_waiting, {});
+    for (const auto &dialog : waiting)
+        dialog->set(true);
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 // The planner's source for the user's calendars (events of today and tomorrow as fixed items)
-// and to-do lists (open to-dos as tasks), over the platform's calendar store.
+// and to-do lists (open to-dos as tasks), over the platform's calendar store. It may go while
+// one of its reads is under way: the read then ends as an I/O failure without touching it.
 
 #include "CalendarStore.h"
 #include "model/Enums.h"
 #include "model/OpenTask.h"
 #include "model/PlanItem.h"
 #include "support/Calendar.h"
+#include "support/Lifeline.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -49,4 +51,5 @@ public:
 
 private:
     CalendarStore &m_store;
+    Lifeline m_lifeline;
 };
