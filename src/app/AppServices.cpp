@@ -1,5 +1,6 @@
 #include "AppServices.h"
 
+#include "checkin/CheckInPresenter.h"
 #include "dbus/PortalFileChooser.h"
 #include "handoffs/ToolDetector.h"
 #include "kit/EngineObjects.h"
@@ -172,6 +173,7 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
 AppServices::~AppServices()
 {
     // The engine's screens and the blocker go before the window system they use.
+    m_checkInPresenter.reset();
     m_engine.reset();
     m_overlay.reset();
     m_overlayWindows.reset();
@@ -218,7 +220,22 @@ void AppServices::makeTransitions()
     engine.hooks.texts = [texts = m_texts.get()](const QString &key, const QString &germanDefault) {
         return texts->lookup(u"Core"_s, key, {}, germanDefault);
     };
+    // The presenter is made right after the engine that wakes it.
+    engine.hooks.userShowedUp = [this] {
+        if (m_checkInPresenter)
+            m_checkInPresenter->userShowedUp();
+    };
     m_engine = std::make_unique<TransitionEngine>(std::move(engine));
+
+    CheckInPresenter::Options presenter;
+    presenter.state = m_state.get();
+    presenter.clock = m_timeSource;
+    presenter.engine = m_engine.get();
+    presenter.overlay = m_overlay.get();
+    presenter.status = m_feierabendStatus.get();
+    presenter.windowModel = m_windowModel.get();
+    presenter.navigation = m_navigation.get();
+    m_checkInPresenter = std::make_unique<CheckInPresenter>(presenter);
 }
 
 std::shared_ptr<LLMClient> AppServices::llmRouter() const
@@ -258,6 +275,8 @@ void AppServices::start()
     m_updater->start();
     if (m_switches.sampleMode())
         installSampleDay();
+    // Last, so the engine's first tick, which runs at once, brings no ritual into the start.
+    m_checkInPresenter->start();
 }
 
 void AppServices::installSampleDay()
