@@ -46,13 +46,21 @@ QString BlockStartModel::subtitle() const
 {
     const PlanItem &item = m_screen.info.item;
     const auto minutes = qint64(item.duration / 60);
-    const QString base = m_context.engines(u"engines.start.duration %lld %@"_s, { minutes, m_context.time(endOf(item)) });
+    const QString base
+        = m_context.engines(u"engines.start.duration %lld %@"_s, { minutes, m_context.time(endOf(item)) });
     QString slogan;
     switch (item.category) {
-    case Category::Body: slogan = m_context.engines(u"engines.slogan.body"_s); break;
-    case Category::Family: slogan = m_context.engines(u"engines.slogan.family"_s); break;
-    case Category::Pause: slogan = m_context.engines(u"engines.slogan.pause"_s); break;
-    default: return base;
+    case Category::Body:
+        slogan = m_context.engines(u"engines.slogan.body"_s);
+        break;
+    case Category::Family:
+        slogan = m_context.engines(u"engines.slogan.family"_s);
+        break;
+    case Category::Pause:
+        slogan = m_context.engines(u"engines.slogan.pause"_s);
+        break;
+    default:
+        return base;
     }
     return base + u" \u00b7 "_s + slogan;
 }
@@ -110,9 +118,12 @@ QString BlockStartModel::resolution() const
     if (!m_resolution)
         return {};
     switch (*m_resolution) {
-    case Resolution::Done: return u"done"_s;
-    case Resolution::Tomorrow: return u"tomorrow"_s;
-    case Resolution::Replanned: return u"replanned"_s;
+    case Resolution::Done:
+        return u"done"_s;
+    case Resolution::Tomorrow:
+        return u"tomorrow"_s;
+    case Resolution::Replanned:
+        return u"replanned"_s;
     }
     return {};
 }
@@ -122,9 +133,12 @@ QString BlockStartModel::resolvedText() const
     if (!m_resolution)
         return {};
     switch (*m_resolution) {
-    case Resolution::Done: return m_context.engines(u"engines.start.resolved.done"_s);
-    case Resolution::Tomorrow: return m_context.engines(u"engines.start.resolved.tomorrow"_s);
-    case Resolution::Replanned: return m_context.engines(u"engines.start.resolved.replanned"_s);
+    case Resolution::Done:
+        return m_context.engines(u"engines.start.resolved.done"_s);
+    case Resolution::Tomorrow:
+        return m_context.engines(u"engines.start.resolved.tomorrow"_s);
+    case Resolution::Replanned:
+        return m_context.engines(u"engines.start.resolved.replanned"_s);
     }
     return {};
 }

@@ -17,7 +17,6 @@ class BlockStartModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The overlay makes one per screen.")
-    Q_PROPERTY(OverlayClock *clock READ clock CONSTANT)
     Q_PROPERTY(QString category READ category CONSTANT) // raw name, for the tint
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(bool mustDo READ mustDo CONSTANT)

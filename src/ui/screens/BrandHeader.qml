@@ -35,9 +35,6 @@ RowLayout {
         text: header.trailing
         font.pixelSize: 28
         font.weight: Font.DemiBold
-        font.features: {
-            "tnum": 1
-        }
         color: header.color
         textFormat: Text.PlainText
     }

@@ -16,7 +16,6 @@ class EscalationModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The overlay makes one per screen.")
-    Q_PROPERTY(OverlayClock *clock READ clock CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     // The "still" line with the time now; drawn again each second.
     Q_PROPERTY(QString stillLine READ stillLine NOTIFY clockChanged)

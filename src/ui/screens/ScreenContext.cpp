@@ -1,5 +1,6 @@
 #include "screens/ScreenContext.h"
 
+#include "Clock.h"
 #include "kit/Texts.h"
 #include "screens/EngineTime.h"
 #include "state/AppState.h"

@@ -4,6 +4,8 @@
 // time zone, the clock and the goals. Without a state (as in some view tests) the machine's
 // zone and clock stand in and there are no goals.
 
+#include "ApplicationDirectory.h"
+
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
@@ -16,6 +18,8 @@ struct ScreenContext
 {
     const Texts *texts = nullptr;
     QPointer<AppState> state;
+    // The installed applications, to name them; none: by their identifiers.
+    QPointer<const ApplicationDirectory> applications;
 
     // A time of day as the screens write it.
     QString time(const QDateTime &instant) const;

@@ -20,6 +20,8 @@ struct ScreenView
 namespace ScreenViews {
 
 // The model is made a child of `parent`; the engine's objects give it the texts and the state.
-ScreenView make(const ScreenContent &screen, OverlayClock *clock, QQmlEngine &engine, QObject *parent);
+// `translucent`: a compositor blends the windows with what lies behind them.
+ScreenView make(
+    const ScreenContent &screen, OverlayClock *clock, QQmlEngine &engine, bool translucent, QObject *parent);
 
 } // namespace ScreenViews

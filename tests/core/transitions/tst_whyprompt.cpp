@@ -85,22 +85,23 @@ private Q_SLOTS:
         QTest::newRow("nothing planned") << QList<PlanItem>() << QList<Routine>() << 1080 << u"Kurs"_s
                                          << text(u"21:05, Feierabend since 18:00"_s, u"- (empty)"_s, u"- (none)"_s,
                                                 u"Kurs"_s);
-        QTest::newRow("last minute of the day") << QList<PlanItem>() << QList<Routine>() << 1439 << u"x"_s
-                                                << text(u"21:05, Feierabend since 23:59"_s, u"- (empty)"_s,
-                                                       u"- (none)"_s, u"x"_s);
+        QTest::newRow("last minute of the day")
+            << QList<PlanItem>() << QList<Routine>() << 1439 << u"x"_s
+            << text(u"21:05, Feierabend since 23:59"_s, u"- (empty)"_s, u"- (none)"_s, u"x"_s);
         // A work end after midnight is stored past a day's minutes and read on the clock.
-        QTest::newRow("work end after midnight") << QList<PlanItem>() << QList<Routine>() << 1500 << u"x"_s
-                                                 << text(u"21:05, Feierabend since 01:00"_s, u"- (empty)"_s,
-                                                        u"- (none)"_s, u"x"_s);
+        QTest::newRow("work end after midnight")
+            << QList<PlanItem>() << QList<Routine>() << 1500 << u"x"_s
+            << text(u"21:05, Feierabend since 01:00"_s, u"- (empty)"_s, u"- (none)"_s, u"x"_s);
 
         const QList<PlanItem> plan { item(u"late"_s, u"Night walk"_s, at(23, 30), 60, Category::Body),
-            item(u"b"_s, u"Second at nine"_s, at(9, 0), 30), item(u"skip"_s, u"Skipped"_s, at(8, 0), 30,
-                                                                 Category::Focus, ItemStatus::Skipped),
+            item(u"b"_s, u"Second at nine"_s, at(9, 0), 30),
+            item(u"skip"_s, u"Skipped"_s, at(8, 0), 30, Category::Focus, ItemStatus::Skipped),
             item(u"rest:1"_s, u"Rest"_s, at(10, 0), 15), item(u"other"_s, u"Tomorrow"_s, at(9, 0, 15), 30),
             item(u"a"_s, u"Write offer"_s, at(9, 0), 90, Category::Sales, ItemStatus::Done, true) };
         // 14 March 2025 is a Friday: weekday 6.
         const QList<Routine> routines { routine(u"Every day"_s, {}), routine(u"Off"_s, {}, false),
-            routine(u"Fridays"_s, { 6 }), routine(u"Mondays"_s, { 2 }), routine(u"Every second Friday"_s, { 6 }, true, 2) };
+            routine(u"Fridays"_s, { 6 }), routine(u"Mondays"_s, { 2 }),
+            routine(u"Every second Friday"_s, { 6 }, true, 2) };
         QTest::newRow("plan and routines")
             << plan << routines << 1080 << u"Lernen"_s
             << text(u"21:05, Feierabend since 18:00"_s,
@@ -173,7 +174,8 @@ private Q_SLOTS:
         QTest::newRow("two objects") << u"{\"allow\": true, \"minutes\": 10, \"reply\": \"a\"} {\"allow\": false}"_s
                                      << std::optional<WhyVerdict>();
         QTest::newRow("long reply") << u"{\"allow\": false, \"minutes\": 5, \"reply\": \""_s + QString(250, u'x')
-                + u"\", \"extra\": 1}"_s << verdict(false, 5, QString(200, u'x'));
+                + u"\", \"extra\": 1}"_s
+                                    << verdict(false, 5, QString(200, u'x'));
     }
 
     void parseShouldReadTheVerdict()
