@@ -15,26 +15,26 @@ DesignCanvas {
     color: inkDark
 
     // A 760-point disc blurred by about 170 points: the falloff reaches 1100 points across.
-    // Painted 64 points across and scaled up to the glow's size.
+    // Painted 128 points across and scaled up to the glow's size.
     GlowSpot {
-        width: 64
-        height: 64
+        width: 128
+        height: 128
         color: Qt.rgba(1, 0.42, 0.29, 0.3)
         core: 210 / 550
-        x: 720 - 700 - 32
-        y: 450 - 330 - 32
-        scale: 1100 / 64
+        x: 720 - 700 - 64
+        y: 450 - 330 - 64
+        scale: 1100 / 128
     }
 
-    // Painted 64 points across and scaled up to the glow's size.
+    // Painted 128 points across and scaled up to the glow's size.
     GlowSpot {
-        width: 64
-        height: 64
+        width: 128
+        height: 128
         color: Qt.rgba(0.427, 0.29, 1, 0.4)
         core: 220 / 540
-        x: 720 + 700 - 32
-        y: 450 + 350 - 32
-        scale: 1080 / 64
+        x: 720 + 700 - 64
+        y: 450 + 350 - 64
+        scale: 1080 / 128
     }
 
     RoundedSurface {

@@ -52,26 +52,26 @@ DesignCanvas {
         period: 9000
     }
 
-    // Painted 64 points across and scaled up to the glow's size.
+    // Painted 128 points across and scaled up to the glow's size.
     GlowSpot {
-        width: 64
-        height: 64
+        width: 128
+        height: 128
         color: Qt.rgba(1, 0.541, 0.239, 0.35)
         core: 270 / 630
-        x: 720 - 90 - 32
-        y: 450 - 440 - 32
-        scale: 1260 / 64 * (1 + 0.08 * breath.value)
+        x: 720 - 90 - 64
+        y: 450 - 440 - 64
+        scale: 1260 / 128 * (1 + 0.08 * breath.value)
     }
 
-    // Painted 64 points across and scaled up to the glow's size.
+    // Painted 128 points across and scaled up to the glow's size.
     GlowSpot {
-        width: 64
-        height: 64
+        width: 128
+        height: 128
         color: Qt.rgba(0.949, 0.541, 0.698, 0.22)
         core: 180 / 520
-        x: 720 - 570 - 32
-        y: 450 + 400 - 32
-        scale: 1040 / 64 * (1 - 0.06 * breath.value)
+        x: 720 - 570 - 64
+        y: 450 + 400 - 64
+        scale: 1040 / 128 * (1 - 0.06 * breath.value)
     }
 
     RowLayout {

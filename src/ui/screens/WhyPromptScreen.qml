@@ -26,15 +26,15 @@ Item {
         color: Qt.rgba(0x1A / 255, 0x10 / 255, 0x0C / 255, 0.8)
     }
 
-    // Painted 64 points across and scaled up to the glow's size.
+    // Painted 128 points across and scaled up to the glow's size.
     GlowSpot {
-        width: 64
-        height: 64
+        width: 128
+        height: 128
         color: Qt.rgba(1, 0.541, 0.239, 0.18)
         core: 190 / 510
-        x: screen.width / 2 - 32
-        y: screen.height / 2 - 160 - 32
-        scale: 1020 / 64
+        x: screen.width / 2 - 64
+        y: screen.height / 2 - 160 - 64
+        scale: 1020 / 128
     }
 
     RoundedSurface {
