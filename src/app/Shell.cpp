@@ -17,7 +17,8 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSessionManager>
 
@@ -48,6 +49,7 @@ Shell::~Shell()
     m_sceneRunner.reset();
     m_updateMessage.reset();
     m_quickAdd.reset();
+    m_dayWindowRoot.reset();
     m_engine.reset();
 }
 
@@ -65,17 +67,24 @@ std::optional<int> Shell::start()
     }
 
     m_services = std::make_unique<AppServices>(m_options.switches, m_options.config);
-    m_engine = std::make_unique<QQmlApplicationEngine>();
+    // A plain engine, not the application engine: that one brings a file selector that looks for
+    // "+selector" variants beside every file and module it loads. We ship none, and each look is
+    // a search of the compiled-in resources that grows with every QML module, so start-up would
+    // pay for nothing.
+    m_engine = std::make_unique<QQmlEngine>();
     m_services->handOver(*m_engine);
     // Qt 6.4 neither looks for modules under the resource prefix they are compiled into nor loads
     // a type from a module by name. A file inside the module's folder would see the module only
     // as a folder, without its C++ types, so the window is made by a line that imports the module.
     m_engine->addImportPath(u"qrc:/qt/qml"_s);
-    m_engine->loadData("import Kolvexa.Day\nDayWindow {}\n", dayWindowUrl);
-    const auto roots = m_engine->rootObjects();
-    m_dayWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    QQmlComponent dayWindow(m_engine.get());
+    dayWindow.setData("import Kolvexa.Day\nDayWindow {}\n", dayWindowUrl);
+    m_dayWindowRoot.reset(dayWindow.create());
+    m_dayWindow = qobject_cast<QQuickWindow *>(m_dayWindowRoot.get());
     if (!m_dayWindow) {
         qCCritical(lcStartup) << "Kolvexa: the day window could not be made";
+        for (const QQmlError &error : dayWindow.errors())
+            qCCritical(lcStartup).noquote() << error.toString();
         return 1;
     }
 
