@@ -6,6 +6,7 @@
 #include "kit/Texts.h"
 #include "quickadd/QuickAddController.h"
 #include "review/ToolWindow.h"
+#include "screens/ScreenViews.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "state/AppState.h"
@@ -177,11 +178,13 @@ void Shell::showPreview(const ScreenContent &screen)
 {
     if (m_previewScreen)
         m_previewScreen->deleteLater();
-    auto *model = new OverlayScreenModel(screen, nullptr, m_preview.get());
+    // The screen's own view where it has one, without a countdown; else the placeholder.
+    const ScreenView view = ScreenViews::make(screen, nullptr, *m_engine, false, m_preview.get());
+    QObject *model = view.model ? view.model : new OverlayScreenModel(screen, nullptr, m_preview.get());
+    const QUrl url = view.model ? QUrl(u"qrc:/qt/qml/Kolvexa/Screens/"_s + view.component + u".qml"_s) : previewUrl;
     m_previewScreen = model;
-    m_preview->show(false, true, [model] {
-        return ToolWindow::Root { previewUrl,
-            { { u"screenModel"_s, QVariant::fromValue(static_cast<QObject *>(model)) } } };
+    m_preview->show(false, true, [model, url] {
+        return ToolWindow::Root { url, { { u"screenModel"_s, QVariant::fromValue(model) } } };
     });
 }
 
