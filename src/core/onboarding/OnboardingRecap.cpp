@@ -6,22 +6,32 @@ using namespace Qt::StringLiterals;
 
 namespace OnboardingRecap {
 
+namespace {
+
+// The table "Onboarding"; named as the views name its lookup, so the key scan knows the table.
+QString LO(const QString &key, const UiTexts &texts, const QVariantList &arguments)
+{
+    return texts.text(key, arguments);
+}
+
+} // namespace
+
 QList<RecapRow> rows(const OnboardingDraft &draft, const UiTexts &texts)
 {
     using MinuteOfDay::clockText;
     QList<RecapRow> rows {
         { u"sun.max"_s,
-            texts.text(u"onboarding.done.day"_s,
+            LO(u"onboarding.done.day"_s, texts,
                 { clockText(draft.times.wakeDefault), clockText(draft.times.sleepDefault) }) },
         { u"briefcase"_s,
-            texts.text(
-                u"onboarding.done.work"_s, { clockText(draft.times.workStart), clockText(draft.times.workEnd) }) },
-        { u"repeat"_s, texts.text(u"onboarding.done.routines"_s, { draft.addedRoutineCount() }) },
+            LO(u"onboarding.done.work"_s, texts,
+                { clockText(draft.times.workStart), clockText(draft.times.workEnd) }) },
+        { u"repeat"_s, LO(u"onboarding.done.routines"_s, texts, { draft.addedRoutineCount() }) },
     };
     const Goal goal = draft.cleanedGoal();
     if (!goal.title.isEmpty())
-        rows.append({ u"scope"_s, texts.text(u"onboarding.done.goal"_s, { goal.title }) });
-    rows.append({ u"lock"_s, texts.text(u"onboarding.done.apps"_s, { int(draft.appSelection.size()) }) });
+        rows.append({ u"scope"_s, LO(u"onboarding.done.goal"_s, texts, { goal.title }) });
+    rows.append({ u"lock"_s, LO(u"onboarding.done.apps"_s, texts, { int(draft.appSelection.size()) }) });
     return rows;
 }
 
