@@ -51,24 +51,11 @@ Item {
             Item {
                 Layout.fillWidth: true
             }
-            Row {
+            OnboardingProgress {
                 objectName: "stepCapsules"
-                spacing: 6
-                Accessible.role: Accessible.ProgressBar
-                Accessible.name: wizard.progressLabel
-
-                Repeater {
-                    model: wizard.stepCount
-
-                    Rectangle {
-                        required property int index
-
-                        width: index === wizard.stepIndex ? 28 : 14
-                        height: 6
-                        radius: 3
-                        color: index <= wizard.stepIndex ? Theme.accent : Theme.white(0.14)
-                    }
-                }
+                current: wizard.stepIndex
+                count: wizard.stepCount
+                label: wizard.progressLabel
             }
         }
 
@@ -158,32 +145,38 @@ Item {
             }
         }
 
-        RowLayout {
+        // Back at the left; skip beside the main button at the right.
+        Item {
             objectName: "footer"
             Layout.fillWidth: true
-            spacing: 10
+            implicitHeight: 44
 
             GhostButton {
                 objectName: "backButton"
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
                 visible: wizard.backShown
                 implicitHeight: 44
                 text: Texts.LO("onboarding.back")
                 onClicked: wizard.move(-1)
             }
-            Item {
-                Layout.fillWidth: true
-            }
             GhostButton {
                 objectName: "skipButton"
+                anchors.right: mainButton.left
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
                 visible: wizard.skipShown
                 implicitHeight: 44
                 text: Texts.LO("onboarding.skip")
                 onClicked: wizard.skip()
             }
             SolidStyleButton {
+                id: mainButton
                 objectName: "mainButton"
-                implicitWidth: 220
-                implicitHeight: 44
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 220
+                height: 44
                 radius: 13
                 text: wizard.mainTitle
                 onClicked: wizard.proceed()
