@@ -44,7 +44,7 @@ ColumnLayout {
                     objectName: "category." + modelData
                     text: Texts.L("category." + modelData)
                     implicitHeight: 32
-                    implicitWidth: chipLabel.implicitWidth + 28
+                    implicitWidth: implicitContentWidth
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: text
                     Accessible.checked: on
@@ -60,6 +60,7 @@ ColumnLayout {
                     contentItem: Row {
                         spacing: 6
                         leftPadding: 10
+                        rightPadding: 10
 
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
@@ -69,7 +70,6 @@ ColumnLayout {
                             color: Theme.categoryColor(categoryChip.modelData)
                         }
                         Text {
-                            id: chipLabel
                             anchors.verticalCenter: parent.verticalCenter
                             text: categoryChip.text
                             font.pixelSize: 13

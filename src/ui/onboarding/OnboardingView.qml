@@ -191,25 +191,25 @@ Item {
     Component {
         id: timesPage
         OnboardingTimesPage {
-            model: wizard
+            model: wizard // qmllint disable unqualified
         }
     }
     Component {
         id: routinesPage
         OnboardingRoutinesPage {
-            model: wizard
+            model: wizard // qmllint disable unqualified
         }
     }
     Component {
         id: goalPage
         OnboardingGoalPage {
-            model: wizard
+            model: wizard // qmllint disable unqualified
         }
     }
     Component {
         id: appsPage
         OnboardingAppsPage {
-            model: wizard
+            model: wizard // qmllint disable unqualified
         }
     }
     Component {
@@ -219,7 +219,7 @@ Item {
     Component {
         id: donePage
         OnboardingDonePage {
-            model: wizard
+            model: wizard // qmllint disable unqualified
         }
     }
 }
