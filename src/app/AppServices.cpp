@@ -256,6 +256,7 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_feierabendStatus.get())
         .set(m_engine.get())
         .set<ApplicationDirectory>(m_applications.get())
+        .set<WindowSystem>(m_windowSystem)
         .set(m_attachmentActions.get());
     m_overlayWindows->setEngine(&engine);
 }

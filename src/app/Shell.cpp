@@ -194,6 +194,8 @@ void Shell::applyFirstNavigation()
     // run wins over it.
     if (m_services->state().needsOnboarding())
         m_services->windowModel().setPane(DayView::Destination::Onboarding);
+    m_services->windowModel().setOnboardingStep(
+        m_services->switches().dryRunArgument(SwitchName::showOnboarding).value_or(QString()));
     const auto initial = m_services->switches().dryRunArgument(SwitchName::initialPane);
     if (!initial)
         return;

@@ -3,10 +3,12 @@
 // The day window's content over a real state object in memory, filled with the sample days:
 // rendered offscreen with the software backend, with its view models reachable by name.
 
+#include "ApplicationDirectory.h"
 #include "FakeCalendarStore.h"
 #include "FakeSecretStore.h"
 #include "SimulatedClock.h"
 #include "SimulatedTimers.h"
+#include "WindowSystem.h"
 #include "kit/DaySurfaceModel.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
@@ -172,7 +174,9 @@ public:
             .set(m_planner.get())
             .set(&m_texts)
             .set(&m_motion)
-            .set(&m_feierabendStatus);
+            .set(&m_feierabendStatus)
+            .set<WindowSystem>(windowSystem)
+            .set<ApplicationDirectory>(applications);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
         component.setData("import QtQuick\nimport Kolvexa.Day\nimport Kolvexa.CheckIn\n" + object,
@@ -198,6 +202,10 @@ public:
         settle();
         return true;
     }
+
+    // Handed to the engine when set before `show`; none by default.
+    WindowSystem *windowSystem = nullptr;
+    ApplicationDirectory *applications = nullptr;
 
     QQuickWindow *window() const { return m_window.get(); }
     QQmlEngine *engine() const { return m_engine.get(); }

@@ -44,6 +44,7 @@ public:
     // Run on the main thread after every change of the calendars or to-do lists.
     std::function<void()> onChange;
 
+    CalendarStore::Access access(CalendarStore::Kind kind) const { return m_store.access(kind); }
     // Asks once for each switched-on kind whose access is not determined, events first.
     QCoro::Task<void> requestAccessIfNeeded(QSet<ItemSource> disabled);
     QCoro::Task<std::variant<Pull, Failure>> pull(QDateTime now, Calendar calendar, QSet<ItemSource> disabled);
