@@ -3,9 +3,9 @@
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
+#include "screens/RitualModel.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
-#include "transitions/OverlayScreenModel.h"
 #include "transitions/OverlayWindows.h"
 
 #include <QDir>
@@ -321,15 +321,16 @@ private Q_SLOTS:
         QCOMPARE(host.windows().size(), QGuiApplication::screens().size());
         QQuickWindow *window = host.windows().first();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        auto *model = window->findChild<OverlayScreenModel *>();
+        auto *model = qobject_cast<RitualModel *>(host.model());
         QVERIFY(model);
-        QCOMPARE(model->kind(), u"checkIn"_s);
-        QCOMPARE(model->actions(), QStringList({ u"primary"_s, u"secondary"_s, u"adjust"_s }));
-        QVERIFY(!model->clock()->hasTotal());
+        QVERIFY(model->checkIn());
+        QVERIFY(!model->primaryLabel().isEmpty());
+        QVERIFY(!model->secondaryLabel().isEmpty());
+        QVERIFY(!model->adjustLabel().isEmpty());
         window->grabWindow().save(QDir(pictureFolder()).filePath(u"checkin-ritual.png"_s));
 
         // When its primary button is pressed, the check-in is made and the windows go.
-        model->trigger(u"primary"_s);
+        model->primary();
         QVERIFY(rig.checkedInToday());
         QVERIFY(host.windows().isEmpty());
         QVERIFY(!rig.rig->engine->presented());
