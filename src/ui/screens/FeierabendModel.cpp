@@ -27,7 +27,15 @@ FeierabendModel::FeierabendModel(Screen::Feierabend screen, ScreenContext contex
     , m_scan(std::move(scan))
     , m_showSaved(m_screen.showSaved)
     , m_content(m_screen.content)
-{ }
+{
+    // One refresh for the copies on every display, for as long as the screen is up: the model
+    // goes with it.
+    m_refresh.setInterval(std::chrono::seconds(5));
+    connect(&m_refresh, &QTimer::timeout, this, &FeierabendModel::reload);
+    m_refresh.start();
+    // The first gathering once the screen is made, not inside its making.
+    QMetaObject::invokeMethod(this, &FeierabendModel::reload, Qt::QueuedConnection);
+}
 
 void FeierabendModel::setReason(const QString &reason)
 {

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -63,8 +64,9 @@ public:
     Q_INVOKABLE void joker();
     Q_INVOKABLE void emergency();
     Q_INVOKABLE void closeScreen();
-    // Gathers the content again, unless that began less than 4 seconds ago (several displays ask
-    // at nearly the same time). Measured on the monotonic clock, so a clock set back stalls nothing.
+    // Gathers the content again, unless that began less than 4 seconds ago. The model does so
+    // every 5 seconds on its own. Measured on the monotonic clock, so a clock set back stalls
+    // nothing.
     Q_INVOKABLE void reload();
 
 Q_SIGNALS:
@@ -86,4 +88,5 @@ private:
     bool m_showSaved = false;
     FeierabendContent m_content;
     std::optional<qint64> m_loadedAt;
+    QTimer m_refresh;
 };

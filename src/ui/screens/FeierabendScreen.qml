@@ -36,15 +36,6 @@ DesignCanvas {
         textFormat: Text.PlainText
     }
 
-    // Each display's copy asks again every five seconds; the model lets one in four seconds through.
-    Timer {
-        interval: 5000
-        repeat: true
-        running: !!screen.screenModel
-        triggeredOnStart: true
-        onTriggered: screen.screenModel.reload()
-    }
-
     // The glows breathe over nine seconds on the shared slow clock, and stand still under reduce motion.
     Oscillator {
         id: breath
