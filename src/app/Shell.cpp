@@ -10,7 +10,6 @@
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "state/AppState.h"
-#include "transitions/OverlayScreenModel.h"
 #include "transitions/TransitionEngine.h"
 #include "updates/AppUpdater.h"
 
@@ -30,7 +29,6 @@ namespace {
 
 const QUrl dayWindowUrl(u"qrc:/kolvexa/DayRoot.qml"_s);
 const QUrl updateMessageUrl(u"qrc:/qt/qml/Kolvexa/Shell/UpdateAlert.qml"_s);
-const QUrl previewUrl(u"qrc:/qt/qml/Kolvexa/Transitions/OverlayPlaceholder.qml"_s);
 
 } // namespace
 
@@ -178,10 +176,10 @@ void Shell::showPreview(const ScreenContent &screen)
 {
     if (m_previewScreen)
         m_previewScreen->deleteLater();
-    // The screen's own view where it has one, without a countdown; else the placeholder.
+    // The screen's own view, without a countdown.
     const ScreenView view = ScreenViews::make(screen, nullptr, *m_engine, false, m_preview.get());
-    QObject *model = view.model ? view.model : new OverlayScreenModel(screen, nullptr, m_preview.get());
-    const QUrl url = view.model ? QUrl(u"qrc:/qt/qml/Kolvexa/Screens/"_s + view.component + u".qml"_s) : previewUrl;
+    QObject *model = view.model;
+    const QUrl url(u"qrc:/qt/qml/Kolvexa/Screens/"_s + view.component + u".qml"_s);
     m_previewScreen = model;
     m_preview->show(false, true, [model, url] {
         return ToolWindow::Root { url, { { u"screenModel"_s, QVariant::fromValue(model) } } };

@@ -37,6 +37,7 @@ ScreenView make(const ScreenContent &screen, OverlayClock *clock, QQmlEngine &en
         return { new FeierabendModel(*feierabend, context, {}, parent), u"FeierabendScreen"_s };
     if (const auto *why = std::get_if<Screen::WhyPrompt>(&screen))
         return { new WhyPromptModel(*why, context, parent), u"WhyPromptScreen"_s };
+    Q_UNREACHABLE();
     return {};
 }
 

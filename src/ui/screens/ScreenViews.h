@@ -1,7 +1,7 @@
 #pragma once
 
-// Which view draws a screen, and its one model shared by the copies on every display. Kinds
-// without a view of their own yet fall back to the overlay's placeholder (no model here).
+// Which view draws a screen, and its one model shared by the copies on every display. Every kind
+// of screen has its view.
 
 #include "transitions/ScreenContent.h"
 
@@ -13,7 +13,7 @@ class QQmlEngine;
 
 struct ScreenView
 {
-    QObject *model = nullptr; // none: no view of its own
+    QObject *model = nullptr;
     QString component; // the view's type in Kolvexa.Screens
 };
 

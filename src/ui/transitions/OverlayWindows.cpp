@@ -2,7 +2,7 @@
 
 #include "WindowSystem.h"
 #include "screens/ScreenViews.h"
-#include "transitions/OverlayScreenModel.h"
+#include "transitions/OverlayClock.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -85,13 +85,8 @@ void OverlayWindows::show(const ScreenContent &screen, OverlayClock *clock, cons
     if (!m_model || m_modelClock != clock) {
         dropModel();
         const ScreenView view = ScreenViews::make(screen, clock, *m_engine, m_windowSystem.compositing(), this);
-        if (view.model) {
-            m_model = view.model;
-            m_component = u"import Kolvexa.Screens\n"_s + view.component + u" {}\n"_s;
-        } else {
-            m_model = new OverlayScreenModel(screen, clock, this);
-            m_component = u"import Kolvexa.Transitions\nOverlayPlaceholder {}\n"_s;
-        }
+        m_model = view.model;
+        m_component = u"import Kolvexa.Screens\n"_s + view.component + u" {}\n"_s;
         m_modelClock = clock;
     }
     m_escape = escape;
