@@ -115,6 +115,10 @@ DesignCanvas {
         running: !Motion.reduceMotion && screen.visible
         period: 9000
     }
+    // A glow covers most of the screen, so each change of its size redraws nearly all of it. In
+    // twenty-four sizes each way (a few points at the soft edge per step) it changes about five
+    // times a second instead of twenty, and looks the same.
+    readonly property real breathStep: Math.round(breath.value * 24) / 24
 
     // Painted 128 points across and scaled up to the glow's size.
     GlowSpot {
@@ -124,7 +128,7 @@ DesignCanvas {
         core: 270 / 630
         x: 720 - 90 - 64
         y: 450 - 440 - 64
-        scale: 1260 / 128 * (1 + 0.08 * breath.value)
+        scale: 1260 / 128 * (1 + 0.08 * screen.breathStep)
     }
 
     // Painted 128 points across and scaled up to the glow's size.
@@ -135,7 +139,7 @@ DesignCanvas {
         core: 180 / 520
         x: 720 - 570 - 64
         y: 450 + 400 - 64
-        scale: 1040 / 128 * (1 - 0.06 * breath.value)
+        scale: 1040 / 128 * (1 - 0.06 * screen.breathStep)
     }
 
     RowLayout {
@@ -357,7 +361,7 @@ DesignCanvas {
                                 required property int index
                                 Layout.fillWidth: true
                                 Layout.preferredHeight: 50
-                                run: screen.screenModel.running[index]
+                                run: screen.screenModel ? screen.screenModel.running[index] : ({})
                                 ink: screen.ink
                                 soft: screen.soft
                                 accent: screen.sage
@@ -569,7 +573,7 @@ DesignCanvas {
 
                             Rectangle {
                                 required property int index
-                                readonly property var modelData: screen.screenModel.handoffs[index]
+                                readonly property var modelData: screen.screenModel ? screen.screenModel.handoffs[index] : ({})
                                 implicitWidth: chipText.implicitWidth + 24
                                 implicitHeight: 28
                                 Layout.maximumWidth: 220
@@ -582,7 +586,7 @@ DesignCanvas {
                                     anchors.leftMargin: 12
                                     anchors.rightMargin: 12
                                     verticalAlignment: Text.AlignVCenter
-                                    text: parent.modelData.project
+                                    text: parent.modelData.project ?? ""
                                     font.pixelSize: 13
                                     font.weight: Font.DemiBold
                                     color: screen.ink
