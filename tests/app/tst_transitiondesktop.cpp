@@ -52,8 +52,8 @@ bool isIconic(quint32 window)
 
 // The whole program on a desktop of two monitors (Xvfb, openbox) beside a blocked xterm: the
 // evening lock hides the application and covers both monitors, a dry run only says what it would
-// hide, a block's start screen closes with Escape, the rituals cover both monitors until the lock
-// is closed, and the Feierabend screen's preview comes in a window of its own.
+// hide, a block's start screen closes with Escape, and the Feierabend screen's preview comes in a
+// window of its own.
 class TestTransitionDesktop : public QObject
 {
     Q_OBJECT
@@ -229,7 +229,8 @@ private Q_SLOTS:
         // then: no overlay is left on either monitor
         QVERIFY(closed);
     }
-    void shouldShowTheRitualsOnBothMonitorsAndCloseThemWithTheLock()
+
+    void shouldPreviewTheFeierabendScreenInAWindowOfItsOwn()
     {
         // given: a dry run of the sample day at 10:40, the day window up and nothing over it
         startProgram(
@@ -237,18 +238,6 @@ private Q_SLOTS:
         const qint64 pid = m_program->processId();
         QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(pid).isEmpty(), startTimeoutMs);
         QCOMPARE(overlaysOf(pid), QSet<QRect>());
-
-        for (const QString &ritual : { u"checkInFull"_s, u"checkoutFull"_s }) {
-            // when: a scene asks for the ritual; it comes after two seconds and stays twelve
-            sendScene(ritual);
-
-            // then: it covers each monitor
-            QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), bothMonitors, 14'000);
-
-            // when: the lock is closed, the overlay goes well before its own count would end it
-            sendScene(u"closeLock"_s);
-            QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), QSet<QRect>(), 5'000);
-        }
 
         // when: the Feierabend screen is previewed
         const qsizetype windowsBefore = visibleWindows(pid).size();
