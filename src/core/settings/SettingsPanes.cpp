@@ -15,7 +15,8 @@ struct Line
 };
 
 // One line per pane: its section, its name and its view (empty: not built yet). Within a
-// section the lines are in the order the section shows them.
+// section the lines are in the order the section shows them; the sections' own order is that of
+// the list, whatever the order of the lines here.
 constexpr std::array lines {
     Line { SettingsSection::General, "language", "" },
     Line { SettingsSection::General, "daily", "" },
@@ -25,12 +26,14 @@ constexpr std::array lines {
     Line { SettingsSection::DayTimes, "dayTimes", "" },
     Line { SettingsSection::Transitions, "transitions", "" },
     Line { SettingsSection::BlockedApps, "blockedApps", "" },
+    Line { SettingsSection::Sources, "sources", "" },
+
+    Line { SettingsSection::Updates, "updates", "UpdatesSettingsPane" },
+
     Line { SettingsSection::Notifications, "notifications", "" },
     Line { SettingsSection::Ai, "ai", "" },
     Line { SettingsSection::Ai, "handoff", "" },
-    Line { SettingsSection::Sources, "sources", "" },
     Line { SettingsSection::Data, "data", "" },
-    Line { SettingsSection::Updates, "updates", "UpdatesSettingsPane" },
     Line { SettingsSection::About, "about", "" },
 };
 
