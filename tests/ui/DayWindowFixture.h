@@ -132,6 +132,8 @@ public:
     FeierabendStatus &feierabendStatus() { return m_feierabendStatus; }
     FakeCalendarStore &calendarStore() { return m_calendarStore; }
     PlannerService &planner() { return *m_planner; }
+    // The user defaults the views write, in a file of the scene's own folder.
+    QSettings &userDefaults() { return m_settings; }
     QDateTime at(int hour, int minute) const { return m_calendar.instant(sampleDate(), hour * 60 + minute); }
 
     // Writes a sample day into the state with the sample installer; the clock shows the sample's
@@ -184,6 +186,7 @@ public:
             .set(m_navigation.get())
             .set(m_planner.get())
             .set(m_updater.get())
+            .set(&m_settings)
             .set(&m_texts)
             .set(&m_motion)
             .set(&m_feierabendStatus)

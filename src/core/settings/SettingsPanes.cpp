@@ -18,13 +18,13 @@ struct Line
 // section the lines are in the order the section shows them; the sections' own order is that of
 // the list, whatever the order of the lines here.
 constexpr std::array lines {
-    Line { SettingsSection::General, "language", "" },
-    Line { SettingsSection::General, "daily", "" },
+    Line { SettingsSection::General, "language", "SettingsLanguageCard" },
+    Line { SettingsSection::General, "daily", "SettingsDailyCard" },
     Line { SettingsSection::General, "general", "" },
     Line { SettingsSection::General, "weather", "" },
     Line { SettingsSection::Sidebar, "sidebar", "" },
-    Line { SettingsSection::DayTimes, "dayTimes", "" },
-    Line { SettingsSection::Transitions, "transitions", "" },
+    Line { SettingsSection::DayTimes, "dayTimes", "SettingsDayTimesCard" },
+    Line { SettingsSection::Transitions, "transitions", "SettingsTransitionsCard" },
     Line { SettingsSection::BlockedApps, "blockedApps", "" },
     Line { SettingsSection::Sources, "sources", "" },
 
