@@ -6,6 +6,7 @@
 #include "ApplicationDirectory.h"
 #include "FakeCalendarStore.h"
 #include "FakeSecretStore.h"
+#include "LoginItem.h"
 #include "SimulatedClock.h"
 #include "SimulatedTimers.h"
 #include "WindowSystem.h"
@@ -191,7 +192,8 @@ public:
             .set(&m_motion)
             .set(&m_feierabendStatus)
             .set<WindowSystem>(windowSystem)
-            .set<ApplicationDirectory>(applications);
+            .set<ApplicationDirectory>(applications)
+            .set<LoginItem>(loginItem);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
         component.setData("import QtQuick\nimport Kolvexa.Day\nimport Kolvexa.CheckIn\n" + object,
@@ -221,6 +223,7 @@ public:
     // Handed to the engine when set before `show`; none by default.
     WindowSystem *windowSystem = nullptr;
     ApplicationDirectory *applications = nullptr;
+    LoginItem *loginItem = nullptr;
 
     QQuickWindow *window() const { return m_window.get(); }
     QQmlEngine *engine() const { return m_engine.get(); }

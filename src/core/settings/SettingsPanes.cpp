@@ -20,7 +20,7 @@ struct Line
 constexpr std::array lines {
     Line { SettingsSection::General, "language", "SettingsLanguageCard" },
     Line { SettingsSection::General, "daily", "SettingsDailyCard" },
-    Line { SettingsSection::General, "general", "" },
+    Line { SettingsSection::General, "general", "SettingsGeneral" },
     Line { SettingsSection::General, "weather", "" },
     Line { SettingsSection::Sidebar, "sidebar", "" },
     Line { SettingsSection::DayTimes, "dayTimes", "SettingsDayTimesCard" },
