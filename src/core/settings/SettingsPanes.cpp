@@ -25,7 +25,7 @@ constexpr std::array lines {
     Line { SettingsSection::Sidebar, "sidebar", "" },
     Line { SettingsSection::DayTimes, "dayTimes", "SettingsDayTimesCard" },
     Line { SettingsSection::Transitions, "transitions", "SettingsTransitionsCard" },
-    Line { SettingsSection::BlockedApps, "blockedApps", "" },
+    Line { SettingsSection::BlockedApps, "blockedApps", "SettingsBlockedAppsCard" },
     Line { SettingsSection::Sources, "sources", "" },
 
     Line { SettingsSection::Updates, "updates", "UpdatesSettingsPane" },

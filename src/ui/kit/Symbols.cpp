@@ -46,6 +46,7 @@ const QHash<QString, QString> &table()
         { u"lock"_s, u"lock"_s },
         { u"lock.fill"_s, u"lock-fill"_s },
         { u"minus"_s, u"minus"_s },
+        { u"minus.circle"_s, u"minus-circle"_s },
         { u"moon.stars.fill"_s, u"moon-stars-fill"_s },
         { u"photo"_s, u"photo"_s },
         { u"plus"_s, u"plus"_s },

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Kolvexa.Kit
 import Kolvexa.Shell
 
