@@ -14,6 +14,7 @@
 #include "quickadd/QuickInputEstimator.h"
 #include "sample/SampleInstaller.h"
 #include "secrets/Keychain.h"
+#include "settings/LanguageChoice.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
@@ -28,6 +29,7 @@
 #include "system/ProcProcessTable.h"
 #include "system/QtTimerSource.h"
 #include "system/SystemClock.h"
+#include "system/XdgAutostart.h"
 #include "transitions/AppBlocker.h"
 #include "transitions/FeierabendStatus.h"
 #include "transitions/OverlayController.h"
@@ -37,6 +39,7 @@
 #include "vdir/VdirCalendarStore.h"
 #include "x11/X11WindowSystem.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QNetworkAccessManager>
@@ -76,6 +79,9 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     , m_programClock(std::make_unique<ShiftedClock>(*m_systemClock, m_testClock))
     , m_timeSource(m_config.clock ? m_config.clock : m_programClock.get())
 {
+    // The language chosen in the settings takes effect here, before any text is looked up.
+    m_texts->setLanguage(
+        LanguageChoice::fromPreferredLanguages(m_userDefaults->value(QStringLiteral("AppleLanguages")).toStringList()));
     // Sample data lives in memory only: no file is read, and nothing is saved or backed up.
     if (!m_switches.sampleMode())
         m_store = std::make_unique<JSONStore>(JSONStore::defaultPath());
@@ -194,6 +200,8 @@ void AppServices::makeTransitions()
     }
     m_tools
         = std::make_unique<ToolDetector>(m_applications.get(), *m_windowSystem, std::make_shared<ProcProcessTable>());
+    m_loginItem = std::make_unique<XdgAutostart>(
+        XdgAutostart::standardFolder(), QCoreApplication::applicationFilePath(), XdgAutostart::builtInEntry());
     m_overlayWindows = std::make_unique<OverlayWindows>(*m_windowSystem, m_tools->commandLineScan());
     m_overlay = std::make_unique<OverlayController>(
         *m_overlayWindows, m_switches.dryRun() && m_switches.isOn(SwitchName::suppressOverlays));
@@ -259,6 +267,8 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_engine.get())
         .set<ApplicationDirectory>(m_applications.get())
         .set<WindowSystem>(m_windowSystem)
+        .set<LoginItem>(m_loginItem.get())
+        .set(m_userDefaults.get())
         .set(m_attachmentActions.get());
     m_overlayWindows->setEngine(&engine);
 }

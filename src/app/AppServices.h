@@ -29,6 +29,7 @@ class FeierabendStatus;
 class OverlayController;
 class OverlayWindows;
 class ToolDetector;
+class LoginItem;
 class TransitionEngine;
 class WindowSystem;
 class Clock;
@@ -163,6 +164,7 @@ private:
     std::unique_ptr<WindowSystem> m_ownWindowSystem;
     WindowSystem *m_windowSystem = nullptr;
     std::unique_ptr<ToolDetector> m_tools;
+    std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<OverlayWindows> m_overlayWindows;
     std::unique_ptr<OverlayController> m_overlay;
     std::unique_ptr<AppBlocker> m_blocker;

@@ -3,6 +3,7 @@
 // The installed applications, by their desktop-file identifier ("org.gnome.Terminal", "code"):
 // what identifies a running program as one of them, and how to name and draw it.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,14 @@ public:
 
     // The entry whose Exec program is this executable (an absolute, resolved path).
     virtual QString idForExecutable(const QString &path) const = 0;
+
+    // Every application a user can start: entries of the type Application that are neither
+    // hidden nor kept out of menus, named in the given language. None by default.
+    virtual QList<InstalledApplication> applications(const QString &locale) const
+    {
+        Q_UNUSED(locale);
+        return {};
+    }
 
     // Whether the first reading of the entries has finished.
     virtual bool isReady() const = 0;

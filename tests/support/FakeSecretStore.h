@@ -14,7 +14,7 @@ class FakeSecretStore final : public SecretStore
 {
 public:
     QMap<QString, QString> items;
-    std::optional<Failure> failure; // set to make set and lookup fail with it
+    std::optional<Failure> failure; // set to make set, lookup and remove fail with it
     int calls = 0;
     bool holding = false; // lookups wait for `release()`
 
@@ -40,11 +40,13 @@ public:
         co_return Lookup { secret, std::nullopt };
     }
 
-    QCoro::Task<void> remove(QString account) override
+    QCoro::Task<std::optional<Failure>> remove(QString account) override
     {
         ++calls;
+        if (failure)
+            co_return failure;
         items.remove(account);
-        co_return;
+        co_return std::nullopt;
     }
 
     void release()

@@ -89,6 +89,8 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray &text)
             entry.hidden = isTrue(value);
         else if (key == u"NoDisplay"_s)
             entry.noDisplay = isTrue(value);
+        else if (key == u"X-GNOME-Autostart-enabled"_s)
+            entry.autostartEnabled = value != u"false"_s;
     }
     if (type != u"Application"_s && !entry.hidden)
         return std::nullopt;
@@ -131,4 +133,39 @@ QString DesktopEntry::programOf(const QString &exec)
             program += c;
     }
     return {};
+}
+
+QString DesktopEntry::quotedExec(const QString &program)
+{
+    QString quoted = u"\""_s;
+    for (const QChar c : program) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    quoted += u'"';
+    QString value;
+    value.reserve(quoted.size() + 8);
+    for (const QChar c : std::as_const(quoted)) {
+        switch (c.unicode()) {
+        case '\\':
+            value += u"\\\\"_s;
+            break;
+        case '\n':
+            value += u"\\n"_s;
+            break;
+        case '\t':
+            value += u"\\t"_s;
+            break;
+        case '\r':
+            value += u"\\r"_s;
+            break;
+        case '%':
+            value += u"%%"_s;
+            break;
+        default:
+            value += c;
+        }
+    }
+    return value;
 }

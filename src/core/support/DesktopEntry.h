@@ -21,6 +21,8 @@ struct DesktopEntry
     // in folders of lower precedence.
     bool hidden = false;
     bool noDisplay = false;
+    // "X-GNOME-Autostart-enabled=false" switches an autostart entry off without removing it.
+    bool autostartEnabled = true;
 
     friend bool operator==(const DesktopEntry &, const DesktopEntry &) = default;
 
@@ -33,4 +35,8 @@ struct DesktopEntry
 
     // The first word of an Exec value, with its quoting removed.
     static QString programOf(const QString &exec);
+    // The Exec value that runs exactly this program with no arguments: the path in double
+    // quotes with the characters that are special inside them escaped, then escaped again as a
+    // string value, and every "%" doubled so no field code is read into it.
+    static QString quotedExec(const QString &program);
 };

@@ -115,6 +115,15 @@ std::optional<InstalledApplication> DesktopEntryIndex::find(const QString &appId
     return std::nullopt;
 }
 
+QList<InstalledApplication> DesktopEntryIndex::applications(const QString &locale) const
+{
+    QList<InstalledApplication> found;
+    for (auto it = m_index.entries.cbegin(); it != m_index.entries.cend(); ++it)
+        if (!it->hidden && !it->noDisplay)
+            found.append({ it.key(), it->displayName(locale.isEmpty() ? QLocale().name() : locale), it->icon });
+    return found;
+}
+
 QString DesktopEntryIndex::idForWindowClass(const QString &instanceName, const QString &className) const
 {
     for (const QString &name : { className, instanceName }) {

@@ -22,6 +22,7 @@ public:
     std::optional<InstalledApplication> find(const QString &appId, const QString &locale) const override;
     QString idForWindowClass(const QString &instanceName, const QString &className) const override;
     QString idForExecutable(const QString &path) const override;
+    QList<InstalledApplication> applications(const QString &locale) const override;
     bool isReady() const override { return m_ready; }
 
     struct Index

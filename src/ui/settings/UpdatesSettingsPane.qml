@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kolvexa.Kit
 import Kolvexa.Shell
@@ -59,7 +58,7 @@ FormCard {
         }
     }
 
-    CheckBox {
+    CheckToggle {
         objectName: "autoCheckBox"
         text: Texts.LS("settings.updates.autoCheck")
         font.pixelSize: 14
@@ -70,7 +69,7 @@ FormCard {
         }
     }
 
-    CheckBox {
+    CheckToggle {
         objectName: "autoInstallBox"
         text: Texts.LS("settings.updates.autoInstall")
         font.pixelSize: 14

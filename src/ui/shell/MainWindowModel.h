@@ -38,11 +38,14 @@ class MainWindowModel : public QObject
     Q_PROPERTY(bool hotKeyRegistered READ hotKeyRegistered NOTIFY hotKeyRegisteredChanged FINAL)
     // The onboarding page a dry run asked to open on; empty for the first.
     Q_PROPERTY(QString onboardingStep READ onboardingStep NOTIFY onboardingStepChanged FINAL)
+    // A dry run: controls that would change the desktop outside the program do nothing.
+    Q_PROPERTY(bool dryRun READ dryRun CONSTANT FINAL)
 
 public:
     // `settings` keeps the routines tab; in a dry run a changed tab is not stored.
     MainWindowModel(QSettings *settings, bool dryRun, QObject *parent = nullptr);
 
+    bool dryRun() const { return m_dryRun; }
     DayView::Destination pane() const { return m_pane; }
     void setPane(DayView::Destination pane);
     const std::optional<QString> &eventDetailsID() const { return m_eventDetailsID; }

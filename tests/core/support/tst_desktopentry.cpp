@@ -75,6 +75,26 @@ private Q_SLOTS:
         QCOMPARE(DesktopEntry::programOf(exec), program);
     }
 
+    // Quoted for the Exec key: inside double quotes `"`, backtick, `$` and `\` get a backslash,
+    // then the value's own escaping doubles every backslash, and `%` is doubled.
+    void shouldQuoteAProgramForTheExecKey_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << u"/usr/bin/kolvexa"_s << u"\"/usr/bin/kolvexa\""_s;
+        QTest::newRow("space and single quote") << u"/opt/a b/c'd"_s << u"\"/opt/a b/c'd\""_s;
+        QTest::newRow("double quote") << u"/a\"b"_s << u"\"/a\\\\\"b\""_s;
+        QTest::newRow("dollar and backtick") << u"/a$b`c"_s << u"\"/a\\\\$b\\\\`c\""_s;
+        QTest::newRow("backslash") << u"/a\\b"_s << u"\"/a\\\\\\\\b\""_s;
+        QTest::newRow("percent") << u"/a%fb"_s << u"\"/a%%fb\""_s;
+    }
+    void shouldQuoteAProgramForTheExecKey()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, exec);
+        QCOMPARE(DesktopEntry::quotedExec(program), exec);
+    }
+
     void shouldMatchStoredIdentifiersToTheirLinuxCounterparts_data()
     {
         QTest::addColumn<QString>("stored");
