@@ -8,13 +8,14 @@
 #include <vector>
 
 // An in-memory keyring with the real one's rules (an empty value reads as none, removing a
-// missing account is harmless), plus a switch that makes every call fail and a hold that keeps
+// missing account is harmless), plus switches that make calls fail and a hold that keeps
 // lookups waiting until the test lets them go, as a slow keyring does.
 class FakeSecretStore final : public SecretStore
 {
 public:
     QMap<QString, QString> items;
     std::optional<Failure> failure; // set to make set and lookup fail with it
+    std::optional<Failure> removeFailure; // set to make remove fail with it; the item stays
     int calls = 0;
     bool holding = false; // lookups wait for `release()`
 
@@ -40,11 +41,13 @@ public:
         co_return Lookup { secret, std::nullopt };
     }
 
-    QCoro::Task<void> remove(QString account) override
+    QCoro::Task<std::optional<Failure>> remove(QString account) override
     {
         ++calls;
+        if (removeFailure)
+            co_return removeFailure;
         items.remove(account);
-        co_return;
+        co_return std::nullopt;
     }
 
     void release()

@@ -80,11 +80,13 @@ QCoro::Task<SecretStore::Lookup> Keychain::lookup(QString account)
     co_return Lookup { text, std::nullopt };
 }
 
-QCoro::Task<void> Keychain::remove(QString account)
+QCoro::Task<std::optional<SecretStore::Failure>> Keychain::remove(QString account)
 {
     const auto job = makeJob<QKeychain::DeletePasswordJob>(account);
     co_await Finished { job.get() };
-    // A missing item is the usual reason for an error here, and removing is best effort anyway.
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-        qCDebug(lcKeychain) << "removing the secret of" << account << "reported:" << job->errorString();
+    // A missing item is what removing wanted anyway.
+    if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    qCWarning(lcKeychain) << "removing the secret of" << account << "failed:" << job->errorString();
+    co_return failureOf(*job);
 }

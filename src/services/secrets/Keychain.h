@@ -14,5 +14,5 @@ public:
 
     QCoro::Task<std::optional<Failure>> set(QString secret, QString account) override;
     QCoro::Task<Lookup> lookup(QString account) override;
-    QCoro::Task<void> remove(QString account) override;
+    QCoro::Task<std::optional<Failure>> remove(QString account) override;
 };

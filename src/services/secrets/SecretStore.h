@@ -31,6 +31,7 @@ public:
     virtual QCoro::Task<std::optional<Failure>> set(QString secret, QString account) = 0;
     // A missing account is no failure: it gives no secret, and so does an empty stored value.
     virtual QCoro::Task<Lookup> lookup(QString account) = 0;
-    // Removing a missing account is harmless; a failed removal is not reported.
-    virtual QCoro::Task<void> remove(QString account) = 0;
+    // Removing a missing account is no failure. A removal the keyring refused (locked, gone from
+    // the bus) is reported: the secret is still there and still used.
+    virtual QCoro::Task<std::optional<Failure>> remove(QString account) = 0;
 };

@@ -92,8 +92,8 @@ private Q_SLOTS:
     {
         QCOMPARE(QCoro::waitFor(m_store->set(u"gone soon"_s, u"llm-remove"_s)), std::nullopt);
 
-        QCoro::waitFor(m_store->remove(u"llm-remove"_s));
-        QCoro::waitFor(m_store->remove(u"llm-remove"_s));
+        QCOMPARE(QCoro::waitFor(m_store->remove(u"llm-remove"_s)), std::nullopt);
+        QCOMPARE(QCoro::waitFor(m_store->remove(u"llm-remove"_s)), std::nullopt);
 
         const auto lookup = QCoro::waitFor(m_store->lookup(u"llm-remove"_s));
         QVERIFY(!lookup.secret);
@@ -119,14 +119,18 @@ private Q_SLOTS:
         QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(kSecretsName));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"storing the secret of \"llm-nokeyring\" failed"_s));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"reading the secret of \"llm-nokeyring\" failed"_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"removing the secret of \"llm-a\" failed"_s));
 
         const auto failure = QCoro::waitFor(m_store->set(u"plain?"_s, u"llm-nokeyring"_s));
         const auto lookup = QCoro::waitFor(m_store->lookup(u"llm-nokeyring"_s));
+        const auto removal = QCoro::waitFor(m_store->remove(u"llm-a"_s));
 
         QVERIFY(failure);
         QVERIFY(failure->status != 0);
         QVERIFY(lookup.failure);
         QVERIFY(!lookup.secret);
+        // A key the keyring may still hold is not reported as gone.
+        QVERIFY(removal);
         // QtKeychain's plain-text fallback would have written a settings file.
         QDir config(m_dir.filePath(u"config"_s));
         QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
