@@ -14,6 +14,7 @@
 #include "quickadd/QuickInputEstimator.h"
 #include "sample/SampleInstaller.h"
 #include "secrets/Keychain.h"
+#include "settings/SettingsServices.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
@@ -111,6 +112,15 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     m_updater = std::make_unique<AppUpdater>(std::move(updates));
 
     m_secrets = std::make_unique<Keychain>();
+    SettingsServices::Options settingsServices;
+    settingsServices.secrets = m_secrets.get();
+    settingsServices.defaults = m_userDefaults.get();
+    settingsServices.dailyBackup = m_backup.get();
+    settingsServices.version = m_config.version;
+    settingsServices.build = m_config.build;
+    settingsServices.dryRun = m_switches.dryRun();
+    settingsServices.currentDesktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    m_settingsServices = std::make_unique<SettingsServices>(std::move(settingsServices));
     YarvoClient::Options yarvo;
     yarvo.network = m_network.get();
     yarvo.secrets = m_secrets.get();
@@ -257,7 +267,8 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_engine.get())
         .set<ApplicationDirectory>(m_applications.get())
         .set<WindowSystem>(m_windowSystem)
-        .set(m_attachmentActions.get());
+        .set(m_attachmentActions.get())
+        .set(m_settingsServices.get());
     m_overlayWindows->setEngine(&engine);
 }
 

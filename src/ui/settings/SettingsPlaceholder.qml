@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Kolvexa.Kit
 import Kolvexa.Settings
 
-// The settings pane until its sections exist: the updates section, which is ready.
+// The settings pane until its sections exist: the sections that are ready, one below the other.
 Flickable {
     contentHeight: column.implicitHeight + 64
     clip: true
@@ -23,7 +23,19 @@ Flickable {
             textFormat: Text.PlainText
         }
 
+        SettingsAI {
+            Layout.fillWidth: true
+        }
+        DataSettingsPane {
+            Layout.fillWidth: true
+        }
+        SettingsNotifications {
+            Layout.fillWidth: true
+        }
         UpdatesSettingsPane {
+            Layout.fillWidth: true
+        }
+        SettingsAbout {
             Layout.fillWidth: true
         }
     }
