@@ -18,6 +18,7 @@
 #include "model/DayKey.h"
 #include "planner/TextLookup.h"
 #include "sample/SampleInstaller.h"
+#include "settings/SettingsServices.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "sources/EventKitSource.h"
@@ -25,6 +26,7 @@
 #include "sources/YarvoClient.h"
 #include "state/AppState.h"
 #include "transitions/FeierabendStatus.h"
+#include "updates/AppUpdater.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -101,6 +103,16 @@ public:
             return m_texts.lookup(u"Sources"_s, key, arguments);
         };
         m_planner = std::make_unique<PlannerService>(std::move(planner));
+        // No feed: the updates pane shows its off state and nothing goes to the network.
+        AppUpdater::Options updates;
+        updates.dryRun = true;
+        updates.currentVersion = u"1.0"_s;
+        updates.currentBuild = u"1"_s;
+        updates.network = &m_network;
+        updates.settings = &m_settings;
+        updates.now = [this] { return m_clock.now(); };
+        updates.openUrl = [](const QUrl &) {};
+        m_updater = std::make_unique<AppUpdater>(std::move(updates));
         // The scenes are looked at still; a scene that measures motion turns it back on.
         m_motion.setReduceMotion(true);
     }
@@ -172,11 +184,13 @@ public:
             .set(m_windowModel.get())
             .set(m_navigation.get())
             .set(m_planner.get())
+            .set(m_updater.get())
             .set(&m_texts)
             .set(&m_motion)
             .set(&m_feierabendStatus)
             .set<WindowSystem>(windowSystem)
-            .set<ApplicationDirectory>(applications);
+            .set<ApplicationDirectory>(applications)
+            .set(settingsServices);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
         component.setData("import QtQuick\nimport Kolvexa.Day\nimport Kolvexa.CheckIn\n" + object,
@@ -206,6 +220,8 @@ public:
     // Handed to the engine when set before `show`; none by default.
     WindowSystem *windowSystem = nullptr;
     ApplicationDirectory *applications = nullptr;
+    // The settings panes' keyring, defaults and daily backup; none leaves them without.
+    SettingsServices *settingsServices = nullptr;
 
     QQuickWindow *window() const { return m_window.get(); }
     QQmlEngine *engine() const { return m_engine.get(); }
@@ -304,6 +320,7 @@ private:
     std::unique_ptr<YarvoClient> m_yarvo;
     SimulatedTimers m_timers { m_clock };
     std::unique_ptr<PlannerService> m_planner;
+    std::unique_ptr<AppUpdater> m_updater;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;

@@ -174,7 +174,7 @@ Item {
                 anchors.margins: 1
                 clip: true
                 active: dayView.pane === "settings" // qmllint disable unqualified
-                sourceComponent: SettingsPlaceholder {}
+                sourceComponent: SettingsView {}
             }
         }
     }

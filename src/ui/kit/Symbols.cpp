@@ -15,6 +15,13 @@ namespace {
 const QHash<QString, QString> &table()
 {
     static const QHash<QString, QString> files {
+        { u"info.circle"_s, u"info-circle"_s },
+        { u"arrow.down.circle"_s, u"arrow-down-circle"_s },
+        { u"externaldrive"_s, u"externaldrive"_s },
+        { u"sparkles"_s, u"sparkles"_s },
+        { u"bell.badge"_s, u"bell-badge"_s },
+        { u"lock.app.dashed"_s, u"lock-app-dashed"_s },
+        { u"clock"_s, u"clock"_s },
         { u"accessibility"_s, u"accessibility"_s },
         { u"app"_s, u"app"_s },
         { u"arrow.triangle.2.circlepath"_s, u"arrow-circlepath"_s },

@@ -36,6 +36,7 @@ Dialog {
 
     onAboutToShow: {
         attachFile = false
+        attachBox.checked = false
         sheet.model.collect()
     }
     onClosed: MainWindowModel.bugReportOpen = false
@@ -94,22 +95,36 @@ Dialog {
                 }
             }
         }
-        CheckBox {
-            objectName: "attachBox"
-            checked: sheet.attachFile
-            onToggled: sheet.attachFile = checked
+        RowLayout {
+            spacing: 8
             Layout.fillWidth: true
-            contentItem: ColumnLayout {
+
+            CheckBox {
+                id: attachBox
+                objectName: "attachBox"
+                checked: sheet.attachFile
+                onToggled: sheet.attachFile = checked
+                Accessible.name: Texts.L("bugreport.attach")
+                Layout.alignment: Qt.AlignTop
+            }
+            ColumnLayout {
                 spacing: 2
+                Layout.fillWidth: true
+
                 Text {
-                    leftPadding: 28
                     text: Texts.L("bugreport.attach")
                     color: Theme.ink
                     font.pixelSize: 14
                     textFormat: Text.PlainText
+                    Layout.fillWidth: true
+                    TapHandler {
+                        onTapped: {
+                            sheet.attachFile = !sheet.attachFile
+                            attachBox.checked = sheet.attachFile
+                        }
+                    }
                 }
                 Text {
-                    leftPadding: 28
                     text: Texts.L("bugreport.attach.detail")
                     color: Theme.inkDim
                     font.pixelSize: 12

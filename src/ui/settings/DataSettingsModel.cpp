@@ -1,7 +1,6 @@
 #include "settings/DataSettingsModel.h"
 
 #include "Clock.h"
-#include "kit/EngineObjects.h"
 #include "settings/DataExportNames.h"
 #include "sources/CalendarExport.h"
 #include "storage/AutoBackupSettings.h"
@@ -9,7 +8,6 @@
 #include "support/Json.h"
 
 #include <QDir>
-#include <QQmlEngine>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -17,30 +15,13 @@
 using namespace Qt::StringLiterals;
 
 DataSettingsModel::DataSettingsModel(QObject *parent)
-    : QObject(parent)
+    : SettingsPaneModel(parent)
 { }
 
-void DataSettingsModel::setState(AppState *state)
+void DataSettingsModel::recompute()
 {
-    if (m_state == state)
-        return;
-    if (m_state)
-        disconnect(m_state, nullptr, this, nullptr);
-    m_state = state;
-    if (m_state) {
-        connect(m_state, &AppState::nowChanged, this, &DataSettingsModel::namesChanged);
-        connect(m_state, &AppState::planChanged, this, &DataSettingsModel::namesChanged);
-    }
     Q_EMIT sourcesChanged();
     Q_EMIT namesChanged();
-}
-
-void DataSettingsModel::setTexts(Texts *texts)
-{
-    if (m_texts == texts)
-        return;
-    m_texts = texts;
-    Q_EMIT sourcesChanged();
 }
 
 void DataSettingsModel::setServices(SettingsServices *services)
@@ -60,9 +41,9 @@ void DataSettingsModel::setServices(SettingsServices *services)
 
 void DataSettingsModel::componentComplete()
 {
+    SettingsPaneModel::componentComplete();
     if (!m_services)
-        if (QQmlEngine *engine = qmlEngine(this))
-            setServices(EngineObjects::of(*engine).get<SettingsServices>());
+        setServices(engineObject<SettingsServices>());
 }
 
 void DataSettingsModel::readDefaults()
@@ -76,14 +57,9 @@ void DataSettingsModel::readDefaults()
     Q_EMIT dailyChanged();
 }
 
-QString DataSettingsModel::L(const QString &key, const QVariantList &arguments) const
-{
-    return m_texts ? m_texts->L(key, arguments) : key;
-}
-
 bool DataSettingsModel::hasFileStore() const
 {
-    return m_state && m_state->store();
+    return state() && state()->store();
 }
 
 bool DataSettingsModel::dailyAvailable() const
@@ -120,12 +96,12 @@ bool DataSettingsModel::dailyFailed() const
 
 QString DataSettingsModel::backupName() const
 {
-    return m_state ? DataExportNames::backup(m_state->now(), m_state->calendar()) : QString();
+    return state() ? DataExportNames::backup(state()->now(), state()->calendar()) : QString();
 }
 
 QString DataSettingsModel::calendarName() const
 {
-    return m_state ? DataExportNames::calendar(m_state->plan().day) : QString();
+    return state() ? DataExportNames::calendar(state()->plan().day) : QString();
 }
 
 QUrl DataSettingsModel::backupFile() const
@@ -143,9 +119,9 @@ QUrl DataSettingsModel::calendarFile() const
 void DataSettingsModel::exportBackup(const QUrl &file)
 {
     const QString path = file.toLocalFile();
-    if (!m_state || path.isEmpty())
+    if (!state() || path.isEmpty())
         return;
-    if (const auto error = m_state->exportBackup(path))
+    if (const auto error = state()->exportBackup(path))
         Q_EMIT alert(L(u"data.error.write"_s, { *error }));
 }
 
@@ -167,16 +143,16 @@ QString DataSettingsModel::message(const Backup::ReadError &error) const
 void DataSettingsModel::readBackup(const QUrl &file)
 {
     const QString path = file.toLocalFile();
-    if (!m_state || !hasFileStore() || path.isEmpty())
+    if (!state() || !hasFileStore() || path.isEmpty())
         return;
-    const Backup::Read read = Backup::read(path, m_state->now());
+    const Backup::Read read = Backup::read(path, state()->now());
     if (!read) {
         Q_EMIT alert(message(read.error.value_or(Backup::ReadError {})));
         return;
     }
     m_pending = *read.backup;
-    const QLocale locale = m_texts ? m_texts->locale() : QLocale();
-    const QDateTime created = m_pending->createdAt.toTimeZone(m_state->calendar().timeZone());
+    const QLocale locale = this->locale();
+    const QDateTime created = m_pending->createdAt.toTimeZone(state()->calendar().timeZone());
     m_confirmTitle = L(u"data.import.title"_s,
         { locale.toString(created.date(), QLocale::LongFormat) + u' '
             + locale.toString(created.time(), QLocale::ShortFormat) });
@@ -188,10 +164,10 @@ void DataSettingsModel::readBackup(const QUrl &file)
 
 void DataSettingsModel::confirmImport()
 {
-    if (!m_pending || !m_state)
+    if (!m_pending || !state())
         return;
     const Backup backup = *std::exchange(m_pending, std::nullopt);
-    if (const auto error = m_state->importBackup(backup))
+    if (const auto error = state()->importBackup(backup))
         Q_EMIT alert(L(u"data.error.import"_s, { *error }));
 }
 
@@ -249,20 +225,20 @@ void DataSettingsModel::folderChoiceCancelled()
 void DataSettingsModel::settingsChanged()
 {
     DailyBackup *daily = m_services ? m_services->options().dailyBackup : nullptr;
-    if (!daily || !m_state)
+    AppState *appState = state();
+    if (!daily || !appState)
         return;
-    AppState *state = m_state;
-    daily->settingsChanged(state->now(), state->calendar(), [state] { return state->snapshot(); });
+    daily->settingsChanged(appState->now(), appState->calendar(), [appState] { return appState->snapshot(); });
 }
 
 void DataSettingsModel::exportCalendar(const QUrl &file)
 {
     const QString path = file.toLocalFile();
-    if (!m_state || path.isEmpty())
+    if (!state() || path.isEmpty())
         return;
     const QString text = CalendarExport::ics(
-        m_state->plan(), [this](Category category) { return L(u"category."_s + Json::rawValue(category)); },
-        m_state->calendar().timeZone(), m_state->clock().now());
+        state()->plan(), [this](Category category) { return L(u"category."_s + Json::rawValue(category)); },
+        state()->calendar().timeZone(), state()->clock().now());
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
         Q_EMIT alert(L(u"data.error.write"_s, { out.errorString() }));

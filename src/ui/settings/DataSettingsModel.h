@@ -9,26 +9,20 @@
 // the state, after its safety copy. Switching the daily backup on without a folder asks for one
 // first (`folderWanted`); when that is cancelled, nothing is written and the switch stays off.
 
-#include "kit/Texts.h"
+#include "settings/SettingsPaneModel.h"
 #include "settings/SettingsServices.h"
-#include "state/AppState.h"
 #include "storage/Backup.h"
 
-#include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QUrl>
 #include <QtQmlIntegration>
 
 #include <optional>
 
-class DataSettingsModel : public QObject, public QQmlParserStatus
+class DataSettingsModel : public SettingsPaneModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY sourcesChanged)
-    Q_PROPERTY(Texts *texts READ texts WRITE setTexts NOTIFY sourcesChanged)
     // Without a state file (sample data) there is nothing to import into and nothing to back up daily.
     Q_PROPERTY(bool hasFileStore READ hasFileStore NOTIFY sourcesChanged)
     Q_PROPERTY(bool dailyAvailable READ dailyAvailable NOTIFY sourcesChanged)
@@ -48,10 +42,6 @@ class DataSettingsModel : public QObject, public QQmlParserStatus
 public:
     explicit DataSettingsModel(QObject *parent = nullptr);
 
-    AppState *state() const { return m_state; }
-    void setState(AppState *state);
-    Texts *texts() const { return m_texts; }
-    void setTexts(Texts *texts);
     // The engine's when none is set before the view is complete.
     void setServices(SettingsServices *services);
 
@@ -80,7 +70,6 @@ public:
     // The user's text for a backup that cannot be read.
     QString message(const Backup::ReadError &error) const;
 
-    void classBegin() override { }
     void componentComplete() override;
 
 Q_SIGNALS:
@@ -92,13 +81,13 @@ Q_SIGNALS:
     void folderWanted();
     void alert(const QString &text);
 
+protected:
+    void recompute() override;
+
 private:
-    QString L(const QString &key, const QVariantList &arguments = {}) const;
     void readDefaults();
     void settingsChanged();
 
-    QPointer<AppState> m_state;
-    QPointer<Texts> m_texts;
     QPointer<SettingsServices> m_services;
     bool m_dailyOn = false;
     std::optional<QString> m_folder;

@@ -94,16 +94,18 @@ FormCard {
             }
         }
         Hint { text: Texts.L("data.daily.hint") }
-        Text {
-            objectName: "dailyFailed"
-            visible: dataModel.dailyFailed
-            text: Texts.L("data.daily.failed")
-            color: Theme.alertText
-            font.pixelSize: 12
-            wrapMode: Text.WordWrap
-            textFormat: Text.PlainText
-            Layout.fillWidth: true
-        }
+    }
+
+    // Under the daily block.
+    Text {
+        objectName: "dailyFailed"
+        visible: dataModel.dailyFailed
+        text: Texts.L("data.daily.failed")
+        color: Theme.alertText
+        font.pixelSize: 12
+        wrapMode: Text.WordWrap
+        textFormat: Text.PlainText
+        Layout.fillWidth: true
     }
 
     ColumnLayout {

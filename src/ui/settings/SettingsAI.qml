@@ -19,6 +19,7 @@ FormCard {
         id: aiModel
         objectName: "aiModel"
         state: AppState
+        texts: Texts.source
     }
 
     Text {

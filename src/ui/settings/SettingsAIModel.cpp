@@ -1,12 +1,10 @@
 #include "settings/SettingsAIModel.h"
 
-#include "kit/EngineObjects.h"
 #include "llm/LLMProviderConfig.h"
 #include "settings/KeyEntry.h"
 #include "settings/ProviderOrder.h"
 #include "support/Json.h"
 
-#include <QQmlEngine>
 #include <QSettings>
 
 #include <algorithm>
@@ -48,7 +46,7 @@ template<typename T> QCoro::Task<void> whenAnswered(QCoro::Task<T> call, std::fu
 } // namespace
 
 SettingsAIModel::SettingsAIModel(QObject *parent)
-    : QObject(parent)
+    : SettingsPaneModel(parent)
     , m_rows(new RowModel({ "name", "position", "count", "saved", "error", "modelName", "defaultModel" }, this))
 { }
 
@@ -57,21 +55,10 @@ SettingsAIModel::~SettingsAIModel()
     m_lifeline.end();
 }
 
-void SettingsAIModel::setState(AppState *state)
+void SettingsAIModel::recompute()
 {
-    if (m_state == state)
-        return;
-    if (m_state)
-        disconnect(m_state, nullptr, this, nullptr);
-    m_state = state;
-    if (m_state)
-        connect(m_state, &AppState::settingsChanged, this, [this] {
-            rebuild();
-            Q_EMIT intervalChanged();
-        });
-    Q_EMIT stateChanged();
-    Q_EMIT intervalChanged();
     rebuild();
+    Q_EMIT intervalChanged();
 }
 
 void SettingsAIModel::setServices(SettingsServices *services)
@@ -82,29 +69,29 @@ void SettingsAIModel::setServices(SettingsServices *services)
 
 void SettingsAIModel::componentComplete()
 {
+    SettingsPaneModel::componentComplete();
     if (!m_services)
-        if (QQmlEngine *engine = qmlEngine(this))
-            setServices(EngineObjects::of(*engine).get<SettingsServices>());
+        setServices(engineObject<SettingsServices>());
 }
 
 int SettingsAIModel::interval() const
 {
-    return m_state ? m_state->settings().plannerIntervalMinutes : 0;
+    return state() ? state()->settings().plannerIntervalMinutes : 0;
 }
 
 bool SettingsAIModel::shown(LLMProvider provider) const
 {
-    return m_state && m_state->settings().providerOrder.contains(provider);
+    return state() && state()->settings().providerOrder.contains(provider);
 }
 
 void SettingsAIModel::rebuild()
 {
-    if (!m_state || !m_services)
+    if (!state() || !m_services)
         return;
     // A provider that left the order starts afresh when it comes back, with a lookup of its own.
     for (auto it = m_keys.begin(); it != m_keys.end();)
         it = shown(it.key()) ? std::next(it) : m_keys.erase(it);
-    for (const LLMProvider provider : m_state->settings().providerOrder)
+    for (const LLMProvider provider : state()->settings().providerOrder)
         if (!m_keys.value(provider).looked)
             lookUp(provider);
     publish();
@@ -112,9 +99,9 @@ void SettingsAIModel::rebuild()
 
 void SettingsAIModel::publish()
 {
-    if (!m_state || !m_services)
+    if (!state() || !m_services)
         return;
-    const QList<LLMProvider> &order = m_state->settings().providerOrder;
+    const QList<LLMProvider> &order = state()->settings().providerOrder;
     const QSettings &defaults = *m_services->options().defaults;
     QList<QVariantHash> rows;
     for (const LLMProvider provider : allProviders) {
@@ -212,29 +199,19 @@ void SettingsAIModel::remove(const QString &providerName)
 
 void SettingsAIModel::move(int position, int step)
 {
-    if (!m_state)
+    if (!state())
         return;
-    const auto order = ProviderOrder::moved(m_state->settings().providerOrder, position, step);
+    const auto order = ProviderOrder::moved(state()->settings().providerOrder, position, step);
     if (!order)
         return;
-    DaySettings settings = m_state->settings();
-    settings.providerOrder = *order;
-    writeSettings(settings);
+    changeSettings([&order](DaySettings &settings) { settings.providerOrder = *order; });
 }
 
 void SettingsAIModel::setInterval(int minutes)
 {
-    if (!m_state || !intervalChoices().contains(minutes))
+    if (!intervalChoices().contains(minutes))
         return;
-    DaySettings settings = m_state->settings();
-    settings.plannerIntervalMinutes = minutes;
-    writeSettings(settings);
-}
-
-void SettingsAIModel::writeSettings(const DaySettings &settings)
-{
-    m_state->setSettings(settings);
-    m_state->replan(false, {});
+    changeSettings([minutes](DaySettings &settings) { settings.plannerIntervalMinutes = minutes; });
 }
 
 void SettingsAIModel::setModel(const QString &providerName, const QString &model)

@@ -15,22 +15,18 @@
 #include "kit/RowModel.h"
 #include "model/Enums.h"
 #include "secrets/SecretStore.h"
+#include "settings/SettingsPaneModel.h"
 #include "settings/SettingsServices.h"
-#include "state/AppState.h"
 #include "support/Lifeline.h"
 
 #include <QHash>
-#include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QtQmlIntegration>
 
-class SettingsAIModel : public QObject, public QQmlParserStatus
+class SettingsAIModel : public SettingsPaneModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
     Q_PROPERTY(RowModel *providers READ providers CONSTANT)
     Q_PROPERTY(int interval READ interval NOTIFY intervalChanged)
     Q_PROPERTY(QList<int> intervalChoices READ intervalChoices CONSTANT)
@@ -41,8 +37,6 @@ public:
     explicit SettingsAIModel(QObject *parent = nullptr);
     ~SettingsAIModel() override;
 
-    AppState *state() const { return m_state; }
-    void setState(AppState *state);
     // The engine's when none is set before the view is complete.
     void setServices(SettingsServices *services);
     RowModel *providers() const { return m_rows; }
@@ -56,14 +50,15 @@ public:
     Q_INVOKABLE void setModel(const QString &provider, const QString &model);
     Q_INVOKABLE void setInterval(int minutes);
 
-    void classBegin() override { }
     void componentComplete() override;
 
 Q_SIGNALS:
-    void stateChanged();
     void intervalChanged();
     // The key of that provider is in the keyring now: its field empties.
     void keyStored(const QString &provider);
+
+protected:
+    void recompute() override;
 
 private:
     struct Key
@@ -78,9 +73,7 @@ private:
     void publish();
     void lookUp(LLMProvider provider);
     bool shown(LLMProvider provider) const;
-    void writeSettings(const DaySettings &settings);
 
-    QPointer<AppState> m_state;
     QPointer<SettingsServices> m_services;
     RowModel *m_rows;
     QHash<LLMProvider, Key> m_keys;

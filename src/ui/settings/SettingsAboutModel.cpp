@@ -1,10 +1,7 @@
 #include "settings/SettingsAboutModel.h"
 
-#include "kit/EngineObjects.h"
 #include "shell/BugReportFacts.h"
 #include "sources/PlannerService.h"
-
-#include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
 
@@ -26,28 +23,12 @@ QString accessName(CalendarStore::Access access)
 } // namespace
 
 SettingsAboutModel::SettingsAboutModel(QObject *parent)
-    : QObject(parent)
+    : SettingsPaneModel(parent)
     , m_links(new RowModel({ "symbol", "title", "url" }, this))
 {
     // The help page, what is new, the privacy policy, the terms and the contact address are
     // configuration values, and none is set: no link row.
     m_links->setRows({});
-}
-
-void SettingsAboutModel::setState(AppState *state)
-{
-    if (m_state == state)
-        return;
-    m_state = state;
-    Q_EMIT sourcesChanged();
-}
-
-void SettingsAboutModel::setTexts(Texts *texts)
-{
-    if (m_texts == texts)
-        return;
-    m_texts = texts;
-    Q_EMIT sourcesChanged();
 }
 
 void SettingsAboutModel::setServices(SettingsServices *services)
@@ -60,15 +41,13 @@ void SettingsAboutModel::setServices(SettingsServices *services)
 
 void SettingsAboutModel::componentComplete()
 {
-    if (QQmlEngine *engine = qmlEngine(this)) {
-        const EngineObjects &objects = EngineObjects::of(*engine);
-        if (!m_services)
-            setServices(objects.get<SettingsServices>());
-        if (!m_planner)
-            m_planner = objects.get<PlannerService>();
-        if (!m_windowSystem)
-            m_windowSystem = objects.get<WindowSystem>();
-    }
+    SettingsPaneModel::componentComplete();
+    if (!m_services)
+        setServices(engineObject<SettingsServices>());
+    if (!m_planner)
+        m_planner = engineObject<PlannerService>();
+    if (!m_windowSystem)
+        m_windowSystem = engineObject<WindowSystem>();
 }
 
 QString SettingsAboutModel::version() const
@@ -93,9 +72,9 @@ void SettingsAboutModel::collect()
         known.remindersAccess = accessName(m_planner->access(CalendarStore::Kind::Todos));
     }
     known.accessibility = m_windowSystem && m_windowSystem->applicationControl() == WindowSystem::Control::Available;
-    if (m_state) {
-        known.planItems = int(m_state->plan().items.size());
-        known.routines = int(m_state->routines().size());
+    if (const AppState *appState = state()) {
+        known.planItems = int(appState->plan().items.size());
+        known.routines = int(appState->routines().size());
     }
     m_facts = BugReportFacts::collect(known);
     m_report = BugReport::summary(m_facts);

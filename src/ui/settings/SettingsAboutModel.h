@@ -8,25 +8,18 @@
 
 #include "WindowSystem.h"
 #include "kit/RowModel.h"
-#include "kit/Texts.h"
+#include "settings/SettingsPaneModel.h"
 #include "settings/SettingsServices.h"
 #include "shell/BugReport.h"
-#include "shell/MainWindowModel.h"
 #include "sources/PlannerService.h"
-#include "state/AppState.h"
 
-#include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QtQmlIntegration>
 
-class SettingsAboutModel : public QObject, public QQmlParserStatus
+class SettingsAboutModel : public SettingsPaneModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY sourcesChanged)
-    Q_PROPERTY(Texts *texts READ texts WRITE setTexts NOTIFY sourcesChanged)
     Q_PROPERTY(QString version READ version NOTIFY sourcesChanged)
     Q_PROPERTY(QString build READ build NOTIFY sourcesChanged)
     Q_PROPERTY(RowModel *links READ links CONSTANT)
@@ -38,10 +31,6 @@ class SettingsAboutModel : public QObject, public QQmlParserStatus
 public:
     explicit SettingsAboutModel(QObject *parent = nullptr);
 
-    AppState *state() const { return m_state; }
-    void setState(AppState *state);
-    Texts *texts() const { return m_texts; }
-    void setTexts(Texts *texts);
     // The engine's when none is set before the view is complete.
     void setServices(SettingsServices *services);
     void setPlanner(PlannerService *planner) { m_planner = planner; }
@@ -59,16 +48,17 @@ public:
     // Sends the report where a contact address is configured; with none, nothing leaves.
     Q_INVOKABLE void send();
 
-    void classBegin() override { }
     void componentComplete() override;
 
 Q_SIGNALS:
     void sourcesChanged();
     void reportChanged();
 
+protected:
+    // The facts are gathered when the sheet opens, not on every change.
+    void recompute() override { }
+
 private:
-    QPointer<AppState> m_state;
-    QPointer<Texts> m_texts;
     QPointer<SettingsServices> m_services;
     QPointer<PlannerService> m_planner;
     WindowSystem *m_windowSystem = nullptr;

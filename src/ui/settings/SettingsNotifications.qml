@@ -14,6 +14,8 @@ FormCard {
     SettingsNotificationsModel {
         id: notificationsModel
         objectName: "notificationsModel"
+        state: AppState
+        texts: Texts.source
     }
 
     Text {

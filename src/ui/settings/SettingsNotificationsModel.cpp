@@ -1,13 +1,11 @@
 #include "settings/SettingsNotificationsModel.h"
 
-#include "kit/EngineObjects.h"
 #include "settings/NotificationAccess.h"
 
 #include <QCoroDBusPendingReply>
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCall>
 #include <QGuiApplication>
-#include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +16,7 @@ const QString notificationService = u"org.freedesktop.Notifications"_s;
 } // namespace
 
 SettingsNotificationsModel::SettingsNotificationsModel(QObject *parent)
-    : QObject(parent)
+    : SettingsPaneModel(parent)
 {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -51,9 +49,9 @@ void SettingsNotificationsModel::setServices(SettingsServices *services)
 
 void SettingsNotificationsModel::componentComplete()
 {
+    SettingsPaneModel::componentComplete();
     if (!m_services)
-        if (QQmlEngine *engine = qmlEngine(this))
-            setServices(EngineObjects::of(*engine).get<SettingsServices>());
+        setServices(engineObject<SettingsServices>());
 }
 
 QString SettingsNotificationsModel::status() const

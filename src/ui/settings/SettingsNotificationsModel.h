@@ -8,24 +8,22 @@
 // and whenever the application becomes active again. `status` reads "notAsked" until the first
 // answer, then "on" or "off".
 
+#include "settings/SettingsPaneModel.h"
 #include "settings/SettingsServices.h"
 #include "support/Lifeline.h"
 
 #include <QCoroTask>
 #include <QDBusServiceWatcher>
-#include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QStringList>
 #include <QtQmlIntegration>
 
 #include <optional>
 
-class SettingsNotificationsModel : public QObject, public QQmlParserStatus
+class SettingsNotificationsModel : public SettingsPaneModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool canOpenSettings READ canOpenSettings NOTIFY commandChanged)
 
@@ -43,12 +41,15 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void openSettings();
 
-    void classBegin() override { }
     void componentComplete() override;
 
 Q_SIGNALS:
     void statusChanged();
     void commandChanged();
+
+protected:
+    // Nothing of the state shows here.
+    void recompute() override { }
 
 private:
     QCoro::Task<void> ask();

@@ -216,6 +216,7 @@ private Q_SLOTS:
         state->setSettings(settings);
         closing.reset();
         m_secrets.release(); // the answers find one row gone and one model gone
+        model->refresh();
 
         QVERIFY(!model->providers()->keys().contains(u"openAI"_s));
         QCOMPARE(model->providers()->count(), 3);
@@ -232,6 +233,7 @@ private Q_SLOTS:
         model->move(0, -1); // outside: ignored
         model->setInterval(15);
         model->setModel(u"gemini"_s, u" "_s);
+        model->refresh();
 
         QCOMPARE(state->settings().providerOrder.value(0), before.value(1));
         QCOMPARE(state->settings().providerOrder.value(1), before.value(0));
