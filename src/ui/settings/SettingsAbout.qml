@@ -54,7 +54,7 @@ ColumnLayout {
                     textFormat: Text.PlainText
                 }
                 Text {
-                    objectName: "versionLine"
+                    objectName: "aboutVersionLine"
                     text: Texts.L("settings.about.version", [aboutModel.version, aboutModel.build])
                     color: Theme.inkDim
                     font.pixelSize: 13
