@@ -2,8 +2,8 @@
 #include "kit/Texts.h"
 #include "model/Enums.h"
 #include "model/HealthState.h"
-#include "shell/Destination.h"
 #include "settings/SettingsSection.h"
+#include "shell/Destination.h"
 
 #include <QDirIterator>
 #include <QFile>
