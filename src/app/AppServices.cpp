@@ -15,6 +15,7 @@
 #include "sample/SampleInstaller.h"
 #include "secrets/Keychain.h"
 #include "settings/LanguageChoice.h"
+#include "settings/SettingsServices.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
@@ -118,6 +119,15 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     m_updater = std::make_unique<AppUpdater>(std::move(updates));
 
     m_secrets = std::make_unique<Keychain>();
+    SettingsServices::Options settingsServices;
+    settingsServices.secrets = m_secrets.get();
+    settingsServices.defaults = m_userDefaults.get();
+    settingsServices.dailyBackup = m_backup.get();
+    settingsServices.version = m_config.version;
+    settingsServices.build = m_config.build;
+    settingsServices.dryRun = m_switches.dryRun();
+    settingsServices.currentDesktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    m_settingsServices = std::make_unique<SettingsServices>(std::move(settingsServices));
     YarvoClient::Options yarvo;
     yarvo.network = m_network.get();
     yarvo.secrets = m_secrets.get();
@@ -269,7 +279,8 @@ void AppServices::handOver(QQmlEngine &engine)
         .set<WindowSystem>(m_windowSystem)
         .set<LoginItem>(m_loginItem.get())
         .set(m_userDefaults.get())
-        .set(m_attachmentActions.get());
+        .set(m_attachmentActions.get())
+        .set(m_settingsServices.get());
     m_overlayWindows->setEngine(&engine);
 }
 

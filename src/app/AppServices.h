@@ -51,6 +51,7 @@ class QQmlEngine;
 class QSettings;
 class SampleInstaller;
 class SecretStore;
+class SettingsServices;
 class Texts;
 class TimerSource;
 class YarvoClient;
@@ -150,6 +151,7 @@ private:
     std::unique_ptr<Navigation> m_navigation;
     std::unique_ptr<AppUpdater> m_updater;
     std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<SettingsServices> m_settingsServices;
     std::unique_ptr<YarvoClient> m_yarvo;
     std::unique_ptr<ApplicationIcon> m_icon;
     std::unique_ptr<Clock> m_systemClock;

@@ -8,13 +8,14 @@
 #include <vector>
 
 // An in-memory keyring with the real one's rules (an empty value reads as none, removing a
-// missing account is harmless), plus a switch that makes every call fail and a hold that keeps
+// missing account is harmless), plus switches that make calls fail and a hold that keeps
 // lookups waiting until the test lets them go, as a slow keyring does.
 class FakeSecretStore final : public SecretStore
 {
 public:
     QMap<QString, QString> items;
     std::optional<Failure> failure; // set to make set, lookup and remove fail with it
+    std::optional<Failure> removeFailure; // set to make remove fail with it; the item stays
     int calls = 0;
     bool holding = false; // lookups wait for `release()`
 
@@ -45,6 +46,8 @@ public:
         ++calls;
         if (failure)
             co_return failure;
+        if (removeFailure)
+            co_return removeFailure;
         items.remove(account);
         co_return std::nullopt;
     }

@@ -19,6 +19,7 @@
 #include "model/DayKey.h"
 #include "planner/TextLookup.h"
 #include "sample/SampleInstaller.h"
+#include "settings/SettingsServices.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "sources/EventKitSource.h"
@@ -193,7 +194,8 @@ public:
             .set(&m_feierabendStatus)
             .set<WindowSystem>(windowSystem)
             .set<ApplicationDirectory>(applications)
-            .set<LoginItem>(loginItem);
+            .set<LoginItem>(loginItem)
+            .set(settingsServices);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
         component.setData("import QtQuick\nimport Kolvexa.Day\nimport Kolvexa.CheckIn\n" + object,
@@ -224,6 +226,8 @@ public:
     WindowSystem *windowSystem = nullptr;
     ApplicationDirectory *applications = nullptr;
     LoginItem *loginItem = nullptr;
+    // The settings panes' keyring, defaults and daily backup; none leaves them without.
+    SettingsServices *settingsServices = nullptr;
 
     QQuickWindow *window() const { return m_window.get(); }
     QQmlEngine *engine() const { return m_engine.get(); }

@@ -30,11 +30,11 @@ constexpr std::array lines {
 
     Line { SettingsSection::Updates, "updates", "UpdatesSettingsPane" },
 
-    Line { SettingsSection::Notifications, "notifications", "" },
-    Line { SettingsSection::Ai, "ai", "" },
+    Line { SettingsSection::Notifications, "notifications", "SettingsNotifications" },
+    Line { SettingsSection::Ai, "ai", "SettingsAI" },
     Line { SettingsSection::Ai, "handoff", "" },
-    Line { SettingsSection::Data, "data", "" },
-    Line { SettingsSection::About, "about", "" },
+    Line { SettingsSection::Data, "data", "DataSettingsPane" },
+    Line { SettingsSection::About, "about", "SettingsAbout" },
 };
 
 QString text(std::string_view view)

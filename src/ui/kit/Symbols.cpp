@@ -42,6 +42,7 @@ const QHash<QString, QString> &table()
         { u"figure.walk"_s, u"figure-walk"_s },
         { u"folder"_s, u"folder"_s },
         { u"gearshape"_s, u"gearshape"_s },
+        { u"ladybug"_s, u"ladybug"_s },
         { u"link"_s, u"link"_s },
         { u"lock"_s, u"lock"_s },
         { u"lock.fill"_s, u"lock-fill"_s },

@@ -2,6 +2,7 @@
 #include "kit/Texts.h"
 #include "model/Enums.h"
 #include "model/HealthState.h"
+#include "settings/SettingsSection.h"
 #include "shell/Destination.h"
 
 #include <QDirIterator>
@@ -49,6 +50,7 @@ QMap<QString, QMap<QString, QStringList>> builtKeys()
                  { { u"source."_s, rawValues<ItemSource>() }, { u"category."_s, rawValues<Category>() },
                      { u"pane."_s, rawValues<DayView::Destination>() },
                      { u"health.answer."_s, rawValues<HealthAnswer>() },
+                     { u"settings.section."_s, rawValues<SettingsSection>() },
                      // The time states the segment bar is handed as text; they have no raw values in C++.
                      { u"segment.state."_s, { u"done"_s, u"now"_s, u"upcoming"_s, u"overdue"_s, u"past"_s } } } },
         { u"Settings"_s, { { u"weekday.short."_s, weekdays }, { u"checkin.energy."_s, rawValues<Energy>() } } } };
