@@ -1,0 +1,224 @@
+#include "sidebar/FrameCalculator.h"
+#include "sidebar/ReapplyLimiter.h"
+#include "sidebar/SidebarGeometry.h"
+#include "sidebar/SidebarHoverRules.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(std::optional<QRectF>)
+
+namespace {
+
+// Two displays side by side, the right one shorter and placed lower.
+const QList<QRectF> twoScreens { QRectF(0, 0, 1440, 900), QRectF(1440, 100, 1280, 700) };
+const QRectF desk(0, 0, 1440, 900);
+const QRectF rightStrip(1360, 0, 80, 900);
+const QSizeF minSize(320, 200);
+
+using Change = HoverStep::Change;
+
+} // namespace
+
+class TestSidebarRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void dropTargetPicksDisplayAndEdge_data()
+    {
+        QTest::addColumn<QList<QRectF>>("screens");
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<int>("screen"); // -1: nothing
+        QTest::addColumn<SidebarEdge>("edge");
+        const QList<QRectF> one { desk };
+        QTest::newRow("no display") << QList<QRectF>() << QPointF(10, 10) << -1 << SidebarEdge::Left;
+        QTest::newRow("one display, far away") << one << QPointF(5000, -300) << 0 << SidebarEdge::Right;
+        QTest::newRow("shared border belongs to the right display")
+            << twoScreens << QPointF(1440, 400) << 1 << SidebarEdge::Left;
+        QTest::newRow("just inside the left display") << twoScreens << QPointF(1439.5, 400) << 0 << SidebarEdge::Right;
+        QTest::newRow("exactly at the centre line") << one << QPointF(720, 450) << 0 << SidebarEdge::Right;
+        QTest::newRow("one point left of it") << one << QPointF(719, 450) << 0 << SidebarEdge::Left;
+        QTest::newRow("left of all displays") << twoScreens << QPointF(-50, 300) << 0 << SidebarEdge::Left;
+        QTest::newRow("below the bottom edge is outside")
+            << QList<QRectF> { QRectF(0, 0, 100, 100), QRectF(0, 100, 100, 100) } << QPointF(30, 100) << 1
+            << SidebarEdge::Left;
+        // The gap lies below the shorter right display: 50 from each, the first listed wins.
+        QTest::newRow("tie in a gap goes to the first")
+            << QList<QRectF> { QRectF(0, 0, 100, 100), QRectF(200, 0, 100, 100) } << QPointF(150, 50) << 0
+            << SidebarEdge::Right;
+        QTest::newRow("nearer to the second") << twoScreens << QPointF(2000, 850) << 1 << SidebarEdge::Left;
+    }
+
+    void dropTargetPicksDisplayAndEdge()
+    {
+        QFETCH(QList<QRectF>, screens);
+        QFETCH(QPointF, point);
+        QFETCH(int, screen);
+        QFETCH(SidebarEdge, edge);
+        const auto target = SidebarGeometry::dropTarget(point, screens);
+        if (screen < 0) {
+            QVERIFY(!target);
+            return;
+        }
+        QVERIFY(target);
+        QCOMPARE(target->screen, screen);
+        QCOMPARE(target->edge, edge);
+    }
+
+    void frameIsFlushWithTheEdge()
+    {
+        const QRectF usable(1440, 120, 1280, 680);
+        QCOMPARE(SidebarGeometry::frame(usable, SidebarEdge::Right, 80), QRectF(2640, 120, 80, 680));
+        QCOMPARE(SidebarGeometry::frame(usable, SidebarEdge::Left, 360), QRectF(1440, 120, 360, 680));
+    }
+
+    void dockPressEquality()
+    {
+        QCOMPARE(DockPress::pressed({ 1, 2 }, 3), DockPress::pressed({ 1, 2 }, 3));
+        QVERIFY(DockPress::pressed({ 1, 2 }, 3) != DockPress::pressed({ 1, 2 }, 3.5));
+        QVERIFY(DockPress::pressed({ 1, 2 }, 3) != DockPress::dragging());
+        QCOMPARE(DockPress(), DockPress {});
+        QCOMPARE(DockPress::dragging(), DockPress::dragging());
+    }
+
+    void hoverDecisions_data()
+    {
+        QTest::addColumn<SidebarHover>("before");
+        QTest::addColumn<HoverInput>("input");
+        QTest::addColumn<HoverStep>("step");
+        const SidebarHover rest;
+        const SidebarHover arming { false, 10.0, false };
+        const SidebarHover open { true, std::nullopt, false };
+        const SidebarHover leaving { true, 10.0, false };
+        const SidebarHover mustLeave { false, std::nullopt, true };
+        const auto at = [](double now, bool inStrip, bool inExpanded = false) {
+            HoverInput input;
+            input.now = now;
+            input.inStrip = inStrip;
+            input.inExpanded = inExpanded || inStrip;
+            return input;
+        };
+        HoverInput held = at(20, false);
+        held.held = true;
+        HoverInput forced = at(20, false);
+        forced.forceOpen = true;
+        HoverInput resizing = at(20, true);
+        resizing.suspended = true;
+
+        QTest::newRow("entering the strip arms")
+            << rest << at(10, true) << HoverStep { arming, Change::None, SidebarHoverRules::armDelay };
+        QTest::newRow("still arming after 0.1 s")
+            << arming << at(10.1, true) << HoverStep { arming, Change::None, 0.12 - 0.1 };
+        QTest::newRow("expands once 0.12 s have passed")
+            << arming << at(10.125, true) << HoverStep { open, Change::Expand, {} };
+        QTest::newRow("crossing the strip quickly disarms") << arming << at(10.05, false) << HoverStep { rest, {}, {} };
+        QTest::newRow("leaving the open sidebar starts the countdown")
+            << open << at(10, false) << HoverStep { leaving, Change::None, SidebarHoverRules::leaveDelay };
+        QTest::newRow("back within 0.3 s keeps it open")
+            << leaving << at(10.2, false, true) << HoverStep { open, {}, {} };
+        QTest::newRow("away 0.3 s collapses") << leaving << at(10.3, false) << HoverStep { rest, Change::Collapse, {} };
+        QTest::newRow("held never collapses") << leaving << held << HoverStep { open, {}, {} };
+        QTest::newRow("must leave the strip first") << mustLeave << at(10, true) << HoverStep { mustLeave, {}, {} };
+        QTest::newRow("leaving clears the need") << mustLeave << at(10, false) << HoverStep { rest, {}, {} };
+        QTest::newRow("forced open expands") << rest << forced << HoverStep { open, Change::Expand, {} };
+        QTest::newRow("forced open after a drag re-expands")
+            << mustLeave << forced << HoverStep { open, Change::Expand, {} };
+        QTest::newRow("forced open stays") << open << forced << HoverStep { open, {}, {} };
+        QTest::newRow("resizing decides nothing") << arming << resizing << HoverStep { arming, {}, {} };
+    }
+
+    void hoverDecisions()
+    {
+        QFETCH(SidebarHover, before);
+        QFETCH(HoverInput, input);
+        QFETCH(HoverStep, step);
+        const HoverStep got = SidebarHoverRules::decide(before, input);
+        QCOMPARE(got.hover.expanded, step.hover.expanded);
+        QCOMPARE(got.hover.pendingSince.has_value(), step.hover.pendingSince.has_value());
+        if (step.hover.pendingSince)
+            QCOMPARE(*got.hover.pendingSince, *step.hover.pendingSince);
+        QCOMPARE(got.hover.mustLeaveStrip, step.hover.mustLeaveStrip);
+        QCOMPARE(got.change, step.change);
+        QCOMPARE(got.recheckIn.has_value(), step.recheckIn.has_value());
+        if (step.recheckIn)
+            QVERIFY(qFuzzyCompare(*got.recheckIn, *step.recheckIn));
+    }
+
+    void targetFrame_data()
+    {
+        QTest::addColumn<QList<QRectF>>("screens");
+        QTest::addColumn<QRectF>("strip");
+        QTest::addColumn<QRectF>("window");
+        QTest::addColumn<bool>("canResize");
+        QTest::addColumn<std::optional<QRectF>>("target");
+        const QList<QRectF> one { desk };
+        const QRectF leftStrip(0, 0, 80, 900);
+        QTest::newRow("touching along a line")
+            << one << rightStrip << QRectF(560, 50, 800, 600) << true << std::optional<QRectF>();
+        QTest::newRow("half a square point")
+            << one << rightStrip << QRectF(1359.5, 0, 1, 1) << true << std::optional<QRectF>();
+        QTest::newRow("one square point")
+            << one << rightStrip << QRectF(1360, 899, 1, 1) << true << std::optional(QRectF(1359, 899, 1, 1));
+        QTest::newRow("fixed size moves beside")
+            << one << rightStrip << QRectF(1000, 50, 800, 600) << false << std::optional(QRectF(560, 50, 800, 600));
+        QTest::newRow("already beside") << one << rightStrip << QRectF(560, 50, 800, 600) << false
+                                        << std::optional<QRectF>();
+        QTest::newRow("within half a point")
+            << one << rightStrip << QRectF(560.2, 50, 800, 600) << false << std::optional<QRectF>();
+        QTest::newRow("too wide is narrowed")
+            << one << rightStrip << QRectF(100, 0, 1400, 900) << true << std::optional(QRectF(100, 0, 1260, 900));
+        QTest::newRow("fits, so it moves")
+            << one << rightStrip << QRectF(1200, 0, 240, 300) << true << std::optional(QRectF(1120, 0, 240, 300));
+        QTest::newRow("never below the minimum width")
+            << one << rightStrip << QRectF(1300, 0, 1400, 300) << true << std::optional(QRectF(1040, 0, 320, 300));
+        QTest::newRow("too wide and fixed goes to the left edge")
+            << one << rightStrip << QRectF(200, 0, 1500, 300) << false << std::optional(QRectF(0, 0, 1500, 300));
+        QTest::newRow("left strip mirrors")
+            << one << leftStrip << QRectF(40, 0, 600, 300) << true << std::optional(QRectF(80, 0, 600, 300));
+        QTest::newRow("left strip narrows")
+            << one << leftStrip << QRectF(0, 0, 1440, 900) << true << std::optional(QRectF(80, 0, 1360, 900));
+        QTest::newRow("mostly on the other display")
+            << twoScreens << rightStrip << QRectF(1300, 200, 1000, 400) << true << std::optional<QRectF>();
+        QTest::newRow("mostly on the strip's display") << twoScreens << rightStrip << QRectF(1000, 200, 600, 400)
+                                                       << true << std::optional(QRectF(760, 200, 600, 400));
+        QTest::newRow("no displays") << QList<QRectF>() << rightStrip << QRectF(1000, 0, 600, 400) << true
+                                     << std::optional<QRectF>();
+        QTest::newRow("strip off every display")
+            << one << QRectF(3000, 0, 80, 900) << QRectF(2900, 0, 600, 400) << true << std::optional<QRectF>();
+    }
+
+    void targetFrame()
+    {
+        QFETCH(QList<QRectF>, screens);
+        QFETCH(QRectF, strip);
+        QFETCH(QRectF, window);
+        QFETCH(bool, canResize);
+        QFETCH(std::optional<QRectF>, target);
+        QCOMPARE(FrameCalculator::targetFrame(window, strip, screens, minSize, canResize), target);
+    }
+
+    void limiterAllowsThreeMovesPerPeriod()
+    {
+        ReapplyLimiter limiter(3, 10);
+        const QList<std::pair<double, bool>> steps { { 0, true }, { 1, true }, { 2, true }, { 3, false }, { 10, true },
+            { 10.5, false } };
+        for (const auto &[now, allowed] : steps)
+            QVERIFY2(limiter.allow(u"0x400007"_s, now) == allowed, qPrintable(QString::number(now)));
+        QVERIFY(limiter.allow(u"0x500001"_s, 10.5));
+    }
+
+    void limiterForgetsStaleWindowsBeyond256()
+    {
+        ReapplyLimiter limiter(3, 10);
+        for (int i = 0; i < 257; ++i)
+            limiter.allow(QString::number(i), 0);
+        QCOMPARE(limiter.keyCount(), 257);
+        QVERIFY(limiter.allow(u"fresh"_s, 10));
+        QCOMPARE(limiter.keyCount(), 1);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSidebarRules)
+#include "tst_sidebarrules.moc"
