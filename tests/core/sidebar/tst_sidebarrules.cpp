@@ -1,4 +1,6 @@
+#include "DayFixture.h"
 #include "sidebar/FrameCalculator.h"
+#include "sidebar/OverdueRows.h"
 #include "sidebar/ReapplyLimiter.h"
 #include "sidebar/SidebarGeometry.h"
 #include "sidebar/SidebarHoverRules.h"
@@ -8,6 +10,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::optional<QRectF>)
+Q_DECLARE_METATYPE(OpenTask)
 
 namespace {
 
@@ -18,6 +21,42 @@ const QRectF rightStrip(1360, 0, 80, 900);
 const QSizeF minSize(320, 200);
 
 using Change = HoverStep::Change;
+
+const DayFixture::LocalDay today;
+
+// Keys with their arguments in brackets, so the tests see what was asked for.
+const UiTexts texts { [](const QString &key, const QVariantList &arguments) {
+                         QStringList parts;
+                         for (const QVariant &argument : arguments)
+                             parts.append(argument.toString());
+                         return arguments.isEmpty() ? key : key + u'(' + parts.join(u',') + u')';
+                     },
+    QLocale(QLocale::English, QLocale::UnitedKingdom) };
+
+// "id|time|flags": L later, T tomorrow, S start now, D drop.
+QStringList lines(const QList<OverdueRow> &rows)
+{
+    QStringList list;
+    for (const OverdueRow &row : rows) {
+        QString flags;
+        flags += row.canLater ? u"L"_s : QString();
+        flags += row.canTomorrow ? u"T"_s : QString();
+        flags += row.canStartNow ? u"S"_s : QString();
+        flags += row.canDrop ? u"D"_s : QString();
+        list.append(row.id + u'|' + row.time + u'|' + flags);
+    }
+    return list;
+}
+
+OpenTask task(const QString &id, std::optional<QString> notBefore = {}, std::optional<QDateTime> deadline = {})
+{
+    OpenTask t;
+    t.id = id;
+    t.title = id;
+    t.notBeforeDay = notBefore;
+    t.deadline = deadline;
+    return t;
+}
 
 } // namespace
 
@@ -217,6 +256,64 @@ private Q_SLOTS:
         QCOMPARE(limiter.keyCount(), 257);
         QVERIFY(limiter.allow(u"fresh"_s, 10));
         QCOMPARE(limiter.keyCount(), 1);
+    }
+
+    void overdueRows()
+    {
+        using DayFixture::block;
+        PlanItem routine = block(today, u"walk"_s, u"07:00", 30);
+        routine.source = ItemSource::Routine;
+        PlanItem must = block(today, u"must"_s, u"08:00", 30);
+        must.isMustDo = true;
+        const PlanItem fixed = block(today, u"meet"_s, u"09:00", 60, ItemStatus::Open, true);
+        const PlanItem reminder = block(today, u"reminder:r1"_s, u"10:05", 0);
+        const QList<PlanItem> items { block(today, u"a"_s, u"06:30", 45), routine, must, fixed, reminder };
+        const QList<OpenTask> missed { task(u"late"_s, {}, today.at(u"-24:00")), task(u"nodate"_s),
+            task(u"vip"_s, {}, today.at(u"-48:00")) };
+        const QStringList expected {
+            u"a|06:30\u201307:15|LTSD"_s,
+            u"walk|07:00\u201307:30|TSD"_s,
+            u"must|08:00\u201308:30|LSD"_s,
+            u"meet|09:00\u201310:00|LSD"_s,
+            u"reminder:r1|Mon 10:05|T"_s,
+            u"late|item.deadline(Mar 1)|LTSD"_s,
+            u"nodate|item.deadline(Mar 2)|LTSD"_s,
+            u"vip|item.deadline(Feb 28)|LSD"_s,
+        };
+        QCOMPARE(lines(OverdueRows::overdue(items, missed, { u"vip"_s }, today.at(u"12:00"), texts, today.calendar())),
+            expected);
+    }
+
+    void undatedRows_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<OpenTask>("task");
+        QTest::newRow("placed, before it") << u"13:00"_s << u"T|14:00\u201314:45|TSD"_s << task(u"T"_s);
+        QTest::newRow("placed, during it") << u"14:20"_s << u"T|14:00\u201314:45|TSD"_s << task(u"T"_s);
+        QTest::newRow("placement over") << u"15:00"_s << u"T|sidebar.undated.open|LTSD"_s << task(u"T"_s);
+        QTest::newRow("set aside till tomorrow")
+            << u"15:00"_s << u"T|sidebar.undated.later|LSD"_s << task(u"T"_s, u"2026-03-03"_s);
+        QTest::newRow("not before today is not set aside")
+            << u"15:00"_s << u"T|sidebar.undated.open|LTSD"_s << task(u"T"_s, u"2026-03-02"_s);
+        QTest::newRow("deferred") << u"15:00"_s << u"D|sidebar.undated.later|LSD"_s << task(u"D"_s);
+        QTest::newRow("a chunk with letters is no placement")
+            << u"09:00"_s << u"U|sidebar.undated.open|LTSD"_s << task(u"U"_s);
+        QTest::newRow("must-do") << u"15:00"_s << u"M|sidebar.undated.open|LSD"_s << task(u"M"_s);
+    }
+
+    void undatedRows()
+    {
+        QFETCH(QString, now);
+        QFETCH(QString, line);
+        QFETCH(OpenTask, task);
+        DayPlan plan;
+        plan.day = today.key();
+        plan.items
+            = { DayFixture::block(today, u"T#2"_s, u"14:00", 45), DayFixture::block(today, u"U#x"_s, u"10:00", 30) };
+        plan.deferred = { ::task(u"D"_s) };
+        QCOMPARE(lines(OverdueRows::undated({ task }, plan, { u"M"_s }, today.at(now), texts, today.calendar())),
+            QStringList { line });
     }
 };
 
