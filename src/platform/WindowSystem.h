@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class ClientWindows;
 class QScreen;
 class QWindow;
 
@@ -79,6 +80,10 @@ public:
     virtual QRect usableArea(QScreen *screen) const = 0;
     // Whether a compositor runs; without one, translucent windows show black where they are clear.
     virtual bool compositing() const = 0;
+
+    // Other applications' windows, for keeping them out of the sidebar's strip; none where the
+    // window system cannot reach them.
+    virtual ClientWindows *clientWindows() { return nullptr; }
 
     // Grabs the global hot key (Alt+Space); false when the window system or another program
     // holds it. Registering again after success does nothing.

@@ -7,6 +7,7 @@
 #include "x11/HotKeyGrab.h"
 #include "x11/WindowIdentity.h"
 #include "x11/WindowRoles.h"
+#include "x11/X11ClientWindows.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -40,6 +41,9 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
     connect(m_wake, &LogindWake::woke, this, &WindowSystem::woke);
 
     m_control = probe();
+    // Without a window manager yet, the client windows wait for one to start.
+    if (m_connection->isConnected() && m_control != Control::Wayland)
+        m_clientWindows = new X11ClientWindows(*m_connection, this);
     if (m_control != Control::Available)
         qCInfo(lcPlatform) << "Kolvexa: other applications cannot be watched or hidden here:" << m_control;
 
@@ -73,6 +77,12 @@ X11WindowSystem::~X11WindowSystem()
 {
     // The grab is released on the connection, which goes before the children do.
     delete m_hotKey;
+    delete m_clientWindows;
+}
+
+ClientWindows *X11WindowSystem::clientWindows()
+{
+    return m_clientWindows;
 }
 
 WindowSystem::Control X11WindowSystem::probe()
