@@ -66,6 +66,16 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
     });
     const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection->get(), m_connection->root(), XCB_CW_EVENT_MASK, &mask);
+    const auto watchScreen = [this](QScreen *screen) {
+        connect(screen, &QScreen::geometryChanged, this, &WindowSystem::usableAreasChanged);
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen *screen) {
+        watchScreen(screen);
+        Q_EMIT usableAreasChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &WindowSystem::usableAreasChanged);
     connect(&m_directory, &ApplicationDirectory::changed, this, [this] {
         m_identity->clear();
         followActiveWindow();
@@ -107,6 +117,9 @@ void X11WindowSystem::handleEvent(const xcb_generic_event_t *event)
             return;
         if (change->atom == m_connection->atom("_NET_ACTIVE_WINDOW")) {
             m_activeWindowChanged = true;
+        } else if (change->atom == m_connection->atom("_NET_WORKAREA")) {
+            // Window managers recompute the work area whenever a strut comes, goes or changes.
+            Q_EMIT usableAreasChanged();
         } else if (change->atom == m_connection->atom("_NET_CLIENT_LIST")) {
             const QList<quint32> list = m_connection->cardinals(
                 m_connection->root(), m_connection->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, MaxClients);
@@ -310,6 +323,11 @@ void X11WindowSystem::makeFloatingPanel(QWindow *window)
     m_panels.removeAll(nullptr);
     m_panels.append(window);
     m_roles->makeFloatingPanel(window);
+}
+
+bool X11WindowSystem::setReservedStrip(QWindow *window, const QRect &strip)
+{
+    return m_roles->setReservedStrip(window, strip);
 }
 
 void X11WindowSystem::activate(QWindow *window, quint32 timestamp)

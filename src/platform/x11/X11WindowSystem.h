@@ -42,6 +42,7 @@ public:
     PointerState pointer() const override;
     void makeOverlay(QWindow *window, QScreen *screen) override;
     void makeFloatingPanel(QWindow *window) override;
+    bool setReservedStrip(QWindow *window, const QRect &strip) override;
     void activate(QWindow *window, quint32 timestamp) override;
     QRect usableArea(QScreen *screen) const override;
     bool compositing() const override;

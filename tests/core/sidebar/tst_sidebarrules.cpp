@@ -1,4 +1,5 @@
 #include "DayFixture.h"
+#include "sidebar/DisplayId.h"
 #include "sidebar/FrameCalculator.h"
 #include "sidebar/OverdueRows.h"
 #include "sidebar/ReapplyLimiter.h"
@@ -314,6 +315,22 @@ private Q_SLOTS:
         plan.deferred = { ::task(u"D"_s) };
         QCOMPARE(lines(OverdueRows::undated({ task }, plan, { u"M"_s }, today.at(now), texts, today.calendar())),
             QStringList { line });
+    }
+
+    void displayIdIsFnv1aOfTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<quint32>("id");
+        QTest::newRow("empty") << QString() << 0x811c9dc5u;
+        QTest::newRow("a") << u"a"_s << 0xe40c292cu;
+        QTest::newRow("foobar") << u"foobar"_s << 0xbf9cf968u;
+    }
+
+    void displayIdIsFnv1aOfTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(quint32, id);
+        QCOMPARE(DisplayId::of(name), id);
     }
 };
 
