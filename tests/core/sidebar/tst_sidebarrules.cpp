@@ -1,4 +1,5 @@
 #include "DayFixture.h"
+#include "pill/DetailPanelLayout.h"
 #include "sidebar/DisplayId.h"
 #include "sidebar/FrameCalculator.h"
 #include "sidebar/OverdueRows.h"
@@ -331,6 +332,29 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(quint32, id);
         QCOMPARE(DisplayId::of(name), id);
+    }
+
+    void detailCorridor_data()
+    {
+        QTest::addColumn<QRectF>("anchor");
+        QTest::addColumn<QRectF>("panel");
+        QTest::addColumn<QRectF>("corridor");
+        QTest::newRow("panel to the right")
+            << QRectF(0, 100, 80, 40) << QRectF(90, 0, 329, 300) << QRectF(79, 100, 12, 40);
+        QTest::newRow("panel to the left")
+            << QRectF(1100, 500, 300, 40) << QRectF(751, 140, 329, 400) << QRectF(1079, 500, 22, 40);
+        QTest::newRow("overlapping") << QRectF(0, 100, 80, 40) << QRectF(50, 0, 329, 300) << QRectF(79, 100, 2, 40);
+    }
+
+    void detailCorridor()
+    {
+        QFETCH(QRectF, anchor);
+        QFETCH(QRectF, panel);
+        QFETCH(QRectF, corridor);
+        QCOMPARE(DetailPanelLayout::corridor(anchor, panel), corridor);
+        QVERIFY(DetailPanelLayout::keepsOpen(corridor.center(), anchor, panel));
+        QVERIFY(!DetailPanelLayout::keepsOpen(QPointF(corridor.center().x(), corridor.bottom()), anchor, panel)
+            || panel.contains(QPointF(corridor.center().x(), corridor.bottom())));
     }
 };
 
