@@ -31,6 +31,8 @@ class OverlayWindows;
 class ToolDetector;
 class TransitionEngine;
 class WindowSystem;
+class SidebarUIState;
+class WindowReserver;
 class Clock;
 class CalendarStore;
 class DailyBackup;
@@ -97,6 +99,11 @@ public:
     Texts &texts() { return *m_texts; }
     Motion &motion() { return *m_motion; }
     WindowSystem &windowSystem() { return *m_windowSystem; }
+    SidebarUIState &sidebarState() { return *m_sidebarState; }
+    WindowReserver &reserver() { return *m_reserver; }
+    // Starts the window reserver when space reservation is on and this is no dry run, else stops
+    // it; after every dock drop and every change of the sidebar settings.
+    void applySidebarSettings();
     OverlayController &overlay() { return *m_overlay; }
     OverlayWindows &overlayWindows() { return *m_overlayWindows; }
     AppBlocker &blocker() { return *m_blocker; }
@@ -163,6 +170,8 @@ private:
     std::unique_ptr<WindowSystem> m_ownWindowSystem;
     WindowSystem *m_windowSystem = nullptr;
     std::unique_ptr<ToolDetector> m_tools;
+    std::unique_ptr<SidebarUIState> m_sidebarState;
+    std::unique_ptr<WindowReserver> m_reserver;
     std::unique_ptr<OverlayWindows> m_overlayWindows;
     std::unique_ptr<OverlayController> m_overlay;
     std::unique_ptr<AppBlocker> m_blocker;

@@ -52,6 +52,8 @@ public:
     static constexpr int movesPerPeriod = 3;
     static constexpr double period = 10; // seconds
 
+    // The sidebar's controller provides the strip once it exists.
+    void setStripProvider(StripProvider strip) { m_strip = std::move(strip); }
     // Points to root pixels, for the minimum size.
     void setDevicePixelRatio(qreal ratio) { m_ratio = ratio; }
 

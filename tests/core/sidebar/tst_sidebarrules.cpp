@@ -2,6 +2,7 @@
 #include "pill/DetailPanelLayout.h"
 #include "sidebar/DisplayId.h"
 #include "sidebar/FrameCalculator.h"
+#include "sidebar/NarrowCard.h"
 #include "sidebar/OverdueRows.h"
 #include "sidebar/ReapplyLimiter.h"
 #include "sidebar/SidebarGeometry.h"
@@ -13,6 +14,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::optional<QRectF>)
 Q_DECLARE_METATYPE(OpenTask)
+Q_DECLARE_METATYPE(NowPhase)
 
 namespace {
 
@@ -355,6 +357,52 @@ private Q_SLOTS:
         QVERIFY(DetailPanelLayout::keepsOpen(corridor.center(), anchor, panel));
         QVERIFY(!DetailPanelLayout::keepsOpen(QPointF(corridor.center().x(), corridor.bottom()), anchor, panel)
             || panel.contains(QPointF(corridor.center().x(), corridor.bottom())));
+    }
+
+    void narrowCard_data()
+    {
+        using DayFixture::block;
+        QTest::addColumn<NowPhase>("phase");
+        QTest::addColumn<bool>("checkIn");
+        QTest::addColumn<bool>("lock");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("card"); // kind|progress|centre|small|jokers
+        const PlanItem item = block(today, u"a"_s, u"10:00", 60);
+        PlanItem instant = item;
+        instant.duration = 0;
+        const NowPhase running { NowPhase::Kind::Running, item };
+        const NowPhase coming { NowPhase::Kind::Upcoming, item };
+        QTest::newRow("check-in wins") << running << true << true << u"10:30"_s << u"checkIn|0||0|0"_s;
+        QTest::newRow("running half way") << running << false << false << u"10:30"_s << u"running|0.5|30|0|0"_s;
+        QTest::newRow("running keeps its card under the lock")
+            << running << false << true << u"10:45"_s << u"running|0.75|15|0|0"_s;
+        QTest::newRow("no length, empty ring")
+            << NowPhase { NowPhase::Kind::Running, instant } << false << false << u"10:00"_s << u"running|0|0|0|0"_s;
+        QTest::newRow("coming in 59 minutes and a bit")
+            << coming << false << false << u"09:00:30"_s << u"upcoming|0|1:00|1|0"_s;
+        QTest::newRow("coming in 59 minutes") << coming << false << false << u"09:01"_s << u"upcoming|0|59|0|0"_s;
+        QTest::newRow("already started") << coming << false << false << u"10:05"_s << u"upcoming|0|0|0|0"_s;
+        QTest::newRow("the lock makes it evening") << coming << false << true << u"09:00"_s << u"evening|0||0|1"_s;
+        QTest::newRow("evening without a lock")
+            << NowPhase { NowPhase::Kind::Evening, {} } << false << false << u"20:00"_s << u"evening|0||0|0"_s;
+        QTest::newRow("day done") << NowPhase {} << false << false << u"20:00"_s << u"dayDone|0||0|0"_s;
+    }
+
+    void narrowCard()
+    {
+        QFETCH(NowPhase, phase);
+        QFETCH(bool, checkIn);
+        QFETCH(bool, lock);
+        QFETCH(QString, now);
+        QFETCH(QString, card);
+        const QStringList kinds { u"checkIn"_s, u"running"_s, u"upcoming"_s, u"evening"_s, u"dayDone"_s };
+        QDateTime at = today.at(now.left(5));
+        if (now.size() > 5)
+            at = at.addSecs(now.mid(6).toInt());
+        const NarrowCard got = NarrowCard::make(phase, checkIn, lock, at);
+        const QString line = kinds.at(int(got.kind)) + u'|' + QString::number(got.progress) + u'|' + got.centre + u'|'
+            + QString::number(int(got.smallCentre)) + u'|' + QString::number(int(got.jokers));
+        QCOMPARE(line, card);
     }
 };
 

@@ -1,0 +1,202 @@
+#include "FakeWindowSystem.h"
+#include "SidebarController.h"
+#include "SimulatedClock.h"
+#include "SimulatedTimers.h"
+#include "sidebar/SidebarUIState.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+class TestSidebarController : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    SimulatedClock m_clock { QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC) };
+    SimulatedTimers m_timers { m_clock };
+    FakeWindowSystem m_windows;
+    QScreen *m_screen = nullptr;
+    // The usable area of the one display: a panel of 30 at the top.
+    QRect m_usable;
+
+    struct Setup
+    {
+        std::unique_ptr<QSettings> defaults;
+        std::unique_ptr<SidebarUIState> ui;
+        std::unique_ptr<SidebarController> controller;
+        QWindow panel;
+        int reports = 0;
+    };
+
+    std::unique_ptr<Setup> make(const QVariant &storedWidth = {})
+    {
+        auto setup = std::make_unique<Setup>();
+        setup->defaults = std::make_unique<QSettings>(m_folder.filePath(u"defaults.ini"_s), QSettings::IniFormat);
+        setup->defaults->clear();
+        if (storedWidth.isValid())
+            setup->defaults->setValue(u"sidebar.restingWidth"_s, storedWidth);
+        setup->ui = std::make_unique<SidebarUIState>(m_timers, [] { return QPointF(); });
+        SidebarController::Options options;
+        options.windowSystem = &m_windows;
+        options.ui = setup->ui.get();
+        options.defaults = setup->defaults.get();
+        options.timers = &m_timers;
+        options.clock = &m_clock;
+        setup->controller = std::make_unique<SidebarController>(options);
+        setup->controller->onReservedFrameChange = [raw = setup.get()] { ++raw->reports; };
+        setup->controller->setPanel(&setup->panel);
+        return setup;
+    }
+
+    void pointAt(QPoint position, Qt::MouseButtons buttons = Qt::NoButton)
+    {
+        m_windows.pointerState.position = position;
+        m_windows.pointerState.buttons = buttons;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        m_screen = QGuiApplication::primaryScreen();
+        QVERIFY(m_screen);
+        const QRect whole = m_screen->geometry();
+        m_usable = whole.adjusted(0, 30, 0, 0);
+        m_windows.usableAreas.insert(m_screen, m_usable);
+    }
+
+    void readsTheRestingWidth_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<double>("width");
+        QTest::newRow("missing") << QVariant() << 80.0;
+        QTest::newRow("zero") << QVariant(0.0) << 80.0;
+        QTest::newRow("not a number") << QVariant(std::nan("")) << 80.0;
+        QTest::newRow("text") << QVariant(u"wide"_s) << 80.0;
+        QTest::newRow("too narrow") << QVariant(50) << 80.0;
+        QTest::newRow("too wide") << QVariant(500) << 360.0;
+        QTest::newRow("kept") << QVariant(227.5) << 227.5;
+    }
+
+    void readsTheRestingWidth()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(double, width);
+        auto setup = make(stored);
+        QCOMPARE(setup->controller->restingWidth(), width);
+        QCOMPARE(setup->controller->wide(), width >= SidebarController::wideFrom);
+    }
+
+    void sitsAtItsEdgeOfTheUsableArea()
+    {
+        auto setup = make();
+        const QRect right(m_usable.right() + 1 - 80, m_usable.top(), 80, m_usable.height());
+        QCOMPARE(setup->controller->restingStrip(), right);
+        QCOMPARE(setup->panel.geometry(), right);
+
+        setup->controller->dock(SidebarEdge::Right, std::nullopt);
+        QCOMPARE(setup->reports, 0);
+        setup->controller->dock(SidebarEdge::Left, std::nullopt);
+        QCOMPARE(setup->reports, 1);
+        QVERIFY(setup->ui->dockedLeft());
+        QCOMPARE(setup->panel.geometry(), QRect(m_usable.left(), m_usable.top(), 80, m_usable.height()));
+        QCOMPARE(setup->controller->hover().mustLeaveStrip, true);
+    }
+
+    void resizesWithinItsRange()
+    {
+        auto setup = make();
+        setup->controller->beginResize();
+        setup->controller->resizeTo(m_usable.right() + 1 - 250);
+        QCOMPARE(setup->controller->restingWidth(), 250.0);
+        QVERIFY(setup->controller->wide());
+        setup->controller->resizeTo(m_usable.left());
+        QCOMPARE(setup->controller->restingWidth(), 360.0);
+        setup->controller->resizeTo(m_usable.right() + 50);
+        QCOMPARE(setup->controller->restingWidth(), 80.0);
+        QCOMPARE(setup->reports, 0);
+        setup->controller->endResize();
+        QCOMPARE(setup->reports, 1);
+        QCOMPARE(setup->defaults->value(u"sidebar.restingWidth"_s).toDouble(), 80.0);
+    }
+
+    void widensUnderAPointerThatRests()
+    {
+        auto setup = make();
+        const QRect strip = setup->controller->restingStrip();
+        pointAt(strip.center());
+        setup->controller->sample();
+        QCOMPARE(m_timers.nextIn(), 120);
+        m_timers.advance(100);
+        QVERIFY(!setup->controller->expanded());
+        m_timers.advance(20);
+        QVERIFY(setup->controller->expanded());
+        QCOMPARE(setup->panel.width(), 360);
+        QCOMPARE(m_timers.pending(), 0); // resting under the pointer wakes nothing
+
+        // Away for 0.2 s and back: stays; away for 0.3 s: narrows.
+        pointAt(QPoint(m_usable.left() + 5, m_usable.top() + 5));
+        setup->controller->sample();
+        m_timers.advance(200);
+        pointAt(strip.center());
+        setup->controller->sample();
+        m_timers.advance(500);
+        QVERIFY(setup->controller->expanded());
+        pointAt(QPoint(m_usable.left() + 5, m_usable.top() + 5));
+        setup->controller->sample();
+        m_timers.advance(300);
+        QVERIFY(!setup->controller->expanded());
+        QCOMPARE(setup->panel.geometry(), strip);
+    }
+
+    void aHeldPressPicksTheSidebarUp()
+    {
+        auto setup = make();
+        const QRect strip = setup->controller->restingStrip();
+        const QPoint grab = strip.center();
+        pointAt(grab, Qt::LeftButton);
+        setup->controller->pressed(grab, 1000);
+        m_timers.advance(400);
+        QCOMPARE(setup->controller->press().phase, DockPress::Phase::Dragging);
+        QCOMPARE(setup->panel.opacity(), SidebarController::draggedOpacity);
+
+        // Nobody takes the drop at the other edge: the panel goes home, fully opaque.
+        const QPoint other(m_usable.left() + 10, grab.y());
+        setup->controller->moved(other);
+        QCOMPARE(setup->panel.x(), m_usable.left());
+        setup->controller->released(other);
+        QCOMPARE(setup->panel.geometry(), strip);
+        QCOMPARE(setup->panel.opacity(), 1.0);
+
+        // With the hub listening, the drop docks at the left edge.
+        std::optional<SidebarEdge> docked;
+        setup->controller->onDock = [&](SidebarEdge edge, std::optional<quint32>) { docked = edge; };
+        setup->controller->pressed(grab, 5000);
+        m_timers.advance(400);
+        setup->controller->released(other);
+        QCOMPARE(docked, SidebarEdge::Left);
+    }
+
+    void aPressThatMovesStaysAClick()
+    {
+        auto setup = make();
+        const QPoint grab = setup->controller->restingStrip().center();
+        pointAt(grab, Qt::LeftButton);
+        setup->controller->pressed(grab, 1000);
+        setup->controller->moved(grab + QPoint(6, 0));
+        m_timers.advance(400);
+        QCOMPARE(setup->controller->press().phase, DockPress::Phase::Idle);
+        QCOMPARE(setup->panel.opacity(), 1.0);
+    }
+};
+
+QTEST_MAIN(TestSidebarController)
+#include "tst_sidebarcontroller.moc"
