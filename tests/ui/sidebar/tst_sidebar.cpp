@@ -1,4 +1,6 @@
+#include "DayWindowFixture.h"
 #include "FakeWindowSystem.h"
+#include "OverdueListModel.h"
 #include "SidebarController.h"
 #include "SimulatedClock.h"
 #include "SimulatedTimers.h"
@@ -14,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestSidebarController : public QObject
+class TestSidebar : public QObject
 {
     Q_OBJECT
 
@@ -196,7 +198,46 @@ private Q_SLOTS:
         QCOMPARE(setup->controller->press().phase, DockPress::Phase::Idle);
         QCOMPARE(setup->panel.opacity(), 1.0);
     }
+
+    void listsOverdueWorkWithItsDecisions()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::DenseLate);
+        auto ui = std::make_unique<SidebarUIState>(m_timers, [] { return QPointF(); });
+        ui->setOverdueListOpen(true);
+        OverdueListModel model;
+        model.setState(&scene.state());
+        model.setTexts(&scene.texts());
+        model.setSidebar(ui.get());
+        model.componentComplete();
+
+        const qsizetype overdue
+            = scene.state().view().overdueItems().size() + scene.state().view().missedDeadlineTasks().size();
+        QVERIFY(overdue > 0);
+        QCOMPARE(model.total(), int(overdue));
+        QCOMPARE(model.rows()->rowCount(), int(std::min<qsizetype>(overdue, 4)));
+        QCOMPARE(model.more().isEmpty(), overdue <= 4);
+
+        const QStringList keys = model.rows()->keys();
+        model.pickStart(keys.first());
+        QVERIFY(model.rows()->value(keys.first(), u"picking"_s).toBool());
+        if (keys.size() > 1) {
+            model.pickStart(keys.at(1));
+            QVERIFY(!model.rows()->value(keys.first(), u"picking"_s).toBool());
+            QVERIFY(model.rows()->value(keys.at(1), u"picking"_s).toBool());
+        }
+        model.cancelPick();
+        QCOMPARE(model.picking(), QString());
+
+        // The undated kind lists the open tasks that are not overdue.
+        model.setUndated(true);
+        model.refresh();
+        QCOMPARE(model.total(), int(scene.state().view().undatedTasks().size()));
+
+        model.tidyUp();
+        QVERIFY(!ui->overdueListOpen());
+    }
 };
 
-QTEST_MAIN(TestSidebarController)
-#include "tst_sidebarcontroller.moc"
+QTEST_MAIN(TestSidebar)
+#include "tst_sidebar.moc"
