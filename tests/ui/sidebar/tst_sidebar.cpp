@@ -2,6 +2,7 @@
 #include "FakeWindowSystem.h"
 #include "OverdueListModel.h"
 #include "SidebarController.h"
+#include "SidebarNarrowModel.h"
 #include "SimulatedClock.h"
 #include "SimulatedTimers.h"
 #include "sidebar/SidebarUIState.h"
@@ -236,6 +237,33 @@ private Q_SLOTS:
 
         model.tidyUp();
         QVERIFY(!ui->overdueListOpen());
+    }
+
+    void narrowViewFollowsTheDay()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::DenseLate);
+        SidebarNarrowModel model;
+        model.setState(&scene.state());
+        model.setTexts(&scene.texts());
+        model.componentComplete();
+        const StateView day = scene.state().view();
+        QCOMPARE(model.overdue(), int(day.overdueItems().size() + day.missedDeadlineTasks().size()));
+        QCOMPARE(model.time().size(), 5);
+        QVERIFY(!model.date().isEmpty());
+        const auto next = day.nextItem();
+        QCOMPARE(model.nextStart().isEmpty(), !next.has_value());
+        if (model.card() == u"running"_s || model.card() == u"upcoming"_s)
+            QVERIFY(!model.itemId().isEmpty());
+
+        // The end-of-work lock turns anything but a running block into the evening.
+        const bool running = model.card() == u"running"_s;
+        model.setLockActive(true);
+        model.refresh();
+        if (!running && model.card() != u"checkIn"_s) {
+            QCOMPARE(model.card(), u"evening"_s);
+            QVERIFY(model.jokers());
+        }
     }
 };
 
