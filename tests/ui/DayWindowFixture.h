@@ -20,6 +20,7 @@
 #include "sample/SampleInstaller.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "sidebar/SidebarUIState.h"
 #include "sources/EventKitSource.h"
 #include "sources/PlannerService.h"
 #include "sources/YarvoClient.h"
@@ -177,6 +178,8 @@ public:
             .set(&m_feierabendStatus)
             .set<WindowSystem>(windowSystem)
             .set<ApplicationDirectory>(applications);
+        if (sidebarState)
+            EngineObjects::of(*m_engine).set(sidebarState);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
         component.setData("import QtQuick\nimport Kolvexa.Day\nimport Kolvexa.CheckIn\n" + object,
@@ -206,6 +209,7 @@ public:
     // Handed to the engine when set before `show`; none by default.
     WindowSystem *windowSystem = nullptr;
     ApplicationDirectory *applications = nullptr;
+    SidebarUIState *sidebarState = nullptr;
 
     QQuickWindow *window() const { return m_window.get(); }
     QQmlEngine *engine() const { return m_engine.get(); }

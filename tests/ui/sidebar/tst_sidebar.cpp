@@ -265,6 +265,26 @@ private Q_SLOTS:
             QVERIFY(model.jokers());
         }
     }
+
+    void narrowViewShowsTheStrip()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::DenseLate);
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        scene.sidebarState = &ui;
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarNarrowView {}\n", { 80, 900 }));
+        auto *model = DayWindowFixture::DayWindowScene::findIn<SidebarNarrowModel>(
+            scene.window()->contentItem(), u"sidebarNarrowModel"_s);
+        QVERIFY(model);
+        auto *badge
+            = DayWindowFixture::DayWindowScene::findIn<QQuickItem>(scene.window()->contentItem(), u"overdueBadge"_s);
+        QVERIFY(badge);
+        QCOMPARE(badge->isVisible(), model->overdue() >= 1);
+        auto *add = DayWindowFixture::DayWindowScene::findIn<QQuickItem>(scene.window()->contentItem(), u"addButton"_s);
+        QVERIFY(add);
+        QVERIFY(scene.click(add));
+        QCOMPARE(ui.quickAddRequests(), 1);
+    }
 };
 
 QTEST_MAIN(TestSidebar)
