@@ -92,7 +92,18 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: narrowModel.title !== "" ? narrowModel.title : Texts.L("sidebar.narrow." + narrowModel.card)
+                    text: {
+                        switch (narrowModel.card) {
+                        case "checkIn":
+                            return Texts.L("checkin.prompt.title")
+                        case "evening":
+                            return Texts.L("now.evening.eyebrow")
+                        case "dayDone":
+                            return Texts.L("sidebar.narrow.done")
+                        default:
+                            return narrowModel.title
+                        }
+                    }
                     color: Qt.lighter(narrow.tone, 1.6)
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
@@ -111,6 +122,8 @@ Item {
             Layout.preferredWidth: badgeText.implicitWidth + 16
             radius: 11
             color: Qt.alpha(Theme.overdue, 0.2)
+
+            Accessible.name: Texts.L("sidebar.chip.overdue", [narrowModel.overdue])
 
             Text {
                 id: badgeText
