@@ -39,11 +39,11 @@ QStringList raw(const QList<ItemSource> &sources)
 }
 
 // "id start minutes" items of `today`; a zero length makes a reminder item.
-QList<PlanItem> items(const QStringList &specs)
+QList<PlanItem> items(const QStringList &entries)
 {
     QList<PlanItem> list;
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split(u' ');
+    for (const QString &entry : entries) {
+        const QStringList parts = entry.split(u' ');
         const int minutes = parts[2].toInt();
         list.append(block(today, minutes == 0 ? u"reminder:"_s + parts[0] : parts[0], parts[1], minutes));
     }
@@ -268,7 +268,7 @@ private Q_SLOTS:
 
     void sidebarTimelinePlacesItems_data()
     {
-        QTest::addColumn<QStringList>("specs");
+        QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("rects");
         QTest::newRow("alone keeps the full width")
             << QStringList { u"a 09:00 60"_s } << QStringList { u"a 50,38 250x32"_s };
@@ -290,12 +290,12 @@ private Q_SLOTS:
 
     void sidebarTimelinePlacesItems()
     {
-        QFETCH(QStringList, specs);
+        QFETCH(QStringList, entries);
         QFETCH(QStringList, rects);
         const SidebarTimelineScale scale = SidebarTimelineGeometry::scale(morning(), 216, today.calendar());
         QCOMPARE(scale.start, today.at(u"08:00"));
         QCOMPARE(scale.end, today.at(u"14:00"));
-        const QList<PlanItem> visible = SidebarTimelineGeometry::visibleItems(items(specs), morning());
+        const QList<PlanItem> visible = SidebarTimelineGeometry::visibleItems(items(entries), morning());
         const auto placed = SidebarTimelineGeometry::itemRects(visible, scale, 300, 46);
         QStringList got;
         for (const PlanItem &item : visible) {
