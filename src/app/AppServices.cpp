@@ -27,6 +27,7 @@
 #include "storage/DailyBackup.h"
 #include "storage/JSONStore.h"
 #include "system/DesktopEntryIndex.h"
+#include "system/ProcProcessTable.h"
 #include "system/QtTimerSource.h"
 #include "system/SystemClock.h"
 #include "transitions/AppBlocker.h"
@@ -193,13 +194,14 @@ void AppServices::makeTransitions()
             *m_applications, QDBusConnection::systemBus(), QDBusConnection::sessionBus());
         m_windowSystem = m_ownWindowSystem.get();
     }
-    m_tools = std::make_unique<ToolDetector>(m_applications.get(), *m_windowSystem);
+    m_tools
+        = std::make_unique<ToolDetector>(m_applications.get(), *m_windowSystem, std::make_shared<ProcProcessTable>());
     m_sidebarState
         = std::make_unique<SidebarUIState>(*m_timers, [this] { return QPointF(m_windowSystem->pointer().position); });
     // The strip comes from the sidebar's controller; until then there is nothing to keep free.
     m_reserver = std::make_unique<WindowReserver>(
         m_windowSystem->clientWindows(), *m_timers, *m_systemClock, [] { return QRect(); });
-    m_overlayWindows = std::make_unique<OverlayWindows>(*m_windowSystem);
+    m_overlayWindows = std::make_unique<OverlayWindows>(*m_windowSystem, m_tools->commandLineScan());
     m_overlay = std::make_unique<OverlayController>(
         *m_overlayWindows, m_switches.dryRun() && m_switches.isOn(SwitchName::suppressOverlays));
     AppBlocker::Options blocker;
