@@ -12,6 +12,7 @@
 #include "quickadd/AttachmentActions.h"
 #include "quickadd/AttachmentIntake.h"
 #include "quickadd/QuickInputEstimator.h"
+#include "reservation/WindowReserver.h"
 #include "sample/SampleInstaller.h"
 #include "secrets/Keychain.h"
 #include "settings/LanguageChoice.h"
@@ -20,6 +21,7 @@
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "sidebar/SidebarUIState.h"
 #include "sources/EventKitSource.h"
 #include "sources/PlannerService.h"
 #include "sources/YarvoClient.h"
@@ -212,6 +214,11 @@ void AppServices::makeTransitions()
         = std::make_unique<ToolDetector>(m_applications.get(), *m_windowSystem, std::make_shared<ProcProcessTable>());
     m_loginItem = std::make_unique<XdgAutostart>(
         XdgAutostart::standardFolder(), QCoreApplication::applicationFilePath(), XdgAutostart::builtInEntry());
+    m_sidebarState
+        = std::make_unique<SidebarUIState>(*m_timers, [this] { return QPointF(m_windowSystem->pointer().position); });
+    // The strip comes from the sidebar's controller; until then there is nothing to keep free.
+    m_reserver = std::make_unique<WindowReserver>(
+        m_windowSystem->clientWindows(), *m_timers, *m_systemClock, [] { return QRect(); });
     m_overlayWindows = std::make_unique<OverlayWindows>(*m_windowSystem, m_tools->commandLineScan());
     m_overlay = std::make_unique<OverlayController>(
         *m_overlayWindows, m_switches.dryRun() && m_switches.isOn(SwitchName::suppressOverlays));
@@ -281,6 +288,8 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_userDefaults.get())
         .set(m_attachmentActions.get())
         .set(m_settingsServices.get());
+        .set(m_sidebarState.get())
+        .set(m_attachmentActions.get());
     m_overlayWindows->setEngine(&engine);
 }
 
@@ -289,9 +298,23 @@ QDateTime AppServices::now() const
     return m_timeSource->now();
 }
 
+void AppServices::applySidebarSettings()
+{
+    if (m_state->settings().sidebarReserve && !m_switches.dryRun())
+        m_reserver->start();
+    else
+        m_reserver->stop();
+}
+
 void AppServices::start()
 {
     startClock();
+    // Where the window manager would ask for a permission, availability stands in; the flag
+    // still records that the question came up once, before onboarding or after it.
+    if (!m_state->needsOnboarding() && !m_userDefaults->value(QStringLiteral("accessibility.prompted")).toBool())
+        m_userDefaults->setValue(QStringLiteral("accessibility.prompted"), true);
+    applySidebarSettings();
+    connect(m_state.get(), &AppState::settingsChanged, this, &AppServices::applySidebarSettings);
     // The sidebar and the window reserver start before the planner; the transition engine, the
     // hand-off flow, quick add and the weather service after it, in this order, as they arrive.
     m_planner->start();

@@ -32,6 +32,8 @@ class ToolDetector;
 class LoginItem;
 class TransitionEngine;
 class WindowSystem;
+class SidebarUIState;
+class WindowReserver;
 class Clock;
 class CalendarStore;
 class DailyBackup;
@@ -99,6 +101,11 @@ public:
     Texts &texts() { return *m_texts; }
     Motion &motion() { return *m_motion; }
     WindowSystem &windowSystem() { return *m_windowSystem; }
+    SidebarUIState &sidebarState() { return *m_sidebarState; }
+    WindowReserver &reserver() { return *m_reserver; }
+    // Starts the window reserver when space reservation is on and this is no dry run, else stops
+    // it; after every dock drop and every change of the sidebar settings.
+    void applySidebarSettings();
     OverlayController &overlay() { return *m_overlay; }
     OverlayWindows &overlayWindows() { return *m_overlayWindows; }
     AppBlocker &blocker() { return *m_blocker; }
@@ -167,6 +174,8 @@ private:
     WindowSystem *m_windowSystem = nullptr;
     std::unique_ptr<ToolDetector> m_tools;
     std::unique_ptr<LoginItem> m_loginItem;
+    std::unique_ptr<SidebarUIState> m_sidebarState;
+    std::unique_ptr<WindowReserver> m_reserver;
     std::unique_ptr<OverlayWindows> m_overlayWindows;
     std::unique_ptr<OverlayController> m_overlay;
     std::unique_ptr<AppBlocker> m_blocker;

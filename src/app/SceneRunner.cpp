@@ -3,6 +3,7 @@
 #include "AppServices.h"
 #include "sample/SampleInstaller.h"
 #include "shell/MainWindowModel.h"
+#include "sidebar/SidebarUIState.h"
 #include "state/AppState.h"
 #include "transitions/OverlayController.h"
 #include "transitions/TransitionEngine.h"
@@ -110,6 +111,9 @@ void SceneRunner::apply(const Scene::Dense &scene)
     if (!installer)
         return;
     installer->installDenseDay(scene.late());
+    SidebarUIState &sidebar = m_services.sidebarState();
+    sidebar.setListShowsUndated(scene.listShowsUndated());
+    sidebar.setOverdueListOpen(scene.overdueListOpen());
     AppState &state = m_services.state();
     switch (scene.follow()) {
     case Scene::Dense::Follow::Nothing:
@@ -175,4 +179,22 @@ void SceneRunner::apply(const Scene::BlockStart &scene)
     const auto item = std::find_if(items.begin(), items.end(), [&](const PlanItem &i) { return i.id == scene.id; });
     if (item != items.end())
         m_services.overlay().show(*item, blockStartSceneSeconds);
+}
+
+void SceneRunner::apply(const Scene::OverdueList &)
+{
+    SidebarUIState &sidebar = m_services.sidebarState();
+    sidebar.setListShowsUndated(false);
+    sidebar.setOverdueListOpen(true);
+}
+
+void SceneRunner::apply(const Scene::Segment &scene)
+{
+    // The only writer of the pinned segment: no view of the sidebar pins one.
+    m_services.sidebarState().setPinnedSegmentID(scene.id);
+}
+
+void SceneRunner::apply(const Scene::Detail &scene)
+{
+    m_services.sidebarState().detail()->pin(scene.id, false);
 }

@@ -53,6 +53,9 @@ private:
     void apply(const Scene::CheckoutPreview &scene);
     void apply(const Scene::FeierabendPreview &scene);
     void apply(const Scene::BlockStart &scene);
+    void apply(const Scene::OverdueList &scene);
+    void apply(const Scene::Segment &scene);
+    void apply(const Scene::Detail &scene);
     // The scenes whose part of the program doesn't exist yet.
     template<typename Absent> void apply(const Absent &) { }
 

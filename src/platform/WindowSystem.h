@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class ClientWindows;
 class QScreen;
 class QWindow;
 
@@ -75,10 +76,29 @@ public:
     // (the window system's time of a key press, 0 for now).
     virtual void activate(QWindow *window, quint32 timestamp) = 0;
 
+    // The sidebar's panel: a floating panel that can also reserve its strip. Call before the
+    // window is shown.
+    virtual void makeSidebarPanel(QWindow *window) { makeFloatingPanel(window); }
+    // While `strip` (global, like QScreen geometries) is not empty, the panel is a dock whose
+    // strut keeps maximized windows off it; an empty strip ends that. A strut can only run along
+    // an outer edge of the whole screen: elsewhere none is set (it would take the width up to
+    // that edge from every monitor beyond) and false comes back. Changing it re-maps the panel,
+    // since window managers read a window's type when it is mapped.
+    virtual bool setReservedStrip(QWindow *window, const QRect &strip)
+    {
+        Q_UNUSED(window);
+        Q_UNUSED(strip);
+        return false;
+    }
+
     // The part of the screen that other applications' docks and panels leave free.
     virtual QRect usableArea(QScreen *screen) const = 0;
     // Whether a compositor runs; without one, translucent windows show black where they are clear.
     virtual bool compositing() const = 0;
+
+    // Other applications' windows, for keeping them out of the sidebar's strip; none where the
+    // window system cannot reach them.
+    virtual ClientWindows *clientWindows() { return nullptr; }
 
     // Grabs the global hot key (Alt+Space); false when the window system or another program
     // holds it. Registering again after success does nothing.
@@ -91,4 +111,7 @@ Q_SIGNALS:
     void hotKeyPressed(quint32 timestamp);
     // The computer woke from sleep.
     void woke();
+    // A usable area may have changed: a dock or panel came, went or changed its strut, or the
+    // monitors changed.
+    void usableAreasChanged();
 };

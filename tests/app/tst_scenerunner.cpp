@@ -1,6 +1,7 @@
 #include "SceneRunner.h"
 #include "TickHarness.h"
 #include "shell/MainWindowModel.h"
+#include "sidebar/SidebarUIState.h"
 #include "state/AppState.h"
 
 #include <QGuiApplication>
@@ -150,6 +151,15 @@ private Q_SLOTS:
         scene.runner.run(u"dock:left"_s);
         QCOMPARE(scene.state().settings().sidebarEdge, SidebarEdge::Left);
 
+        SidebarUIState &sidebar = scene.harness.services->sidebarState();
+        scene.runner.run(u"segment:quesk"_s);
+        QCOMPARE(sidebar.pinnedSegmentID(), u"quesk"_s);
+        scene.runner.run(u"detail:vertrieb"_s);
+        QCOMPARE(sidebar.detail()->pinnedID(), u"vertrieb"_s);
+        scene.runner.run(u"overdue"_s);
+        QVERIFY(sidebar.overdueListOpen());
+        QVERIFY(!sidebar.listShowsUndated());
+
         scene.runner.run(u"empty"_s);
         QVERIFY(scene.state().plan().items.isEmpty());
         QVERIFY(scene.state().reminders().isEmpty());
@@ -166,6 +176,7 @@ private Q_SLOTS:
 
         scene.runner.run(u"dense:undated"_s);
         QCOMPARE(scene.state().openTasks().size(), 7);
+        QVERIFY(scene.harness.services->sidebarState().listShowsUndated());
         QCOMPARE(scene.state().reminders().size(), 1);
 
         scene.runner.run(u"routines"_s);

@@ -180,6 +180,42 @@ private Q_SLOTS:
         QCOMPARE(m_system->usableArea(right), QRect(1280, 0, 1280, 1080));
     }
 
+    void shouldKeepMaximizedWindowsOffTheReservedStrip()
+    {
+        // Given the sidebar's panel at the outer edge of the right monitor, reserving its strip.
+        const QRect strip(2480, 0, 80, 1080);
+        QRasterWindow panel;
+        m_system->makeSidebarPanel(&panel);
+        panel.setGeometry(strip);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QSignalSpy areas(m_system.get(), &WindowSystem::usableAreasChanged);
+        QVERIFY(m_system->setReservedStrip(&panel, strip));
+        const auto id = quint32(panel.winId());
+        QTRY_VERIFY(windowProperty(id, u"_NET_WM_WINDOW_TYPE"_s).contains(u"_NET_WM_WINDOW_TYPE_DOCK"_s));
+        QTRY_VERIFY(!areas.isEmpty());
+
+        // When an xterm on that monitor is maximized.
+        Terminal terminal({ u"-class"_s, u"KolvexaWide"_s, u"-geometry"_s, u"80x24+1500+100"_s });
+        QVERIFY(terminal.waitForWindow(u"KolvexaWide"_s) != 0);
+        run(u"wmctrl"_s,
+            { u"-i"_s, u"-r"_s, hexId(terminal.window()), u"-b"_s, u"add,maximized_vert,maximized_horz"_s });
+
+        // Then it ends at the strip, and the panel, which does not count its own strut, stays.
+        QTRY_VERIFY(windowProperty(terminal.window(), u"_NET_WM_STATE"_s).contains(u"MAXIMIZED_HORZ"_s));
+        QTRY_COMPARE(rootGeometry(terminal.window()).right() + 1, strip.left());
+        QVERIFY(rootGeometry(terminal.window()).left() >= 1280);
+        QScreen *right = QGuiApplication::screenAt(QPoint(2000, 10));
+        QCOMPARE(m_system->usableArea(right), QRect(1280, 0, 1280, 1080));
+        QTRY_COMPARE(rootGeometry(id), strip);
+
+        // A strip between the monitors gets no strut, and an empty one ends the reservation.
+        QVERIFY(!m_system->setReservedStrip(&panel, QRect(1200, 0, 80, 1080)));
+        QTRY_VERIFY(!windowProperty(id, u"_NET_WM_STRUT_PARTIAL"_s).contains(u"="_s));
+        QVERIFY(!m_system->setReservedStrip(&panel, {}));
+        QTRY_VERIFY(windowProperty(id, u"_NET_WM_WINDOW_TYPE"_s).contains(u"_NET_WM_WINDOW_TYPE_NORMAL"_s));
+    }
+
     void shouldGiveEscapeToTheOverlayUnderThePointerAndFocusBackAfter()
     {
         // Given an xterm with the focus and the pointer on the right monitor.

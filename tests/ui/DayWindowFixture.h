@@ -22,6 +22,7 @@
 #include "settings/SettingsServices.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "sidebar/SidebarUIState.h"
 #include "sources/EventKitSource.h"
 #include "sources/PlannerService.h"
 #include "sources/YarvoClient.h"
@@ -196,6 +197,8 @@ public:
             .set<ApplicationDirectory>(applications)
             .set<LoginItem>(loginItem)
             .set(settingsServices);
+        if (sidebarState)
+            EngineObjects::of(*m_engine).set(sidebarState);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
         component.setData("import QtQuick\nimport Kolvexa.Day\nimport Kolvexa.CheckIn\n" + object,
@@ -228,6 +231,7 @@ public:
     LoginItem *loginItem = nullptr;
     // The settings panes' keyring, defaults and daily backup; none leaves them without.
     SettingsServices *settingsServices = nullptr;
+    SidebarUIState *sidebarState = nullptr;
 
     QQuickWindow *window() const { return m_window.get(); }
     QQmlEngine *engine() const { return m_engine.get(); }

@@ -20,17 +20,12 @@ int minutesLeft(const PlanItem &item, const QDateTime &at)
     return int((leftMs + 59'999) / 60'000);
 }
 
-namespace {
-
-// Day and abbreviated month, in the order the language writes them.
 QString shortDate(const QDateTime &instant, const UiTexts &texts, const Calendar &calendar)
 {
     const QDate day = calendar.date(instant);
     const QString pattern = texts.locale.language() == QLocale::German ? u"d. MMM"_s : u"MMM d"_s;
     return texts.locale.toString(day, pattern);
 }
-
-} // namespace
 
 QString detailLine(const PlanItem &item, const UiTexts &texts, const Calendar &calendar)
 {

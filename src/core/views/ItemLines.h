@@ -16,6 +16,9 @@ namespace ItemLines {
 // Whole minutes from the moment to the item's end, rounded up; 0 once the end has passed.
 int minutesLeft(const PlanItem &item, const QDateTime &at);
 
+// Day and abbreviated month name in the calendar's zone, in the order the language writes them.
+QString shortDate(const QDateTime &instant, const UiTexts &texts, const Calendar &calendar);
+
 // At most two parts joined by " · ": the deadline ("item.deadline" with the day and the short
 // month name in the calendar's zone) when the item has one, then the notes, else the location or
 // calendar name of its details, else the label of its source.

@@ -97,6 +97,52 @@ void WindowRoles::activate(QWindow *window, quint32 timestamp)
     xcb_flush(c);
 }
 
+bool WindowRoles::setReservedStrip(QWindow *window, const QRect &strip)
+{
+    if (!m_connection.isConnected() || !window->handle())
+        return false;
+    const qreal ratio = window->devicePixelRatio();
+    const QRect native(strip.topLeft() * ratio, strip.size() * ratio);
+    const int rootWidth = m_connection.screen()->width_in_pixels;
+    quint32 s[StrutValues] = {};
+    if (!native.isEmpty() && native.left() <= 0) {
+        s[Left] = quint32(native.right() + 1);
+        s[LeftStartY] = quint32(native.top());
+        s[LeftEndY] = quint32(native.bottom());
+    } else if (!native.isEmpty() && native.right() + 1 >= rootWidth) {
+        s[Right] = quint32(rootWidth - native.left());
+        s[RightStartY] = quint32(native.top());
+        s[RightEndY] = quint32(native.bottom());
+    }
+    const bool reserving = s[Left] != 0 || s[Right] != 0;
+
+    xcb_connection_t *c = m_connection.get();
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t typeAtom = m_connection.atom("_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t type = m_connection.atom(reserving ? "_NET_WM_WINDOW_TYPE_DOCK" : "_NET_WM_WINDOW_TYPE_NORMAL");
+    const bool typeChanged = m_connection.cardinals(id, typeAtom, XCB_ATOM_ATOM, 1).value(0) != type;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, typeAtom, XCB_ATOM_ATOM, 32, 1, &type);
+    if (reserving) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, m_connection.atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL,
+            32, StrutValues, s);
+        xcb_change_property(
+            c, XCB_PROP_MODE_REPLACE, id, m_connection.atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4, s);
+    } else {
+        xcb_delete_property(c, id, m_connection.atom("_NET_WM_STRUT_PARTIAL"));
+        xcb_delete_property(c, id, m_connection.atom("_NET_WM_STRUT"));
+    }
+    m_connection.sync();
+    if (typeChanged && window->isVisible()) {
+        // The states go with the unmap; they are written again before Qt maps the window anew.
+        const QRect geometry = window->geometry();
+        window->hide();
+        setPanelStates(id);
+        window->setGeometry(geometry);
+        window->show();
+    }
+    return reserving;
+}
+
 QRect WindowRoles::usableArea(QScreen *screen, const QSet<xcb_window_t> &ours)
 {
     if (!screen)

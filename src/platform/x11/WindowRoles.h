@@ -21,6 +21,11 @@ public:
     void makeFloatingPanel(QWindow *window);
     void activate(QWindow *window, quint32 timestamp);
 
+    // Dock type and strut while `strip` is not empty and lies along an outer edge of the screen,
+    // an ordinary type without a strut otherwise; re-maps a shown window whose type changes.
+    // Whether a strut is set.
+    bool setReservedStrip(QWindow *window, const QRect &strip);
+
     // Monitor minus the struts of clients other than `ours`.
     QRect usableArea(QScreen *screen, const QSet<xcb_window_t> &ours);
     bool compositing();

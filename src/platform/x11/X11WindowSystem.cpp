@@ -7,6 +7,7 @@
 #include "x11/HotKeyGrab.h"
 #include "x11/WindowIdentity.h"
 #include "x11/WindowRoles.h"
+#include "x11/X11ClientWindows.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -40,6 +41,9 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
     connect(m_wake, &LogindWake::woke, this, &WindowSystem::woke);
 
     m_control = probe();
+    // Without a window manager yet, the client windows wait for one to start.
+    if (m_connection->isConnected() && m_control != Control::Wayland)
+        m_clientWindows = new X11ClientWindows(*m_connection, this);
     if (m_control != Control::Available)
         qCInfo(lcPlatform) << "Kolvexa: other applications cannot be watched or hidden here:" << m_control;
 
@@ -62,6 +66,16 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
     });
     const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection->get(), m_connection->root(), XCB_CW_EVENT_MASK, &mask);
+    const auto watchScreen = [this](QScreen *screen) {
+        connect(screen, &QScreen::geometryChanged, this, &WindowSystem::usableAreasChanged);
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen *screen) {
+        watchScreen(screen);
+        Q_EMIT usableAreasChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &WindowSystem::usableAreasChanged);
     connect(&m_directory, &ApplicationDirectory::changed, this, [this] {
         m_identity->clear();
         followActiveWindow();
@@ -73,6 +87,12 @@ X11WindowSystem::~X11WindowSystem()
 {
     // The grab is released on the connection, which goes before the children do.
     delete m_hotKey;
+    delete m_clientWindows;
+}
+
+ClientWindows *X11WindowSystem::clientWindows()
+{
+    return m_clientWindows;
 }
 
 WindowSystem::Control X11WindowSystem::probe()
@@ -97,6 +117,9 @@ void X11WindowSystem::handleEvent(const xcb_generic_event_t *event)
             return;
         if (change->atom == m_connection->atom("_NET_ACTIVE_WINDOW")) {
             m_activeWindowChanged = true;
+        } else if (change->atom == m_connection->atom("_NET_WORKAREA")) {
+            // Window managers recompute the work area whenever a strut comes, goes or changes.
+            Q_EMIT usableAreasChanged();
         } else if (change->atom == m_connection->atom("_NET_CLIENT_LIST")) {
             const QList<quint32> list = m_connection->cardinals(
                 m_connection->root(), m_connection->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, MaxClients);
@@ -300,6 +323,11 @@ void X11WindowSystem::makeFloatingPanel(QWindow *window)
     m_panels.removeAll(nullptr);
     m_panels.append(window);
     m_roles->makeFloatingPanel(window);
+}
+
+bool X11WindowSystem::setReservedStrip(QWindow *window, const QRect &strip)
+{
+    return m_roles->setReservedStrip(window, strip);
 }
 
 void X11WindowSystem::activate(QWindow *window, quint32 timestamp)

@@ -21,6 +21,7 @@ class LogindWake;
 class SessionIdleTime;
 class WindowIdentity;
 class WindowRoles;
+class X11ClientWindows;
 
 class X11WindowSystem : public WindowSystem
 {
@@ -41,10 +42,12 @@ public:
     PointerState pointer() const override;
     void makeOverlay(QWindow *window, QScreen *screen) override;
     void makeFloatingPanel(QWindow *window) override;
+    bool setReservedStrip(QWindow *window, const QRect &strip) override;
     void activate(QWindow *window, quint32 timestamp) override;
     QRect usableArea(QScreen *screen) const override;
     bool compositing() const override;
     bool registerHotKey() override;
+    ClientWindows *clientWindows() override;
 
 private:
     struct Client
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<XcbConnection> m_connection;
     std::unique_ptr<WindowIdentity> m_identity;
     std::unique_ptr<WindowRoles> m_roles;
+    X11ClientWindows *m_clientWindows = nullptr;
     HotKeyGrab *m_hotKey = nullptr;
     LogindWake *m_wake = nullptr;
     SessionIdleTime *m_sessionIdle = nullptr;

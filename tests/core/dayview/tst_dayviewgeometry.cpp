@@ -2,6 +2,7 @@
 #include "dayview/DayCountdown.h"
 #include "dayview/DayTimelineGeometry.h"
 #include "dayview/ReplanText.h"
+#include "dayview/SidebarTimelineGeometry.h"
 #include "dayview/SourceSummary.h"
 
 #include <QTest>
@@ -35,6 +36,24 @@ QStringList raw(const QList<ItemSource> &sources)
     for (ItemSource source : sources)
         list.append(Json::rawValue(source));
     return list;
+}
+
+// "id start minutes" items of `today`; a zero length makes a reminder item.
+QList<PlanItem> items(const QStringList &entries)
+{
+    QList<PlanItem> list;
+    for (const QString &entry : entries) {
+        const QStringList parts = entry.split(u' ');
+        const int minutes = parts[2].toInt();
+        list.append(block(today, minutes == 0 ? u"reminder:"_s + parts[0] : parts[0], parts[1], minutes));
+    }
+    return list;
+}
+
+// The six hours from 08:00, 216 points high: 36 points an hour.
+TimelineWindow morning()
+{
+    return { today.at(u"08:00"), today.at(u"14:00"), 0, 0 };
 }
 
 } // namespace
@@ -245,6 +264,80 @@ private Q_SLOTS:
         report.reordered = true;
 
         QCOMPARE(ReplanText::text(report, texts), text);
+    }
+
+    void sidebarTimelinePlacesItems_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("rects");
+        QTest::newRow("alone keeps the full width")
+            << QStringList { u"a 09:00 60"_s } << QStringList { u"a 50,38 250x32"_s };
+        QTest::newRow("overlapping blocks share the width") << QStringList { u"a 09:00 60"_s,
+            u"b 09:30 60"_s } << QStringList { u"a 50,38 125x32"_s, u"b 175,56 125x32"_s };
+        // 26 points are about 43 minutes here, so these count as overlapping.
+        QTest::newRow("short blocks 30 minutes apart") << QStringList { u"a 09:00 5"_s, u"b 09:30 5"_s }
+                                                       << QStringList { u"a 50,38 125x22"_s, u"b 175,56 125x22"_s };
+        QTest::newRow("cut at the top") << QStringList { u"a 07:00 120"_s } << QStringList { u"a 50,2 250x32"_s };
+        QTest::newRow("cut at the bottom, kept 22 high")
+            << QStringList { u"a 13:30 120"_s } << QStringList { u"a 50,200 250x22"_s };
+        QTest::newRow("reminder row centred on its time")
+            << QStringList { u"r 10:00 0"_s } << QStringList { u"reminder:r 50,58 250x28"_s };
+        QTest::newRow("reminder near the top is clamped")
+            << QStringList { u"r 08:10 0"_s } << QStringList { u"reminder:r 50,0 250x28"_s };
+        QTest::newRow("outside the window")
+            << QStringList { u"r 08:00 0"_s, u"a 07:00 60"_s, u"b 14:00 30"_s } << QStringList();
+    }
+
+    void sidebarTimelinePlacesItems()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, rects);
+        const SidebarTimelineScale scale = SidebarTimelineGeometry::scale(morning(), 216, today.calendar());
+        QCOMPARE(scale.start, today.at(u"08:00"));
+        QCOMPARE(scale.end, today.at(u"14:00"));
+        const QList<PlanItem> visible = SidebarTimelineGeometry::visibleItems(items(entries), morning());
+        const auto placed = SidebarTimelineGeometry::itemRects(visible, scale, 300, 46);
+        QStringList got;
+        for (const PlanItem &item : visible) {
+            const QRectF r = placed.value(item.id);
+            got.append(u"%1 %2,%3 %4x%5"_s.arg(item.id).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+        }
+        QCOMPARE(got, rects);
+    }
+
+    void sidebarTimelineHitPrefersReminders()
+    {
+        const QList<PlanItem> visible = items({ u"a 09:30 60"_s, u"r 10:00 0"_s });
+        const SidebarTimelineScale scale = SidebarTimelineGeometry::scale(morning(), 216, today.calendar());
+        const auto rects = SidebarTimelineGeometry::itemRects(visible, scale, 300, 46);
+        QCOMPARE(SidebarTimelineGeometry::hit({ 100, 60 }, rects, visible), u"reminder:r"_s);
+        QCOMPARE(SidebarTimelineGeometry::hit({ 100, 57 }, rects, visible), u"a"_s);
+        QCOMPARE(SidebarTimelineGeometry::hit({ 20, 90 }, rects, visible), std::nullopt);
+        QCOMPARE(SidebarTimelineGeometry::hit({ 300, 90 }, rects, visible), std::nullopt);
+    }
+
+    void sidebarTimelineTurnsWheelIntoHours_data()
+    {
+        QTest::addColumn<QList<double>>("deltas");
+        QTest::addColumn<QList<int>>("hours");
+        QTest::addColumn<double>("rest");
+        QTest::newRow("one notch") << QList<double> { 120 } << QList<int> { 1 } << 0.0;
+        QTest::newRow("small touchpad steps add up") << QList<double> { 50, 50, 50 } << QList<int> { 0, 0, 1 } << 30.0;
+        QTest::newRow("two hours at once") << QList<double> { 250 } << QList<int> { 2 } << 10.0;
+        QTest::newRow("towards later hours") << QList<double> { -130, -110 } << QList<int> { -1, -1 } << 0.0;
+    }
+
+    void sidebarTimelineTurnsWheelIntoHours()
+    {
+        QFETCH(QList<double>, deltas);
+        QFETCH(QList<int>, hours);
+        QFETCH(double, rest);
+        double left = 0;
+        QList<int> got;
+        for (double delta : deltas)
+            got.append(SidebarTimelineGeometry::takeWheelHours(left, delta));
+        QCOMPARE(got, hours);
+        QCOMPARE(left, rest);
     }
 };
 

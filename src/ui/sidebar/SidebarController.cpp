@@ -1,0 +1,364 @@
+#include "SidebarController.h"
+
+#include "WindowSystem.h"
+#include "sidebar/DisplayId.h"
+#include "sidebar/SidebarHoverRules.h"
+#include "sidebar/SidebarUIState.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSettings>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString restingWidthKey = u"sidebar.restingWidth"_s;
+
+// A stored width that is missing, zero, not a number or not finite means the default; NaN would
+// pass a clamp and give a frame and a strip of NaN.
+double storedWidth(const QSettings *defaults)
+{
+    if (!defaults)
+        return SidebarController::defaultWidth;
+    bool ok = false;
+    const double width = defaults->value(restingWidthKey).toDouble(&ok);
+    if (!ok || !std::isfinite(width) || width == 0)
+        return SidebarController::defaultWidth;
+    return std::clamp(width, SidebarController::defaultWidth, SidebarController::maxWidth);
+}
+
+} // namespace
+
+SidebarController::SidebarController(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(options)
+    , m_restingWidth(storedWidth(options.defaults))
+    , m_edge(options.edge)
+    , m_displayId(options.displayId)
+{
+    if (m_options.ui) {
+        m_options.ui->setEdge(m_edge);
+        m_options.ui->setOnQuickAddRequest([this] { requestedQuickAdd(); });
+    }
+    if (m_options.windowSystem) {
+        // A display came, went or changed, or a dock changed its strut: the display is resolved
+        // anew, so a sidebar whose display went away returns when it comes back.
+        connect(m_options.windowSystem, &WindowSystem::usableAreasChanged, this, [this] {
+            place(frame(m_hover.expanded ? expandedWidth : m_restingWidth));
+            reportReservedFrame();
+        });
+    }
+}
+
+SidebarController::~SidebarController()
+{
+    if (m_options.ui)
+        m_options.ui->setOnQuickAddRequest({});
+}
+
+void SidebarController::setPanel(QWindow *panel)
+{
+    if (m_panel)
+        m_panel->removeEventFilter(this);
+    m_panel = panel;
+    if (!m_panel)
+        return;
+    m_panel->installEventFilter(this);
+    place(restingStrip());
+}
+
+QScreen *SidebarController::screen(std::optional<quint32> displayId)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (displayId) {
+        for (QScreen *screen : screens) {
+            if (DisplayId::of(screen->name()) == *displayId)
+                return screen;
+        }
+    }
+    return screens.value(0);
+}
+
+QRect SidebarController::frame(double width) const
+{
+    QScreen *display = screen(m_displayId);
+    if (!display)
+        return {};
+    // The usable area, not availableGeometry: Qt's counts our own strut, and the panel would
+    // creep under it.
+    const QRect usable = m_options.windowSystem ? m_options.windowSystem->usableArea(display) : display->geometry();
+    return SidebarGeometry::frame(QRectF(usable), m_edge, width).toAlignedRect();
+}
+
+void SidebarController::place(const QRect &frame)
+{
+    if (m_panel && !frame.isEmpty())
+        m_panel->setGeometry(frame);
+}
+
+void SidebarController::reportReservedFrame()
+{
+    if (onReservedFrameChange)
+        onReservedFrameChange();
+}
+
+void SidebarController::resetHover()
+{
+    m_hoverTimer.reset();
+    m_hover = SidebarHover { false, std::nullopt, true };
+}
+
+void SidebarController::dock(SidebarEdge edge, std::optional<quint32> displayId)
+{
+    if (edge == m_edge && displayId == m_displayId)
+        return;
+    m_edge = edge;
+    m_displayId = displayId;
+    if (m_options.ui) {
+        m_options.ui->setEdge(edge);
+        m_options.ui->detail()->close();
+    }
+    resetHover();
+    place(restingStrip());
+    if (m_panel)
+        m_panel->setOpacity(1);
+    Q_EMIT layoutChanged();
+    reportReservedFrame();
+}
+
+void SidebarController::setForceOpen(bool forceOpen)
+{
+    m_forceOpen = forceOpen;
+    sample();
+}
+
+void SidebarController::beginResize()
+{
+    m_resizing = true;
+}
+
+void SidebarController::resizeTo(double globalX)
+{
+    QScreen *display = screen(m_displayId);
+    if (!display || !m_options.windowSystem)
+        return;
+    const QRect usable = m_options.windowSystem->usableArea(display);
+    const double width = m_edge == SidebarEdge::Right ? double(usable.left() + usable.width()) - globalX
+                                                      : globalX - double(usable.left());
+    m_restingWidth = std::clamp(width, defaultWidth, maxWidth);
+    resetHover();
+    place(restingStrip());
+    Q_EMIT layoutChanged();
+}
+
+void SidebarController::endResize()
+{
+    m_resizing = false;
+    if (m_options.defaults)
+        m_options.defaults->setValue(restingWidthKey, m_restingWidth);
+    reportReservedFrame();
+}
+
+void SidebarController::requestedQuickAdd()
+{
+    const bool was = m_hover.expanded;
+    m_hover.expanded = true;
+    m_hover.pendingSince.reset();
+    if (!was)
+        apply(true);
+    if (m_panel && m_options.windowSystem)
+        m_options.windowSystem->activate(m_panel, 0);
+}
+
+void SidebarController::apply(bool expand)
+{
+    if (!expand && m_options.ui) {
+        m_options.ui->setOverdueListOpen(false);
+        m_options.ui->detail()->close();
+    }
+    place(expand ? frame(expandedWidth) : restingStrip());
+    Q_EMIT layoutChanged();
+}
+
+void SidebarController::sample()
+{
+    m_hoverTimer.reset();
+    if (!m_options.windowSystem || !m_options.clock)
+        return;
+    const PointerState pointer = m_options.windowSystem->pointer();
+    const QPointF at(pointer.position);
+    HoverInput input;
+    input.inStrip = SidebarGeometry::containsHalfOpen(QRectF(restingStrip()), at);
+    input.inExpanded = SidebarGeometry::containsHalfOpen(QRectF(frame(expandedWidth)), at);
+    DetailCardModel *detail = m_options.ui ? m_options.ui->detail() : nullptr;
+    input.held = (m_panel && m_panel->isActive()) || pointer.buttons != Qt::NoButton
+        || (detail && (detail->pinnedID() || detail->holds(at)));
+    input.forceOpen = m_forceOpen;
+    input.suspended = m_resizing || m_press.phase == DockPress::Phase::Dragging;
+    input.now = double(m_options.clock->monotonicMs()) / 1000.0;
+    const HoverStep step = SidebarHoverRules::decide(m_hover, input);
+    m_hover = step.hover;
+    if (step.change != HoverStep::Change::None)
+        apply(step.change == HoverStep::Change::Expand);
+    if (step.recheckIn && m_options.timers) {
+        const auto wait = std::chrono::milliseconds(qint64(std::ceil(*step.recheckIn * 1000)));
+        m_hoverTimer = m_options.timers->singleShot(wait, [this] { sample(); });
+    }
+}
+
+void SidebarController::pressed(QPointF global, quint64 timestamp)
+{
+    if (m_resizing)
+        return;
+    m_press = DockPress::pressed(global, double(timestamp) / 1000.0);
+    if (m_options.timers)
+        m_holdTimer = m_options.timers->singleShot(holdTime, [this, timestamp] { holdCheck(timestamp); });
+}
+
+void SidebarController::holdCheck(quint64 at)
+{
+    m_holdTimer.reset();
+    if (m_resizing || !m_options.windowSystem || m_press.phase != DockPress::Phase::Pressed)
+        return;
+    // Only the press that started this wait may become a drag.
+    if (m_press.at != double(at) / 1000.0)
+        return;
+    const PointerState pointer = m_options.windowSystem->pointer();
+    if (!(pointer.buttons & Qt::LeftButton))
+        return;
+    const QPointF d = QPointF(pointer.position) - m_press.start;
+    if (std::hypot(d.x(), d.y()) > holdTolerance)
+        return;
+    m_press = DockPress::dragging();
+    beginDockDrag();
+}
+
+void SidebarController::moved(QPointF global)
+{
+    if (m_press.phase == DockPress::Phase::Dragging) {
+        followMouse(global);
+        return;
+    }
+    if (m_press.phase == DockPress::Phase::Pressed) {
+        const QPointF d = global - m_press.start;
+        if (std::hypot(d.x(), d.y()) > holdTolerance)
+            m_press = {};
+    }
+}
+
+void SidebarController::released(QPointF global)
+{
+    const DockPress was = std::exchange(m_press, {});
+    m_holdTimer.reset();
+    if (was.phase == DockPress::Phase::Dragging)
+        endDockDrag(global);
+}
+
+void SidebarController::beginDockDrag()
+{
+    resetHover();
+    if (m_options.ui) {
+        m_options.ui->setOverdueListOpen(false);
+        m_options.ui->detail()->close();
+    }
+    const QRect strip = restingStrip();
+    place(strip);
+    Q_EMIT layoutChanged();
+    if (!m_panel)
+        return;
+    const QPointF pointer
+        = m_options.windowSystem ? QPointF(m_options.windowSystem->pointer().position) : QPointF(strip.topLeft());
+    m_grabOffset = std::clamp(pointer.x() - strip.left(), 0.0, double(strip.width()));
+    // The press's implicit grab carries the drag; the control that was pressed loses its grab, so
+    // it cancels instead of clicking.
+    if (auto *quick = qobject_cast<QQuickWindow *>(m_panel.data())) {
+        if (QQuickItem *grabber = quick->mouseGrabberItem())
+            grabber->ungrabMouse();
+    }
+    m_panel->setOpacity(draggedOpacity);
+    m_panel->setCursor(Qt::ClosedHandCursor);
+    followMouse(pointer);
+}
+
+void SidebarController::followMouse(QPointF global)
+{
+    if (!m_panel || !m_options.windowSystem)
+        return;
+    QScreen *display = QGuiApplication::screenAt(global.toPoint());
+    if (!display)
+        display = screen(m_displayId);
+    if (!display)
+        return;
+    const QRect usable = m_options.windowSystem->usableArea(display);
+    const int width = m_panel->width();
+    const int x = std::min(
+        std::max(int(std::lround(global.x() - m_grabOffset)), usable.left()), usable.left() + usable.width() - width);
+    m_panel->setGeometry(x, usable.top(), width, usable.height());
+}
+
+void SidebarController::endDockDrag(QPointF global)
+{
+    if (m_panel)
+        m_panel->unsetCursor();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QList<QRectF> frames;
+    for (QScreen *display : screens)
+        frames.append(QRectF(display->geometry()));
+    const auto target = SidebarGeometry::dropTarget(global, frames);
+    if (!target)
+        return;
+    const quint32 number = DisplayId::of(screens.at(target->screen)->name());
+    const bool home = target->edge == m_edge && std::optional(number) == m_displayId;
+    if (!home && onDock) {
+        onDock(target->edge, number);
+        return;
+    }
+    // Dropped where it was, or nobody takes the drop: back to its place, fully opaque.
+    place(restingStrip());
+    if (m_panel)
+        m_panel->setOpacity(1);
+}
+
+bool SidebarController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_panel)
+        return false;
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Leave:
+        sample();
+        return false;
+    case QEvent::MouseButtonPress: {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() == Qt::LeftButton)
+            pressed(press->globalPosition(), press->timestamp());
+        return false;
+    }
+    case QEvent::MouseMove: {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        const bool dragging = m_press.phase == DockPress::Phase::Dragging;
+        moved(move->globalPosition());
+        return dragging;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto *release = static_cast<QMouseEvent *>(event);
+        if (release->button() != Qt::LeftButton)
+            return false;
+        const bool dragging = m_press.phase == DockPress::Phase::Dragging;
+        released(release->globalPosition());
+        return dragging;
+    }
+    case QEvent::FocusOut:
+        // Losing the keyboard no longer holds the sidebar open.
+        sample();
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,54 @@
+#include "SidebarNarrowModel.h"
+
+#include "sidebar/NarrowCard.h"
+#include "support/Json.h"
+
+using namespace Qt::StringLiterals;
+
+SidebarNarrowModel::SidebarNarrowModel(QObject *parent)
+    : DaySurfaceModel(parent)
+{ }
+
+void SidebarNarrowModel::setLockActive(bool active)
+{
+    if (m_lockActive == active)
+        return;
+    m_lockActive = active;
+    Q_EMIT inputChanged();
+    scheduleRefresh();
+}
+
+void SidebarNarrowModel::recompute()
+{
+    static const QStringList kinds { u"checkIn"_s, u"running"_s, u"upcoming"_s, u"evening"_s, u"dayDone"_s };
+    const StateView day = view();
+    const bool needsCheckIn = state() && state()->needsCheckIn();
+    const NarrowCard card = NarrowCard::make(day.nowPhase(), needsCheckIn, m_lockActive, now());
+
+    View next;
+    next.time = hhmm(now());
+    // The abbreviated weekday, then day and month in the language's numeric order.
+    const QDate today = calendar().date(now());
+    const QLocale words = locale();
+    const QString dayMonth = words.language() == QLocale::German ? u"d.M."_s : u"M/d"_s;
+    next.date = words.toString(today, u"ddd "_s + dayMonth);
+    next.card = kinds.at(int(card.kind));
+    if (card.item) {
+        next.itemId = card.item->id;
+        next.title = card.item->title;
+        next.category = Json::rawValue(card.item->category);
+    }
+    next.progress = card.progress;
+    next.centre = card.centre;
+    next.smallCentre = card.smallCentre;
+    next.jokers = card.jokers;
+    next.overdue = int(day.overdueItems().size() + day.missedDeadlineTasks().size());
+    if (const auto coming = day.nextItem()) {
+        next.nextStart = hhmm(coming->start);
+        next.nextCategory = Json::rawValue(coming->category);
+    }
+    if (next == m_view)
+        return;
+    m_view = next;
+    Q_EMIT viewChanged();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// The view model of the narrow sidebar: the time and the short date, the one card of the moment
+// (check-in, running block, coming block, evening, done), the overdue count and the next block.
+// The view hands in whether the end-of-work lock holds, as the day window's now card does.
+
+#include "kit/DaySurfaceModel.h"
+
+class SidebarNarrowModel : public DaySurfaceModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool lockActive READ lockActive WRITE setLockActive NOTIFY inputChanged)
+    Q_PROPERTY(QString time READ time NOTIFY viewChanged)
+    Q_PROPERTY(QString date READ date NOTIFY viewChanged)
+    // "checkIn", "running", "upcoming", "evening" or "dayDone".
+    Q_PROPERTY(QString card READ card NOTIFY viewChanged)
+    Q_PROPERTY(QString itemId READ itemId NOTIFY viewChanged)
+    Q_PROPERTY(QString title READ title NOTIFY viewChanged)
+    Q_PROPERTY(QString category READ category NOTIFY viewChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY viewChanged)
+    Q_PROPERTY(QString centre READ centre NOTIFY viewChanged)
+    Q_PROPERTY(bool smallCentre READ smallCentre NOTIFY viewChanged)
+    Q_PROPERTY(bool jokers READ jokers NOTIFY viewChanged)
+    Q_PROPERTY(int overdue READ overdue NOTIFY viewChanged)
+    Q_PROPERTY(QString nextStart READ nextStart NOTIFY viewChanged)
+    Q_PROPERTY(QString nextCategory READ nextCategory NOTIFY viewChanged)
+
+public:
+    explicit SidebarNarrowModel(QObject *parent = nullptr);
+
+    bool lockActive() const { return m_lockActive; }
+    void setLockActive(bool active);
+    QString time() const { return m_view.time; }
+    QString date() const { return m_view.date; }
+    QString card() const { return m_view.card; }
+    QString itemId() const { return m_view.itemId; }
+    QString title() const { return m_view.title; }
+    QString category() const { return m_view.category; }
+    double progress() const { return m_view.progress; }
+    QString centre() const { return m_view.centre; }
+    bool smallCentre() const { return m_view.smallCentre; }
+    bool jokers() const { return m_view.jokers; }
+    int overdue() const { return m_view.overdue; }
+    QString nextStart() const { return m_view.nextStart; }
+    QString nextCategory() const { return m_view.nextCategory; }
+
+Q_SIGNALS:
+    void inputChanged();
+    void viewChanged();
+
+protected:
+    void recompute() override;
+
+private:
+    struct View
+    {
+        QString time, date, card, itemId, title, category;
+        double progress = 0;
+        QString centre;
+        bool smallCentre = false;
+        bool jokers = false;
+        int overdue = 0;
+        QString nextStart, nextCategory;
+        friend bool operator==(const View &, const View &) = default;
+    };
+
+    bool m_lockActive = false;
+    View m_view;
+};

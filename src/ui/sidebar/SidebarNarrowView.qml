@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Layouts
+import Kolvexa.Kit
+import Kolvexa.Sidebar
+
+// The slim strip at rest: the time and date, the card of the moment with its ring, the overdue
+// badge, the next block and the add button, with the grip mark on the inner edge.
+Item {
+    id: narrow
+
+    property bool lockActive: false
+
+    objectName: "sidebarNarrowView"
+
+    SidebarNarrowModel {
+        id: narrowModel
+        objectName: "sidebarNarrowModel"
+        state: AppState
+        texts: Texts.source
+        lockActive: narrow.lockActive
+    }
+
+    readonly property color tone: {
+        switch (narrowModel.card) {
+        case "checkIn":
+        case "evening":
+            return Theme.accent
+        case "dayDone":
+            return Theme.ok
+        default:
+            return Theme.categoryColor(narrowModel.category)
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 7
+        anchors.rightMargin: 7
+        anchors.topMargin: 12
+        anchors.bottomMargin: 12
+        spacing: 12
+
+        ColumnLayout {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 2
+
+            Text {
+                Layout.alignment: Qt.AlignHCenter
+                text: narrowModel.time
+                color: Theme.ink
+                font.pixelSize: 17
+                font.bold: true
+            }
+            Text {
+                Layout.alignment: Qt.AlignHCenter
+                text: narrowModel.date
+                color: Theme.inkMuted
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+            }
+        }
+
+        Rectangle {
+            objectName: "narrowCard"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 66
+            Layout.preferredHeight: cardColumn.implicitHeight + 18
+            radius: 18
+            color: Qt.alpha(narrow.tone, 0.16)
+
+            ColumnLayout {
+                id: cardColumn
+                anchors.centerIn: parent
+                width: 58
+                spacing: 8
+
+                ProgressRing {
+                    Layout.alignment: Qt.AlignHCenter
+                    size: 48
+                    lineWidth: 5
+                    color: narrow.tone
+                    progress: narrowModel.progress
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: narrowModel.centre
+                        color: Theme.ink
+                        font.pixelSize: narrowModel.smallCentre ? 12 : 15
+                        font.bold: true
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: {
+                        switch (narrowModel.card) {
+                        case "checkIn":
+                            return Texts.L("checkin.prompt.title")
+                        case "evening":
+                            return Texts.L("now.evening.eyebrow")
+                        case "dayDone":
+                            return Texts.L("sidebar.narrow.done")
+                        default:
+                            return narrowModel.title
+                        }
+                    }
+                    color: Qt.lighter(narrow.tone, 1.6)
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "overdueBadge"
+            visible: narrowModel.overdue >= 1
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredHeight: 22
+            Layout.preferredWidth: badgeText.implicitWidth + 16
+            radius: 11
+            color: Qt.alpha(Theme.overdue, 0.2)
+
+            Accessible.name: Texts.L("sidebar.chip.overdue", [narrowModel.overdue])
+
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: narrowModel.overdue
+                color: Theme.alertText
+                font.pixelSize: 12
+                font.bold: true
+            }
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        ColumnLayout {
+            visible: narrowModel.nextStart !== ""
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 4
+
+            Rectangle {
+                Layout.alignment: Qt.AlignHCenter
+                width: 8
+                height: 8
+                radius: 4
+                color: Theme.categoryColor(narrowModel.nextCategory)
+            }
+            Text {
+                Layout.alignment: Qt.AlignHCenter
+                text: narrowModel.nextStart
+                color: Theme.inkMuted
+                font.pixelSize: 11
+            }
+        }
+
+        Rectangle {
+            objectName: "addButton"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 44
+            Layout.preferredHeight: 44
+            radius: 14
+            color: Qt.rgba(1, 1, 1, 0.07)
+
+            Text {
+                anchors.centerIn: parent
+                text: "+"
+                color: Theme.accent
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+            }
+            MouseArea {
+                anchors.fill: parent
+                Accessible.name: Texts.L("sidebar.add")
+                onClicked: SidebarState.requestQuickAdd()
+            }
+        }
+    }
+
+    // The grip mark on the inner edge.
+    Rectangle {
+        width: 4
+        height: 40
+        radius: 2
+        color: Qt.rgba(1, 1, 1, 0.22)
+        anchors.verticalCenter: parent.verticalCenter
+        x: SidebarState.dockedLeft ? parent.width - width - 4 : 4
+    }
+}

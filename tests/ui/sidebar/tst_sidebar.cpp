@@ -1,0 +1,291 @@
+#include "DayWindowFixture.h"
+#include "FakeWindowSystem.h"
+#include "OverdueListModel.h"
+#include "SidebarController.h"
+#include "SidebarNarrowModel.h"
+#include "SimulatedClock.h"
+#include "SimulatedTimers.h"
+#include "sidebar/SidebarUIState.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+class TestSidebar : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    SimulatedClock m_clock { QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC) };
+    SimulatedTimers m_timers { m_clock };
+    FakeWindowSystem m_windows;
+    QScreen *m_screen = nullptr;
+    // The usable area of the one display: a panel of 30 at the top.
+    QRect m_usable;
+
+    struct Setup
+    {
+        std::unique_ptr<QSettings> defaults;
+        std::unique_ptr<SidebarUIState> ui;
+        std::unique_ptr<SidebarController> controller;
+        QWindow panel;
+        int reports = 0;
+    };
+
+    std::unique_ptr<Setup> make(const QVariant &storedWidth = {})
+    {
+        auto setup = std::make_unique<Setup>();
+        setup->defaults = std::make_unique<QSettings>(m_folder.filePath(u"defaults.ini"_s), QSettings::IniFormat);
+        setup->defaults->clear();
+        if (storedWidth.isValid())
+            setup->defaults->setValue(u"sidebar.restingWidth"_s, storedWidth);
+        setup->ui = std::make_unique<SidebarUIState>(m_timers, [] { return QPointF(); });
+        SidebarController::Options options;
+        options.windowSystem = &m_windows;
+        options.ui = setup->ui.get();
+        options.defaults = setup->defaults.get();
+        options.timers = &m_timers;
+        options.clock = &m_clock;
+        setup->controller = std::make_unique<SidebarController>(options);
+        setup->controller->onReservedFrameChange = [raw = setup.get()] { ++raw->reports; };
+        setup->controller->setPanel(&setup->panel);
+        return setup;
+    }
+
+    void pointAt(QPoint position, Qt::MouseButtons buttons = Qt::NoButton)
+    {
+        m_windows.pointerState.position = position;
+        m_windows.pointerState.buttons = buttons;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        m_screen = QGuiApplication::primaryScreen();
+        QVERIFY(m_screen);
+        const QRect whole = m_screen->geometry();
+        m_usable = whole.adjusted(0, 30, 0, 0);
+        m_windows.usableAreas.insert(m_screen, m_usable);
+    }
+
+    void readsTheRestingWidth_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<double>("width");
+        QTest::newRow("missing") << QVariant() << 80.0;
+        QTest::newRow("zero") << QVariant(0.0) << 80.0;
+        QTest::newRow("not a number") << QVariant(std::nan("")) << 80.0;
+        QTest::newRow("text") << QVariant(u"wide"_s) << 80.0;
+        QTest::newRow("too narrow") << QVariant(50) << 80.0;
+        QTest::newRow("too wide") << QVariant(500) << 360.0;
+        QTest::newRow("kept") << QVariant(227.5) << 227.5;
+    }
+
+    void readsTheRestingWidth()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(double, width);
+        auto setup = make(stored);
+        QCOMPARE(setup->controller->restingWidth(), width);
+        QCOMPARE(setup->controller->wide(), width >= SidebarController::wideFrom);
+    }
+
+    void sitsAtItsEdgeOfTheUsableArea()
+    {
+        auto setup = make();
+        const QRect right(m_usable.right() + 1 - 80, m_usable.top(), 80, m_usable.height());
+        QCOMPARE(setup->controller->restingStrip(), right);
+        QCOMPARE(setup->panel.geometry(), right);
+
+        setup->controller->dock(SidebarEdge::Right, std::nullopt);
+        QCOMPARE(setup->reports, 0);
+        setup->controller->dock(SidebarEdge::Left, std::nullopt);
+        QCOMPARE(setup->reports, 1);
+        QVERIFY(setup->ui->dockedLeft());
+        QCOMPARE(setup->panel.geometry(), QRect(m_usable.left(), m_usable.top(), 80, m_usable.height()));
+        QCOMPARE(setup->controller->hover().mustLeaveStrip, true);
+    }
+
+    void resizesWithinItsRange()
+    {
+        auto setup = make();
+        setup->controller->beginResize();
+        setup->controller->resizeTo(m_usable.right() + 1 - 250);
+        QCOMPARE(setup->controller->restingWidth(), 250.0);
+        QVERIFY(setup->controller->wide());
+        setup->controller->resizeTo(m_usable.left());
+        QCOMPARE(setup->controller->restingWidth(), 360.0);
+        setup->controller->resizeTo(m_usable.right() + 50);
+        QCOMPARE(setup->controller->restingWidth(), 80.0);
+        QCOMPARE(setup->reports, 0);
+        setup->controller->endResize();
+        QCOMPARE(setup->reports, 1);
+        QCOMPARE(setup->defaults->value(u"sidebar.restingWidth"_s).toDouble(), 80.0);
+    }
+
+    void widensUnderAPointerThatRests()
+    {
+        auto setup = make();
+        const QRect strip = setup->controller->restingStrip();
+        pointAt(strip.center());
+        setup->controller->sample();
+        QCOMPARE(m_timers.nextIn(), 120);
+        m_timers.advance(100);
+        QVERIFY(!setup->controller->expanded());
+        m_timers.advance(20);
+        QVERIFY(setup->controller->expanded());
+        QCOMPARE(setup->panel.width(), 360);
+        QCOMPARE(m_timers.pending(), 0); // resting under the pointer wakes nothing
+
+        // Away for 0.2 s and back: stays; away for 0.3 s: narrows.
+        pointAt(QPoint(m_usable.left() + 5, m_usable.top() + 5));
+        setup->controller->sample();
+        m_timers.advance(200);
+        pointAt(strip.center());
+        setup->controller->sample();
+        m_timers.advance(500);
+        QVERIFY(setup->controller->expanded());
+        pointAt(QPoint(m_usable.left() + 5, m_usable.top() + 5));
+        setup->controller->sample();
+        m_timers.advance(300);
+        QVERIFY(!setup->controller->expanded());
+        QCOMPARE(setup->panel.geometry(), strip);
+    }
+
+    void aHeldPressPicksTheSidebarUp()
+    {
+        auto setup = make();
+        const QRect strip = setup->controller->restingStrip();
+        const QPoint grab = strip.center();
+        pointAt(grab, Qt::LeftButton);
+        setup->controller->pressed(grab, 1000);
+        m_timers.advance(400);
+        QCOMPARE(setup->controller->press().phase, DockPress::Phase::Dragging);
+        QCOMPARE(setup->panel.opacity(), SidebarController::draggedOpacity);
+
+        // Nobody takes the drop at the other edge: the panel goes home, fully opaque.
+        const QPoint other(m_usable.left() + 10, grab.y());
+        setup->controller->moved(other);
+        QCOMPARE(setup->panel.x(), m_usable.left());
+        setup->controller->released(other);
+        QCOMPARE(setup->panel.geometry(), strip);
+        QCOMPARE(setup->panel.opacity(), 1.0);
+
+        // With the hub listening, the drop docks at the left edge.
+        std::optional<SidebarEdge> docked;
+        setup->controller->onDock = [&](SidebarEdge edge, std::optional<quint32>) { docked = edge; };
+        setup->controller->pressed(grab, 5000);
+        m_timers.advance(400);
+        setup->controller->released(other);
+        QCOMPARE(docked, SidebarEdge::Left);
+    }
+
+    void aPressThatMovesStaysAClick()
+    {
+        auto setup = make();
+        const QPoint grab = setup->controller->restingStrip().center();
+        pointAt(grab, Qt::LeftButton);
+        setup->controller->pressed(grab, 1000);
+        setup->controller->moved(grab + QPoint(6, 0));
+        m_timers.advance(400);
+        QCOMPARE(setup->controller->press().phase, DockPress::Phase::Idle);
+        QCOMPARE(setup->panel.opacity(), 1.0);
+    }
+
+    void listsOverdueWorkWithItsDecisions()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::DenseLate);
+        auto ui = std::make_unique<SidebarUIState>(m_timers, [] { return QPointF(); });
+        ui->setOverdueListOpen(true);
+        OverdueListModel model;
+        model.setState(&scene.state());
+        model.setTexts(&scene.texts());
+        model.setSidebar(ui.get());
+        model.componentComplete();
+
+        const qsizetype overdue
+            = scene.state().view().overdueItems().size() + scene.state().view().missedDeadlineTasks().size();
+        QVERIFY(overdue > 0);
+        QCOMPARE(model.total(), int(overdue));
+        QCOMPARE(model.rows()->rowCount(), int(std::min<qsizetype>(overdue, 4)));
+        QCOMPARE(model.more().isEmpty(), overdue <= 4);
+
+        const QStringList keys = model.rows()->keys();
+        model.pickStart(keys.first());
+        QVERIFY(model.rows()->value(keys.first(), u"picking"_s).toBool());
+        if (keys.size() > 1) {
+            model.pickStart(keys.at(1));
+            QVERIFY(!model.rows()->value(keys.first(), u"picking"_s).toBool());
+            QVERIFY(model.rows()->value(keys.at(1), u"picking"_s).toBool());
+        }
+        model.cancelPick();
+        QCOMPARE(model.picking(), QString());
+
+        // The undated kind lists the open tasks that are not overdue.
+        model.setUndated(true);
+        model.refresh();
+        QCOMPARE(model.total(), int(scene.state().view().undatedTasks().size()));
+
+        model.tidyUp();
+        QVERIFY(!ui->overdueListOpen());
+    }
+
+    void narrowViewFollowsTheDay()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::DenseLate);
+        SidebarNarrowModel model;
+        model.setState(&scene.state());
+        model.setTexts(&scene.texts());
+        model.componentComplete();
+        const StateView day = scene.state().view();
+        QCOMPARE(model.overdue(), int(day.overdueItems().size() + day.missedDeadlineTasks().size()));
+        QCOMPARE(model.time().size(), 5);
+        QVERIFY(!model.date().isEmpty());
+        const auto next = day.nextItem();
+        QCOMPARE(model.nextStart().isEmpty(), !next.has_value());
+        if (model.card() == u"running"_s || model.card() == u"upcoming"_s)
+            QVERIFY(!model.itemId().isEmpty());
+
+        // The end-of-work lock turns anything but a running block into the evening.
+        const bool running = model.card() == u"running"_s;
+        model.setLockActive(true);
+        model.refresh();
+        if (!running && model.card() != u"checkIn"_s) {
+            QCOMPARE(model.card(), u"evening"_s);
+            QVERIFY(model.jokers());
+        }
+    }
+
+    void narrowViewShowsTheStrip()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::DenseLate);
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        scene.sidebarState = &ui;
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarNarrowView {}\n", { 80, 900 }));
+        auto *model = DayWindowFixture::DayWindowScene::findIn<SidebarNarrowModel>(
+            scene.window()->contentItem(), u"sidebarNarrowModel"_s);
+        QVERIFY(model);
+        auto *badge
+            = DayWindowFixture::DayWindowScene::findIn<QQuickItem>(scene.window()->contentItem(), u"overdueBadge"_s);
+        QVERIFY(badge);
+        QCOMPARE(badge->isVisible(), model->overdue() >= 1);
+        auto *add = DayWindowFixture::DayWindowScene::findIn<QQuickItem>(scene.window()->contentItem(), u"addButton"_s);
+        QVERIFY(add);
+        QVERIFY(scene.click(add));
+        QCOMPARE(ui.quickAddRequests(), 1);
+    }
+};
+
+QTEST_MAIN(TestSidebar)
+#include "tst_sidebar.moc"
