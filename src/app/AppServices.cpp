@@ -287,9 +287,8 @@ void AppServices::handOver(QQmlEngine &engine)
         .set<LoginItem>(m_loginItem.get())
         .set(m_userDefaults.get())
         .set(m_attachmentActions.get())
-        .set(m_settingsServices.get());
-        .set(m_sidebarState.get())
-        .set(m_attachmentActions.get());
+        .set(m_settingsServices.get())
+        .set(m_sidebarState.get());
     m_overlayWindows->setEngine(&engine);
 }
 
