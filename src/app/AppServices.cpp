@@ -1,5 +1,8 @@
 #include "AppServices.h"
 
+#include "dbus/PortalMotionSetting.h"
+#include "dbus/ScreenSaverState.h"
+#include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
@@ -19,6 +22,7 @@
 #include "system/SystemClock.h"
 #include "updates/AppUpdater.h"
 
+#include <QDBusConnection>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QSettings>
@@ -48,6 +52,10 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     , m_testClock(TestClock::fromSwitches(m_switches, QDateTime::currentDateTimeUtc(), m_calendar))
     , m_texts(std::make_unique<Texts>(QLocale::system()))
     , m_motion(std::make_unique<Motion>(nullptr))
+    , m_motionSetting(std::make_unique<PortalMotionSetting>(QDBusConnection::sessionBus()))
+    , m_screenSaver(std::make_unique<ScreenSaverState>(QDBusConnection::sessionBus()))
+    // No window system here yet: away then means the screen saver alone.
+    , m_ambient(std::make_unique<AmbientPolicy>(nullptr, nullptr))
     , m_userDefaults(std::make_unique<QSettings>())
     , m_network(std::make_unique<QNetworkAccessManager>())
     , m_windowModel(std::make_unique<MainWindowModel>(m_userDefaults.get(), m_switches.dryRun()))
@@ -103,6 +111,11 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     llm.order = [state = m_state.get()] { return state->settings().providerOrder; };
     m_llmProviders = std::make_unique<LLMProviders>(std::move(llm));
 
+    connect(m_motionSetting.get(), &PortalMotionSetting::animationsEnabledChanged, m_motion.get(),
+        [motion = m_motion.get()](bool enabled) { motion->setReduceMotion(!enabled); });
+    connect(
+        m_screenSaver.get(), &ScreenSaverState::activeChanged, m_ambient.get(), &AmbientPolicy::setScreenSaverActive);
+
     m_clock.setInterval(clockInterval);
     m_clock.setTimerType(Qt::CoarseTimer);
     connect(&m_clock, &QTimer::timeout, this, &AppServices::tick);
@@ -123,7 +136,8 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_navigation.get())
         .set(m_updater.get())
         .set(m_texts.get())
-        .set(m_motion.get());
+        .set(m_motion.get())
+        .set(m_ambient.get());
 }
 
 QDateTime AppServices::now() const

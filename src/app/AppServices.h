@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class AmbientPolicy;
 class AppState;
 class AppUpdater;
 class Clock;
@@ -28,10 +29,12 @@ class ApplicationIcon;
 class MainWindowModel;
 class Navigation;
 class Motion;
+class PortalMotionSetting;
 class QNetworkAccessManager;
 class QQmlEngine;
 class QSettings;
 class SampleInstaller;
+class ScreenSaverState;
 class SecretStore;
 class Texts;
 class YarvoClient;
@@ -73,6 +76,7 @@ public:
     AppState &state() { return *m_state; }
     Texts &texts() { return *m_texts; }
     Motion &motion() { return *m_motion; }
+    AmbientPolicy &ambient() { return *m_ambient; }
     DailyBackup &dailyBackup() { return *m_backup; }
     // The sample days of a demonstration; none outside sample mode.
     SampleInstaller *sampleInstaller() { return m_sampleInstaller.get(); }
@@ -111,6 +115,9 @@ private:
     TestClock m_testClock;
     std::unique_ptr<Texts> m_texts;
     std::unique_ptr<Motion> m_motion;
+    std::unique_ptr<PortalMotionSetting> m_motionSetting;
+    std::unique_ptr<ScreenSaverState> m_screenSaver;
+    std::unique_ptr<AmbientPolicy> m_ambient;
     std::unique_ptr<QSettings> m_userDefaults;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<MainWindowModel> m_windowModel;

@@ -58,6 +58,8 @@ private:
     // The hook and the launch scenes of a dry run.
     void startTestScenes();
     void setTestClock(const std::optional<QString> &clock);
+    // Gives back what the closed day window's scene used: caches and the allocator's free pages.
+    void releaseMemory();
 
     QGuiApplication &m_app;
     Options m_options;

@@ -5,6 +5,7 @@
 
 #include "SimulatedClock.h"
 #include "day/DaySurfaceModel.h"
+#include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
@@ -136,7 +137,8 @@ public:
             .set(m_windowModel.get())
             .set(m_navigation.get())
             .set(&m_texts)
-            .set(&m_motion);
+            .set(&m_motion)
+            .set(&m_ambient);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
         component.setData("import Kolvexa.Day\n" + type.toUtf8() + " {}\n", QUrl(u"qrc:/kolvexa/TestRoot.qml"_s));
@@ -241,6 +243,7 @@ public:
 private:
     Texts m_texts { QLocale::system() };
     Motion m_motion { nullptr };
+    AmbientPolicy m_ambient { nullptr, nullptr };
     QTemporaryDir m_dir;
     SimulatedClock m_clock;
     Calendar m_calendar;

@@ -3,6 +3,7 @@
 // A QML scene of our components in a real window, rendered offscreen with the software
 // backend: load, show, find objects by name, grab the picture and keep it as a PNG.
 
+#include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
@@ -49,9 +50,11 @@ class Scene
 {
 public:
     // A scene file of tests/ui/scenes whose root is an Item; it becomes the window's content.
-    explicit Scene(const QString &file, QSize size = { 360, 240 })
+    // The window system, when given, tells the scene's ambient policy the idle time.
+    explicit Scene(const QString &file, QSize size = { 360, 240 }, WindowSystem *windowSystem = nullptr)
+        : m_ambient(windowSystem, nullptr)
     {
-        EngineObjects::of(m_engine).set(&m_texts).set(&m_motion);
+        EngineObjects::of(m_engine).set(&m_texts).set(&m_motion).set(&m_ambient);
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(
             &m_engine, QUrl::fromLocalFile(QStringLiteral(KOLVEXA_SOURCE_DIR "/tests/ui/scenes/") + file));
@@ -83,6 +86,7 @@ public:
     QQmlEngine &engine() { return m_engine; }
     Texts &texts() { return m_texts; }
     Motion &motion() { return m_motion; }
+    AmbientPolicy &ambient() { return m_ambient; }
 
     template<typename T = QObject> T *find(const QString &name) const
     {
@@ -111,6 +115,7 @@ private:
     // Before the engine, so they outlive what it made.
     Texts m_texts { QLocale::system() };
     Motion m_motion { nullptr };
+    AmbientPolicy m_ambient;
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;

@@ -1,0 +1,62 @@
+#include "dbus/PortalMotionSetting.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Service = u"org.freedesktop.portal.Desktop"_s;
+const QString Path = u"/org/freedesktop/portal/desktop"_s;
+const QString Settings = u"org.freedesktop.portal.Settings"_s;
+const QString Group = u"org.gnome.desktop.interface"_s;
+const QString Key = u"enable-animations"_s;
+
+// Read answers a variant inside a variant (ReadOne, newer, only one); either is taken apart.
+QVariant unwrapped(QVariant value)
+{
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
+}
+
+} // namespace
+
+PortalMotionSetting::PortalMotionSetting(const QDBusConnection &bus, QObject *parent)
+    : QObject(parent)
+    , m_bus(bus)
+{
+    if (!m_bus.isConnected())
+        return;
+    m_bus.connect(
+        Service, Path, Settings, u"SettingChanged"_s, this, SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    const QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Settings, u"Read"_s) << Group << Key;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
+        const QDBusPendingReply<QDBusVariant> reply = *finished;
+        if (reply.isValid())
+            setFromValue(reply.value().variant());
+        finished->deleteLater();
+    });
+}
+
+void PortalMotionSetting::onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+{
+    if (group == Group && key == Key)
+        setFromValue(value.variant());
+}
+
+void PortalMotionSetting::setFromValue(const QVariant &value)
+{
+    const QVariant plain = unwrapped(value);
+    // Anything but a boolean is not this key's value: keep what we have.
+    if (plain.metaType() != QMetaType::fromType<bool>())
+        return;
+    const bool enabled = plain.toBool();
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    Q_EMIT animationsEnabledChanged(enabled);
+}
