@@ -1,11 +1,22 @@
 // One evaluation of the focus guard's rules, as the engine runs it every five seconds: on the
 // sample day at the moment the program shows it, and on a dense day of 40 blocks late in the
-// afternoon with a break block running and jokers counted.
+// afternoon with a break block running and jokers counted. Then the engine's whole tick on the
+// same days, with a window system and overlay windows that do nothing.
 
+#include "FakeWindowSystem.h"
+#include "SimulatedClock.h"
 #include "model/StoredState.h"
 #include "sample/SampleData.h"
+#include "state/AppState.h"
+#include "transitions/AppBlocker.h"
+#include "transitions/FeierabendStatus.h"
+#include "transitions/OverlayController.h"
+#include "transitions/OverlayHost.h"
+#include "transitions/TransitionEngine.h"
 #include "transitions/TransitionPolicy.h"
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <benchmark/benchmark.h>
@@ -91,9 +102,75 @@ void evaluateDenseDay(benchmark::State &state)
     evaluate(state, denseDay());
 }
 
+class QuietHost : public OverlayHost
+{
+public:
+    void show(const ScreenContent &, OverlayClock *, const std::function<void()> &) override { }
+    void clear() override { }
+};
+
+// The engine over the day's plan and settings, in memory: no state file, no stored memory, no
+// journal written.
+void tick(benchmark::State &state, const TransitionInput &day)
+{
+    SimulatedClock clock(day.now);
+    StoredState document;
+    document.settings = day.settings;
+    document.settings.onboardingDone = true;
+    document.settings.blockedBundleIDs = { u"code"_s };
+    document.plan.day = berlin.date(day.now).toString(Qt::ISODate);
+    document.plan.items = day.items;
+    document.history = day.history;
+    AppState appState(nullptr, clock, berlin, {}, CoreTexts::germanDefault, {});
+    appState.setSnapshot(document);
+    appState.setNow(day.now);
+    FakeWindowSystem windows;
+    windows.running = { u"code"_s };
+    windows.bringToFront(u"code"_s);
+    QuietHost host;
+    OverlayController overlay(host, false);
+    AppBlocker blocker(windows, {});
+    FeierabendStatus status(nullptr);
+    TransitionEngine::Options options;
+    options.state = &appState;
+    options.clock = &clock;
+    options.overlay = &overlay;
+    options.blocker = &blocker;
+    options.windowSystem = &windows;
+    options.status = &status;
+    options.sampleMode = true;
+    TransitionEngine engine(std::move(options));
+    engine.start();
+    for (auto _ : state) {
+        clock.advance(5000);
+        engine.tick();
+    }
+}
+
+void tickSampleDay(benchmark::State &state)
+{
+    tick(state, sampleDay());
+}
+
+void tickDenseDay(benchmark::State &state)
+{
+    tick(state, denseDay());
+}
+
 } // namespace
 
 BENCHMARK(evaluateSampleDay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(evaluateDenseDay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(tickSampleDay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(tickDenseDay)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,9 @@
 #include "AppServices.h"
 
+#include "dbus/PortalFolderChooser.h"
 #include "dbus/PortalMotionSetting.h"
 #include "dbus/ScreenSaverState.h"
+#include "handoffs/ToolDetector.h"
 #include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
@@ -9,20 +11,35 @@
 #include "launch/ShiftedClock.h"
 #include "launch/StateOptions.h"
 #include "llm/LLMProviders.h"
+#include "quickadd/AttachmentActions.h"
+#include "quickadd/AttachmentIntake.h"
+#include "quickadd/QuickInputEstimator.h"
 #include "sample/SampleInstaller.h"
 #include "secrets/Keychain.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "sources/EventKitSource.h"
+#include "sources/PlannerService.h"
 #include "sources/YarvoClient.h"
 #include "state/AppState.h"
 #include "storage/DailyBackup.h"
 #include "storage/JSONStore.h"
+#include "system/DesktopEntryIndex.h"
+#include "system/QtTimerSource.h"
 #include "system/SystemClock.h"
+#include "transitions/AppBlocker.h"
+#include "transitions/FeierabendStatus.h"
+#include "transitions/OverlayController.h"
+#include "transitions/OverlayWindows.h"
+#include "transitions/TransitionEngine.h"
 #include "updates/AppUpdater.h"
+#include "vdir/VdirCalendarStore.h"
+#include "x11/X11WindowSystem.h"
 
 #include <QDBusConnection>
+#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QSettings>
@@ -54,8 +71,6 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     , m_motion(std::make_unique<Motion>(nullptr))
     , m_motionSetting(std::make_unique<PortalMotionSetting>(QDBusConnection::sessionBus()))
     , m_screenSaver(std::make_unique<ScreenSaverState>(QDBusConnection::sessionBus()))
-    // No window system here yet: away then means the screen saver alone.
-    , m_ambient(std::make_unique<AmbientPolicy>(nullptr, nullptr))
     , m_userDefaults(std::make_unique<QSettings>())
     , m_network(std::make_unique<QNetworkAccessManager>())
     , m_windowModel(std::make_unique<MainWindowModel>(m_userDefaults.get(), m_switches.dryRun()))
@@ -110,6 +125,46 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     llm.network = m_network.get();
     llm.order = [state = m_state.get()] { return state->settings().providerOrder; };
     m_llmProviders = std::make_unique<LLMProviders>(std::move(llm));
+    // A quick input becomes a task at once; the model's reading of it replaces that task later.
+    m_quickInputEstimator
+        = std::make_shared<QuickInputEstimator>(m_llmProviders->router(), *m_timeSource, [this] { return m_calendar; });
+    m_state->setQuickInputEstimator(
+        [estimator = m_quickInputEstimator](QString text) { return estimator->estimate(std::move(text)); });
+
+    AttachmentIntake::Options intake;
+    intake.files = m_state->attachmentFiles();
+    intake.pastedImageName = [texts = m_texts.get()] { return texts->L(u"attachment.pastedImage"_s); };
+    intake.openUrl = m_config.openUrl ? m_config.openUrl : [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    intake.sessionBus = [] { return QDBusConnection::sessionBus(); };
+    m_attachmentIntake = std::make_unique<AttachmentIntake>(std::move(intake), *m_timeSource);
+    m_attachmentActions = std::make_unique<AttachmentActions>(*m_attachmentIntake);
+
+    // The planner pulls and writes back by the plain time: the test clock of a dry run moves the
+    // day's views, not the sources.
+    const Clock *plainClock = m_config.clock ? m_config.clock : m_systemClock.get();
+    m_timers = std::make_unique<QtTimerSource>();
+    m_folderChooser = std::make_unique<PortalFolderChooser>(QDBusConnection::sessionBus());
+    m_calendarStore = std::make_unique<VdirCalendarStore>(*m_userDefaults, *plainClock,
+        [chooser = m_folderChooser.get(), texts = m_texts.get()](CalendarStore::Kind kind) {
+            return chooser->choose(texts->lookup(u"Sources"_s,
+                kind == CalendarStore::Kind::Events ? u"source.choose.events"_s : u"source.choose.todos"_s));
+        });
+    m_eventKit = std::make_unique<EventKitSource>(*m_calendarStore);
+    PlannerService::Options planner;
+    planner.state = m_state.get();
+    planner.eventKit = m_eventKit.get();
+    planner.yarvo = m_yarvo.get();
+    planner.clock = plainClock;
+    planner.timers = m_timers.get();
+    planner.mode = PlannerService::Mode::forSwitches(m_switches);
+    planner.sourceTexts = [texts = m_texts.get()](const QString &key, const QVariantList &arguments) {
+        return texts->lookup(u"Sources"_s, key, arguments);
+    };
+    m_planner = std::make_unique<PlannerService>(std::move(planner));
+    connect(m_texts.get(), &Texts::languageChanged, m_planner.get(), &PlannerService::retranslate);
+    makeTransitions();
+    // Away counts the idle time of the whole desktop, not only of our windows.
+    m_ambient = std::make_unique<AmbientPolicy>(m_windowSystem, nullptr);
 
     connect(m_motionSetting.get(), &PortalMotionSetting::animationsEnabledChanged, m_motion.get(),
         [motion = m_motion.get()](bool enabled) { motion->setReduceMotion(!enabled); });
@@ -121,7 +176,57 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     connect(&m_clock, &QTimer::timeout, this, &AppServices::tick);
 }
 
-AppServices::~AppServices() = default;
+AppServices::~AppServices()
+{
+    // The engine's screens and the blocker go before the window system they use.
+    m_engine.reset();
+    m_overlay.reset();
+    m_overlayWindows.reset();
+    m_blocker.reset();
+}
+
+void AppServices::makeTransitions()
+{
+    // The views draw application icons from the same directory, so it is made even when a test
+    // brings its own window system.
+    m_applications = std::make_unique<DesktopEntryIndex>();
+    m_windowSystem = m_config.windowSystem;
+    if (!m_windowSystem) {
+        m_ownWindowSystem = std::make_unique<X11WindowSystem>(
+            *m_applications, QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+        m_windowSystem = m_ownWindowSystem.get();
+    }
+    m_tools = std::make_unique<ToolDetector>(m_applications.get(), *m_windowSystem);
+    m_overlayWindows = std::make_unique<OverlayWindows>(*m_windowSystem);
+    m_overlay = std::make_unique<OverlayController>(
+        *m_overlayWindows, m_switches.dryRun() && m_switches.isOn(SwitchName::suppressOverlays));
+    AppBlocker::Options blocker;
+    blocker.settings = m_userDefaults.get();
+    blocker.clock = m_config.clock ? m_config.clock : m_systemClock.get();
+    blocker.dryRun = m_switches.dryRun();
+    m_blocker = std::make_unique<AppBlocker>(*m_windowSystem, std::move(blocker));
+    m_feierabendStatus = std::make_unique<FeierabendStatus>(nullptr);
+
+    TransitionEngine::Options engine;
+    engine.state = m_state.get();
+    engine.clock = m_timeSource;
+    engine.overlay = m_overlay.get();
+    engine.blocker = m_blocker.get();
+    engine.windowSystem = m_windowSystem;
+    engine.defaults = m_userDefaults.get();
+    engine.status = m_feierabendStatus.get();
+    engine.dryRun = m_switches.dryRun();
+    engine.sampleMode = m_switches.sampleMode();
+    ToolDetector *tools = m_tools.get();
+    engine.hooks.installedTools = [tools] { return tools->installedBundleIDs(); };
+    engine.hooks.detectTools = [tools](const QSet<QString> &runningCLI) { return tools->detect(runningCLI); };
+    engine.hooks.appName = [tools, texts = m_texts.get()](
+                               const QString &appId) { return tools->displayName(appId, texts->locale().name()); };
+    engine.hooks.texts = [texts = m_texts.get()](const QString &key, const QString &germanDefault) {
+        return texts->lookup(u"Core"_s, key, {}, germanDefault);
+    };
+    m_engine = std::make_unique<TransitionEngine>(std::move(engine));
+}
 
 std::shared_ptr<LLMClient> AppServices::llmRouter() const
 {
@@ -135,9 +240,15 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_windowModel.get())
         .set(m_navigation.get())
         .set(m_updater.get())
+        .set(m_planner.get())
         .set(m_texts.get())
         .set(m_motion.get())
-        .set(m_ambient.get());
+        .set(m_feierabendStatus.get())
+        .set(m_engine.get())
+        .set(m_ambient.get())
+        .set<ApplicationDirectory>(m_applications.get())
+        .set(m_attachmentActions.get());
+    m_overlayWindows->setEngine(&engine);
 }
 
 QDateTime AppServices::now() const
@@ -148,8 +259,12 @@ QDateTime AppServices::now() const
 void AppServices::start()
 {
     startClock();
-    // The sidebar, the window reserver, the planner, the transition engine, the hand-off flow,
-    // quick add and the weather service start here, in this order, as they arrive.
+    // The sidebar and the window reserver start before the planner; the transition engine, the
+    // hand-off flow, quick add and the weather service after it, in this order, as they arrive.
+    // The planner does not pull on its own yet: a pass that still awaits the keyring when the
+    // services go would resume into freed objects. Its passes run on request until they can
+    // outlive a teardown.
+    m_engine->start();
     m_updater->start();
     if (m_switches.sampleMode())
         installSampleDay();

@@ -18,16 +18,32 @@
 #include <optional>
 
 class AmbientPolicy;
+class AppBlocker;
 class AppState;
+class AttachmentActions;
+class AttachmentIntake;
+class ApplicationDirectory;
 class AppUpdater;
+class DesktopEntryIndex;
+class FeierabendStatus;
+class OverlayController;
+class OverlayWindows;
+class ToolDetector;
+class TransitionEngine;
+class WindowSystem;
 class Clock;
+class CalendarStore;
 class DailyBackup;
+class EventKitSource;
 class JSONStore;
 class LLMClient;
 class LLMProviders;
 class ApplicationIcon;
 class MainWindowModel;
 class Navigation;
+class PlannerService;
+class PortalFolderChooser;
+class QuickInputEstimator;
 class Motion;
 class PortalMotionSetting;
 class QNetworkAccessManager;
@@ -37,6 +53,7 @@ class SampleInstaller;
 class ScreenSaverState;
 class SecretStore;
 class Texts;
+class TimerSource;
 class YarvoClient;
 
 class AppServices : public QObject
@@ -58,6 +75,10 @@ public:
         // The zone of the user's days, asked again at each tick so a change of the system's zone
         // is followed while the program runs; tests name theirs.
         std::function<QTimeZone()> timeZone = [] { return QTimeZone::systemTimeZone(); };
+        // The desktop's window system; none means the X11 one (which says why it cannot watch
+        // other applications in a Wayland session or without a display). It must outlive the
+        // services.
+        WindowSystem *windowSystem = nullptr;
     };
 
     AppServices(TestSwitches switches, Config config, QObject *parent = nullptr);
@@ -72,14 +93,22 @@ public:
     AppUpdater &updater() { return *m_updater; }
     SecretStore &secrets() { return *m_secrets; }
     YarvoClient &yarvo() { return *m_yarvo; }
+    PlannerService &planner() { return *m_planner; }
     const ApplicationIcon &icon() const { return *m_icon; }
     AppState &state() { return *m_state; }
     Texts &texts() { return *m_texts; }
     Motion &motion() { return *m_motion; }
     AmbientPolicy &ambient() { return *m_ambient; }
+    WindowSystem &windowSystem() { return *m_windowSystem; }
+    OverlayController &overlay() { return *m_overlay; }
+    OverlayWindows &overlayWindows() { return *m_overlayWindows; }
+    AppBlocker &blocker() { return *m_blocker; }
+    FeierabendStatus &feierabendStatus() { return *m_feierabendStatus; }
+    TransitionEngine &engine() { return *m_engine; }
     DailyBackup &dailyBackup() { return *m_backup; }
     // The sample days of a demonstration; none outside sample mode.
     SampleInstaller *sampleInstaller() { return m_sampleInstaller.get(); }
+    AttachmentIntake &attachmentIntake() { return *m_attachmentIntake; }
     bool clockRunning() const { return m_clock.isActive(); }
     // The one language-model router every feature asks: the user's providers in the settings'
     // order, each with its key from the keyring.
@@ -108,6 +137,7 @@ private:
     void startClock();
     // The sample day of a demonstration, written into the in-memory state as if it were 10:40.
     void installSampleDay();
+    void makeTransitions();
 
     TestSwitches m_switches;
     Config m_config;
@@ -117,7 +147,6 @@ private:
     std::unique_ptr<Motion> m_motion;
     std::unique_ptr<PortalMotionSetting> m_motionSetting;
     std::unique_ptr<ScreenSaverState> m_screenSaver;
-    std::unique_ptr<AmbientPolicy> m_ambient;
     std::unique_ptr<QSettings> m_userDefaults;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<MainWindowModel> m_windowModel;
@@ -134,6 +163,25 @@ private:
     std::unique_ptr<DailyBackup> m_backup;
     std::unique_ptr<SampleInstaller> m_sampleInstaller;
     std::unique_ptr<LLMProviders> m_llmProviders;
+    std::unique_ptr<DesktopEntryIndex> m_applications;
+    std::unique_ptr<WindowSystem> m_ownWindowSystem;
+    WindowSystem *m_windowSystem = nullptr;
+    // Asks the window system for the idle time: goes before it.
+    std::unique_ptr<AmbientPolicy> m_ambient;
+    std::unique_ptr<ToolDetector> m_tools;
+    std::unique_ptr<OverlayWindows> m_overlayWindows;
+    std::unique_ptr<OverlayController> m_overlay;
+    std::unique_ptr<AppBlocker> m_blocker;
+    std::unique_ptr<FeierabendStatus> m_feierabendStatus;
+    std::unique_ptr<TransitionEngine> m_engine;
+    std::unique_ptr<TimerSource> m_timers;
+    std::unique_ptr<PortalFolderChooser> m_folderChooser;
+    std::unique_ptr<CalendarStore> m_calendarStore;
+    std::unique_ptr<EventKitSource> m_eventKit;
+    std::unique_ptr<PlannerService> m_planner;
+    std::shared_ptr<QuickInputEstimator> m_quickInputEstimator;
+    std::unique_ptr<AttachmentIntake> m_attachmentIntake;
+    std::unique_ptr<AttachmentActions> m_attachmentActions;
     QTimer m_clock;
     QList<std::function<void()>> m_shutdownSteps;
 };

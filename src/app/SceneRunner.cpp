@@ -4,8 +4,19 @@
 #include "sample/SampleInstaller.h"
 #include "shell/MainWindowModel.h"
 #include "state/AppState.h"
+#include "transitions/OverlayController.h"
+#include "transitions/TransitionEngine.h"
 
 #include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// Long enough to look at the block-start screen and try its Escape rule.
+constexpr int blockStartSceneSeconds = 30;
+
+} // namespace
 
 SceneRunner::SceneRunner(AppServices &services, SceneDelays delays, QObject *parent)
     : QObject(parent)
@@ -126,4 +137,42 @@ void SceneRunner::apply(const Scene::Sick &scene)
 {
     if (SampleInstaller *installer = m_services.sampleInstaller())
         installer->installSickDay(scene.severity, scene.canWork);
+}
+
+void SceneRunner::apply(const Scene::CloseLock &)
+{
+    m_services.engine().closeLock();
+}
+
+void SceneRunner::apply(const Scene::SimulateReturn &)
+{
+    m_services.engine().simulateReturn();
+}
+
+void SceneRunner::apply(const Scene::CheckInRitual &)
+{
+    m_services.engine().demoRitual(Screen::Ritual::Kind::CheckIn);
+}
+
+void SceneRunner::apply(const Scene::CheckoutRitual &scene)
+{
+    m_services.engine().demoRitual(Screen::Ritual::Kind::Checkout, !scene.again);
+}
+
+void SceneRunner::apply(const Scene::CheckoutPreview &)
+{
+    m_services.engine().previewCheckout();
+}
+
+void SceneRunner::apply(const Scene::FeierabendPreview &scene)
+{
+    m_services.engine().previewFeierabend(scene.showSaved);
+}
+
+void SceneRunner::apply(const Scene::BlockStart &scene)
+{
+    const QList<PlanItem> &items = m_services.state().plan().items;
+    const auto item = std::find_if(items.begin(), items.end(), [&](const PlanItem &i) { return i.id == scene.id; });
+    if (item != items.end())
+        m_services.overlay().show(*item, blockStartSceneSeconds);
 }

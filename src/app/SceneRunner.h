@@ -3,8 +3,8 @@
 // Runs the scene words of a dry run (see Scene::read): from the launch switch "kolvexaScene" and
 // from the test hook. A scene acts at once on the main thread; its delayed part (the check-in
 // submitted after a pause, the dense day's replan) runs later and is never cancelled. Scenes of
-// the full-screen transitions, the sidebar, the reminder sheet, the hand-off window and the block
-// start screen do nothing while those parts aren't in the program.
+// the sidebar, the pill, the reminder sheet and the hand-off window do nothing while those parts
+// aren't in the program.
 
 #include "launch/SceneWord.h"
 
@@ -46,6 +46,13 @@ private:
     void apply(const Scene::Dense &scene);
     void apply(const Scene::Empty &scene);
     void apply(const Scene::Sick &scene);
+    void apply(const Scene::CloseLock &scene);
+    void apply(const Scene::SimulateReturn &scene);
+    void apply(const Scene::CheckInRitual &scene);
+    void apply(const Scene::CheckoutRitual &scene);
+    void apply(const Scene::CheckoutPreview &scene);
+    void apply(const Scene::FeierabendPreview &scene);
+    void apply(const Scene::BlockStart &scene);
     // The scenes whose part of the program doesn't exist yet.
     template<typename Absent> void apply(const Absent &) { }
 

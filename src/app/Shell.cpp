@@ -4,10 +4,13 @@
 #include "SingleInstance.h"
 #include "TestHook.h"
 #include "kit/Texts.h"
+#include "quickadd/QuickAddController.h"
 #include "review/ToolWindow.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "state/AppState.h"
+#include "transitions/OverlayScreenModel.h"
+#include "transitions/TransitionEngine.h"
 #include "updates/AppUpdater.h"
 
 #include <QDBusConnection>
@@ -32,6 +35,7 @@ const QUrl dayWindowUrl(u"qrc:/kolvexa/DayRoot.qml"_s);
 constexpr auto releaseDelay = std::chrono::milliseconds(500);
 
 const QUrl updateMessageUrl(u"qrc:/qt/qml/Kolvexa/Shell/UpdateAlert.qml"_s);
+const QUrl previewUrl(u"qrc:/qt/qml/Kolvexa/Transitions/OverlayPlaceholder.qml"_s);
 
 } // namespace
 
@@ -49,6 +53,7 @@ Shell::~Shell()
     m_testHook.reset();
     m_sceneRunner.reset();
     m_updateMessage.reset();
+    m_quickAdd.reset();
     m_engine.reset();
 }
 
@@ -120,11 +125,18 @@ std::optional<int> Shell::start()
                 showUpdateMessage();
         });
 
+    m_quickAdd = std::make_unique<QuickAddController>(
+        m_services->windowSystem(), *m_engine, QByteArray("import Kolvexa.QuickAdd\nQuickAddPanel {}\n"));
+    connect(m_quickAdd.get(), &QuickAddController::hotKeyRegisteredChanged, this,
+        [this] { m_services->windowModel().setHotKeyRegistered(m_quickAdd->hotKeyRegistered()); });
+
     // Logging out asks to save first; quitting (also on a termination signal) ends in order.
     connect(&m_app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { m_services->shutDown(); });
     connect(&m_app, &QCoreApplication::aboutToQuit, this, [this] { m_services->shutDown(); });
 
     m_services->start();
+    // After the services' own start-up steps, as the hot key's place in the sequence asks.
+    m_quickAdd->start();
     startTestScenes();
     return std::nullopt;
 }
@@ -144,6 +156,10 @@ void Shell::startTestScenes()
 {
     if (!m_services->switches().dryRun())
         return;
+    m_preview = std::make_unique<ToolWindow>(
+        *m_engine, [&texts = m_services->texts()] { return texts.L(u"engines.preview.window"_s); }, QSizeF(1440, 900),
+        false, false);
+    m_services->engine().setShowPreview([this](const ScreenContent &screen) { showPreview(screen); });
     m_sceneRunner = std::make_unique<SceneRunner>(*m_services);
     TestHook::Handlers handlers;
     handlers.pane = [this](const std::optional<QString> &pane) {
@@ -171,6 +187,18 @@ void Shell::setTestClock(const std::optional<QString> &clock)
     m_services->testClock().setOffset(*offset);
     // Only the time moves now; the rollover, a replan and the icon wait for the next tick.
     m_services->state().setNow(m_services->now());
+}
+
+void Shell::showPreview(const ScreenContent &screen)
+{
+    if (m_previewScreen)
+        m_previewScreen->deleteLater();
+    auto *model = new OverlayScreenModel(screen, nullptr, m_preview.get());
+    m_previewScreen = model;
+    m_preview->show(false, true, [model] {
+        return ToolWindow::Root { previewUrl,
+            { { u"screenModel"_s, QVariant::fromValue(static_cast<QObject *>(model)) } } };
+    });
 }
 
 void Shell::applyFirstNavigation()

@@ -5,6 +5,7 @@
 // signals.
 
 #include "AppServices.h"
+#include "transitions/ScreenContent.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -16,6 +17,7 @@
 
 class QGuiApplication;
 class QQmlApplicationEngine;
+class QuickAddController;
 class SceneRunner;
 class SingleInstance;
 class TestHook;
@@ -42,6 +44,7 @@ public:
 
     AppServices &services() { return *m_services; }
     QQmlApplicationEngine &engine() { return *m_engine; }
+    QuickAddController &quickAdd() { return *m_quickAdd; }
     QQuickWindow *dayWindow() const { return m_dayWindow; }
     // The window that tells the user what an update check found; none before the first message.
     QQuickWindow *updateMessageWindow() const;
@@ -60,6 +63,7 @@ private:
     void setTestClock(const std::optional<QString> &clock);
     // Gives back what the closed day window's scene used: caches and the allocator's free pages.
     void releaseMemory();
+    void showPreview(const ScreenContent &screen);
 
     QGuiApplication &m_app;
     Options m_options;
@@ -69,6 +73,10 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_dayWindow;
     std::unique_ptr<ToolWindow> m_updateMessage;
+    // The window of the full-screen screens' previews in a dry run, and the screen it shows.
+    std::unique_ptr<ToolWindow> m_preview;
+    QPointer<QObject> m_previewScreen;
+    std::unique_ptr<QuickAddController> m_quickAdd;
     std::unique_ptr<SceneRunner> m_sceneRunner;
     std::unique_ptr<TestHook> m_testHook;
 };

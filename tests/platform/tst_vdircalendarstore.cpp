@@ -5,8 +5,10 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -293,6 +295,79 @@ private Q_SLOTS:
         QCOMPARE(s->setCompleted(u"../inbox/tax"_s, true), CalendarStore::Failure::NotFound);
         QFile::remove(path);
         QCOMPARE(s->setCompleted(u"tax"_s, true), CalendarStore::Failure::NotFound);
+    }
+
+    // The folders as khal and todoman, two of the vdir tools that CalDAV sync feeds, write and
+    // read them.
+    void shouldShareTheFoldersWithKhalAndTodoman()
+    {
+        const QString khal = QStandardPaths::findExecutable(u"khal"_s);
+        const QString todoman = QStandardPaths::findExecutable(u"todoman"_s);
+        if (khal.isEmpty() || todoman.isEmpty())
+            QSKIP("khal and todoman are not installed");
+        QDir().mkpath(events() + u"/work"_s);
+        QDir().mkpath(todos() + u"/inbox"_s);
+        const QString khalConfig = m_dir.filePath(u"khal.conf"_s);
+        write(khalConfig,
+            "[calendars]\n[[work]]\npath = " + events().toUtf8()
+                + "/work\ntype = calendar\n[locale]\n"
+                  "timeformat = %H:%M\ndateformat = %Y-%m-%d\nlongdateformat = %Y-%m-%d\n"
+                  "datetimeformat = %Y-%m-%d %H:%M\nlongdatetimeformat = %Y-%m-%d %H:%M\n"
+                  "local_timezone = Europe/Berlin\ndefault_timezone = Europe/Berlin\n[sqlite]\npath = "
+                + m_dir.filePath(u"khal.db"_s).toUtf8() + "\n");
+        const QString todomanConfig = m_dir.filePath(u"todoman.py"_s);
+        write(todomanConfig,
+            "path = \"" + todos().toUtf8()
+                + "/*\"\ndate_format = \"%Y-%m-%d\"\ntime_format = \"%H:%M\"\n"
+                  "default_list = \"inbox\"\ncache_path = \""
+                + m_dir.filePath(u"todoman.cache"_s).toUtf8() + "\"\n");
+        const auto run = [this](const QString &program, const QStringList &arguments) {
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(u"HOME"_s, m_dir.path());
+            environment.insert(u"XDG_CONFIG_HOME"_s, m_dir.filePath(u"config"_s));
+            environment.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
+            environment.insert(u"XDG_CACHE_HOME"_s, m_dir.filePath(u"cache"_s));
+            environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+            process.setProcessEnvironment(environment);
+            process.start(program, arguments);
+            if (!process.waitForFinished(60'000) || process.exitCode() != 0)
+                qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+            return QString::fromUtf8(process.readAllStandardOutput());
+        };
+        // A daily series across the night the clocks go forward.
+        run(khal,
+            { u"-c"_s, khalConfig, u"new"_s, u"-a"_s, u"work"_s, u"-r"_s, u"daily"_s, u"2026-03-28"_s, u"22:00"_s,
+                u"23:30"_s, u"Late call"_s });
+        run(todoman, { u"--config"_s, todomanConfig, u"new"_s, u"-l"_s, u"inbox"_s, u"Tax return"_s });
+        const auto listed = [&](const QStringList &status) {
+            return run(todoman, QStringList { u"--config"_s, todomanConfig, u"list"_s } + status);
+        };
+        QVERIFY(listed({}).contains(u"Tax return"_s));
+
+        auto s = store();
+        const auto occurrences = await(
+            s->events(m_berlin.startOfDay(QDate(2026, 3, 28)), m_berlin.startOfDay(QDate(2026, 3, 30)), m_berlin));
+        QVERIFY(occurrences.items);
+        QStringList starts;
+        for (const CalendarEvent &event : *occurrences.items) {
+            QCOMPARE(event.title, u"Late call"_s);
+            QCOMPARE(event.calendarTitle, u"work"_s);
+            starts << event.start.toUTC().toString(Qt::ISODate);
+        }
+        QCOMPARE(starts, (QStringList { u"2026-03-28T21:00:00Z"_s, u"2026-03-29T20:00:00Z"_s }));
+
+        const auto todoRead = await(s->todos());
+        QVERIFY(todoRead.items);
+        QCOMPARE(todoRead.items->size(), 1);
+        QCOMPARE(todoRead.items->first().title, u"Tax return"_s);
+        const QString identifier = todoRead.items->first().identifier;
+
+        QCOMPARE(s->setCompleted(identifier, true), std::nullopt);
+        QVERIFY(!listed({}).contains(u"Tax return"_s));
+        QVERIFY(listed({ u"--status"_s, u"COMPLETED"_s }).contains(u"Tax return"_s));
+        QCOMPARE(s->setCompleted(identifier, false), std::nullopt);
+        QVERIFY(listed({}).contains(u"Tax return"_s));
     }
 
     void shouldTellOfChangesInRootAndCollections()

@@ -321,6 +321,23 @@ private Q_SLOTS:
             run(u"xdotool"_s, { u"key"_s, lock });
     }
 
+    void shouldFireOnceWhileTheKeyIsHeld()
+    {
+        QVERIFY(m_hotKeySystem);
+        QSignalSpy pressed(m_hotKeySystem.get(), &WindowSystem::hotKeyPressed);
+        // Held down, the key repeats: presses without releases where the server detects
+        // repeats, else a release and a press at the same moment.
+        run(u"xdotool"_s, { u"keydown"_s, u"alt+space"_s });
+        run(u"xdotool"_s, { u"keydown"_s, u"space"_s });
+        run(u"xdotool"_s, { u"keydown"_s, u"space"_s });
+        run(u"xdotool"_s, { u"keyup"_s, u"space"_s, u"keyup"_s, u"alt"_s });
+        // A second, ordinary press comes after everything the held key caused.
+        run(u"xdotool"_s, { u"key"_s, u"alt+space"_s });
+        QTRY_COMPARE(pressed.count(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(pressed.count(), 2);
+    }
+
     void cleanupTestCase()
     {
         m_hotKeySystem.reset();

@@ -3,9 +3,12 @@
 // The day window's content over a real state object in memory, filled with the sample days:
 // rendered offscreen with the software backend, with its view models reachable by name.
 
+#include "FakeCalendarStore.h"
+#include "FakeSecretStore.h"
 #include "SimulatedClock.h"
-#include "day/DaySurfaceModel.h"
+#include "SimulatedTimers.h"
 #include "kit/AmbientPolicy.h"
+#include "kit/DaySurfaceModel.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
@@ -16,9 +19,14 @@
 #include "sample/SampleInstaller.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "sources/EventKitSource.h"
+#include "sources/PlannerService.h"
+#include "sources/YarvoClient.h"
 #include "state/AppState.h"
+#include "transitions/FeierabendStatus.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -75,6 +83,23 @@ public:
             = std::make_unique<SampleInstaller>(*m_state, m_calendar, TestSwitches(), [this] { return m_clock.now(); });
         m_windowModel = std::make_unique<MainWindowModel>(&m_settings, true);
         m_navigation = std::make_unique<Navigation>(*m_windowModel);
+        // A planner over calendars in memory and a task service without a token; it is never
+        // started, so it pulls only when a test asks, and writes nothing back.
+        YarvoClient::Options yarvo;
+        yarvo.network = &m_network;
+        yarvo.secrets = &m_secrets;
+        m_yarvo = std::make_unique<YarvoClient>(std::move(yarvo));
+        PlannerService::Options planner;
+        planner.state = m_state.get();
+        planner.eventKit = &m_eventKit;
+        planner.yarvo = m_yarvo.get();
+        planner.clock = &m_clock;
+        planner.timers = &m_timers;
+        planner.mode = PlannerService::Mode { false, true };
+        planner.sourceTexts = [this](const QString &key, const QVariantList &arguments) {
+            return m_texts.lookup(u"Sources"_s, key, arguments);
+        };
+        m_planner = std::make_unique<PlannerService>(std::move(planner));
         // The scenes are looked at still; a scene that measures motion turns it back on.
         m_motion.setReduceMotion(true);
     }
@@ -92,6 +117,9 @@ public:
     MainWindowModel &windowModel() { return *m_windowModel; }
     Texts &texts() { return m_texts; }
     Motion &motion() { return m_motion; }
+    FeierabendStatus &feierabendStatus() { return m_feierabendStatus; }
+    FakeCalendarStore &calendarStore() { return m_calendarStore; }
+    PlannerService &planner() { return *m_planner; }
     QDateTime at(int hour, int minute) const { return m_calendar.instant(sampleDate(), hour * 60 + minute); }
 
     // Writes a sample day into the state with the sample installer; the clock shows the sample's
@@ -131,17 +159,26 @@ public:
     // Loads a component of the module into a window of the given size and shows it.
     bool show(const QString &type = u"DayView"_s, QSize size = { 1440, 900 })
     {
+        return showQml(type.toUtf8() + " {}\n", size);
+    }
+
+    // The same for a whole QML object that uses the module's types.
+    bool showQml(const QByteArray &object, QSize size)
+    {
         m_engine = std::make_unique<QQmlEngine>();
         EngineObjects::of(*m_engine)
             .set(m_state.get())
             .set(m_windowModel.get())
             .set(m_navigation.get())
+            .set(m_planner.get())
             .set(&m_texts)
             .set(&m_motion)
-            .set(&m_ambient);
+            .set(&m_ambient)
+            .set(&m_feierabendStatus);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
-        component.setData("import Kolvexa.Day\n" + type.toUtf8() + " {}\n", QUrl(u"qrc:/kolvexa/TestRoot.qml"_s));
+        component.setData("import QtQuick\nimport Kolvexa.Day\nimport Kolvexa.CheckIn\n" + object,
+            QUrl(u"qrc:/kolvexa/TestRoot.qml"_s));
         QObject *made = component.create();
         if (!made) {
             qWarning("%s", qPrintable(component.errorString()));
@@ -244,6 +281,8 @@ private:
     Texts m_texts { QLocale::system() };
     Motion m_motion { nullptr };
     AmbientPolicy m_ambient { nullptr, nullptr };
+    // What the engine locks: nothing, unless a test sets it.
+    FeierabendStatus m_feierabendStatus { nullptr };
     QTemporaryDir m_dir;
     SimulatedClock m_clock;
     Calendar m_calendar;
@@ -253,6 +292,13 @@ private:
     std::unique_ptr<SampleInstaller> m_installer;
     std::unique_ptr<MainWindowModel> m_windowModel;
     std::unique_ptr<Navigation> m_navigation;
+    FakeCalendarStore m_calendarStore;
+    EventKitSource m_eventKit { m_calendarStore };
+    QNetworkAccessManager m_network;
+    FakeSecretStore m_secrets;
+    std::unique_ptr<YarvoClient> m_yarvo;
+    SimulatedTimers m_timers { m_clock };
+    std::unique_ptr<PlannerService> m_planner;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;

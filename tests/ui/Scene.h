@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace Scenes {
@@ -50,11 +51,13 @@ class Scene
 {
 public:
     // A scene file of tests/ui/scenes whose root is an Item; it becomes the window's content.
-    // The window system, when given, tells the scene's ambient policy the idle time.
-    explicit Scene(const QString &file, QSize size = { 360, 240 }, WindowSystem *windowSystem = nullptr)
-        : m_ambient(windowSystem, nullptr)
+    // `handOver` adds what the scene's types take from the engine beyond the texts and motion.
+    explicit Scene(
+        const QString &file, QSize size = { 360, 240 }, const std::function<void(EngineObjects &)> &handOver = {})
     {
         EngineObjects::of(m_engine).set(&m_texts).set(&m_motion).set(&m_ambient);
+        if (handOver)
+            handOver(EngineObjects::of(m_engine));
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(
             &m_engine, QUrl::fromLocalFile(QStringLiteral(KOLVEXA_SOURCE_DIR "/tests/ui/scenes/") + file));
@@ -115,7 +118,8 @@ private:
     // Before the engine, so they outlive what it made.
     Texts m_texts { QLocale::system() };
     Motion m_motion { nullptr };
-    AmbientPolicy m_ambient;
+    // No window system to ask for idle time: away only when a test turns the screen saver on.
+    AmbientPolicy m_ambient { nullptr, nullptr };
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;

@@ -7,11 +7,21 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 QDateTime distantPast()
 {
     return QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc());
+}
+
+bool Attachment::isImageExtension(const QString &lowerCaseExtension)
+{
+    static constexpr std::array<QStringView, 10> extensions { u"png", u"jpg", u"jpeg", u"gif", u"heic", u"heif", u"tif",
+        u"tiff", u"webp", u"bmp" };
+    return std::find(extensions.begin(), extensions.end(), QStringView(lowerCaseExtension)) != extensions.end();
 }
 
 Attachment Attachment::fromJson(const QJsonValue &value)

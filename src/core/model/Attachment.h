@@ -36,6 +36,9 @@ struct Attachment
     static std::optional<Attachment> link(
         QStringView text, const std::optional<QString> &title, const QDateTime &now, const QString &id);
 
+    // The lower-case file extensions that count as images: such files are copied, not referenced.
+    static bool isImageExtension(const QString &lowerCaseExtension);
+
     static Attachment fromJson(const QJsonValue &value);
     QJsonValue toJson() const;
 

@@ -75,7 +75,22 @@ PlanChangeDetail PlanChangeDetail::parse(PlanChange::Kind kind, const QString &d
 QString PlanChangeSentence::what(
     const PlanChange &change, const Lookup &review, const Lookup &ui, const QLocale &locale)
 {
+    return sentence(change, review, ui, locale).what;
+}
+
+PlanChangeSentence::Texts PlanChangeSentence::sentence(
+    const PlanChange &change, const Lookup &review, const Lookup &ui, const QLocale &locale)
+{
     const QString quoted = review(u"log.quote"_s, { change.title });
+    Texts texts;
+    texts.tag = review(u"log.tag."_s + Json::rawValue(change.kind), {});
+    const auto fill = [&](const QString &name, const QVariantList &whatArguments, const QVariantList &whyArguments,
+                          const QString &state) {
+        texts.what = review(u"log."_s + name + u".what"_s, whatArguments);
+        texts.why = review(u"log."_s + name + u".why"_s, whyArguments);
+        texts.state = review(u"log.state."_s + state, {});
+        return texts;
+    };
     const PlanChangeDetail detail = PlanChangeDetail::parse(change.kind, change.detail);
     switch (detail.kind) {
     case PlanChangeDetail::Kind::Sources:
@@ -85,37 +100,40 @@ QString PlanChangeSentence::what(
                 const bool known = Json::fromRawValue<ItemSource>(word).has_value();
                 labels.append(known ? ui(u"source."_s + word, {}) : word);
             }
-            return review(u"log.merged.what"_s, { quoted, locale.createSeparatedList(labels) });
+            return fill(u"merged"_s, { quoted, locale.createSeparatedList(labels) }, {}, u"merged"_s);
         }
         break;
     case PlanChangeDetail::Kind::Time:
         if (change.kind == PlanChange::Kind::Added)
-            return review(u"log.added.what"_s, { quoted, detail.texts.first() });
+            return fill(u"added"_s, { quoted, detail.texts.first() }, {}, u"done"_s);
         if (change.kind == PlanChange::Kind::Removed)
-            return review(u"log.removed.what"_s, { quoted, detail.texts.first() });
+            return fill(u"removed"_s, { quoted, detail.texts.first() }, {}, u"removed"_s);
         break;
     case PlanChangeDetail::Kind::Move:
         if (change.kind == PlanChange::Kind::Moved)
-            return review(u"log.moved.what"_s, { quoted, detail.texts.at(0), detail.texts.at(1) });
+            return fill(u"moved"_s, { quoted, detail.texts.at(0), detail.texts.at(1) }, {}, u"done"_s);
         break;
     case PlanChangeDetail::Kind::Chunks:
         if (change.kind == PlanChange::Kind::Split) {
             QStringList chunks;
             for (const qint64 minutes : detail.numbers)
                 chunks.append(QString::number(minutes));
-            return review(u"log.split.what"_s, { quoted, chunks.join(u" + "_s) });
+            return fill(u"split"_s, { quoted, chunks.join(u" + "_s) }, {}, u"done"_s);
         }
         break;
     case PlanChangeDetail::Kind::Postpone:
         if (change.kind == PlanChange::Kind::ToTomorrow)
-            return review(u"log.tomorrow.what"_s, { quoted });
+            return fill(u"tomorrow"_s, { quoted }, { detail.numbers.first() }, u"tomorrow"_s);
         break;
     case PlanChangeDetail::Kind::Sick:
         if (change.kind == PlanChange::Kind::Removed)
-            return review(u"log.sick.what"_s, { quoted });
+            return fill(u"sick"_s, { quoted }, {}, u"sick"_s);
         break;
     case PlanChangeDetail::Kind::Unknown:
         break;
     }
-    return quoted;
+    texts.what = quoted;
+    texts.why = change.detail;
+    texts.state = review(u"log.state.done"_s, {});
+    return texts;
 }

@@ -1,5 +1,6 @@
 #include "x11/HotKeyGrab.h"
 
+#include <algorithm>
 #include <xcb/xcb_keysyms.h>
 
 Q_LOGGING_CATEGORY(lcQuickAdd, "com.zelmo.kolvexa.quickadd")
@@ -102,17 +103,32 @@ quint16 HotKeyGrab::numLockMask()
     return 0;
 }
 
+bool HotKeyGrab::isOurKey(xcb_keycode_t key) const
+{
+    return std::any_of(m_grabs.cbegin(), m_grabs.cend(), [key](const Grab &grab) { return grab.key == key; });
+}
+
 void HotKeyGrab::handleEvent(const xcb_generic_event_t *event)
 {
     switch (event->response_type & 0x7f) {
     case XCB_KEY_PRESS: {
         const auto *press = reinterpret_cast<const xcb_key_press_event_t *>(event);
-        for (const Grab &grab : std::as_const(m_grabs)) {
-            if (grab.key == press->detail) {
-                Q_EMIT pressed(press->time);
-                return;
-            }
-        }
+        if (!isOurKey(press->detail))
+            break;
+        // A held key repeats: as presses alone where the server detects repeats, else as a
+        // release and a press at the same moment. Either way only the first press counts.
+        const bool repeat = m_held || (m_lastRelease && *m_lastRelease == press->time);
+        m_held = true;
+        if (!repeat)
+            Q_EMIT pressed(press->time);
+        break;
+    }
+    case XCB_KEY_RELEASE: {
+        const auto *release = reinterpret_cast<const xcb_key_release_event_t *>(event);
+        if (!isOurKey(release->detail))
+            break;
+        m_held = false;
+        m_lastRelease = release->time;
         break;
     }
     case XCB_MAPPING_NOTIFY: {

@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 #include <QObject>
 
+#include <optional>
 #include <xcb/xcb_keysyms.h>
 
 // Where the hot key's registration failure is reported, beside the quick-add panel's messages.
@@ -44,8 +45,12 @@ private:
     int grabAll();
     void ungrabAll();
     quint16 numLockMask();
+    bool isOurKey(xcb_keycode_t key) const;
 
     XcbConnection &m_connection;
     xcb_key_symbols_t *m_symbols = nullptr;
     QList<Grab> m_grabs;
+    // While the key is down; its last release, which a repeat's press shares its time with.
+    bool m_held = false;
+    std::optional<xcb_timestamp_t> m_lastRelease;
 };

@@ -104,7 +104,7 @@ void X11WindowSystem::handleEvent(const xcb_generic_event_t *event)
         }
         return;
     }
-    if (type == XCB_KEY_PRESS || type == XCB_MAPPING_NOTIFY)
+    if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE || type == XCB_MAPPING_NOTIFY)
         m_hotKey->handleEvent(event);
 }
 

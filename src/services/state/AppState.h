@@ -247,6 +247,8 @@ public:
     // The document a check-in would give, for the submission and for the form's preview;
     // changes nothing here.
     PreparedCheckIn preparedCheckIn(CheckIn checkIn, const std::optional<HealthState> &health) const;
+    // One planning pass over a document, stored nowhere: what a replan of it would give.
+    DayPlan plannedFor(const StoredState &state, bool reorder) const;
     void updateHealth(const HealthState &health);
     bool addReminder(const Reminder &reminder, const std::optional<ItemExtras> &extras = std::nullopt);
     void updateExtras(const QString &itemKey, const std::function<void(ItemExtras &)> &edit);

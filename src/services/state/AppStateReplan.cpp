@@ -61,6 +61,11 @@ PlannerInput AppState::plannerInput(const StoredState &state, bool reorder) cons
     return input;
 }
 
+DayPlan AppState::plannedFor(const StoredState &state, bool reorder) const
+{
+    return Planner::run(plannerInput(state, reorder), m_plannerTexts);
+}
+
 void AppState::replan(bool reorder, const QSet<QString> &tidied)
 {
     applyRollover();

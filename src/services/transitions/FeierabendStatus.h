@@ -27,7 +27,10 @@ public:
         friend bool operator==(const Lock &, const Lock &) = default;
     };
 
-    using QObject::QObject;
+    // No default constructor: QML must take the root's instance from its create().
+    explicit FeierabendStatus(QObject *parent)
+        : QObject(parent)
+    { }
 
     const std::optional<Lock> &lock() const { return m_lock; }
     const std::optional<QDateTime> &hardModeUntil() const { return m_hardModeUntil; }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -64,6 +65,7 @@ Flickable {
                 model: asideModel.next
 
                 RoundedSurface {
+                    id: nextRow
                     required property string key
                     required property string title
                     required property string category
@@ -88,13 +90,13 @@ Flickable {
                             Layout.preferredWidth: 36
                             Layout.preferredHeight: 36
                             radius: 11
-                            color: Qt.rgba(parent.parent.tint.r, parent.parent.tint.g, parent.parent.tint.b, 0.15)
+                            color: Qt.rgba(nextRow.tint.r, nextRow.tint.g, nextRow.tint.b, 0.15)
                             Rectangle {
                                 anchors.centerIn: parent
                                 width: 9
                                 height: 9
                                 radius: 4.5
-                                color: parent.parent.parent.tint
+                                color: nextRow.tint
                             }
                         }
                         ColumnLayout {
@@ -102,7 +104,7 @@ Flickable {
                             spacing: 2
                             Text {
                                 Layout.fillWidth: true
-                                text: title
+                                text: nextRow.title
                                 font.pixelSize: 14
                                 font.weight: Font.DemiBold
                                 color: Theme.ink
@@ -112,7 +114,7 @@ Flickable {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: line
+                                text: nextRow.line
                                 font.pixelSize: 12
                                 color: Theme.inkDim
                                 elide: Text.ElideRight

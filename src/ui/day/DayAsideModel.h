@@ -9,7 +9,7 @@
 // - `undated`, `overdue`, `deferred`: key (task identifier), title.
 // - `changes`: key (change identifier), what (what the change did).
 
-#include "day/DaySurfaceModel.h"
+#include "kit/DaySurfaceModel.h"
 #include "kit/RowModel.h"
 
 class DayAsideModel : public DaySurfaceModel

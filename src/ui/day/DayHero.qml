@@ -173,6 +173,7 @@ InnerCard {
                     model: hero.dayModel.categories
 
                     RoundedSurface {
+                        id: chip
                         required property string key
                         required property string text
                         readonly property color tint: Theme.categoryColor(key)
@@ -192,11 +193,11 @@ InnerCard {
                                 width: 7
                                 height: 7
                                 radius: 3.5
-                                color: parent.parent.tint
+                                color: chip.tint
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: parent.parent.text
+                                text: chip.text
                                 font.pixelSize: 12
                                 font.weight: Font.DemiBold
                                 color: Theme.ink

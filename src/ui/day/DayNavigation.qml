@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
@@ -9,7 +10,7 @@ import Kolvexa.Day
 InnerCard {
     id: nav
 
-    required property Item view
+    required property DayViewActions actions
     required property DayViewModel dayModel
 
     radius: 22
@@ -97,7 +98,7 @@ InnerCard {
                     onClicked: {
                         if (MainWindowModel.settingsSection !== "sources")
                             MainWindowModel.settingsSection = "sources"
-                        nav.view.showPane("settings")
+                        nav.actions.showPane("settings")
                     }
                 }
             }
@@ -145,7 +146,7 @@ InnerCard {
         required property string destination
         property string label
         property int count: -1
-        readonly property bool selected: nav.view.pane === destination
+        readonly property bool selected: nav.actions.pane === destination
 
         objectName: "navRow-" + destination
         Layout.fillWidth: true
@@ -179,7 +180,7 @@ InnerCard {
         }
 
         TapHandler {
-            onTapped: nav.view.showPane(row.destination)
+            onTapped: nav.actions.showPane(row.destination)
         }
     }
 }

@@ -14,8 +14,8 @@
 //   tooltip (the goal the item counts towards), glow (lit by the replan glow), doneLabel and
 //   tomorrowLabel (accessibility labels).
 
-#include "day/DaySurfaceModel.h"
 #include "dayview/DayTimelineGeometry.h"
+#include "kit/DaySurfaceModel.h"
 #include "kit/RowModel.h"
 
 #include <QSet>

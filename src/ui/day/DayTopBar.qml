@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
 import Kolvexa.Day
+import Kolvexa.CheckIn
 
 // The bar across the top of the day window, on the centre line of the window buttons: the
 // quick-add field in the middle of the free space, and on the right the check-in control, the
@@ -9,7 +10,7 @@ import Kolvexa.Day
 Item {
     id: bar
 
-    required property Item view
+    required property DayViewActions actions
     required property DayViewModel dayModel
 
     RowLayout {
@@ -32,7 +33,7 @@ Item {
             Layout.fillWidth: true
             Layout.maximumWidth: 460
             Layout.preferredHeight: 40
-            view: bar.view
+            actions: bar.actions
             dayModel: bar.dayModel
         }
 
@@ -41,15 +42,16 @@ Item {
         RowLayout {
             spacing: 8
 
-            // The check-in control and the health chip come with the check-in; until then the bar
-            // keeps their place with a plain mark.
-            PanePlaceholderChip {
-                objectName: "checkInPlaceholder"
-                text: Texts.LS("nav.checkin")
+            CheckInToolbarButton {
+                objectName: "checkInButton"
+                Layout.preferredWidth: implicitWidth
+                Layout.preferredHeight: 40
             }
-            PanePlaceholderChip {
-                objectName: "healthPlaceholder"
-                text: Texts.L("day.health.placeholder")
+            HealthChip {
+                objectName: "healthChip"
+                style: "header"
+                Layout.preferredWidth: implicitWidth
+                Layout.preferredHeight: implicitHeight
             }
 
             GhostStyleButton {
@@ -70,7 +72,7 @@ Item {
                         color: Theme.ink
                     }
                 }
-                onClicked: bar.view.showPane("settings")
+                onClicked: bar.actions.showPane("settings")
             }
         }
     }

@@ -4,6 +4,7 @@ import Kolvexa.Kit
 import Kolvexa.Shell
 import Kolvexa.Settings
 import Kolvexa.Day
+import Kolvexa.CheckIn
 
 // The whole content of the day window: the top bar, the navigation column with the areas of the
 // application, the day's sources and the mascot, and one pane. It is the only place that decides
@@ -14,7 +15,7 @@ Item {
     objectName: "dayView"
 
     // The quick-add field's text; it lives as long as the day view and survives pane switches.
-    property string quickText: ""
+    property alias quickText: viewActions.quickText
     readonly property string pane: MainWindowModel.pane
     readonly property bool onboarding: pane === "onboarding"
 
@@ -28,17 +29,12 @@ Item {
         texts: Texts.source
         pane: dayView.pane
         settingsSection: MainWindowModel.settingsSection
+        hotKeyRegistered: MainWindowModel.hotKeyRegistered
     }
 
-    // Tries the text and clears the field only when the state took it as a task.
-    function submitQuickAdd() {
-        if (frameModel.submitQuickAdd(quickText))
-            quickText = ""
-    }
-
-    function showPane(name) {
-        if (MainWindowModel.pane !== name)
-            MainWindowModel.pane = name
+    DayViewActions {
+        id: viewActions
+        model: frameModel
     }
 
     DayBackdrop {
@@ -59,7 +55,7 @@ Item {
             Layout.preferredHeight: 46
             opacity: dayView.onboarding ? 0 : 1
             enabled: !dayView.onboarding
-            view: dayView
+            actions: viewActions
             dayModel: frameModel
         }
 
@@ -73,7 +69,7 @@ Item {
                 visible: !dayView.onboarding
                 Layout.preferredWidth: 220
                 Layout.fillHeight: true
-                view: dayView
+                actions: viewActions
                 dayModel: frameModel
             }
 
@@ -82,11 +78,14 @@ Item {
                 objectName: "pane"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                sourceComponent: dayView.pane === "today" ? todayPane : placeholderPane
+                sourceComponent: dayView.pane === "today" ? todayPane : dayView.pane === "inbox" ? inboxPane : placeholderPane
             }
         }
     }
 
+    // The panes are components a Loader makes; they read the view by its id. Qt 6.4 cannot bind
+    // them to this file (`pragma ComponentBehavior: Bound`: "Cannot instantiate bound component
+    // outside its creation context"), so qmllint calls those reads unqualified; each is marked.
     Component {
         id: todayPane
 
@@ -103,7 +102,7 @@ Item {
                 DayHero {
                     objectName: "hero"
                     Layout.fillWidth: true
-                    dayModel: frameModel
+                    dayModel: frameModel // qmllint disable unqualified
                 }
 
                 DayTimeline {
@@ -122,14 +121,22 @@ Item {
         }
     }
 
+    Component {
+        id: inboxPane
+
+        PlannerLogView {
+            objectName: "plannerLog"
+        }
+    }
+
     // The other areas are hosted here as they come; until then each shows its name, on a card
     // where the pane is carded.
     Component {
         id: placeholderPane
 
         Item {
-            readonly property bool carded: dayView.pane === "routines" || dayView.pane === "settings"
-                                           || dayView.pane === "checkIn" || dayView.pane === "onboarding"
+            readonly property bool carded: dayView.pane === "routines" || dayView.pane === "settings" // qmllint disable unqualified
+                                           || dayView.pane === "onboarding"
 
             InnerCard {
                 anchors.fill: parent
@@ -140,15 +147,24 @@ Item {
             PanePlaceholder {
                 objectName: "placeholderPane"
                 anchors.fill: parent
-                visible: dayView.pane !== "settings"
-                pane: dayView.pane
+                visible: dayView.pane !== "settings" && dayView.pane !== "checkIn" // qmllint disable unqualified
+                pane: dayView.pane // qmllint disable unqualified
+            }
+            // A fresh form each time the pane opens: leaving it forgets the answers.
+            Loader {
+                objectName: "checkInPane"
+                anchors.fill: parent
+                active: dayView.pane === "checkIn" // qmllint disable unqualified
+                sourceComponent: CheckInView {
+                    onFinished: MainWindowModel.pane = "today"
+                }
             }
             Loader {
                 objectName: "settingsPane"
                 anchors.fill: parent
                 anchors.margins: 1
                 clip: true
-                active: dayView.pane === "settings"
+                active: dayView.pane === "settings" // qmllint disable unqualified
                 sourceComponent: SettingsPlaceholder {}
             }
         }

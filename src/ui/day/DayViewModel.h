@@ -9,7 +9,7 @@
 // - `sources`: key (the source's raw value), label, off (a switched-off system source).
 // - `categories`: key (the category's raw value), text (its label and planned hours).
 
-#include "day/DaySurfaceModel.h"
+#include "kit/DaySurfaceModel.h"
 #include "kit/RowModel.h"
 
 #include <QTimer>

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
 import Kolvexa.Day
+import Kolvexa.Transitions
 
 // What is happening now, in one glance: the running item with its ring and minutes left, the
 // next item with the time until it starts, a short pause, the evening, or a finished day. While
@@ -38,6 +39,10 @@ TintedCard {
         state: AppState
         texts: Texts.source
         size: card.size
+        lockActive: FeierabendStatus.locked
+        jokersRemaining: FeierabendStatus.jokersRemaining
+        jokersTotal: FeierabendStatus.jokersTotal
+        onFeierabendRequested: TransitionEngine.reopenFeierabend()
     }
 
     ColumnLayout {

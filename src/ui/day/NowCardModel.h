@@ -5,7 +5,7 @@
 // the end-of-work lock is active. The lock comes from the transition engine, which sets
 // `lockActive`, `jokersRemaining` and `jokersTotal`.
 
-#include "day/DaySurfaceModel.h"
+#include "kit/DaySurfaceModel.h"
 
 #include <QUrl>
 

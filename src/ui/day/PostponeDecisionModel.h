@@ -5,7 +5,7 @@
 // change the state at once; handing it to a coding agent goes through the agent hand-over, which
 // resolves the task itself once the agent's terminal is open.
 
-#include "day/DaySurfaceModel.h"
+#include "kit/DaySurfaceModel.h"
 #include "model/PlanItem.h"
 
 #include <functional>

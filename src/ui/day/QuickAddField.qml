@@ -7,7 +7,7 @@ import Kolvexa.Day
 RoundedSurface {
     id: field
 
-    required property Item view
+    required property DayViewActions actions
     required property DayViewModel dayModel
 
     radius: 14
@@ -38,9 +38,9 @@ RoundedSurface {
             selectionColor: Theme.white(0.25)
             selectedTextColor: Theme.ink
             selectByMouse: true
-            text: field.view.quickText
-            onTextEdited: field.view.quickText = text
-            onAccepted: field.view.submitQuickAdd()
+            text: field.actions.quickText
+            onTextEdited: field.actions.quickText = text
+            onAccepted: field.actions.submitQuickAdd()
             Accessible.name: Texts.L("day.topbar.prompt")
 
             Text {

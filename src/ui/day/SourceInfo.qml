@@ -21,6 +21,9 @@ Item {
         state: AppState
         texts: Texts.source
         source: info.active ? info.source : ""
+        lastRun: PlannerService.lastRun
+        calendarProblem: PlannerService.calendarProblem
+        yarvoProblem: PlannerService.yarvoProblem
     }
 
     ColumnLayout {

@@ -7,7 +7,7 @@
 //
 // List `items`: key (item identifier), time ("09:00"), title, done.
 
-#include "day/DaySurfaceModel.h"
+#include "kit/DaySurfaceModel.h"
 #include "kit/RowModel.h"
 
 class SourceInfoModel : public DaySurfaceModel

@@ -77,9 +77,13 @@ void AmbientWatch::graceEnded()
 
 void AmbientWatch::update()
 {
-    const bool watched
-        = m_window && m_window->isVisible() && (m_window->isActive() || m_pointerInside || m_recentInput);
-    const bool live = watched && !m_policy.away();
+    Facts facts;
+    facts.visible = m_window && m_window->isVisible();
+    facts.active = m_window && m_window->isActive();
+    facts.pointerInside = m_pointerInside;
+    facts.recentInput = m_recentInput;
+    const bool watched = isWatched(facts);
+    const bool live = isLive(facts, m_policy.away());
     const bool watchedChanging = watched != m_watched;
     const bool liveChanging = live != m_live;
     m_watched = watched;
@@ -132,8 +136,8 @@ void AmbientPolicy::setScreenSaverActive(bool active)
 
 void AmbientPolicy::checkAway()
 {
-    const bool idle = m_windowSystem && m_windowSystem->idleSeconds() >= awaySeconds;
-    setAway(m_screenSaverActive, idle);
+    const double idleSeconds = m_windowSystem ? m_windowSystem->idleSeconds() : 0;
+    setAway(m_screenSaverActive, isAway(idleSeconds, false));
 }
 
 void AmbientPolicy::setAway(bool screenSaver, bool idle)

@@ -32,6 +32,22 @@ class AmbientWatch : public QObject
     Q_PROPERTY(bool live READ live NOTIFY liveChanged)
 
 public:
+    // What one window's watch knows of it at a moment.
+    struct Facts
+    {
+        bool visible = false;
+        bool active = false;
+        bool pointerInside = false;
+        // Input reached it within the grace time.
+        bool recentInput = false;
+    };
+    // The rules, apart from the events that feed them.
+    static bool isWatched(const Facts &facts)
+    {
+        return facts.visible && (facts.active || facts.pointerInside || facts.recentInput);
+    }
+    static bool isLive(const Facts &facts, bool away) { return isWatched(facts) && !away; }
+
     AmbientWatch(QWindow &window, AmbientPolicy &policy);
 
     // Active, under the pointer, or touched within the grace time.
@@ -80,6 +96,12 @@ public:
 
     // Without a window system the user never counts as away from idle time alone.
     AmbientPolicy(WindowSystem *windowSystem, QObject *parent);
+
+    // Away from the desk: no input anywhere for a while, or the screen saver or lock is on.
+    static bool isAway(double idleSeconds, bool screenSaverActive)
+    {
+        return screenSaverActive || idleSeconds >= awaySeconds;
+    }
 
     // The instance the composition root handed to the engine.
     static AmbientPolicy *create(QQmlEngine *, QJSEngine *);

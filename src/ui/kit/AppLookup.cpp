@@ -1,14 +1,14 @@
 #include "kit/AppLookup.h"
 
+#include "ApplicationDirectory.h"
+#include "kit/EngineObjects.h"
 #include "kit/Symbols.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QQmlEngine>
 #include <QQuickWindow>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -16,51 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace AppLookup {
-
-namespace {
-
-bool isPlainIdentifier(const QString &appId)
-{
-    static const QRegularExpression plain(u"^[A-Za-z0-9_][A-Za-z0-9._-]*$"_s);
-    return appId.size() <= 255 && plain.match(appId).hasMatch();
-}
-
-// The value of "Icon=" in the [Desktop Entry] group; other groups (actions) are skipped.
-QString iconName(const QString &entryPath)
-{
-    QFile file(entryPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    bool inEntry = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine(64 * 1024)).trimmed();
-        if (line.startsWith(u'[')) {
-            inEntry = line == u"[Desktop Entry]"_s;
-            continue;
-        }
-        if (inEntry && line.startsWith(u"Icon"_s)) {
-            const qsizetype equals = line.indexOf(u'=');
-            if (equals > 0 && line.left(equals).trimmed() == u"Icon"_s)
-                return line.mid(equals + 1).trimmed();
-        }
-    }
-    return {};
-}
-
-} // namespace
-
-QString desktopEntry(const QString &appId)
-{
-    if (!isPlainIdentifier(appId))
-        return {};
-    const QString fileName = appId + u".desktop"_s;
-    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
-        const QFileInfo entry(QDir(folder), fileName);
-        if (entry.isFile())
-            return entry.filePath();
-    }
-    return {};
-}
 
 QIcon genericIcon()
 {
@@ -78,12 +33,13 @@ QIcon genericIcon()
     return own;
 }
 
-QIcon icon(const QString &appId)
+QIcon icon(const ApplicationDirectory *directory, const QString &appId)
 {
-    const QString entry = desktopEntry(appId);
-    if (entry.isEmpty())
+    const std::optional<InstalledApplication> application
+        = directory ? directory->find(appId, QString()) : std::nullopt;
+    if (!application)
         return genericIcon();
-    const QString name = iconName(entry);
+    const QString &name = application->icon;
     QIcon result;
     if (QDir::isAbsolutePath(name)) {
         if (QFileInfo(name).isFile())
@@ -110,9 +66,26 @@ void AppIcon::setAppId(const QString &appId)
     if (appId == m_appId)
         return;
     m_appId = appId;
-    m_icon = AppLookup::icon(appId);
-    update();
+    if (isComponentComplete())
+        refresh();
     Q_EMIT appIdChanged();
+}
+
+void AppIcon::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    if (QQmlEngine *engine = qmlEngine(this)) {
+        m_directory = EngineObjects::of(*engine).get<ApplicationDirectory>();
+        if (m_directory)
+            connect(m_directory, &ApplicationDirectory::changed, this, &AppIcon::refresh);
+    }
+    refresh();
+}
+
+void AppIcon::refresh()
+{
+    m_icon = AppLookup::icon(m_directory, m_appId);
+    update();
 }
 
 void AppIcon::paint(QPainter *painter)

@@ -1,21 +1,20 @@
 #pragma once
 
-// Names and icons of installed applications, found by their desktop-file identifier
-// ("org.gnome.Terminal", "firefox") in the desktop entries of the applications folders.
+// Icons of installed applications, found by their desktop-file identifier ("org.gnome.Terminal",
+// "firefox") in the application directory the composition root hands to the engine.
 
 #include <QIcon>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QString>
 
+class ApplicationDirectory;
+
 namespace AppLookup {
 
-// The path of the desktop entry of an application, or empty. An identifier is only ever
-// looked up, never used as a path: anything but letters, digits, ".", "_" and "-" finds nothing.
-QString desktopEntry(const QString &appId);
-
 // The application's icon from its desktop entry (an icon-theme name or an absolute file), or
-// the generic application icon when there is no such application or it names no usable icon.
-QIcon icon(const QString &appId);
+// the generic application icon when there is no directory, no such application or no usable icon.
+QIcon icon(const ApplicationDirectory *directory, const QString &appId);
 
 // The generic application icon: the icon theme's, else our own symbol.
 QIcon genericIcon();
@@ -40,7 +39,15 @@ public:
 Q_SIGNALS:
     void appIdChanged();
 
+protected:
+    void componentComplete() override;
+
 private:
+    // Looks the icon up again: the directory reads its entries off the main thread and again
+    // whenever an application is installed or removed.
+    void refresh();
+
     QString m_appId;
     QIcon m_icon;
+    QPointer<ApplicationDirectory> m_directory;
 };

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kolvexa.Kit
 
@@ -26,12 +27,12 @@ Item {
     readonly property bool vertical: orientation === SegmentBar.Vertical
     readonly property string highlightedID: !hoverCard ? "" : (pinnedID !== "" ? pinnedID : hoveredID)
     // What the hover card shows: the highlighted item, its state and its segment's rectangle.
-    readonly property var highlightedItem: highlightedIndex >= 0 ? segments.itemAt(highlightedIndex).item : null
-    readonly property string highlightedState: highlightedIndex >= 0 ? segments.itemAt(highlightedIndex).timeState : ""
-    readonly property rect highlightedRect: highlightedIndex >= 0
-                                            ? Qt.rect(segments.itemAt(highlightedIndex).x, segments.itemAt(highlightedIndex).y,
-                                                      segments.itemAt(highlightedIndex).width,
-                                                      segments.itemAt(highlightedIndex).height)
+    readonly property SegmentBarSegment highlightedSegment: highlightedIndex >= 0 ? segments.itemAt(highlightedIndex) as SegmentBarSegment : null
+    readonly property var highlightedItem: highlightedSegment ? highlightedSegment.item : null
+    readonly property string highlightedState: highlightedSegment ? highlightedSegment.timeState : ""
+    readonly property rect highlightedRect: highlightedSegment
+                                            ? Qt.rect(highlightedSegment.x, highlightedSegment.y,
+                                                      highlightedSegment.width, highlightedSegment.height)
                                             : Qt.rect(0, 0, 0, 0)
     readonly property int highlightedIndex: {
         const index = highlightedID === "" ? -1 : layout.indexOf(highlightedID)
@@ -61,14 +62,8 @@ Item {
         id: segments
         model: layout
 
-        Item {
+        SegmentBarSegment {
             id: segment
-
-            required property string itemId
-            required property var item
-            required property real offset
-            required property real length
-            required property string timeState
 
             readonly property color tint: timeState === "overdue" ? Theme.overdue : Theme.categoryColor(item.category)
             readonly property bool highlighted: bar.highlightedID !== "" && bar.highlightedID === itemId

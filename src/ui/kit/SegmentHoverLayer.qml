@@ -7,9 +7,9 @@ import Kolvexa.Kit
 Item {
     id: layer
 
-    property list<Item> bars
+    property list<SegmentBar> bars
 
-    readonly property Item activeBar: {
+    readonly property SegmentBar activeBar: {
         for (let i = 0; i < bars.length; ++i)
             if (bars[i].highlightedItem)
                 return bars[i]

@@ -27,7 +27,7 @@ RowLayout {
     }
     Text {
         objectName: "valueText"
-        text: row.format(row.value)
+        text: row.format.call(row, row.value)
         font.pixelSize: 14
         font.weight: Font.DemiBold
         color: Theme.accentSoft

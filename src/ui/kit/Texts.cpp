@@ -143,23 +143,56 @@ QString Texts::durationText(double seconds) const
     return LS(u"duration.hoursMinutes"_s, { m / 60, m % 60 });
 }
 
-TextsBinding::TextsBinding(QJSEngine *engine, Texts *texts)
+TextsBinding::TextsBinding(QQmlEngine *engine, Texts *texts)
     : QObject(engine)
+    , m_engine(engine)
     , m_texts(texts)
+    , m_language(staticMetaObject.property(staticMetaObject.indexOfProperty("language")))
 {
     QJSEngine::setObjectOwnership(texts, QJSEngine::CppOwnership);
     connect(texts, &Texts::languageChanged, this, &TextsBinding::languageChanged);
-    const QJSValue make = engine->evaluate(
-        QStringLiteral("(function (t) { return {"
-                       " L: function (k, a) { return t.L(k, a || []) },"
-                       " LS: function (k, a) { return t.LS(k, a || []) },"
-                       " LO: function (k, a) { return t.LO(k, a || []) },"
-                       " LW: function (k, a) { return t.LW(k, a || []) },"
-                       " R: function (k, a) { return t.R(k, a || []) },"
-                       " lookup: function (table, k, a, d) { return t.lookup(table, k, a || [], d || '') },"
-                       " durationText: function (s) { return t.durationText(s) }"
-                       "} })"));
-    m_functions = make.call({ engine->newQObject(texts) });
+}
+
+const Texts &TextsBinding::read()
+{
+    m_engine->captureProperty(this, m_language);
+    return *m_texts;
+}
+
+QString TextsBinding::L(const QString &key, const QVariantList &arguments)
+{
+    return read().L(key, arguments);
+}
+
+QString TextsBinding::LS(const QString &key, const QVariantList &arguments)
+{
+    return read().LS(key, arguments);
+}
+
+QString TextsBinding::LO(const QString &key, const QVariantList &arguments)
+{
+    return read().LO(key, arguments);
+}
+
+QString TextsBinding::LW(const QString &key, const QVariantList &arguments)
+{
+    return read().LW(key, arguments);
+}
+
+QString TextsBinding::R(const QString &key, const QVariantList &arguments)
+{
+    return read().R(key, arguments);
+}
+
+QString TextsBinding::lookup(
+    const QString &table, const QString &key, const QVariantList &arguments, const QString &germanDefault)
+{
+    return read().lookup(table, key, arguments, germanDefault);
+}
+
+QString TextsBinding::durationText(double seconds)
+{
+    return read().durationText(seconds);
 }
 
 TextsBinding *TextsBinding::create(QQmlEngine *engine, QJSEngine *)

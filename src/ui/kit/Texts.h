@@ -9,10 +9,10 @@
 // Views reach it through the QML singleton `Texts` (TextsBinding below).
 
 #include <QHash>
-#include <QJSValue>
 #include <QJsonObject>
 #include <QList>
 #include <QLocale>
+#include <QMetaProperty>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
@@ -70,46 +70,43 @@ private:
 };
 
 // The lookups as QML sees them: Texts.L("time.hour"), Texts.LS("duration.minutes", [45]).
-// Each lookup is a property holding a function, so a binding that shows a text depends on it
-// and is re-evaluated when the language changes; a C++ method call would be invisible to the
-// binding. One per engine, over the `Texts` the composition root handed to that engine.
+// Each lookup tells the engine that the binding calling it reads `language`, so a binding that
+// shows a text is re-evaluated when the language changes, like one that reads a property. One
+// per engine, over the `Texts` the composition root handed to that engine.
 class TextsBinding : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(Texts)
     QML_SINGLETON
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
-    Q_PROPERTY(QJSValue L READ uiLookup NOTIFY languageChanged)
-    Q_PROPERTY(QJSValue LS READ settingsLookup NOTIFY languageChanged)
-    Q_PROPERTY(QJSValue LO READ onboardingLookup NOTIFY languageChanged)
-    Q_PROPERTY(QJSValue LW READ weatherLookup NOTIFY languageChanged)
-    Q_PROPERTY(QJSValue R READ reviewLookup NOTIFY languageChanged)
-    // lookup(table, key, arguments, germanDefault)
-    Q_PROPERTY(QJSValue lookup READ anyLookup NOTIFY languageChanged)
-    Q_PROPERTY(QJSValue durationText READ durationLookup NOTIFY languageChanged)
     // The texts themselves, for the view models' `texts`.
     Q_PROPERTY(Texts *source READ source CONSTANT)
 
 public:
-    TextsBinding(QJSEngine *engine, Texts *texts);
+    TextsBinding(QQmlEngine *engine, Texts *texts);
     static TextsBinding *create(QQmlEngine *engine, QJSEngine *);
 
     Texts *source() const { return m_texts; }
     QString language() const { return m_texts->language(); }
     void setLanguage(const QString &language) { m_texts->setLanguage(language); }
 
-    QJSValue uiLookup() const { return m_functions.property(QStringLiteral("L")); }
-    QJSValue settingsLookup() const { return m_functions.property(QStringLiteral("LS")); }
-    QJSValue onboardingLookup() const { return m_functions.property(QStringLiteral("LO")); }
-    QJSValue weatherLookup() const { return m_functions.property(QStringLiteral("LW")); }
-    QJSValue reviewLookup() const { return m_functions.property(QStringLiteral("R")); }
-    QJSValue anyLookup() const { return m_functions.property(QStringLiteral("lookup")); }
-    QJSValue durationLookup() const { return m_functions.property(QStringLiteral("durationText")); }
+    Q_INVOKABLE QString L(const QString &key, const QVariantList &arguments = {});
+    Q_INVOKABLE QString LS(const QString &key, const QVariantList &arguments = {});
+    Q_INVOKABLE QString LO(const QString &key, const QVariantList &arguments = {});
+    Q_INVOKABLE QString LW(const QString &key, const QVariantList &arguments = {});
+    Q_INVOKABLE QString R(const QString &key, const QVariantList &arguments = {});
+    Q_INVOKABLE QString lookup(const QString &table, const QString &key, const QVariantList &arguments = {},
+        const QString &germanDefault = {});
+    Q_INVOKABLE QString durationText(double seconds);
 
 Q_SIGNALS:
     void languageChanged();
 
 private:
+    // Makes the binding being evaluated, if any, depend on `language`.
+    const Texts &read();
+
+    QQmlEngine *m_engine;
     Texts *m_texts;
-    QJSValue m_functions;
+    QMetaProperty m_language;
 };

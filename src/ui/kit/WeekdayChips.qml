@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Kolvexa.Kit
@@ -42,10 +43,11 @@ Row {
             readonly property bool on: chips.isOn(modelData)
 
             objectName: "weekday" + modelData
+            text: Texts.LS("weekday.short." + modelData)
             implicitWidth: 44
             implicitHeight: 34
             focusPolicy: Qt.TabFocus
-            Accessible.name: label.text
+            Accessible.name: text
             Accessible.role: Accessible.CheckBox
             Accessible.checked: on
             Accessible.selected: on
@@ -58,8 +60,7 @@ Row {
                 borderColor: chip.on ? Theme.accent : Theme.controlBorder
             }
             contentItem: Text {
-                id: label
-                text: Texts.LS("weekday.short." + chip.modelData)
+                text: chip.text
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
                 color: chip.on ? Theme.onLight : Theme.inkMuted

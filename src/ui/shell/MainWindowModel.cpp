@@ -132,3 +132,11 @@ MainWindowModel *MainWindowModel::create(QQmlEngine *, QJSEngine *engine)
 {
     return EngineObjects::handOut<MainWindowModel>(engine);
 }
+
+void MainWindowModel::setHotKeyRegistered(bool registered)
+{
+    if (m_hotKeyRegistered == registered)
+        return;
+    m_hotKeyRegistered = registered;
+    Q_EMIT hotKeyRegisteredChanged();
+}

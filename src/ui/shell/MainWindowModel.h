@@ -34,6 +34,8 @@ class MainWindowModel : public QObject
     // The plan source whose information popover is open; empty for none.
     Q_PROPERTY(QString sourceInfo READ sourceInfoName WRITE setSourceInfoName NOTIFY sourceInfoChanged FINAL)
     Q_PROPERTY(QString routinesTab READ routinesTabName WRITE setRoutinesTabName NOTIFY routinesTabChanged FINAL)
+    // Whether the quick-add hot key is registered; true until the registration was tried.
+    Q_PROPERTY(bool hotKeyRegistered READ hotKeyRegistered NOTIFY hotKeyRegisteredChanged FINAL)
 
 public:
     // `settings` keeps the routines tab; in a dry run a changed tab is not stored.
@@ -52,6 +54,9 @@ public:
     RoutinesTab routinesTab() const { return m_routinesTab; }
     // Stores the tab after every assignment, also an unchanged one (not in a dry run).
     void setRoutinesTab(RoutinesTab tab);
+
+    bool hotKeyRegistered() const { return m_hotKeyRegistered; }
+    void setHotKeyRegistered(bool registered);
 
     QString paneName() const;
     void setPaneName(const QString &name);
@@ -74,6 +79,7 @@ Q_SIGNALS:
     void bugReportOpenChanged();
     void sourceInfoChanged();
     void routinesTabChanged();
+    void hotKeyRegisteredChanged();
 
 private:
     QSettings *m_settings;
@@ -84,4 +90,5 @@ private:
     bool m_bugReportOpen = false;
     std::optional<ItemSource> m_sourceInfo;
     RoutinesTab m_routinesTab = RoutinesTab::Overview;
+    bool m_hotKeyRegistered = true;
 };

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kolvexa.Kit
 import Kolvexa.Shell

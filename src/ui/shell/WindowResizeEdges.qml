@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 
@@ -9,12 +10,13 @@ Item {
     readonly property int grip: 6
 
     component Edge: Item {
+        id: strip
         property int edge: 0
         property int cursor: Qt.ArrowCursor
-        HoverHandler { cursorShape: parent.cursor }
+        HoverHandler { cursorShape: strip.cursor }
         DragHandler {
             target: null
-            onActiveChanged: if (active) edges.window.startSystemResize(parent.edge)
+            onActiveChanged: if (active) edges.window.startSystemResize(strip.edge)
         }
     }
 

@@ -71,34 +71,58 @@ private Q_SLOTS:
         QCOMPARE(PlanChangeDetail::parse(kind, text), expected);
     }
 
-    void shouldSayWhatTheChangeDid_data()
+    void shouldTellTheChangeInFourTexts_data()
     {
         QTest::addColumn<PlanChange::Kind>("kind");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("what");
+        QTest::addColumn<QStringList>("texts"); // tag, what, why, state
         const QString quoted = u"log.quote|Bericht"_s;
         QTest::newRow("merged, sources by their names, others as they are")
-            << PlanChange::Kind::Merged << u"appleCalendar:1+calendarX:2"_s
-            << u"log.merged.what|"_s + quoted + u"|source.appleCalendar and calendarX"_s;
+            << PlanChange::Kind::Merged << u"appleCalendar:1+calendarX:2+appleCalendar:3"_s
+            << QStringList { u"log.tag.merged"_s,
+                   u"log.merged.what|"_s + quoted + u"|source.appleCalendar and calendarX"_s, u"log.merged.why"_s,
+                   u"log.state.merged"_s };
+        QTest::newRow("added, also without a time")
+            << PlanChange::Kind::Added << QString()
+            << QStringList { u"log.tag.added"_s, u"log.added.what|"_s + quoted + u"|"_s, u"log.added.why"_s,
+                   u"log.state.done"_s };
         QTest::newRow("moved") << PlanChange::Kind::Moved << u"09:00>10:15"_s
-                               << u"log.moved.what|"_s + quoted + u"|09:00|10:15"_s;
+                               << QStringList { u"log.tag.moved"_s, u"log.moved.what|"_s + quoted + u"|09:00|10:15"_s,
+                                      u"log.moved.why"_s, u"log.state.done"_s };
         QTest::newRow("split") << PlanChange::Kind::Split << u"30+15"_s
-                               << u"log.split.what|"_s + quoted + u"|30 + 15"_s;
-        QTest::newRow("to tomorrow") << PlanChange::Kind::ToTomorrow << u"postpone 2"_s
-                                     << u"log.tomorrow.what|"_s + quoted;
-        QTest::newRow("removed when sick") << PlanChange::Kind::Removed << u"sick"_s << u"log.sick.what|"_s + quoted;
-        QTest::newRow("unreadable: the quoted title") << PlanChange::Kind::Split << u"a+b"_s << quoted;
+                               << QStringList { u"log.tag.split"_s, u"log.split.what|"_s + quoted + u"|30 + 15"_s,
+                                      u"log.split.why"_s, u"log.state.done"_s };
+        QTest::newRow("to tomorrow, the count in why")
+            << PlanChange::Kind::ToTomorrow << u"postpone 2"_s
+            << QStringList { u"log.tag.toTomorrow"_s, u"log.tomorrow.what|"_s + quoted, u"log.tomorrow.why|2"_s,
+                   u"log.state.tomorrow"_s };
+        QTest::newRow("removed at a time")
+            << PlanChange::Kind::Removed << u"14:00"_s
+            << QStringList { u"log.tag.removed"_s, u"log.removed.what|"_s + quoted + u"|14:00"_s, u"log.removed.why"_s,
+                   u"log.state.removed"_s };
+        QTest::newRow("removed when sick") << PlanChange::Kind::Removed << u"sick"_s
+                                           << QStringList { u"log.tag.removed"_s, u"log.sick.what|"_s + quoted,
+                                                  u"log.sick.why"_s, u"log.state.sick"_s };
+        QTest::newRow("unreadable: the quoted title, the raw detail, the kind's tag")
+            << PlanChange::Kind::Split << u"a+b"_s
+            << QStringList { u"log.tag.split"_s, quoted, u"a+b"_s, u"log.state.done"_s };
+        QTest::newRow("merged without sources")
+            << PlanChange::Kind::Merged << u"+:"_s
+            << QStringList { u"log.tag.merged"_s, quoted, u"+:"_s, u"log.state.done"_s };
     }
-    void shouldSayWhatTheChangeDid()
+    void shouldTellTheChangeInFourTexts()
     {
         QFETCH(PlanChange::Kind, kind);
         QFETCH(QString, text);
-        QFETCH(QString, what);
+        QFETCH(QStringList, texts);
         PlanChange change;
         change.kind = kind;
         change.title = u"Bericht"_s;
         change.detail = text;
-        QCOMPARE(PlanChangeSentence::what(change, echo, echo, QLocale(QLocale::English)), what);
+        const auto sentence = PlanChangeSentence::sentence(change, echo, echo, QLocale(QLocale::English));
+        QCOMPARE((QStringList { sentence.tag, sentence.what, sentence.why, sentence.state }), texts);
+        // The changes card shows the same what.
+        QCOMPARE(PlanChangeSentence::what(change, echo, echo, QLocale(QLocale::English)), texts.at(1));
     }
 };
 

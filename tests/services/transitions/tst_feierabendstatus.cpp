@@ -38,7 +38,7 @@ private Q_SLOTS:
 
 void FeierabendStatusTest::shouldFollowTheHidingAndNotifyOnlyOnChange()
 {
-    FeierabendStatus status;
+    FeierabendStatus status(nullptr);
     QSignalSpy lockChanges(&status, &FeierabendStatus::lockChanged);
     QSignalSpy hardModeChanges(&status, &FeierabendStatus::hardModeUntilChanged);
     QVERIFY(!status.lock() && !status.hardModeUntil());

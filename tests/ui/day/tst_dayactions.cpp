@@ -278,6 +278,11 @@ private Q_SLOTS:
         AppState &state = scene.state();
         auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
         QVERIFY(!state.view().overdueTasks().isEmpty());
+        // The blocks' motion lasts 1.2 s; a slow machine may spend that much settling, so the
+        // arming is caught when it happens.
+        bool armed = false;
+        QObject::connect(timeline, &DayTimelineModel::motionChanged, timeline,
+            [&armed, timeline] { armed = armed || timeline->motionArmed(); });
         // when the day is tidied up, as the scene word "dense:tidy" does
         state.tidyUp();
         scene.settle();
@@ -286,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(state.replanNote());
         const QSet<QString> resolved = state.replanNote()->report.resolvedIDs;
         QVERIFY(!resolved.isEmpty());
-        QVERIFY(timeline->motionArmed());
+        QVERIFY(armed);
         QTRY_COMPARE(timeline->glowing(), resolved);
         // the rows take the glow over on their next refresh
         const QString lit = *resolved.cbegin();

@@ -6,6 +6,7 @@
 #include "day/DayTimelineModel.h"
 #include "day/DayViewModel.h"
 #include "day/NowCardModel.h"
+#include "day/PlannerLogModel.h"
 #include "day/PostponeDecisionModel.h"
 #include "day/SourceInfoModel.h"
 #include "kit/RowModel.h"
@@ -255,10 +256,74 @@ private Q_SLOTS:
         QCOMPARE(model->problemText(), QString());
     }
 
+    void shouldExplainThePlannersRunInTheInboxPane()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        // A pass whose calendar read failed, then a plan with a change of every kind, then a
+        // pass that is still reading.
+        scene.calendarStore().failing = true;
+        QCoro::waitFor(scene.planner().refresh());
+        StoredState document = scene.state().snapshot();
+        const auto change = [](const char *id, PlanChange::Kind kind, const char *title, const char *detail) {
+            return PlanChange { QUuid::createUuidV5(QUuid(), QString::fromLatin1(id)), kind, QString::fromUtf8(title),
+                QString::fromLatin1(detail), QDateTime() };
+        };
+        document.plan.changes = { change("c1", PlanChange::Kind::Merged, "Stand-up", "appleCalendar:a+yarvo:7"),
+            change("c2", PlanChange::Kind::Added, "Bericht <b>", "10:15"),
+            change("c3", PlanChange::Kind::Moved, "Lesen", "09:00>11:30"),
+            change("c4", PlanChange::Kind::Split, "Konzept", "45+30"),
+            change("c5", PlanChange::Kind::ToTomorrow, "Steuer", "postpone 2"),
+            change("c6", PlanChange::Kind::Removed, "Sport", "sick") };
+        scene.state().setSnapshot(document);
+        scene.calendarStore().failing = false;
+        scene.calendarStore().holding = true;
+        scene.planner().runNow();
+        QVERIFY(scene.show());
+        scene.windowModel().setPaneName(u"inbox"_s);
+        scene.settle();
+
+        auto *log = scene.model<PlannerLogModel>(u"plannerLogModel"_s);
+        QVERIFY(log);
+        Texts &texts = scene.texts();
+        QVERIFY(log->running());
+        QCOMPARE(log->statusText(), texts.R(u"log.status.running"_s));
+        QVERIFY(!scene.find<QQuickItem>(u"runNowButton"_s)->isEnabled());
+        QCOMPARE(log->calendarLine(),
+            texts.R(u"log.source.calendar"_s) + u": "_s
+                + texts.lookup(
+                    u"Sources"_s, u"source.state.failed %@"_s, { texts.lookup(u"Sources"_s, u"source.error.io"_s) }));
+        QCOMPARE(log->yarvoLine(),
+            texts.L(u"source.yarvo"_s) + u": "_s + texts.lookup(u"Sources"_s, u"source.state.notConnected"_s));
+        QCOMPARE(log->summaryText(), texts.R(u"log.summary"_s, { 1, 1, 4 }));
+        QStringList keys;
+        for (const PlanChange &entry : std::as_const(document.plan.changes))
+            keys.append(entry.id.toString(QUuid::WithoutBraces));
+        QCOMPARE(log->changes()->keys(), keys);
+        QCOMPARE(role(log->changes(), keys.at(4), u"tag"_s).toString(), texts.R(u"log.tag.toTomorrow"_s));
+        QCOMPARE(role(log->changes(), keys.at(4), u"why"_s).toString(), texts.R(u"log.tomorrow.why"_s, { 2 }));
+        QCOMPARE(role(log->changes(), keys.at(5), u"state"_s).toString(), texts.R(u"log.state.sick"_s));
+        QCOMPARE(log->rules().size(), 7);
+        QCOMPARE(log->rules().at(5), texts.R(u"log.rule.workEnd"_s, { u"17:00"_s }));
+        QCOMPARE(scene.find<QQuickItem>(u"changeList"_s)->property("count").toInt(), 6);
+        scene.grab(u"dayview-planner-log"_s);
+
+        scene.calendarStore().release();
+        QTRY_VERIFY(!log->running());
+        const int interval = std::max(1, scene.state().settings().plannerIntervalMinutes);
+        QCOMPARE(log->statusText(), texts.R(u"log.status.active"_s, { interval }));
+        QTRY_VERIFY(scene.find<QQuickItem>(u"runNowButton"_s)->isEnabled());
+        QCOMPARE(log->calendarLine(),
+            texts.R(u"log.source.calendar"_s) + u": "_s
+                + texts.lookup(u"Sources"_s, u"source.state.ok %lld %lld"_s, { 0, 0 }));
+        const QDateTime next = scene.planner().status().lastRun->addSecs(interval * 60);
+        QCOMPARE(log->nextText(), texts.R(u"log.next"_s, { DayFixture::clock(next, scene.calendar()) }));
+    }
+
     void shouldShowAPlaceholderForPanesThatComeLater_data()
     {
         QTest::addColumn<QString>("pane");
-        for (const char *pane : { "week", "routines", "linkedIn", "inbox", "checkIn", "onboarding" })
+        for (const char *pane : { "week", "routines", "linkedIn", "onboarding" })
             QTest::newRow(pane) << QString::fromLatin1(pane);
     }
 

@@ -1,5 +1,6 @@
 #include "Scene.h"
 #include "kit/AppLookup.h"
+#include "system/DesktopEntryIndex.h"
 
 #include <QFile>
 #include <QPainter>
@@ -7,13 +8,15 @@
 
 using namespace Qt::StringLiterals;
 
+// Icons come from the desktop entries of a private applications folder, read by the same
+// directory the program uses.
 class AppLookupTest : public QObject
 {
     Q_OBJECT
 
 private:
     QTemporaryDir m_home;
-    QString m_iconPath;
+    std::unique_ptr<DesktopEntryIndex> m_directory;
 
     void writeEntry(const QString &fileName, const QByteArray &content)
     {
@@ -31,26 +34,24 @@ private Q_SLOTS:
         qputenv("XDG_DATA_DIRS", m_home.filePath(u"nowhere"_s).toUtf8());
         QStandardPaths::setTestModeEnabled(false);
 
-        m_iconPath = m_home.filePath(u"editor.png"_s);
+        const QString iconPath = m_home.filePath(u"editor.png"_s);
         QImage icon(48, 48, QImage::Format_ARGB32);
         icon.fill(QColor(0x12, 0x34, 0x56));
-        QVERIFY(icon.save(m_iconPath));
+        QVERIFY(icon.save(iconPath));
 
         writeEntry(u"org.example.Editor.desktop"_s,
-            "[Desktop Entry]\nType=Application\nName=Editor\nIcon=" + m_iconPath.toUtf8()
+            "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\nIcon=" + iconPath.toUtf8()
                 + "\n\n[Desktop Action new]\nIcon=other\n");
-        writeEntry(u"broken.desktop"_s, "[Desktop Entry]\nName=Broken\nIcon=/does/not/exist.png\n");
-    }
-
-    void shouldFindAnInstalledApplicationsEntry()
-    {
-        QCOMPARE(AppLookup::desktopEntry(u"org.example.Editor"_s),
-            m_home.filePath(u"applications/org.example.Editor.desktop"_s));
+        writeEntry(u"broken.desktop"_s,
+            "[Desktop Entry]\nType=Application\nName=Broken\nExec=broken\n"
+            "Icon=/does/not/exist.png\n");
+        m_directory = std::make_unique<DesktopEntryIndex>();
+        QTRY_VERIFY(m_directory->isReady());
     }
 
     void shouldTakeTheIconOfTheDesktopEntry()
     {
-        const QImage icon = AppLookup::icon(u"org.example.Editor"_s).pixmap(48).toImage();
+        const QImage icon = AppLookup::icon(m_directory.get(), u"org.example.Editor"_s).pixmap(48).toImage();
 
         QCOMPARE(icon.pixelColor(24, 24), QColor(0x12, 0x34, 0x56));
     }
@@ -70,26 +71,40 @@ private Q_SLOTS:
     {
         QFETCH(QString, appId);
 
-        const QIcon icon = AppLookup::icon(appId);
+        const QIcon icon = AppLookup::icon(m_directory.get(), appId);
 
         QVERIFY(!icon.isNull());
         QCOMPARE(icon.pixmap(32).toImage(), AppLookup::genericIcon().pixmap(32).toImage());
     }
 
-    void shouldNeverTurnAnIdentifierIntoAPath()
-    {
-        QCOMPARE(AppLookup::desktopEntry(u"../applications/org.example.Editor"_s), QString());
-        QCOMPARE(AppLookup::desktopEntry(u".hidden"_s), QString());
-    }
-
     void shouldDrawTheIconInAView()
     {
-        Scenes::Scene scene(u"AppIcons.qml"_s, { 120, 60 });
+        Scenes::Scene scene(u"AppIcons.qml"_s, { 120, 60 },
+            [this](EngineObjects &objects) { objects.set<ApplicationDirectory>(m_directory.get()); });
         QVERIFY(scene.show());
 
         const QImage picture = scene.grab(u"app-icons"_s);
 
         QVERIFY(Scenes::countColour(picture, QColor(0x12, 0x34, 0x56), 4) > 200);
+    }
+
+    void shouldDrawAnApplicationInstalledWhileShown()
+    {
+        Scenes::Scene scene(u"AppIcons.qml"_s, { 120, 60 },
+            [this](EngineObjects &objects) { objects.set<ApplicationDirectory>(m_directory.get()); });
+        QVERIFY(scene.show());
+        const QString iconPath = m_home.filePath(u"notes.png"_s);
+        QImage icon(48, 48, QImage::Format_ARGB32);
+        icon.fill(QColor(0x65, 0x43, 0x21));
+        QVERIFY(icon.save(iconPath));
+
+        // when the second application of the scene is installed
+        writeEntry(u"com.example.Missing.desktop"_s,
+            "[Desktop Entry]\nType=Application\nName=Notes\nExec=notes\nIcon=" + iconPath.toUtf8() + "\n");
+
+        // then its icon replaces the generic one without a restart
+        QTRY_VERIFY(Scenes::countColour(scene.grab(u"app-icons-installed"_s), QColor(0x65, 0x43, 0x21), 4) > 200);
+        QFile::remove(m_home.filePath(u"applications/com.example.Missing.desktop"_s));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "Scene.h"
 #include "kit/Texts.h"
 #include "model/Enums.h"
+#include "model/HealthState.h"
 #include "shell/Destination.h"
 
 #include <QDirIterator>
@@ -46,9 +47,10 @@ QMap<QString, QMap<QString, QStringList>> builtKeys()
     return { { u"UI"_s,
                  { { u"source."_s, rawValues<ItemSource>() }, { u"category."_s, rawValues<Category>() },
                      { u"pane."_s, rawValues<DayView::Destination>() },
+                     { u"health.answer."_s, rawValues<HealthAnswer>() },
                      // The time states the segment bar is handed as text; they have no raw values in C++.
                      { u"segment.state."_s, { u"done"_s, u"now"_s, u"upcoming"_s, u"overdue"_s, u"past"_s } } } },
-        { u"Settings"_s, { { u"weekday.short."_s, weekdays } } } };
+        { u"Settings"_s, { { u"weekday.short."_s, weekdays }, { u"checkin.energy."_s, rawValues<Energy>() } } } };
 }
 
 bool isIdentifierChar(QChar c)

@@ -1,4 +1,4 @@
-#include "day/DaySurfaceModel.h"
+#include "kit/DaySurfaceModel.h"
 
 #include "Clock.h"
 #include "kit/Texts.h"

@@ -1,0 +1,60 @@
+#include "handoffs/ToolDetector.h"
+
+#include "ApplicationDirectory.h"
+#include "WindowSystem.h"
+#include "support/AppIdAliases.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+ToolDetector::ToolDetector(const ApplicationDirectory *directory, const WindowSystem &windowSystem, QString home)
+    : m_directory(directory)
+    , m_windowSystem(windowSystem)
+    , m_home(home.isEmpty() ? QDir::homePath() : std::move(home))
+{ }
+
+QStringList ToolDetector::installedBundleIDs() const
+{
+    QStringList installed;
+    if (!m_directory)
+        return installed;
+    for (const QString &id : CodingTools::allBundleIDs()) {
+        if (m_directory->find(id, {}))
+            installed.append(id);
+    }
+    return installed;
+}
+
+QList<DetectedTool> ToolDetector::detect(const QSet<QString> &runningCLI) const
+{
+    const QStringList installed = installedBundleIDs();
+    const QStringList running = m_windowSystem.runningAppIds();
+    QList<DetectedTool> found;
+    for (const CodingTool &tool : CodingTools::catalog()) {
+        DetectedTool row { tool, std::nullopt, false };
+        for (const QString &id : tool.bundleIDs) {
+            const bool runs = std::any_of(
+                running.begin(), running.end(), [&](const QString &appId) { return AppIdAliases::matches(id, appId); });
+            if (runs || installed.contains(id)) {
+                row.bundleID = row.bundleID.value_or(id);
+                row.running = row.running || runs;
+            }
+        }
+        row.running = row.running || runningCLI.contains(tool.id);
+        const bool configured = tool.configDir && QFileInfo(QDir(m_home).filePath(*tool.configDir)).isDir();
+        if (row.bundleID || row.running || configured)
+            found.append(row);
+    }
+    return found;
+}
+
+QString ToolDetector::displayName(const QString &appId, const QString &locale) const
+{
+    if (m_directory) {
+        if (const auto entry = m_directory->find(appId, locale); entry && !entry->name.isEmpty())
+            return entry->name;
+    }
+    return appId.section(u'.', -1);
+}

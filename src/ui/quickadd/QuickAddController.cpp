@@ -1,0 +1,117 @@
+#include "QuickAddController.h"
+
+#include "WindowSystem.h"
+#include "quickadd/QuickAddPanelPosition.h"
+
+#include <QGuiApplication>
+#include <QMetaMethod>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcQuickAddPanel, "com.zelmo.kolvexa.quickadd")
+
+QuickAddController::QuickAddController(
+    WindowSystem &windows, QQmlEngine &engine, QByteArray panelSource, QObject *parent)
+    : QObject(parent)
+    , m_windows(windows)
+    , m_engine(engine)
+    , m_panelSource(std::move(panelSource))
+{
+    connect(&m_windows, &WindowSystem::hotKeyPressed, this, &QuickAddController::toggle);
+}
+
+QuickAddController::~QuickAddController()
+{
+    hide();
+}
+
+void QuickAddController::start()
+{
+    if (m_started && m_hotKeyRegistered)
+        return;
+    m_started = true;
+    // The window system logs why a registration failed.
+    const bool registered = m_windows.registerHotKey();
+    if (registered != m_hotKeyRegistered) {
+        m_hotKeyRegistered = registered;
+        Q_EMIT hotKeyRegisteredChanged();
+    }
+}
+
+void QuickAddController::toggle(quint32 timestamp)
+{
+    if (m_panel && m_panel->isVisible())
+        hide();
+    else
+        show(timestamp);
+}
+
+void QuickAddController::show(quint32 timestamp)
+{
+    hide();
+    if (!m_component) {
+        m_component = std::make_unique<QQmlComponent>(&m_engine);
+        m_component->setData(m_panelSource, QUrl(u"qrc:/kolvexa/QuickAddPanelHost.qml"_s));
+    }
+    QObject *object = m_component->create();
+    auto *window = qobject_cast<QQuickWindow *>(object);
+    if (!window) {
+        qCWarning(lcQuickAddPanel) << "the quick-add panel could not be made:" << m_component->errorString();
+        delete object;
+        return;
+    }
+    QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    m_windows.makeFloatingPanel(window);
+    place(window);
+
+    const int closeSignal = window->metaObject()->indexOfSignal("closeRequested()");
+    if (closeSignal >= 0) {
+        // Queued: the view asks from inside its own handlers, and the panel is destroyed here.
+        QMetaObject::connect(window, closeSignal, this, metaObject()->indexOfMethod("hide()"), Qt::QueuedConnection);
+    }
+    m_panelWasActive = false;
+    connect(window, &QWindow::activeChanged, this, [this, window] {
+        if (window != m_panel)
+            return;
+        // Losing the keyboard to another window (a click elsewhere) closes the panel.
+        if (window->isActive())
+            m_panelWasActive = true;
+        else if (m_panelWasActive)
+            QMetaObject::invokeMethod(this, &QuickAddController::hide, Qt::QueuedConnection);
+    });
+
+    m_panel = window;
+    window->show();
+    m_windows.activate(window, timestamp);
+    Q_EMIT panelChanged();
+}
+
+void QuickAddController::hide()
+{
+    QQuickWindow *window = m_panel;
+    if (!window)
+        return;
+    m_panel = nullptr;
+    // Nothing of the closing window may call back into the controller.
+    disconnect(window, nullptr, this, nullptr);
+    window->hide();
+    window->deleteLater();
+    Q_EMIT panelChanged();
+}
+
+void QuickAddController::place(QQuickWindow *window) const
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QList<QuickAddPanelPosition::Screen> areas;
+    for (QScreen *screen : screens)
+        areas.append({ screen->geometry(), m_windows.usableArea(screen) });
+    const qsizetype primary = screens.indexOf(QGuiApplication::primaryScreen());
+    window->resize(panelSize);
+    if (const auto topLeft = QuickAddPanelPosition::topLeft(areas, primary, m_windows.pointer().position, panelSize)) {
+        window->setPosition(*topLeft);
+    }
+}

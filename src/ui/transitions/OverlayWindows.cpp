@@ -1,0 +1,147 @@
+#include "transitions/OverlayWindows.h"
+
+#include "WindowSystem.h"
+#include "transitions/OverlayScreenModel.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Takes every Escape the window gets, also one typed into a text field, and swallows it.
+class EscapeFilter : public QObject
+{
+public:
+    EscapeFilter(std::function<void()> escape, QObject *parent)
+        : QObject(parent)
+        , m_escape(std::move(escape))
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            if (m_escape)
+                m_escape();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_escape;
+};
+
+} // namespace
+
+OverlayWindows::OverlayWindows(WindowSystem &windowSystem, QObject *parent)
+    : OverlayHost(parent)
+    , m_windowSystem(windowSystem)
+{
+    if (!qGuiApp)
+        return;
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
+        watchScreen(screen);
+        Q_EMIT screensChanged();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &OverlayHost::screensChanged);
+    for (QScreen *screen : QGuiApplication::screens())
+        watchScreen(screen);
+}
+
+OverlayWindows::~OverlayWindows()
+{
+    for (const QPointer<QQuickWindow> &window : std::as_const(m_windows))
+        delete window.data();
+}
+
+void OverlayWindows::setEngine(QQmlEngine *engine)
+{
+    m_engine = engine;
+}
+
+void OverlayWindows::watchScreen(QScreen *screen)
+{
+    connect(screen, &QScreen::geometryChanged, this, &OverlayHost::screensChanged);
+}
+
+void OverlayWindows::show(const ScreenContent &screen, OverlayClock *clock, const std::function<void()> &escape)
+{
+    clear();
+    if (!m_engine)
+        return;
+    m_escape = escape;
+    for (QScreen *display : QGuiApplication::screens()) {
+        if (QQuickWindow *window = makeWindow(display, screen, clock))
+            m_windows.append(window);
+    }
+    if (m_windows.isEmpty())
+        return;
+    // The window under the pointer takes the keyboard, else the first screen's; the application
+    // that was active stays the one in front.
+    QScreen *underPointer = m_windowSystem.pointer().screen;
+    QQuickWindow *key = m_windows.first();
+    for (const QPointer<QQuickWindow> &window : std::as_const(m_windows)) {
+        if (window && window->screen() == underPointer) {
+            key = window;
+            break;
+        }
+    }
+    m_windowSystem.activate(key, 0);
+}
+
+QQuickWindow *OverlayWindows::makeWindow(QScreen *screen, const ScreenContent &content, OverlayClock *clock)
+{
+    QQmlComponent component(m_engine);
+    component.setData(
+        "import Kolvexa.Transitions\nOverlayPlaceholder {}\n", QUrl(u"qrc:/kolvexa/OverlayWindows.qml"_s));
+    auto *window = new QQuickWindow();
+    window->setColor(Qt::transparent);
+    auto *model = new OverlayScreenModel(content, clock, window);
+    QObject *root = component.beginCreate(m_engine->rootContext());
+    auto *item = qobject_cast<QQuickItem *>(root);
+    if (!item) {
+        qWarning().noquote() << u"Kolvexa: the overlay's view could not be made: "_s + component.errorString();
+        delete root;
+        delete window;
+        return nullptr;
+    }
+    item->setProperty("screenModel", QVariant::fromValue(model));
+    component.completeCreate();
+    item->setParent(window);
+    item->setParentItem(window->contentItem());
+    item->setSize(screen->geometry().size());
+    QObject::connect(window, &QQuickWindow::widthChanged, item, [item, window] { item->setWidth(window->width()); });
+    QObject::connect(window, &QQuickWindow::heightChanged, item, [item, window] { item->setHeight(window->height()); });
+    window->installEventFilter(new EscapeFilter(
+        [this] {
+            // A copy: the escape may close the overlay, which clears the one held here.
+            if (const std::function<void()> run = m_escape)
+                run();
+        },
+        window));
+    window->setScreen(screen);
+    m_windowSystem.makeOverlay(window, screen);
+    window->show();
+    return window;
+}
+
+void OverlayWindows::clear()
+{
+    m_escape = {};
+    // Later, not now: the request to close may come from a button of one of these windows.
+    for (const QPointer<QQuickWindow> &window : std::as_const(m_windows)) {
+        if (!window)
+            continue;
+        window->hide();
+        window->deleteLater();
+    }
+    m_windows.clear();
+}

@@ -1,0 +1,408 @@
+// The planner service on real vdir folders and a task service on a loopback server, driven by a
+// simulated clock: when it pulls, what it merges, how it reports, and how completions and
+// reopenings reach the sources.
+
+#include "FakeSecretStore.h"
+#include "FakeYarvoService.h"
+#include "MessageLog.h"
+#include "SimulatedTimers.h"
+#include "StateFixture.h"
+#include "sources/EventKitSource.h"
+#include "sources/PlannerService.h"
+#include "sources/YarvoClient.h"
+#include "vdir/VdirCalendarStore.h"
+
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Response = LoopbackHttpServer::Response;
+
+namespace {
+
+QByteArray calendarFile(const QByteArray &body)
+{
+    QByteArray text = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//EN\n" + body + "END:VCALENDAR\n";
+    return text.replace("\n", "\r\n");
+}
+
+JSONValue value(const QByteArray &singleQuoted)
+{
+    const auto decoded = JSONValue::decode(QByteArray(singleQuoted).replace('\'', '"'));
+    if (!decoded)
+        qFatal("bad fixture: %s", singleQuoted.constData());
+    return *decoded.value;
+}
+
+bool isCompletion(const FakeYarvoService::Message &message)
+{
+    const auto name = message.params()[u"name"_s];
+    return message.method() == u"tools/call"_s && name && name->string() == u"complete_task"_s;
+}
+
+// The planner service with everything it talks to: the state on files, the folders of one
+// calendar and one to-do list, and the task service with a token.
+struct Rig
+{
+    StateFixture::Harness harness { u"09:00"_s };
+    SimulatedTimers timers { harness.clock };
+    std::unique_ptr<AppState> state = harness.settled();
+    QSettings settings { harness.path(u"kolvexa.ini"_s), QSettings::IniFormat };
+    std::unique_ptr<VdirCalendarStore> store;
+    std::unique_ptr<EventKitSource> eventKit;
+    LoopbackHttpServer server;
+    FakeYarvoService service { server };
+    FakeSecretStore secrets;
+    QNetworkAccessManager network;
+    std::unique_ptr<YarvoClient> yarvo;
+    std::unique_ptr<PlannerService> planner;
+    int passes = 0;
+    QStringList completions; // the arguments of the completions the task service took, as JSON
+
+    explicit Rig(PlannerService::Mode runMode = {})
+        : mode(runMode)
+    {
+        settings.setValue(VdirCalendarStore::eventsFolderKey, harness.path(u"calendars"_s));
+        settings.setValue(VdirCalendarStore::todosFolderKey, harness.path(u"lists"_s));
+        QDir().mkpath(harness.path(u"calendars/work"_s));
+        QDir().mkpath(harness.path(u"lists/inbox"_s));
+        secrets.items.insert(u"yarvo-token"_s, QString::fromUtf8(service.token));
+        YarvoClient::Options client;
+        client.endpoint = service.endpoint();
+        client.network = &network;
+        client.secrets = &secrets;
+        yarvo = std::make_unique<YarvoClient>(std::move(client));
+        service.agenda = [](const JSONValue &) {
+            return FakeYarvoService::textResult(
+                value("{'events':[{'id':'standup','title':'Stand-up','start':'11:00','end':'11:15'}],"
+                      "'tasks':[{'id':7,'title':'Review','estimate_minutes':30}]}"));
+        };
+        service.complete = [this](const JSONValue &arguments) {
+            completions.append(QString::fromUtf8(arguments.encoded().bytes));
+            return FakeYarvoService::textResult(JSONValue::Object { { u"ok"_s, true } });
+        };
+    }
+
+    // Makes the calendar store (so the files written so far are there before it watches) and the
+    // planner, and starts it.
+    void start()
+    {
+        store = std::make_unique<VdirCalendarStore>(settings, harness.clock,
+            [](CalendarStore::Kind) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+        eventKit = std::make_unique<EventKitSource>(*store);
+
+        PlannerService::Options options;
+        options.state = state.get();
+        options.eventKit = eventKit.get();
+        options.yarvo = yarvo.get();
+        options.clock = &harness.clock;
+        options.timers = &timers;
+        options.mode = mode;
+        options.sourceTexts = StateFixture::echoTexts().lookup;
+        planner = std::make_unique<PlannerService>(std::move(options));
+        QObject::connect(planner.get(), &PlannerService::statusChanged, planner.get(), [this] {
+            if (planner->running() && !wasRunning)
+                ++passes;
+            wasRunning = planner->running();
+        });
+        planner->start();
+    }
+
+    ~Rig()
+    {
+        // Passes and writes under way end before what they talk to goes.
+        if (planner)
+            settle();
+        QTest::qWait(50); // lets the last answers of the task service reach their writes
+    }
+
+    void writeFile(const QString &relative, const QByteArray &body)
+    {
+        StateFixture::writeAll(harness.path(relative), calendarFile(body));
+    }
+
+    QByteArray file(const QString &relative) const { return StateFixture::readAll(harness.path(relative)); }
+
+    // Waits until no pass runs any more.
+    bool settle()
+    {
+        return QTest::qWaitFor([this] { return !planner->running(); }, 10'000);
+    }
+
+    // The application's clock: moves on and tells the state, as its 30-second tick does.
+    void tick(int seconds)
+    {
+        QCoreApplication::processEvents(); // what the last change queued runs at the current time
+        timers.advance(seconds * 1000LL);
+        state->setNow(harness.clock.now());
+        QCoreApplication::processEvents();
+    }
+
+    std::optional<PlanItem> itemWithKey(const QString &key) const
+    {
+        for (const PlanItem &item : state->plan().items) {
+            if (item.sourceKeys.contains(key))
+                return item;
+        }
+        return std::nullopt;
+    }
+
+    bool hasTask(const QString &id) const
+    {
+        return std::any_of(state->openTasks().cbegin(), state->openTasks().cend(),
+            [&id](const OpenTask &task) { return task.id == id; });
+    }
+
+    QStringList fixedEventIDs() const
+    {
+        QStringList ids;
+        for (const PlanItem &item : state->fixedEvents())
+            ids.append(item.id);
+        ids.sort();
+        return ids;
+    }
+
+private:
+    PlannerService::Mode mode;
+    bool wasRunning = false;
+};
+
+} // namespace
+
+class TestPlannerService : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void shouldPullBothSourcesAtStartAndThenWaitForTheInterval()
+    {
+        Rig rig;
+        rig.writeFile(u"calendars/work/call.ics"_s,
+            "BEGIN:VEVENT\nUID:call\nSUMMARY:Call\nDTSTART;TZID=Europe/Berlin:20260302T140000\n"
+            "DTEND;TZID=Europe/Berlin:20260302T143000\nEND:VEVENT\n");
+        rig.writeFile(u"lists/inbox/tax.ics"_s, "BEGIN:VTODO\nUID:tax\nSUMMARY:Tax return\nEND:VTODO\n");
+        const QDateTime started = rig.harness.clock.now();
+
+        rig.start();
+        QVERIFY(rig.settle());
+
+        QCOMPARE(rig.passes, 1);
+        QCOMPARE(rig.fixedEventIDs(),
+            (QStringList {
+                u"appleCalendar:call@2026-03-02"_s, u"yarvo:standup@2026-03-02"_s, u"yarvo:standup@2026-03-03"_s }));
+        QVERIFY(rig.hasTask(u"appleReminders:tax"_s));
+        QVERIFY(rig.hasTask(u"yarvo:7"_s));
+        QVERIFY(rig.itemWithKey(u"appleCalendar:call"_s));
+        QCOMPARE(rig.state->fixedEventsFetchedAt(), std::optional(started));
+        const PlannerService::Status &status = rig.planner->status();
+        QCOMPARE(status.lastRun, std::optional(started));
+        QCOMPARE(status.appleCalendar, SourceState::ok(1, 1));
+        // The same task on today's and tomorrow's agenda counts once.
+        QCOMPARE(status.yarvo, SourceState::ok(2, 1));
+        QCOMPARE(rig.planner->calendarText(), u"source.state.ok %lld %lld|1|1"_s);
+        QCOMPARE(rig.planner->calendarProblem(), QString());
+
+        // Between passes only the interval's timer waits: nothing polls.
+        QCOMPARE(rig.timers.pending(), 1);
+        QCOMPARE(rig.timers.nextIn(), 5 * 60'000);
+        rig.timers.advance(5 * 60'000 - 1);
+        QCOMPARE(rig.passes, 1);
+        rig.timers.advance(1);
+        QVERIFY(rig.settle());
+        QCOMPARE(rig.passes, 2);
+    }
+
+    void shouldPullOnceASecondAfterTheLastOfABurstOfChanges()
+    {
+        Rig rig;
+        rig.start();
+        QVERIFY(rig.settle());
+
+        // A change in the folders reaches the service through the store's watcher.
+        rig.writeFile(u"lists/inbox/new.ics"_s, "BEGIN:VTODO\nUID:new\nSUMMARY:New\nEND:VTODO\n");
+        QTRY_COMPARE(rig.timers.pending(), 2);
+        QTest::qWait(50); // lets the watcher's other notices of the same write arrive
+        for (int change = 0; change < 2; ++change) {
+            rig.timers.advance(300);
+            rig.eventKit->onChange();
+        }
+        rig.timers.advance(999);
+        QCOMPARE(rig.passes, 1);
+        rig.timers.advance(1);
+        QVERIFY(rig.settle());
+        QCOMPARE(rig.passes, 2);
+        QVERIFY(rig.hasTask(u"appleReminders:new"_s));
+    }
+
+    void shouldFoldRequestsDuringAPassIntoOneMorePass()
+    {
+        Rig rig;
+        rig.start();
+        QVERIFY(rig.planner->running());
+        rig.planner->runNow();
+        rig.planner->runNow();
+        auto awaited = rig.planner->refresh();
+        // A request during a pass returns at once, before the pass has ended.
+        QVERIFY(awaited.isReady());
+        QVERIFY(rig.planner->running());
+        QVERIFY(rig.settle());
+        QCOMPARE(rig.passes, 1);
+        // Two pulls of the task service (today and tomorrow) per pass, two passes.
+        QCOMPARE(rig.service.methods().count(u"tools/call"_s), 4);
+    }
+
+    void shouldKeepAFailedSourcesItemsAndDropASwitchedOffOnes()
+    {
+        Rig rig;
+        rig.writeFile(u"calendars/work/call.ics"_s,
+            "BEGIN:VEVENT\nUID:call\nSUMMARY:Call\nDTSTART;TZID=Europe/Berlin:20260302T140000\n"
+            "DTEND;TZID=Europe/Berlin:20260302T143000\nEND:VEVENT\n");
+        rig.writeFile(u"lists/inbox/tax.ics"_s, "BEGIN:VTODO\nUID:tax\nSUMMARY:Tax return\nEND:VTODO\n");
+        rig.start();
+        QVERIFY(rig.settle());
+
+        DaySettings settings = rig.state->settings();
+        settings.appleCalendarEnabled = false;
+        rig.state->setSettings(settings);
+        rig.service.intercept = [](const FakeYarvoService::Message &message) -> std::optional<Response> {
+            if (message.method() == u"tools/call"_s)
+                return Response::withStatus(500);
+            return std::nullopt;
+        };
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^yarvo pull failed: "_s));
+        rig.planner->runNow();
+        QVERIFY(rig.settle());
+
+        QCOMPARE(rig.fixedEventIDs(), (QStringList { u"yarvo:standup@2026-03-02"_s, u"yarvo:standup@2026-03-03"_s }));
+        QVERIFY(rig.hasTask(u"appleReminders:tax"_s));
+        QVERIFY(rig.hasTask(u"yarvo:7"_s));
+        QCOMPARE(rig.planner->status().appleCalendar, SourceState::ok(0, 1));
+        QCOMPARE(rig.planner->status().yarvo, SourceState::failed(u"YarvoError"_s));
+        QCOMPARE(rig.planner->yarvoProblem(), u"source.state.failed %@|YarvoError"_s);
+
+        settings.remindersEnabled = false;
+        rig.state->setSettings(settings);
+        rig.service.intercept = {};
+        rig.secrets.items.clear();
+        rig.planner->runNow();
+        QVERIFY(rig.settle());
+        QVERIFY(!rig.hasTask(u"appleReminders:tax"_s));
+        QVERIFY(rig.hasTask(u"yarvo:7"_s));
+        QCOMPARE(rig.planner->status().appleCalendar, SourceState {});
+        QCOMPARE(rig.planner->status().yarvo, SourceState::of(SourceState::Kind::NotConnected));
+    }
+
+    void shouldWriteACompletionBackAfterAMinuteAndRetryAFailedOne()
+    {
+        Rig rig;
+        rig.writeFile(u"lists/inbox/tax.ics"_s,
+            "BEGIN:VTODO\nUID:tax\nSUMMARY:Tax return\nPRIORITY:2\nX-OTHER:kept\nEND:VTODO\n");
+        rig.start();
+        QVERIFY(rig.settle());
+        const auto tax = rig.itemWithKey(u"appleReminders:tax"_s);
+        const auto review = rig.itemWithKey(u"yarvo:7"_s);
+        QVERIFY(tax && review);
+
+        int refused = 1;
+        rig.service.intercept = [&refused](const FakeYarvoService::Message &message) -> std::optional<Response> {
+            if (isCompletion(message) && refused-- > 0)
+                return Response::withStatus(503);
+            return std::nullopt;
+        };
+        MessageLog log;
+        rig.state->toggleDone(tax->id);
+        rig.state->toggleDone(review->id);
+        rig.tick(30);
+        QVERIFY(!rig.file(u"lists/inbox/tax.ics"_s).contains("COMPLETED"));
+        rig.tick(30);
+        QTRY_VERIFY(rig.file(u"lists/inbox/tax.ics"_s).contains("STATUS:COMPLETED"));
+        const QByteArray written = rig.file(u"lists/inbox/tax.ics"_s);
+        QVERIFY(written.contains("PERCENT-COMPLETE:100"));
+        QVERIFY(written.contains("X-OTHER:kept"));
+        QVERIFY(written.contains("PRIORITY:2"));
+        // The task service refused the first time: the key is no longer written.
+        QTRY_COMPARE(log.linesContaining(u"write-back (completed: 1) failed for yarvo:7"_s).size(), 1);
+        QCOMPARE(rig.state->writeBack().written.keys(), QStringList { u"appleReminders:tax"_s });
+        QVERIFY(rig.completions.isEmpty());
+
+        // The failed completion waits another minute before it is tried again.
+        rig.tick(30);
+        QVERIFY(rig.completions.isEmpty());
+        rig.tick(30);
+        rig.tick(30);
+        QTRY_COMPARE(rig.completions, QStringList { u"{\"completed\":true,\"id\":\"7\"}"_s });
+    }
+
+    void shouldRetryAFailedReopeningAndKeepItsTask()
+    {
+        Rig rig;
+        rig.start();
+        QVERIFY(rig.settle());
+        const auto review = rig.itemWithKey(u"yarvo:7"_s);
+        QVERIFY(review);
+        rig.state->toggleDone(review->id);
+        rig.tick(30);
+        rig.tick(30);
+        QTRY_COMPARE(rig.completions.size(), 1);
+
+        // Done at the source: the agenda no longer lists it. The user takes the tick back, and
+        // the service is down at first.
+        rig.service.agenda
+            = [](const JSONValue &) { return FakeYarvoService::textResult(value("{'events':[],'tasks':[]}")); };
+        bool down = true;
+        rig.service.intercept = [&down](const FakeYarvoService::Message &message) -> std::optional<Response> {
+            if (down && isCompletion(message))
+                return Response::withStatus(503);
+            return std::nullopt;
+        };
+        MessageLog log;
+        rig.state->toggleDone(review->id);
+        QTRY_COMPARE(log.linesContaining(u"write-back (completed: 0) failed for yarvo:7"_s).size(), 1);
+        rig.tick(1);
+        QCOMPARE(rig.state->writeBack().reopening, QSet { u"yarvo:7"_s });
+
+        rig.planner->runNow();
+        QVERIFY(rig.settle());
+        QVERIFY(rig.hasTask(u"yarvo:7"_s));
+
+        down = false;
+        rig.tick(30);
+        QCOMPARE(rig.completions.size(), 1);
+        rig.tick(30);
+        QTRY_COMPARE(rig.completions.size(), 2);
+        QCOMPARE(rig.completions.last(), u"{\"completed\":false,\"id\":\"7\"}"_s);
+        QTRY_VERIFY(rig.state->writeBack().reopening.isEmpty());
+    }
+
+    void shouldWriteNothingInADryRun()
+    {
+        Rig rig(PlannerService::Mode { false, true });
+        rig.writeFile(u"lists/inbox/tax.ics"_s, "BEGIN:VTODO\nUID:tax\nSUMMARY:Tax return\nEND:VTODO\n");
+        rig.start();
+        QVERIFY(rig.settle());
+        const QByteArray before = rig.file(u"lists/inbox/tax.ics"_s);
+        rig.state->toggleDone(rig.itemWithKey(u"appleReminders:tax"_s)->id);
+        rig.state->toggleDone(rig.itemWithKey(u"yarvo:7"_s)->id);
+        for (int tick = 0; tick < 4; ++tick)
+            rig.tick(30);
+        QTest::qWait(50);
+        QCOMPARE(rig.file(u"lists/inbox/tax.ics"_s), before);
+        QVERIFY(rig.completions.isEmpty());
+        QCOMPARE(rig.state->writeBack(), WriteBackQueue {});
+    }
+
+    void shouldNeverPullWithSampleData()
+    {
+        Rig rig(PlannerService::Mode { false, false });
+        rig.start();
+        rig.planner->runNow();
+        QCOMPARE(rig.passes, 0);
+        QCOMPARE(rig.timers.pending(), 0);
+        QCOMPARE(rig.planner->status(), PlannerService::Status {});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlannerService)
+#include "tst_plannerservice.moc"

@@ -1,0 +1,322 @@
+#include "FakeWindowSystem.h"
+#include "LocalTime.h"
+#include "SimulatedClock.h"
+#include "kit/EngineObjects.h"
+#include "kit/Motion.h"
+#include "kit/Texts.h"
+#include "planner/TextLookup.h"
+#include "quickadd/AttachmentActions.h"
+#include "quickadd/AttachmentIntake.h"
+#include "quickadd/QuickAddController.h"
+#include "quickadd/QuickAddViewModel.h"
+#include "state/AppState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const Calendar berlin = LocalTime::calendarIn("Europe/Berlin");
+
+QString pictureFolder()
+{
+    const QString folder = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"screens"_s);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+PlanItem block(const QString &id, const QString &start, int minutes)
+{
+    PlanItem item;
+    item.id = id;
+    item.title = id;
+    item.start = LocalTime::at(berlin, u"2025-03-04 "_s + start);
+    item.duration = minutes * 60.0;
+    return item;
+}
+
+// An engine with an in-memory state on a Tuesday morning in Berlin, English texts and the
+// intake, as the program hands them over.
+struct Engine
+{
+    QTemporaryDir dir;
+    SimulatedClock clock { LocalTime::at(berlin, u"2025-03-04 09:00"_s) };
+    Texts texts { QLocale(QLocale::English) };
+    Motion motion { nullptr };
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<AttachmentIntake> intake;
+    std::unique_ptr<AttachmentActions> actions;
+    QList<QUrl> opened;
+    QQmlEngine engine;
+
+    Engine()
+    {
+        AppState::Options options;
+        options.attachments = AttachmentFiles { dir.filePath(u"attachments"_s) };
+        UiTexts ui;
+        ui.lookup = [this](const QString &key, const QVariantList &arguments) { return texts.L(key, arguments); };
+        state = std::make_unique<AppState>(nullptr, clock, berlin, options, CoreTexts::germanDefault, ui);
+        StoredState doc = state->snapshot();
+        doc.settings.onboardingDone = true;
+        state->commit(doc, false);
+        texts.setLanguage(u"en"_s);
+        motion.setReduceMotion(true);
+        AttachmentIntake::Options intakeOptions;
+        intakeOptions.files = options.attachments;
+        intakeOptions.pastedImageName = [this] { return texts.L(u"attachment.pastedImage"_s); };
+        intakeOptions.openUrl = [this](const QUrl &url) { opened.append(url); };
+        intake = std::make_unique<AttachmentIntake>(intakeOptions, clock);
+        actions = std::make_unique<AttachmentActions>(*intake);
+        EngineObjects::of(engine).set(state.get()).set(&texts).set(&motion).set(actions.get());
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+    }
+
+    // A window with one component of the module as its content.
+    std::unique_ptr<QQuickWindow> show(const QByteArray &qml, QSize size, QObject **root = nullptr)
+    {
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQuick\nimport Kolvexa.Kit\nimport Kolvexa.QuickAdd\n" + qml, QUrl(u"qrc:/test/Scene.qml"_s));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        if (!item)
+            qFatal("scene does not load: %s", qPrintable(component.errorString()));
+        auto window = std::make_unique<QQuickWindow>();
+        window->setColor(QColor(0x0B, 0x0D, 0x14));
+        window->resize(size);
+        item->setParent(window->contentItem());
+        item->setParentItem(window->contentItem());
+        if (root)
+            *root = item;
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("window not exposed");
+        return window;
+    }
+};
+
+QImage save(QQuickWindow &window, const QString &name)
+{
+    QImage image = window.grabWindow();
+    image.save(QDir(pictureFolder()).filePath(u"quickadd-"_s + name + u".png"_s));
+    return image;
+}
+
+} // namespace
+
+class TestQuickAdd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void shouldSayWhatBecameOfTheTask_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("placement");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("empty") << u"empty"_s << QString() << QString();
+        QTest::newRow("one slot") << u"slot"_s << u"planned"_s << u"Placed today, 10:00–10:30"_s;
+        QTest::newRow("chunks #1 #2") << u"chunks"_s << u"planned"_s << u"Placed today, 09:30–10:30 (and 1 more)"_s;
+        QTest::newRow("tomorrow") << u"tomorrow"_s << u"tomorrow"_s << u"Doesn't fit today: moved to tomorrow"_s;
+        QTest::newRow("saved") << u"saved"_s << u"saved"_s << u"Saved to your tasks"_s;
+    }
+
+    void shouldSayWhatBecameOfTheTask()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QString, placement);
+        QFETCH(QString, line);
+        Engine engine;
+        QObject *root = nullptr;
+        auto window = engine.show("QuickAddView { width: 640 }", QSize(660, 230), &root);
+        auto *model = root->property("model").value<QuickAddViewModel *>();
+        QVERIFY(model);
+        model->setCloseDelay(600000);
+        if (scene != u"empty"_s) {
+            QVERIFY(model->submit(u"  Angebot schreiben "_s));
+            const QString id = model->addedID();
+            DayPlan plan = engine.state->plan();
+            plan.items.clear();
+            plan.deferred.clear();
+            if (scene == u"slot"_s) {
+                plan.items = { block(id, u"10:00"_s, 30) };
+            } else if (scene == u"chunks"_s) {
+                plan.items = { block(id + u"#2"_s, u"14:00"_s, 30), block(id + u"#1"_s, u"09:30"_s, 60) };
+            } else if (scene == u"tomorrow"_s) {
+                OpenTask task;
+                task.id = id;
+                plan.deferred = { task };
+            }
+            engine.state->setPlan(plan);
+            QCOMPARE(model->addedTitle(), u"Angebot schreiben"_s);
+        }
+        QCOMPARE(model->hasCard(), scene != u"empty"_s);
+        if (model->hasCard())
+            QCOMPARE(model->placement(), placement);
+        QCOMPARE(model->line(), line);
+        QTRY_COMPARE(findItem(window->contentItem(), u"quickAddCardLine"_s)->property("text").toString(), line);
+        QVERIFY(!save(*window, scene).isNull());
+    }
+
+    void shouldCloseAfterASubmitUnlessTheUserTypes()
+    {
+        Engine engine;
+        QObject *root = nullptr;
+        auto window = engine.show("QuickAddView { width: 640 }", QSize(660, 230), &root);
+        auto *model = root->property("model").value<QuickAddViewModel *>();
+        QSignalSpy closes(root, SIGNAL(closeRequested()));
+        auto *input = findItem(window->contentItem(), u"quickAddPanelInput"_s);
+        input->forceActiveFocus();
+
+        // A blank line adds nothing and starts no close.
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QVERIFY(!model->hasCard() && !model->closePending());
+        QVERIFY(engine.state->openTasks().isEmpty());
+
+        input->setProperty("text", QString());
+        for (const char c : QByteArrayView("Zahnarzt"))
+            QTest::keyClick(window.get(), c);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(engine.state->openTasks().size(), 1);
+        QCOMPARE(input->property("text").toString(), QString()); // emptied, without cancelling
+        QVERIFY(model->closePending());
+        QTest::keyClick(window.get(), Qt::Key_A);
+        QVERIFY(!model->closePending());
+
+        // Idle after the next submit: the close comes.
+        model->setCloseDelay(0);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(engine.state->openTasks().size(), 2);
+        QTRY_COMPARE(closes.size(), 1);
+
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QCOMPARE(closes.size(), 2);
+    }
+
+    void shouldOpenThePanelUnderThePointerAndToggleWithTheKey()
+    {
+        Engine engine;
+        FakeWindowSystem windows;
+        QScreen *screen = QGuiApplication::primaryScreen();
+        windows.usableAreas.insert(screen, screen->geometry().adjusted(0, 40, 0, 0));
+        windows.pointerState.position = screen->geometry().center();
+        QuickAddController controller(windows, engine.engine, "import Kolvexa.QuickAdd\nQuickAddPanel {}\n");
+
+        // Registered until tried; a refused key says so.
+        QVERIFY(controller.hotKeyRegistered());
+        windows.hotKeyAvailable = false;
+        QSignalSpy registration(&controller, &QuickAddController::hotKeyRegisteredChanged);
+        controller.start();
+        QVERIFY(!controller.hotKeyRegistered());
+        QCOMPARE(registration.size(), 1);
+
+        windows.pressHotKey(42);
+        QQuickWindow *panel = controller.panel();
+        QVERIFY(panel);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(windows.panels, QList<QWindow *> { panel });
+        QCOMPARE(windows.activations, (QList<std::pair<QWindow *, quint32>> { { panel, 42 } }));
+        const QRect usable = windows.usableAreas.value(screen);
+        QCOMPARE(panel->position(),
+            QPoint(usable.x() + usable.width() / 2 - 330, usable.y() + int(std::lround(0.28 * usable.height()))));
+        QCOMPARE(panel->size(), QSize(660, 230));
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        save(*panel, u"panel"_s);
+
+        QPointer<QQuickWindow> first = panel;
+        windows.pressHotKey(43);
+        QVERIFY(!controller.panel());
+        QTRY_VERIFY(!first); // destroyed with its scene
+        windows.pressHotKey(44);
+        QVERIFY(controller.panel());
+
+        // The view's close (Escape) closes the panel.
+        auto *input = findItem(controller.panel()->contentItem(), u"quickAddPanelInput"_s);
+        QVERIFY(input);
+        QMetaObject::invokeMethod(controller.panel(), "closeRequested");
+        QTRY_VERIFY(!controller.panel());
+    }
+
+    void shouldShowAttachmentRows()
+    {
+        Engine engine;
+        const QString pdf = engine.dir.filePath(u"Angebot 2025 final version with a long name.pdf"_s);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(QColor(0x5B, 0x8C, 0xFF));
+        const QString png = engine.dir.filePath(u"photo.png"_s);
+        QVERIFY(picture.save(png));
+
+        QObject *root = nullptr;
+        const QByteArray qml
+            = QByteArray(
+                  "Column {\n width: 320; spacing: 8\n"
+                  " AttachmentRow { objectName: 'file'; width: 320; attachment: ({ id: '1', kind: 'file', name: '")
+            + QFileInfo(pdf).fileName().toUtf8() + "', location: '" + pdf.toUtf8()
+            + "', addedAt: '2025-03-04T08:00:00Z' }) }\n"
+              " AttachmentRow { objectName: 'missing'; width: 320; attachment: ({ id: '2', kind: 'file', name: "
+              "'gone.txt', location: '/nonexistent/gone.txt', addedAt: '2025-03-04T08:00:00Z' }) }\n"
+              " AttachmentRow { objectName: 'link'; width: 320; removable: true; removeButton: true; attachment: ({ "
+              "id: '3', kind: 'link', name: 'example.org', location: 'https://example.org/x', addedAt: "
+              "'2025-03-04T08:00:00Z' }) }\n"
+              " AttachmentRow { objectName: 'image'; width: 320; preview: true; attachment: ({ id: '4', kind: 'image', "
+              "name: 'photo.png', location: '"
+            + png.toUtf8()
+            + "', addedAt: '2025-03-04T08:00:00Z' }) }\n"
+              " AttachmentDropZone { width: 320; title: 'Drop files here'; subtitle: 'or paste' }\n"
+              " AttachmentDropZone { width: 320; title: 'Drop files here'; targeted: true }\n}\n";
+        auto window = engine.show(qml, QSize(340, 420), &root);
+        auto subtitle = [&](const QString &row) {
+            return findItem(qobject_cast<QQuickItem *>(root->findChild<QObject *>(row)), u"attachmentSubtitle"_s)
+                ->property("text")
+                .toString();
+        };
+        QCOMPARE(subtitle(u"file"_s), u"File"_s);
+        QCOMPARE(subtitle(u"missing"_s), u"File not found"_s);
+        QCOMPARE(subtitle(u"link"_s), u"example.org"_s);
+        auto *missing = qobject_cast<QQuickItem *>(root->findChild<QObject *>(u"missing"_s));
+        QVERIFY(!findItem(missing, u"attachmentAction"_s)->isVisible());
+        auto *link = qobject_cast<QQuickItem *>(root->findChild<QObject *>(u"link"_s));
+        QVERIFY(findItem(link, u"attachmentRemove"_s)->isVisible());
+        auto *image = root->findChild<QObject *>(u"image"_s);
+        QTRY_VERIFY(image->property("showsCard").toBool());
+        QCOMPARE(image->property("height").toInt(), 96);
+        save(*window, u"attachments"_s);
+
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, link->mapToScene(QPointF(60, 20)).toPoint());
+        QCOMPARE(engine.opened, QList<QUrl> { QUrl(u"https://example.org/x"_s) });
+
+        // Qt 6.4's software renderer keeps the texture of a picture that is still shown when its
+        // window goes; one frame without it lets it go.
+        QSignalSpy frames(window.get(), &QQuickWindow::frameSwapped);
+        image->setProperty("preview", false);
+        QTRY_VERIFY(frames.size() > 0);
+    }
+};
+
+QTEST_MAIN(TestQuickAdd)
+#include "tst_quickadd.moc"

@@ -1,0 +1,194 @@
+#include "DesktopTools.h"
+#include "LocalTime.h"
+#include "MessageLog.h"
+#include "SimulatedClock.h"
+#include "XServer.h"
+#include "kit/EngineObjects.h"
+#include "kit/Motion.h"
+#include "kit/Texts.h"
+#include "planner/TextLookup.h"
+#include "quickadd/AttachmentActions.h"
+#include "quickadd/AttachmentIntake.h"
+#include "quickadd/QuickAddController.h"
+#include "state/AppState.h"
+#include "system/DesktopEntryIndex.h"
+#include "x11/X11WindowSystem.h"
+
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace DesktopTools;
+
+namespace {
+
+const Calendar berlin = LocalTime::calendarIn("Europe/Berlin");
+
+QRect rootGeometry(quint32 window)
+{
+    const QString info = run(u"xwininfo"_s, { u"-id"_s, QString::number(window) });
+    const auto value = [&](const QString &label) {
+        return QRegularExpression(label + u":\\s+(-?\\d+)"_s).match(info).captured(1).toInt();
+    };
+    return QRect(
+        value(u"Absolute upper-left X"_s), value(u"Absolute upper-left Y"_s), value(u"Width"_s), value(u"Height"_s));
+}
+
+} // namespace
+
+// The quick-add panel on a real desktop: Xvfb, openbox and an xterm in front.
+class TestQuickAddPanel : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    SimulatedClock m_clock { LocalTime::at(berlin, u"2025-03-04 09:00"_s) };
+    Texts m_texts { QLocale(QLocale::English) };
+    Motion m_motion { nullptr };
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<AttachmentIntake> m_intake;
+    std::unique_ptr<AttachmentActions> m_actions;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<DesktopEntryIndex> m_directory;
+    std::unique_ptr<X11WindowSystem> m_system;
+
+    std::unique_ptr<QuickAddController> makeController()
+    {
+        return std::make_unique<QuickAddController>(
+            *m_system, *m_engine, "import Kolvexa.QuickAdd\nQuickAddPanel {}\n");
+    }
+
+    void useWindowManagerWithoutAltSpace()
+    {
+        QFile defaults(u"/etc/xdg/openbox/rc.xml"_s);
+        QVERIFY(defaults.open(QIODevice::ReadOnly));
+        QString config = QString::fromUtf8(defaults.readAll());
+        config.remove(QRegularExpression(
+            u"<keybind key=\"A-space\">.*?</keybind>"_s, QRegularExpression::DotMatchesEverythingOption));
+        const QString path = m_folder.filePath(u"rc-without-alt-space.xml"_s);
+        writeFile(path, config.toUtf8());
+        m_system.reset();
+        m_windowManager.reset();
+        m_windowManager = std::make_unique<WindowManager>(path);
+        QVERIFY(m_windowManager->waitUntilReady());
+        m_system = std::make_unique<X11WindowSystem>(
+            *m_directory, QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        qputenv("XDG_DATA_HOME", m_folder.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_DATA_DIRS", m_folder.filePath(u"system"_s).toUtf8());
+        AppState::Options options;
+        options.attachments = AttachmentFiles { m_folder.filePath(u"attachments"_s) };
+        m_state = std::make_unique<AppState>(nullptr, m_clock, berlin, options, CoreTexts::germanDefault, UiTexts());
+        m_texts.setLanguage(u"en"_s);
+        AttachmentIntake::Options intake;
+        intake.files = options.attachments;
+        intake.pastedImageName = [] { return u"Pasted image"_s; };
+        intake.openUrl = [](const QUrl &) {};
+        m_intake = std::make_unique<AttachmentIntake>(intake, m_clock);
+        m_actions = std::make_unique<AttachmentActions>(*m_intake);
+        m_engine = std::make_unique<QQmlEngine>();
+        EngineObjects::of(*m_engine).set(m_state.get()).set(&m_texts).set(&m_motion).set(m_actions.get());
+        m_engine->addImportPath(u"qrc:/qt/qml"_s);
+
+        run(u"xrandr"_s, { u"--setmonitor"_s, u"kolvexa-0"_s, u"1280/338x1080/285+0+0"_s, u"screen"_s });
+        run(u"xrandr"_s, { u"--setmonitor"_s, u"kolvexa-1"_s, u"1280/338x1080/285+1280+0"_s, u"none"_s });
+        QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+        m_windowManager = std::make_unique<WindowManager>();
+        QVERIFY(m_windowManager->waitUntilReady());
+        m_directory = std::make_unique<DesktopEntryIndex>();
+        m_system = std::make_unique<X11WindowSystem>(
+            *m_directory, QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
+    }
+
+    void shouldReportAHotKeyTheWindowManagerHolds()
+    {
+        // A managed window shows that openbox has finished starting, its key bindings too.
+        Terminal xterm({ u"-class"_s, u"KolvexaFirst"_s });
+        QVERIFY(xterm.waitForWindow(u"KolvexaFirst"_s) != 0);
+        MessageLog log;
+        auto controller = makeController();
+        QVERIFY(controller->hotKeyRegistered());
+        controller->start();
+        QVERIFY(!controller->hotKeyRegistered());
+        QCOMPARE(MessageLog::linesContaining(u"hotkey registration failed: install 0, register 10"_s),
+            QStringList { u"com.zelmo.kolvexa.quickadd hotkey registration failed: install 0, register 10"_s });
+    }
+
+    void shouldOpenUnderThePointerAndCloseEveryWay()
+    {
+        useWindowManagerWithoutAltSpace();
+        auto controller = makeController();
+        controller->start();
+        QVERIFY(controller->hotKeyRegistered());
+
+        Terminal xterm({ u"-class"_s, u"KolvexaTyping"_s, u"-geometry"_s, u"60x10+1400+700"_s });
+        QVERIFY(xterm.waitForWindow(u"KolvexaTyping"_s) != 0);
+        activate(xterm.window());
+        QTRY_COMPARE(activeWindow(), xterm.window());
+        run(u"xdotool"_s, { u"mousemove"_s, u"1700"_s, u"300"_s });
+
+        // Alt+Space: the panel, centred on the right monitor, its top at 28 % of the height.
+        run(u"xdotool"_s, { u"key"_s, u"alt+space"_s });
+        QTRY_VERIFY(controller->panel());
+        const auto panelID = quint32(controller->panel()->winId());
+        QTRY_COMPARE(activeWindow(), panelID);
+        QCOMPARE(rootGeometry(panelID), QRect(1280 + 640 - 330, 302, 660, 230));
+
+        // A line and Return add the task; the panel stays until it closes itself.
+        run(u"xdotool"_s, { u"type"_s, u"--delay"_s, u"0"_s, u"Zahnarzt anrufen"_s });
+        run(u"xdotool"_s, { u"key"_s, u"Return"_s });
+        QTRY_COMPARE(m_state->openTasks().size(), 1);
+        QCOMPARE(m_state->openTasks().first().title, u"Zahnarzt anrufen"_s);
+
+        // Escape closes it, and the xterm has the keyboard again.
+        run(u"xdotool"_s, { u"key"_s, u"Escape"_s });
+        QTRY_VERIFY(!controller->panel());
+        QTRY_COMPARE(activeWindow(), xterm.window());
+
+        // A click on the xterm closes it.
+        run(u"xdotool"_s, { u"key"_s, u"alt+space"_s });
+        QTRY_VERIFY(controller->panel());
+        QTRY_COMPARE(activeWindow(), quint32(controller->panel()->winId()));
+        run(u"xdotool"_s, { u"mousemove"_s, u"1500"_s, u"750"_s, u"click"_s, u"1"_s });
+        QTRY_VERIFY(!controller->panel());
+        QTRY_COMPARE(activeWindow(), xterm.window());
+
+        // A second press closes it; a held key toggles once.
+        run(u"xdotool"_s, { u"mousemove"_s, u"1700"_s, u"300"_s });
+        run(u"xdotool"_s, { u"key"_s, u"alt+space"_s });
+        QTRY_VERIFY(controller->panel());
+        QTRY_COMPARE(activeWindow(), quint32(controller->panel()->winId()));
+        run(u"xdotool"_s, { u"key"_s, u"alt+space"_s });
+        QTRY_VERIFY(!controller->panel());
+        QTRY_COMPARE(activeWindow(), xterm.window());
+
+        run(u"xdotool"_s, { u"keydown"_s, u"alt+space"_s });
+        run(u"xdotool"_s, { u"keydown"_s, u"space"_s });
+        run(u"xdotool"_s, { u"keyup"_s, u"space"_s, u"keyup"_s, u"alt"_s });
+        QTRY_VERIFY(controller->panel());
+        QTRY_COMPARE(activeWindow(), quint32(controller->panel()->winId()));
+        controller->hide();
+    }
+
+    void cleanupTestCase()
+    {
+        m_system.reset();
+        m_windowManager.reset();
+        m_engine.reset();
+    }
+};
+
+KOLVEXA_X11_TEST_MAIN(TestQuickAddPanel)
+#include "tst_quickaddpanel.moc"

@@ -1,0 +1,86 @@
+#include "FakeWindowSystem.h"
+#include "kit/EngineObjects.h"
+#include "kit/Motion.h"
+#include "kit/Texts.h"
+#include "transitions/OverlayController.h"
+#include "transitions/OverlayWindows.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestOverlayWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void shouldCoverEveryScreenAndTakeEscapeAndButtons()
+    {
+        // Given the controller's windows on an engine with the views.
+        QQmlEngine engine;
+        Texts texts { QLocale(u"en"_s) };
+        Motion motion { nullptr };
+        EngineObjects::of(engine).set(&texts).set(&motion);
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        FakeWindowSystem windows;
+        OverlayWindows host(windows);
+        host.setEngine(&engine);
+        OverlayController overlay(host, false);
+
+        // When a screen with a countdown and two actions is presented.
+        int escapes = 0;
+        int paused = 0;
+        Screen::SittingGuard screen;
+        screen.actions.pause = [&] { ++paused; };
+        screen.actions.later = [] {};
+        overlay.present(
+            120, [&] { ++escapes; }, {}, screen);
+
+        // Then one overlay per screen shows it, the first one has the keyboard.
+        QCOMPARE(host.windows().size(), QGuiApplication::screens().size());
+        QCOMPARE(windows.overlays.size(), QGuiApplication::screens().size());
+        QQuickWindow *window = host.windows().first();
+        QVERIFY(window->isVisible());
+        QCOMPARE(windows.activations.size(), 1);
+        QCOMPARE(windows.activations.first().first, window);
+        auto *kind = findItem(window->contentItem(), u"overlayKind"_s);
+        QVERIFY(kind);
+        QCOMPARE(kind->property("text").toString(), u"sittingGuard"_s);
+        QCOMPARE(findItem(window->contentItem(), u"overlayCountdown"_s)->property("text").toString(), u"120"_s);
+
+        // Escape reaches the handler and goes nowhere else; a button runs its action.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(escapes, 1);
+        QVERIFY(QMetaObject::invokeMethod(findItem(window->contentItem(), u"overlayAction_pause"_s), "clicked"));
+        QCOMPARE(paused, 1);
+
+        // When it is hidden, the windows go.
+        overlay.hide();
+        QVERIFY(host.windows().isEmpty());
+        QVERIFY(!window->isVisible());
+    }
+};
+
+QTEST_MAIN(TestOverlayWindows)
+#include "tst_overlaywindows.moc"
