@@ -94,8 +94,7 @@ private:
 QString windowOf(qint64 pid)
 {
     for (int attempt = 0; attempt < 60; ++attempt) {
-        const QString found
-            = run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid) });
+        const QString found = run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid) });
         if (!found.isEmpty())
             return found.section(u'\n', 0, 0);
         QThread::msleep(500);

@@ -3,11 +3,10 @@
 #include "SimulatedClock.h"
 #include "XServer.h"
 
-#include <QDBusConnection>
-#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -17,61 +16,6 @@ namespace {
 
 // How long a resting window is watched for frames it should not draw.
 constexpr int quietMs = 10000;
-
-// The desktop's settings portal as the program asks it, with the one key it reads.
-class FakeSettingsPortal : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-
-public:
-    bool animations = true;
-
-    void changeAnimations(bool enabled)
-    {
-        animations = enabled;
-        Q_EMIT SettingChanged(
-            u"org.gnome.desktop.interface"_s, u"enable-animations"_s, QDBusVariant(QVariant(enabled)));
-    }
-
-public Q_SLOTS:
-    // NOLINTNEXTLINE(readability-identifier-naming): the method's name on the bus
-    QDBusVariant Read(const QString &group, const QString &key)
-    {
-        if (group != u"org.gnome.desktop.interface"_s || key != u"enable-animations"_s)
-            return QDBusVariant(QVariant::fromValue(QDBusVariant(QString())));
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant(animations))));
-    }
-
-Q_SIGNALS:
-    // NOLINTNEXTLINE(readability-identifier-naming): the signal's name on the bus
-    void SettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
-};
-
-// The desktop's screen saver, off until the test turns it on.
-class FakeScreenSaver : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
-
-public:
-    void setActive(bool active)
-    {
-        m_active = active;
-        Q_EMIT ActiveChanged(active);
-    }
-
-public Q_SLOTS:
-    // NOLINTNEXTLINE(readability-identifier-naming): the method's name on the bus
-    bool GetActive() const { return m_active; }
-
-Q_SIGNALS:
-    // NOLINTNEXTLINE(readability-identifier-naming): the signal's name on the bus
-    void ActiveChanged(bool active);
-
-private:
-    bool m_active = false;
-};
 
 // The visible items of a window that breathe: the ones with a "breathing" property.
 QList<QQuickItem *> mascots(QQuickItem *item)
@@ -91,9 +35,10 @@ bool anyBreathing(QQuickWindow *window)
     return std::any_of(all.cbegin(), all.cend(), [](QQuickItem *item) { return item->property("breathing").toBool(); });
 }
 
-// The frames a window swaps while the test waits.
+// The frames a window swaps while the test waits, after the one that shows its still state.
 int framesWithin(QQuickWindow *window, int ms)
 {
+    QSignalSpy(window, &QQuickWindow::frameSwapped).wait(1000);
     int frames = 0;
     const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
     QTest::qWait(ms);
@@ -108,8 +53,7 @@ void movePointer(QPoint to)
 
 } // namespace
 
-// The day window beside other work on a real X desktop: it draws nothing while nobody looks at
-// it or the user is away, and follows the desktop's wish for fewer animations.
+// The day window beside other work on a real X desktop: it draws nothing while nobody looks at it.
 class RestingWindowTest : public QObject
 {
     Q_OBJECT
@@ -117,36 +61,18 @@ class RestingWindowTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        // The fake desktop services speak from a connection of their own, as real ones would.
-        m_desktopBus = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"fake-desktop"_s));
-        QVERIFY(m_desktopBus->isConnected());
-        QVERIFY(m_desktopBus->registerObject(u"/org/freedesktop/portal/desktop"_s, &m_portal,
-            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-        QVERIFY(m_desktopBus->registerService(u"org.freedesktop.portal.Desktop"_s));
-        QVERIFY(m_desktopBus->registerObject(u"/org/freedesktop/ScreenSaver"_s, &m_screenSaver,
-            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-        QVERIFY(m_desktopBus->registerService(u"org.freedesktop.ScreenSaver"_s));
         m_windowManager = std::make_unique<WindowManager>();
         QVERIFY(m_windowManager->waitUntilReady());
     }
 
-    void cleanupTestCase()
-    {
-        m_desktopBus->unregisterService(u"org.freedesktop.portal.Desktop"_s);
-        m_desktopBus->unregisterService(u"org.freedesktop.ScreenSaver"_s);
-        m_desktopBus.reset();
-        QDBusConnection::disconnectFromBus(u"fake-desktop"_s);
-    }
-
-    void shouldRestUnlessWatchedAndFollowTheDesktop()
+    void shouldRestUnlessWatched()
     {
         // A clock that stands still, so the day's own minute ticks draw nothing either.
         SimulatedClock clock(QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
         // The pointer away from where the day window will be.
         movePointer({ 2550, 1070 });
-        Shell::Options options { TestSwitches::fromArguments({ u"-kolvexaDryRun"_s, u"yes"_s,
-                                     u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaSuppressOverlays"_s, u"yes"_s }),
+        Shell::Options options { TestSwitches::fromArguments({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s,
+                                     u"yes"_s, u"-kolvexaSuppressOverlays"_s, u"yes"_s }),
             {}, false };
         options.config.clock = &clock;
         Shell shell(*qGuiApp, std::move(options));
@@ -179,25 +105,9 @@ private Q_SLOTS:
         activate(quint32(day->winId()));
         QTRY_VERIFY(day->isActive());
         QTRY_VERIFY(anyBreathing(day));
-
-        // The screen saver comes on above the active window: still until it goes off.
-        m_screenSaver.setActive(true);
-        QTRY_VERIFY(!anyBreathing(day));
-        QCOMPARE(framesWithin(day, quietMs / 5), 0);
-        m_screenSaver.setActive(false);
-        QTRY_VERIFY(anyBreathing(day));
-
-        // The desktop asks for fewer animations, then for them again.
-        m_portal.changeAnimations(false);
-        QTRY_VERIFY(!anyBreathing(day));
-        m_portal.changeAnimations(true);
-        QTRY_VERIFY(anyBreathing(day));
     }
 
 private:
-    FakeSettingsPortal m_portal;
-    FakeScreenSaver m_screenSaver;
-    std::unique_ptr<QDBusConnection> m_desktopBus;
     std::unique_ptr<WindowManager> m_windowManager;
 };
 

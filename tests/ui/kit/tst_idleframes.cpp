@@ -61,10 +61,9 @@ private Q_SLOTS:
 
         QTest::newRow("active") << true << true << false << false << 0.0 << false << false << true;
         QTest::newRow("pointer over it") << true << false << true << false << 0.0 << false << false << true;
-        QTest::newRow("touched within the grace time") << true << false << false << true << 0.0 << false << false
-                                                       << true;
-        QTest::newRow("another window in front") << true << false << false << false << 0.0 << false << false
-                                                  << false;
+        QTest::newRow("touched within the grace time")
+            << true << false << false << true << 0.0 << false << false << true;
+        QTest::newRow("another window in front") << true << false << false << false << 0.0 << false << false << false;
         QTest::newRow("hidden, though active") << false << true << true << true << 0.0 << false << false << false;
         QTest::newRow("idle just short of away") << true << true << false << false << 59.9 << false << false << true;
         QTest::newRow("idle for a minute") << true << true << true << false << 60.0 << false << true << false;
