@@ -93,7 +93,7 @@ private:
 // The first window of a process that the window manager shows, found by its process id.
 QString windowOf(qint64 pid)
 {
-    for (int attempt = 0; attempt < 60; ++attempt) {
+    for (int attempt = 0; attempt < 240; ++attempt) {
         const QString found = run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid) });
         if (!found.isEmpty())
             return found.section(u'\n', 0, 0);
