@@ -16,10 +16,11 @@
 class X11BenchDesktop
 {
 public:
-    // Starts openbox and `terminals` xterms of class "KolvexaBench"; needs the QGuiApplication.
-    void start(int terminals)
+    // Starts openbox (with the given arguments) and `terminals` xterms of class "KolvexaBench";
+    // needs the QGuiApplication.
+    void start(int terminals, const QStringList &openboxArguments = {})
     {
-        startProgram(QStringLiteral("openbox"), {});
+        startProgram(QStringLiteral("openbox"), openboxArguments);
         for (int i = 0; i < terminals; ++i)
             startProgram(QStringLiteral("xterm"), { QStringLiteral("-class"), QStringLiteral("KolvexaBench") });
         // Wait until every xterm is mapped and managed.

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -54,8 +55,9 @@ int main(int argc, char **argv)
                              QStringLiteral("-kolvexaClock"), QStringLiteral("10:40") }),
         std::move(config));
     services.start();
-    // Past the start-up's own work.
-    QTimer::singleShot(2000, qApp, &QCoreApplication::quit);
+    // Past the start-up's own work, including the ends of the worker threads it used: they end
+    // once they have idled for the pool's expiry time, a one-off cost that is no part of rest.
+    QTimer::singleShot(QThreadPool::globalInstance()->expiryTimeout() + 2000, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
 
     QMap<qint64, int> gaps; // seconds between wake-ups → how often

@@ -1,6 +1,7 @@
 #include "AppServices.h"
 
-#include "dbus/PortalFolderChooser.h"
+#include "checkin/CheckInPresenter.h"
+#include "dbus/PortalFileChooser.h"
 #include "dbus/PortalMotionSetting.h"
 #include "dbus/ScreenSaverState.h"
 #include "handoffs/ToolDetector.h"
@@ -131,11 +132,17 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     m_state->setQuickInputEstimator(
         [estimator = m_quickInputEstimator](QString text) { return estimator->estimate(std::move(text)); });
 
+    m_fileChooser = std::make_unique<PortalFileChooser>(QDBusConnection::sessionBus());
     AttachmentIntake::Options intake;
     intake.files = m_state->attachmentFiles();
     intake.pastedImageName = [texts = m_texts.get()] { return texts->L(u"attachment.pastedImage"_s); };
     intake.openUrl = m_config.openUrl ? m_config.openUrl : [](const QUrl &url) { QDesktopServices::openUrl(url); };
     intake.sessionBus = [] { return QDBusConnection::sessionBus(); };
+    intake.chooseFiles = [chooser = m_fileChooser.get(), texts = m_texts.get()](bool images) {
+        if (!images)
+            return chooser->chooseFiles(texts->L(u"attachment.choose"_s), std::nullopt);
+        return chooser->chooseFiles(texts->L(u"attachment.choose.images"_s), texts->L(u"attachment.kind.image"_s));
+    };
     m_attachmentIntake = std::make_unique<AttachmentIntake>(std::move(intake), *m_timeSource);
     m_attachmentActions = std::make_unique<AttachmentActions>(*m_attachmentIntake);
 
@@ -143,10 +150,9 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     // day's views, not the sources.
     const Clock *plainClock = m_config.clock ? m_config.clock : m_systemClock.get();
     m_timers = std::make_unique<QtTimerSource>();
-    m_folderChooser = std::make_unique<PortalFolderChooser>(QDBusConnection::sessionBus());
-    m_calendarStore = std::make_unique<VdirCalendarStore>(*m_userDefaults, *plainClock,
-        [chooser = m_folderChooser.get(), texts = m_texts.get()](CalendarStore::Kind kind) {
-            return chooser->choose(texts->lookup(u"Sources"_s,
+    m_calendarStore = std::make_unique<VdirCalendarStore>(
+        *m_userDefaults, *plainClock, [chooser = m_fileChooser.get(), texts = m_texts.get()](CalendarStore::Kind kind) {
+            return chooser->chooseFolder(texts->lookup(u"Sources"_s,
                 kind == CalendarStore::Kind::Events ? u"source.choose.events"_s : u"source.choose.todos"_s));
         });
     m_eventKit = std::make_unique<EventKitSource>(*m_calendarStore);
@@ -179,6 +185,7 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
 AppServices::~AppServices()
 {
     // The engine's screens and the blocker go before the window system they use.
+    m_checkInPresenter.reset();
     m_engine.reset();
     m_overlay.reset();
     m_overlayWindows.reset();
@@ -225,7 +232,22 @@ void AppServices::makeTransitions()
     engine.hooks.texts = [texts = m_texts.get()](const QString &key, const QString &germanDefault) {
         return texts->lookup(u"Core"_s, key, {}, germanDefault);
     };
+    // The presenter is made right after the engine that wakes it.
+    engine.hooks.userShowedUp = [this] {
+        if (m_checkInPresenter)
+            m_checkInPresenter->userShowedUp();
+    };
     m_engine = std::make_unique<TransitionEngine>(std::move(engine));
+
+    CheckInPresenter::Options presenter;
+    presenter.state = m_state.get();
+    presenter.clock = m_timeSource;
+    presenter.engine = m_engine.get();
+    presenter.overlay = m_overlay.get();
+    presenter.status = m_feierabendStatus.get();
+    presenter.windowModel = m_windowModel.get();
+    presenter.navigation = m_navigation.get();
+    m_checkInPresenter = std::make_unique<CheckInPresenter>(presenter);
 }
 
 std::shared_ptr<LLMClient> AppServices::llmRouter() const
@@ -247,6 +269,7 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_engine.get())
         .set(m_ambient.get())
         .set<ApplicationDirectory>(m_applications.get())
+        .set<WindowSystem>(m_windowSystem)
         .set(m_attachmentActions.get());
     m_overlayWindows->setEngine(&engine);
 }
@@ -261,13 +284,13 @@ void AppServices::start()
     startClock();
     // The sidebar and the window reserver start before the planner; the transition engine, the
     // hand-off flow, quick add and the weather service after it, in this order, as they arrive.
-    // The planner does not pull on its own yet: a pass that still awaits the keyring when the
-    // services go would resume into freed objects. Its passes run on request until they can
-    // outlive a teardown.
+    m_planner->start();
     m_engine->start();
     m_updater->start();
     if (m_switches.sampleMode())
         installSampleDay();
+    // Last, so the engine's first tick, which runs at once, brings no ritual into the start.
+    m_checkInPresenter->start();
 }
 
 void AppServices::installSampleDay()

@@ -22,6 +22,7 @@ class AppBlocker;
 class AppState;
 class AttachmentActions;
 class AttachmentIntake;
+class CheckInPresenter;
 class ApplicationDirectory;
 class AppUpdater;
 class DesktopEntryIndex;
@@ -42,7 +43,7 @@ class ApplicationIcon;
 class MainWindowModel;
 class Navigation;
 class PlannerService;
-class PortalFolderChooser;
+class PortalFileChooser;
 class QuickInputEstimator;
 class Motion;
 class PortalMotionSetting;
@@ -105,6 +106,7 @@ public:
     AppBlocker &blocker() { return *m_blocker; }
     FeierabendStatus &feierabendStatus() { return *m_feierabendStatus; }
     TransitionEngine &engine() { return *m_engine; }
+    CheckInPresenter &checkInPresenter() { return *m_checkInPresenter; }
     DailyBackup &dailyBackup() { return *m_backup; }
     // The sample days of a demonstration; none outside sample mode.
     SampleInstaller *sampleInstaller() { return m_sampleInstaller.get(); }
@@ -118,7 +120,7 @@ public:
     void handOver(QQmlEngine &engine);
 
     // The start-up sequence, once, when the window is up: the clock first (with one tick at
-    // once), the updater last.
+    // once), the updater, then the watch of the check-in presenter.
     void start();
     // Stops the clock and runs the shutdown steps (saving the state once it exists); safe to
     // call more than once, as the session's save request and the quit both do.
@@ -174,8 +176,9 @@ private:
     std::unique_ptr<AppBlocker> m_blocker;
     std::unique_ptr<FeierabendStatus> m_feierabendStatus;
     std::unique_ptr<TransitionEngine> m_engine;
+    std::unique_ptr<CheckInPresenter> m_checkInPresenter;
     std::unique_ptr<TimerSource> m_timers;
-    std::unique_ptr<PortalFolderChooser> m_folderChooser;
+    std::unique_ptr<PortalFileChooser> m_fileChooser;
     std::unique_ptr<CalendarStore> m_calendarStore;
     std::unique_ptr<EventKitSource> m_eventKit;
     std::unique_ptr<PlannerService> m_planner;

@@ -6,10 +6,10 @@
 #include "kit/Texts.h"
 #include "quickadd/QuickAddController.h"
 #include "review/ToolWindow.h"
+#include "screens/ScreenViews.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "state/AppState.h"
-#include "transitions/OverlayScreenModel.h"
 #include "transitions/TransitionEngine.h"
 #include "updates/AppUpdater.h"
 
@@ -17,7 +17,8 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPixmapCache>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSessionManager>
 #include <QTimer>
@@ -35,7 +36,6 @@ const QUrl dayWindowUrl(u"qrc:/kolvexa/DayRoot.qml"_s);
 constexpr auto releaseDelay = std::chrono::milliseconds(500);
 
 const QUrl updateMessageUrl(u"qrc:/qt/qml/Kolvexa/Shell/UpdateAlert.qml"_s);
-const QUrl previewUrl(u"qrc:/qt/qml/Kolvexa/Transitions/OverlayPlaceholder.qml"_s);
 
 } // namespace
 
@@ -54,6 +54,7 @@ Shell::~Shell()
     m_sceneRunner.reset();
     m_updateMessage.reset();
     m_quickAdd.reset();
+    m_dayWindowRoot.reset();
     m_engine.reset();
 }
 
@@ -71,17 +72,24 @@ std::optional<int> Shell::start()
     }
 
     m_services = std::make_unique<AppServices>(m_options.switches, m_options.config);
-    m_engine = std::make_unique<QQmlApplicationEngine>();
+    // A plain engine, not the application engine: that one brings a file selector that looks for
+    // "+selector" variants beside every file and module it loads. We ship none, and each look is
+    // a search of the compiled-in resources that grows with every QML module, so start-up would
+    // pay for nothing.
+    m_engine = std::make_unique<QQmlEngine>();
     m_services->handOver(*m_engine);
     // Qt 6.4 neither looks for modules under the resource prefix they are compiled into nor loads
     // a type from a module by name. A file inside the module's folder would see the module only
     // as a folder, without its C++ types, so the window is made by a line that imports the module.
     m_engine->addImportPath(u"qrc:/qt/qml"_s);
-    m_engine->loadData("import Kolvexa.Day\nDayWindow {}\n", dayWindowUrl);
-    const auto roots = m_engine->rootObjects();
-    m_dayWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    QQmlComponent dayWindow(m_engine.get());
+    dayWindow.setData("import Kolvexa.Day\nDayWindow {}\n", dayWindowUrl);
+    m_dayWindowRoot.reset(dayWindow.create());
+    m_dayWindow = qobject_cast<QQuickWindow *>(m_dayWindowRoot.get());
     if (!m_dayWindow) {
         qCCritical(lcStartup) << "Kolvexa: the day window could not be made";
+        for (const QQmlError &error : dayWindow.errors())
+            qCCritical(lcStartup).noquote() << error.toString();
         return 1;
     }
 
@@ -193,11 +201,13 @@ void Shell::showPreview(const ScreenContent &screen)
 {
     if (m_previewScreen)
         m_previewScreen->deleteLater();
-    auto *model = new OverlayScreenModel(screen, nullptr, m_preview.get());
+    // The screen's own view, without a countdown.
+    const ScreenView view = ScreenViews::make(screen, nullptr, *m_engine, false, m_preview.get());
+    QObject *model = view.model;
+    const QUrl url(u"qrc:/qt/qml/Kolvexa/Screens/"_s + view.component + u".qml"_s);
     m_previewScreen = model;
-    m_preview->show(false, true, [model] {
-        return ToolWindow::Root { previewUrl,
-            { { u"screenModel"_s, QVariant::fromValue(static_cast<QObject *>(model)) } } };
+    m_preview->show(false, true, [model, url] {
+        return ToolWindow::Root { url, { { u"screenModel"_s, QVariant::fromValue(model) } } };
     });
 }
 
@@ -207,6 +217,8 @@ void Shell::applyFirstNavigation()
     // run wins over it.
     if (m_services->state().needsOnboarding())
         m_services->windowModel().setPane(DayView::Destination::Onboarding);
+    m_services->windowModel().setOnboardingStep(
+        m_services->switches().dryRunArgument(SwitchName::showOnboarding).value_or(QString()));
     const auto initial = m_services->switches().dryRunArgument(SwitchName::initialPane);
     if (!initial)
         return;

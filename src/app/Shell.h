@@ -16,7 +16,7 @@
 #include <optional>
 
 class QGuiApplication;
-class QQmlApplicationEngine;
+class QQmlEngine;
 class QuickAddController;
 class SceneRunner;
 class SingleInstance;
@@ -43,7 +43,7 @@ public:
     std::optional<int> start();
 
     AppServices &services() { return *m_services; }
-    QQmlApplicationEngine &engine() { return *m_engine; }
+    QQmlEngine &engine() { return *m_engine; }
     QuickAddController &quickAdd() { return *m_quickAdd; }
     QQuickWindow *dayWindow() const { return m_dayWindow; }
     // The window that tells the user what an update check found; none before the first message.
@@ -70,7 +70,9 @@ private:
     QElapsedTimer m_sinceStart;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<AppServices> m_services;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<QQmlEngine> m_engine;
+    // The day window as the engine made it, and a guarded view of it as a window.
+    std::unique_ptr<QObject> m_dayWindowRoot;
     QPointer<QQuickWindow> m_dayWindow;
     std::unique_ptr<ToolWindow> m_updateMessage;
     // The window of the full-screen screens' previews in a dry run, and the screen it shows.

@@ -1,10 +1,12 @@
 #include "DayFixture.h"
 #include "SimulatedClock.h"
 #include "TickHarness.h"
+#include "checkin/CheckInPresenter.h"
 #include "model/DayKey.h"
 #include "state/AppState.h"
 #include "storage/AutoBackupSettings.h"
 #include "storage/DailyBackup.h"
+#include "transitions/TransitionEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,6 +156,30 @@ private Q_SLOTS:
         QVERIFY(state.extras().contains(u"vertrieb"_s));
         harness.services->shutDown();
         QVERIFY(!QFile::exists(harness.statePath()));
+    }
+
+    void shouldWakeTheCheckInPresenterFromTheEngineOnceStarted()
+    {
+        // given a day without a check-in, onboarding done, overlays kept off the screen
+        TickHarness harness({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSuppressOverlays"_s, u"yes"_s });
+        AppServices &services = *harness.services;
+        DaySettings settings = services.state().settings();
+        settings.onboardingDone = true;
+        services.state().setSettings(settings);
+        QVERIFY(services.state().needsCheckIn());
+        // when the user comes back before the start: nothing
+        services.engine().simulateReturn();
+        services.engine().tick();
+        QVERIFY(!services.engine().presented());
+        // when started, the next presence tick puts the ritual up
+        services.start();
+        QVERIFY(services.checkInPresenter().isStarted());
+        QVERIFY(!services.engine().presented());
+        services.engine().simulateReturn();
+        services.engine().tick();
+        QVERIFY(services.engine().presented());
+        QCOMPARE(services.engine().presented()->kind, OverlayRequest::Kind::CheckIn);
+        services.shutDown();
     }
 
     void shouldSaveAPendingChangeAtOnceOnShutDown()

@@ -2,6 +2,7 @@
 #include "model/DayKey.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/MainWindowModel.h"
+#include "sources/PlannerService.h"
 #include "state/AppState.h"
 
 #include <QDBusConnection>
@@ -215,6 +216,10 @@ private Q_SLOTS:
         m_shell.reset();
         m_shell = ShellFixture::start({ u"-kolvexaSampleData"_s, u"yes"_s });
         QVERIFY(m_shell);
+        // A normal run pulls the sources at start and replans; the state is compared after that.
+        // The pass asks the keyring first, which the bus may have to start.
+        QTRY_VERIFY_WITH_TIMEOUT(m_shell->services().planner().status().lastRun.has_value(), 60000);
+        QTRY_VERIFY(!m_shell->services().planner().running());
         const StoredState before = m_shell->services().state().snapshot();
         const QString pane = probe(u"pane"_s);
         // when

@@ -1,10 +1,11 @@
 #pragma once
 
 // The command-line tools the window-system tests drive the desktop with (openbox, xterm,
-// xdotool, xprop, xrandr, wmctrl), as small helpers around QProcess.
+// xdotool, xprop, xwininfo, xrandr, wmctrl), as small helpers around QProcess.
 
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -50,6 +51,33 @@ inline QString windowProperty(quint32 window, const QString &name)
 inline QString hexId(quint32 window)
 {
     return QStringLiteral("0x%1").arg(window, 0, 16);
+}
+
+// The frame of a window on the root, as the server sees it.
+inline QRect rootGeometry(quint32 window)
+{
+    const QString info = run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), QString::number(window) });
+    const auto value = [&](const QString &label) {
+        const QRegularExpression pattern(label + QStringLiteral(":\\s+(-?\\d+)"));
+        return pattern.match(info).captured(1).toInt();
+    };
+    return QRect(value(QStringLiteral("Absolute upper-left X")), value(QStringLiteral("Absolute upper-left Y")),
+        value(QStringLiteral("Width")), value(QStringLiteral("Height")));
+}
+
+// Replaces the server's RandR monitors with these ("1280/338x1080/285+0+0"), the first one primary.
+// The server must not reset between clients (Xvfb -noreset), or the monitors go with the last one.
+inline void setMonitors(const QStringList &geometries)
+{
+    const QStringList existing
+        = run(QStringLiteral("xrandr"), { QStringLiteral("--listmonitors") }).split(u'\n').mid(1);
+    for (const QString &line : existing)
+        run(QStringLiteral("xrandr"),
+            { QStringLiteral("--delmonitor"), line.simplified().section(u' ', 1, 1).remove(u'+').remove(u'*') });
+    for (qsizetype i = 0; i < geometries.size(); ++i)
+        run(QStringLiteral("xrandr"),
+            { QStringLiteral("--setmonitor"), QStringLiteral("kolvexa-%1").arg(i), geometries.at(i),
+                i == 0 ? QStringLiteral("screen") : QStringLiteral("none") });
 }
 
 // A program that runs while the test needs it and is killed afterwards.

@@ -34,28 +34,6 @@ protected:
     }
 };
 
-// The frame of a window on the root, as the server sees it.
-QRect rootGeometry(quint32 window)
-{
-    const QString info = run(u"xwininfo"_s, { u"-id"_s, QString::number(window) });
-    const auto value = [&](const QString &label) {
-        const QRegularExpression pattern(label + u":\\s+(-?\\d+)"_s);
-        return pattern.match(info).captured(1).toInt();
-    };
-    return QRect(
-        value(u"Absolute upper-left X"_s), value(u"Absolute upper-left Y"_s), value(u"Width"_s), value(u"Height"_s));
-}
-
-void setMonitors(const QStringList &geometries)
-{
-    const QStringList existing = run(u"xrandr"_s, { u"--listmonitors"_s }).split(u'\n').mid(1);
-    for (const QString &line : existing)
-        run(u"xrandr"_s, { u"--delmonitor"_s, line.simplified().section(u' ', 1, 1).remove(u'+').remove(u'*') });
-    for (qsizetype i = 0; i < geometries.size(); ++i)
-        run(u"xrandr"_s,
-            { u"--setmonitor"_s, u"kolvexa-%1"_s.arg(i), geometries.at(i), i == 0 ? u"screen"_s : u"none"_s });
-}
-
 const QString LeftHalf = u"1280/338x1080/285+0+0"_s;
 const QString RightHalf = u"1280/338x1080/285+1280+0"_s;
 

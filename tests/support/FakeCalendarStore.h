@@ -17,12 +17,24 @@ public:
     QList<CalendarTodo> todoList;
     bool failing = false; // every read fails as an I/O error would
     bool holding = false; // reads wait for `release()`
+    int accessRequests = 0; // requests that found the kind's access not determined
+    int eventReads = 0;
+    Access answer = Access::Full; // what the user answers when asked
 
     Access access(Kind kind) const override { return kind == Kind::Events ? eventAccess : todoAccess; }
-    QCoro::Task<void> requestAccess(Kind) override { co_return; }
+    QCoro::Task<void> requestAccess(Kind kind) override
+    {
+        Access &access = kind == Kind::Events ? eventAccess : todoAccess;
+        if (access == Access::NotDetermined) {
+            ++accessRequests;
+            access = answer;
+        }
+        co_return;
+    }
 
     QCoro::Task<Read<QList<CalendarEvent>>> events(QDateTime, QDateTime, Calendar) override
     {
+        ++eventReads;
         if (holding)
             co_await Hold { m_held };
         if (failing)

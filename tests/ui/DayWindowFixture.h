@@ -3,10 +3,12 @@
 // The day window's content over a real state object in memory, filled with the sample days:
 // rendered offscreen with the software backend, with its view models reachable by name.
 
+#include "ApplicationDirectory.h"
 #include "FakeCalendarStore.h"
 #include "FakeSecretStore.h"
 #include "SimulatedClock.h"
 #include "SimulatedTimers.h"
+#include "WindowSystem.h"
 #include "kit/AmbientPolicy.h"
 #include "kit/DaySurfaceModel.h"
 #include "kit/EngineObjects.h"
@@ -174,7 +176,9 @@ public:
             .set(&m_texts)
             .set(&m_motion)
             .set(&m_ambient)
-            .set(&m_feierabendStatus);
+            .set(&m_feierabendStatus)
+            .set<WindowSystem>(windowSystem)
+            .set<ApplicationDirectory>(applications);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
         component.setData("import QtQuick\nimport Kolvexa.Day\nimport Kolvexa.CheckIn\n" + object,
@@ -200,6 +204,10 @@ public:
         settle();
         return true;
     }
+
+    // Handed to the engine when set before `show`; none by default.
+    WindowSystem *windowSystem = nullptr;
+    ApplicationDirectory *applications = nullptr;
 
     QQuickWindow *window() const { return m_window.get(); }
     QQmlEngine *engine() const { return m_engine.get(); }

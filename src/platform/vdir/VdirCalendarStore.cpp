@@ -2,10 +2,9 @@
 
 #include "vdir/VdirFolder.h"
 
-#include <QCoroFuture>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QtConcurrent>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +34,11 @@ VdirCalendarStore::VdirCalendarStore(QSettings &settings, const Clock &clock, Fo
     watch();
 }
 
+VdirCalendarStore::~VdirCalendarStore()
+{
+    m_lifeline.end();
+}
+
 QString VdirCalendarStore::root(Kind kind) const
 {
     return m_settings.value(kind == Kind::Events ? eventsFolderKey : todosFolderKey).toString();
@@ -55,9 +59,9 @@ QCoro::Task<void> VdirCalendarStore::requestAccess(Kind kind)
 {
     if (access(kind) != Access::NotDetermined || !m_chooser)
         co_return;
-    QPointer<VdirCalendarStore> self(this);
+    const Lifeline::Token life = m_lifeline.token();
     const std::optional<QString> folder = co_await m_chooser(kind);
-    if (!self)
+    if (!life.isAlive())
         co_return;
     // A cancel is an answer too: it is stored, so the user is asked only once.
     m_settings.setValue(kind == Kind::Events ? eventsFolderKey : todosFolderKey, folder.value_or(QString()));
@@ -77,15 +81,32 @@ QCoro::Task<CalendarStore::Read<QList<CalendarEvent>>> VdirCalendarStore::events
     }));
 }
 
+template<typename T>
+std::shared_ptr<Eventual<VdirFolder::Result<T>>> VdirCalendarStore::resultOf(QFuture<VdirFolder::Result<T>> reading)
+{
+    const auto result = m_lifeline.wait<VdirFolder::Result<T>>();
+    // A child of the store: when the store goes first, the watcher goes with it and the lifeline's
+    // end settles the wait.
+    auto *watcher = new QFutureWatcher<VdirFolder::Result<T>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, result] {
+        watcher->deleteLater();
+        result->set(watcher->result());
+    });
+    watcher->setFuture(std::move(reading));
+    return result;
+}
+
 QCoro::Task<CalendarStore::Read<QList<CalendarEvent>>> VdirCalendarStore::finishEvents(
     QFuture<VdirFolder::Result<QList<CalendarEvent>>> reading)
 {
-    QPointer<VdirCalendarStore> self(this);
-    const auto result = co_await reading;
-    logSkipped(result);
-    if (self)
-        watch();
-    co_return Read<QList<CalendarEvent>> { result.items, result.problem };
+    const Lifeline::Token life = m_lifeline.token();
+    const auto read = resultOf(std::move(reading));
+    const std::optional<VdirFolder::Result<QList<CalendarEvent>>> result = co_await *read;
+    if (!result || !life.isAlive())
+        co_return Read<QList<CalendarEvent>> { std::nullopt, u"the calendar store was closed"_s };
+    logSkipped(*result);
+    watch();
+    co_return Read<QList<CalendarEvent>> { result->items, result->problem };
 }
 
 QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::todos()
@@ -97,15 +118,16 @@ QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::todos()
 QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::finishTodos(
     QFuture<VdirFolder::Result<QList<CalendarTodo>>> reading)
 {
-    QPointer<VdirCalendarStore> self(this);
-    const auto result = co_await reading;
-    logSkipped(result);
-    if (self) {
-        if (result.items)
-            m_todoFiles = result.index;
-        watch();
-    }
-    co_return Read<QList<CalendarTodo>> { result.items, result.problem };
+    const Lifeline::Token life = m_lifeline.token();
+    const auto read = resultOf(std::move(reading));
+    const std::optional<VdirFolder::Result<QList<CalendarTodo>>> result = co_await *read;
+    if (!result || !life.isAlive())
+        co_return Read<QList<CalendarTodo>> { std::nullopt, u"the calendar store was closed"_s };
+    logSkipped(*result);
+    if (result->items)
+        m_todoFiles = result->index;
+    watch();
+    co_return Read<QList<CalendarTodo>> { result->items, result->problem };
 }
 
 std::optional<CalendarStore::Failure> VdirCalendarStore::setCompleted(const QString &identifier, bool completed)

@@ -3,9 +3,13 @@
 // Calendars and to-do lists in vdir folders (as vdirsyncer, khal and todoman keep them): one
 // root folder per kind, stored in the preferences. No folder stored: not determined; a readable
 // folder: full access; an unreadable or empty one (the user cancelled the chooser): denied.
+//
+// Reads run on worker threads. The store may go while one is under way: the read then ends at
+// once as failed, and the worker's result, when it comes, is dropped.
 
 #include "CalendarStore.h"
 #include "Clock.h"
+#include "support/Lifeline.h"
 #include "vdir/VdirFolder.h"
 
 #include <QFileSystemWatcher>
@@ -29,6 +33,7 @@ public:
     using FolderChooser = std::function<QCoro::Task<std::optional<QString>>(Kind kind)>;
 
     VdirCalendarStore(QSettings &settings, const Clock &clock, FolderChooser chooser, QObject *parent = nullptr);
+    ~VdirCalendarStore() override;
 
     Access access(Kind kind) const override;
     QCoro::Task<void> requestAccess(Kind kind) override;
@@ -40,6 +45,9 @@ public:
 private:
     QCoro::Task<Read<QList<CalendarEvent>>> finishEvents(QFuture<VdirFolder::Result<QList<CalendarEvent>>> reading);
     QCoro::Task<Read<QList<CalendarTodo>>> finishTodos(QFuture<VdirFolder::Result<QList<CalendarTodo>>> reading);
+    // The worker's result, or nothing when the store went first.
+    template<typename T>
+    std::shared_ptr<Eventual<VdirFolder::Result<T>>> resultOf(QFuture<VdirFolder::Result<T>> reading);
     QString root(Kind kind) const;
     // Watches both roots and every collection, so that files replaced by rename are noticed.
     void watch();
@@ -51,4 +59,5 @@ private:
     std::function<void()> m_handler;
     QFileSystemWatcher m_watcher;
     QHash<QString, QString> m_todoFiles; // identifier -> file, from the last read
+    Lifeline m_lifeline;
 };

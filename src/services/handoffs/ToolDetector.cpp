@@ -2,6 +2,7 @@
 
 #include "ApplicationDirectory.h"
 #include "WindowSystem.h"
+#include "screens/AppDisplayName.h"
 #include "support/AppIdAliases.h"
 
 #include <QDir>
@@ -53,8 +54,8 @@ QList<DetectedTool> ToolDetector::detect(const QSet<QString> &runningCLI) const
 QString ToolDetector::displayName(const QString &appId, const QString &locale) const
 {
     if (m_directory) {
-        if (const auto entry = m_directory->find(appId, locale); entry && !entry->name.isEmpty())
-            return entry->name;
+        if (const auto entry = m_directory->find(appId, locale))
+            return AppDisplayName::name(appId, entry->name);
     }
-    return appId.section(u'.', -1);
+    return AppDisplayName::name(appId);
 }

@@ -4,6 +4,7 @@
 #include "support/Uuid.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -174,6 +175,28 @@ QList<Attachment> AttachmentIntake::fromPasteboard(const QMimeData &data, bool i
             result.append(*link);
     }
     return result;
+}
+
+QCoro::Task<QList<Attachment>> AttachmentIntake::choose(bool images)
+{
+    if (!m_options.chooseFiles)
+        co_return {};
+    const QPointer<AttachmentIntake> self(this);
+    const QList<QUrl> chosen = co_await m_options.chooseFiles(images);
+    if (!self || chosen.isEmpty())
+        co_return {};
+    // Made outside the awaited expression: GCC 12 destroys a lambda's captures twice when the
+    // lambda is a temporary of a full expression that suspends.
+    QFuture<QList<Attachment>> copies = QtConcurrent::run([files = m_options.files, chosen, now = m_clock.now()] {
+        QList<Attachment> made;
+        for (const QUrl &url : chosen) {
+            if (std::optional<Attachment> attachment = fileAt(files, url, now))
+                made.append(*attachment);
+        }
+        return made;
+    });
+    const QList<Attachment> made = co_await copies;
+    co_return made;
 }
 
 bool AttachmentIntake::exists(const Attachment &attachment)

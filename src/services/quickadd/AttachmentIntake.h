@@ -1,7 +1,7 @@
 #pragma once
 
-// The one way attachments enter the system: dropped and pasted files, links and image bytes
-// become Attachment values. Image files are copied and image bytes written into the attachments
+// The one way attachments enter the system: dropped, pasted and chosen files, links and image
+// bytes become Attachment values. Image files are copied and image bytes written into the attachments
 // folder; every other file stays where it is and is referenced by its path; a link is kept as
 // its address. Failures are silent: what cannot be read or copied is left out.
 //
@@ -11,6 +11,7 @@
 #include "storage/AttachmentFiles.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -37,6 +38,9 @@ public:
         std::function<void(const QUrl &)> openUrl;
         // The bus of the file manager; none: folders are opened instead of showing the item.
         std::function<QDBusConnection()> sessionBus;
+        // The desktop's file chooser for several files, with `images` only pictures: the local
+        // files chosen, empty when the user cancelled. None: nothing can be chosen.
+        std::function<QCoro::Task<QList<QUrl>>(bool images)> chooseFiles;
     };
 
     // The clock must outlive the intake.
@@ -62,6 +66,11 @@ public:
     // The clipboard's content: its local files, else an image on it (stored as PNG), else its
     // text as a link; with `imagesOnly`, only the image counts.
     QList<Attachment> fromPasteboard(const QMimeData &data, bool imagesOnly) const;
+
+    // Lets the user pick files (with `images`, only pictures) and makes them attachments as
+    // `file` does, in the chooser's order; copies run on a worker thread. Empty when the user
+    // cancelled. An image copied for a caller that is gone by then is the caller's to remove.
+    QCoro::Task<QList<Attachment>> choose(bool images);
 
     // A link always exists; a file or image while its path does.
     static bool exists(const Attachment &attachment);

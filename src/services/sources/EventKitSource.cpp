@@ -15,14 +15,16 @@ EventKitSource::EventKitSource(CalendarStore &store)
 
 EventKitSource::~EventKitSource()
 {
+    m_lifeline.end();
     m_store.setChangeHandler({});
 }
 
 QCoro::Task<void> EventKitSource::requestAccessIfNeeded(QSet<ItemSource> disabled)
 {
+    const Lifeline::Token life = m_lifeline.token();
     if (!disabled.contains(ItemSource::AppleCalendar))
         co_await m_store.requestAccess(CalendarStore::Kind::Events);
-    if (!disabled.contains(ItemSource::AppleReminders))
+    if (life.isAlive() && !disabled.contains(ItemSource::AppleReminders))
         co_await m_store.requestAccess(CalendarStore::Kind::Todos);
 }
 
@@ -41,9 +43,12 @@ QCoro::Task<std::variant<EventKitSource::Pull, EventKitSource::Failure>> EventKi
 
     // A kind whose read fails stays unanswered, so the merge keeps its items of the last pull.
     bool failed = false;
+    const Lifeline::Token life = m_lifeline.token();
     if (readEvents) {
         const CalendarItems::Window window = CalendarItems::window(now, calendar);
         const auto read = co_await m_store.events(window.start, window.end, calendar);
+        if (!life.isAlive())
+            co_return Failure::Io;
         if (read.items) {
             pull.events = CalendarItems::planItems(*read.items, now, calendar);
             pull.answered.insert(ItemSource::AppleCalendar);
@@ -53,6 +58,8 @@ QCoro::Task<std::variant<EventKitSource::Pull, EventKitSource::Failure>> EventKi
     }
     if (readTodos) {
         const auto read = co_await m_store.todos();
+        if (!life.isAlive())
+            co_return Failure::Io;
         if (read.items) {
             pull.tasks = CalendarItems::openTasks(*read.items, now, calendar);
             pull.answered.insert(ItemSource::AppleReminders);

@@ -1,13 +1,15 @@
 #pragma once
 
 // The planner's source for the user's calendars (events of today and tomorrow as fixed items)
-// and to-do lists (open to-dos as tasks), over the platform's calendar store.
+// and to-do lists (open to-dos as tasks), over the platform's calendar store. It may go while
+// one of its reads is under way: the read then ends as an I/O failure without touching it.
 
 #include "CalendarStore.h"
 #include "model/Enums.h"
 #include "model/OpenTask.h"
 #include "model/PlanItem.h"
 #include "support/Calendar.h"
+#include "support/Lifeline.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -42,6 +44,7 @@ public:
     // Run on the main thread after every change of the calendars or to-do lists.
     std::function<void()> onChange;
 
+    CalendarStore::Access access(CalendarStore::Kind kind) const { return m_store.access(kind); }
     // Asks once for each switched-on kind whose access is not determined, events first.
     QCoro::Task<void> requestAccessIfNeeded(QSet<ItemSource> disabled);
     QCoro::Task<std::variant<Pull, Failure>> pull(QDateTime now, Calendar calendar, QSet<ItemSource> disabled);
@@ -49,4 +52,5 @@ public:
 
 private:
     CalendarStore &m_store;
+    Lifeline m_lifeline;
 };

@@ -137,6 +137,25 @@ void PlannerService::runNow()
     refresh();
 }
 
+void PlannerService::requestAccess()
+{
+    if (m_askingAccess)
+        return;
+    askForAccess();
+}
+
+QCoro::Task<void> PlannerService::askForAccess()
+{
+    const QPointer<PlannerService> self(this);
+    m_askingAccess = true;
+    co_await m_eventKit.requestAccessIfNeeded({});
+    if (!self)
+        co_return;
+    m_askingAccess = false;
+    runNow();
+    Q_EMIT accessAsked();
+}
+
 void PlannerService::scheduleRefresh()
 {
     // Replacing the timer cancels only the wait; a pass that an earlier timer started goes on,

@@ -89,6 +89,13 @@ public:
     Q_INVOKABLE void runNow();
     // One pass, or, during a pass, a request for one more after it (returning at once).
     QCoro::Task<void> refresh();
+    // The calendar store's access per kind, read anew on each call.
+    CalendarStore::Access access(CalendarStore::Kind kind) const { return m_eventKit.access(kind); }
+    // Asks for each kind whose access is not determined (events first), then pulls and replans
+    // as `runNow` does; `accessAsked` follows once the asking is over. A request while one is
+    // asking does nothing, so one folder chooser shows at a time.
+    Q_INVOKABLE void requestAccess();
+    bool askingAccess() const { return m_askingAccess; }
 
     const Status &status() const { return m_status; }
     QDateTime lastRunTime() const { return m_status.lastRun.value_or(QDateTime()); }
@@ -103,11 +110,13 @@ public:
 
 Q_SIGNALS:
     void statusChanged();
+    void accessAsked();
 
 private:
     void scheduleRefresh();
     QCoro::Task<void> runLoop();
     QCoro::Task<void> loopPass();
+    QCoro::Task<void> askForAccess();
     void armLoop();
     QCoro::Task<void> pullAndReplan();
     QCoro::Task<std::optional<YarvoMapper::Agenda>> pullYarvo(QDateTime now, Calendar calendar);
@@ -138,6 +147,7 @@ private:
     Status m_status;
     bool m_started = false;
     bool m_rerun = false;
+    bool m_askingAccess = false;
     std::unique_ptr<TimerSource::Timer> m_loop;
     std::unique_ptr<TimerSource::Timer> m_debounce;
 

@@ -8,7 +8,6 @@
 #include "sources/MCPMessage.h"
 #include "updates/UpdateFeed.h"
 
-#include <QCoroSignal>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -19,22 +18,16 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcYarvo, "com.zelmo.kolvexa.yarvo")
 
-// The handshake under way; callers that arrive during it wait for `done` and take its outcome.
-class YarvoHandshake : public QObject
-{
-    Q_OBJECT
-
-public:
-    std::optional<YarvoFailure> failure;
-
-Q_SIGNALS:
-    void done();
-};
-
 namespace {
 
 const QString getAgenda = u"get_agenda"_s;
 const QString completeTask = u"complete_task"_s;
+
+// What a request reports when its client went away while it was under way.
+YarvoFailure gone()
+{
+    return YarvoError::unreachable();
+}
 
 bool isHttpStatus(const YarvoFailure &failure, int status)
 {
@@ -66,13 +59,20 @@ YarvoClient::YarvoClient(Options options, QObject *parent)
         qCWarning(lcYarvo) << "yarvo endpoint refused: not plain http on a loopback host";
 }
 
-YarvoClient::~YarvoClient() = default;
+YarvoClient::~YarvoClient()
+{
+    // The requests under way resume here and end; the transfers, our children, go after this.
+    m_lifeline.end();
+}
 
 QCoro::Task<std::variant<YarvoMapper::Agenda, YarvoFailure>> YarvoClient::agenda(QDateTime day, Calendar calendar)
 {
     // The arguments depend on what the service declared, so they are chosen after the handshake.
+    const Lifeline::Token life = m_lifeline.token();
     if (std::optional<YarvoFailure> failure = co_await ensureReady())
         co_return *failure;
+    if (!life.isAlive())
+        co_return gone();
     JSONValue::Object arguments;
     if (properties(getAgenda).contains(u"date"_s))
         arguments.insert(u"date"_s, DayKey::string(day, calendar));
@@ -91,8 +91,11 @@ QCoro::Task<std::variant<YarvoMapper::Agenda, YarvoFailure>> YarvoClient::agenda
 
 QCoro::Task<std::optional<YarvoFailure>> YarvoClient::setCompleted(QString sourceKey, bool completed)
 {
+    const Lifeline::Token life = m_lifeline.token();
     if (std::optional<YarvoFailure> failure = co_await ensureReady())
         co_return failure;
+    if (!life.isAlive())
+        co_return gone();
     const qsizetype colon = sourceKey.indexOf(u':');
     const QString identifier = colon < 0 ? QString() : sourceKey.mid(colon + 1);
     const QSet<QString> known = properties(completeTask);
@@ -118,12 +121,17 @@ QCoro::Task<std::optional<YarvoFailure>> YarvoClient::setCompleted(QString sourc
 
 QCoro::Task<YarvoClient::Result> YarvoClient::callTool(QString name, JSONValue::Object arguments)
 {
+    const Lifeline::Token life = m_lifeline.token();
     if (std::optional<YarvoFailure> failure = co_await ensureReady())
         co_return *failure;
+    if (!life.isAlive())
+        co_return gone();
     const JSONValue::Object params = MCPMessage::toolCallParams(name, std::move(arguments));
     const quint64 handshake = m_handshakesStarted;
     const bool sessionHeld = m_sessionID.has_value();
     Result result = co_await rpc(u"tools/call"_s, params);
+    if (!life.isAlive())
+        co_return gone();
 
     // 404 to a session we sent: the service was restarted and no longer knows it. One new
     // handshake and one more try. When another caller has started that handshake meanwhile, its
@@ -137,28 +145,38 @@ QCoro::Task<YarvoClient::Result> YarvoClient::callTool(QString name, JSONValue::
     }
     if (std::optional<YarvoFailure> again = co_await ensureReady())
         co_return *again;
+    if (!life.isAlive())
+        co_return gone();
     co_return co_await rpc(u"tools/call"_s, params);
 }
 
 QCoro::Task<std::optional<YarvoFailure>> YarvoClient::ensureReady()
 {
-    if (const std::shared_ptr<YarvoHandshake> running = m_handshake) {
-        co_await qCoro(running.get(), &YarvoHandshake::done);
-        co_return running->failure;
+    if (m_lifeline.hasEnded())
+        co_return gone();
+    if (const auto running = m_handshake) {
+        const std::optional<std::optional<YarvoFailure>> outcome = co_await *running;
+        co_return outcome.value_or(gone());
     }
     if (m_ready)
         co_return std::nullopt;
-    const auto running = std::make_shared<YarvoHandshake>();
+    const Lifeline::Token life = m_lifeline.token();
+    const auto running = m_lifeline.wait<std::optional<YarvoFailure>>();
     m_handshake = running;
-    running->failure = co_await handshake();
-    m_handshake.reset();
-    Q_EMIT running->done();
-    co_return running->failure;
+    const std::optional<YarvoFailure> failure = co_await handshake();
+    if (life.isAlive())
+        m_handshake.reset();
+    running->set(failure);
+    co_return failure;
 }
 
 QCoro::Task<std::optional<YarvoFailure>> YarvoClient::handshake()
 {
-    if (!co_await token())
+    const Lifeline::Token life = m_lifeline.token();
+    const std::optional<QString> secret = co_await token();
+    if (!life.isAlive())
+        co_return gone();
+    if (!secret)
         co_return YarvoError::notConnected();
     // A new handshake starts a new session: an identifier the service has ended would be refused
     // on every later attempt.
@@ -166,16 +184,22 @@ QCoro::Task<std::optional<YarvoFailure>> YarvoClient::handshake()
     m_sessionID.reset();
 
     const Result initialized = co_await rpc(u"initialize"_s, MCPMessage::initializeParams());
+    if (!life.isAlive())
+        co_return gone();
     if (const auto *failure = std::get_if<YarvoFailure>(&initialized))
         co_return *failure;
     const YarvoTransfer::Answer acknowledged
         = co_await post(MCPMessage::notification(u"notifications/initialized"_s), std::nullopt);
+    if (!life.isAlive())
+        co_return gone();
     if (const auto *failure = std::get_if<YarvoFailure>(&acknowledged))
         co_return *failure;
     m_ready = true;
 
     // Without the list the tools' argument names stay as they were; the handshake still counts.
     const Result tools = co_await rpc(u"tools/list"_s, {});
+    if (!life.isAlive())
+        co_return gone();
     if (const auto *list = std::get_if<JSONValue>(&tools))
         learnTools(*list);
     co_return std::nullopt;
@@ -231,8 +255,16 @@ QCoro::Task<YarvoClient::Result> YarvoClient::rpc(QString method, JSONValue::Obj
 
 QCoro::Task<std::optional<QString>> YarvoClient::token()
 {
-    const SecretStore::Lookup lookup = co_await m_options.secrets->lookup(QString(tokenAccount));
-    co_return lookup.secret;
+    // The lookup runs on its own, so that the client's end need not wait for the keyring.
+    const auto secret = m_lifeline.wait<std::optional<QString>>();
+    lookUp(*m_options.secrets, secret);
+    co_return (co_await *secret).value_or(std::nullopt);
+}
+
+QCoro::Task<void> YarvoClient::lookUp(SecretStore &secrets, std::shared_ptr<Eventual<std::optional<QString>>> into)
+{
+    const SecretStore::Lookup lookup = co_await secrets.lookup(QString(tokenAccount));
+    into->set(lookup.secret);
 }
 
 std::optional<YarvoFailure> YarvoClient::refusal()
@@ -254,7 +286,10 @@ std::optional<YarvoFailure> YarvoClient::refusal()
 
 QCoro::Task<YarvoTransfer::Answer> YarvoClient::post(JSONValue message, std::optional<qint64> expected)
 {
+    const Lifeline::Token life = m_lifeline.token();
     const std::optional<QString> secret = co_await token();
+    if (!life.isAlive())
+        co_return gone();
     if (!secret)
         co_return YarvoError::notConnected();
     if (std::optional<YarvoFailure> refused = refusal())
@@ -275,9 +310,16 @@ QCoro::Task<YarvoTransfer::Answer> YarvoClient::post(JSONValue message, std::opt
 
     auto *transfer
         = new YarvoTransfer(m_options.network->post(request, body.bytes), expected, m_options.limits.transfer, this);
-    co_await qCoro(transfer, &YarvoTransfer::finished);
-    YarvoTransfer::Outcome outcome = transfer->outcome();
+    const auto finished = m_lifeline.wait<YarvoTransfer::Outcome>();
+    // Queued, so that the request's caller never runs inside the reply's signals.
+    connect(
+        transfer, &YarvoTransfer::finished, transfer, [transfer, finished] { finished->set(transfer->outcome()); },
+        Qt::QueuedConnection);
+    std::optional<YarvoTransfer::Outcome> settled = co_await *finished;
+    if (!life.isAlive() || !settled)
+        co_return gone(); // the transfer goes with the client
     transfer->deleteLater();
+    YarvoTransfer::Outcome outcome = std::move(*settled);
 
     if (outcome.sessionID)
         m_sessionID = outcome.sessionID;

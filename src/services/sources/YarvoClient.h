@@ -13,13 +13,16 @@
 // host, and only when every socket that would take the connection belongs to the user or to
 // root: while the service is down, any local user could listen on its port.
 //
-// A client must outlive the requests it has started.
+// A client may go while its requests are under way: its destructor ends them, and each one then
+// reports the service as out of reach to its caller, at once, without touching the client. A keyring
+// lookup it started finishes on its own; the secret store must outlive that lookup.
 
 #include "sources/YarvoError.h"
 #include "sources/YarvoMapper.h"
 #include "sources/YarvoTransfer.h"
 #include "support/Calendar.h"
 #include "support/JSONValue.h"
+#include "support/Lifeline.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -34,7 +37,6 @@
 
 class QNetworkAccessManager;
 class SecretStore;
-class YarvoHandshake;
 
 class YarvoClient : public QObject
 {
@@ -84,6 +86,7 @@ private:
     QCoro::Task<Result> rpc(QString method, JSONValue::Object params);
     QCoro::Task<YarvoTransfer::Answer> post(JSONValue message, std::optional<qint64> expected);
     QCoro::Task<std::optional<QString>> token();
+    static QCoro::Task<void> lookUp(SecretStore &secrets, std::shared_ptr<Eventual<std::optional<QString>>> into);
     // Nothing when the request may go out.
     std::optional<YarvoFailure> refusal();
 
@@ -93,6 +96,8 @@ private:
     bool m_ready = false;
     qint64 m_nextID = 0;
     QMap<QString, QSet<QString>> m_argKeys;
-    std::shared_ptr<YarvoHandshake> m_handshake; // the one under way
+    // The handshake under way: callers that arrive during it wait for its outcome.
+    std::shared_ptr<Eventual<std::optional<YarvoFailure>>> m_handshake;
     quint64 m_handshakesStarted = 0;
+    Lifeline m_lifeline; // last, so that it ends while every other member is still there
 };

@@ -8,6 +8,7 @@
 #include "model/PlanItem.h"
 #include "transitions/CodingTools.h"
 #include "transitions/OverlayRequest.h"
+#include "transitions/WhyPrompt.h"
 #include "weekly/PraiseRules.h"
 
 #include <QCoroTask>
@@ -60,24 +61,6 @@ struct FeierabendActions
     // For the coding tools running as command-line programs.
     std::function<FeierabendContent(const QSet<QString> &runningCLI)> content;
 };
-
-// A language model's judgement of a reason to unlock.
-struct WhyVerdict
-{
-    bool allow = false;
-    int minutes = 5;
-    QString reply;
-    friend bool operator==(const WhyVerdict &, const WhyVerdict &) = default;
-};
-struct WhyNoProvider
-{
-    friend bool operator==(const WhyNoProvider &, const WhyNoProvider &) = default;
-};
-struct WhyFailed
-{
-    friend bool operator==(const WhyFailed &, const WhyFailed &) = default;
-};
-using WhyOutcome = std::variant<WhyVerdict, WhyNoProvider, WhyFailed>;
 
 struct WhyPromptActions
 {

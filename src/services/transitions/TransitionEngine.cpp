@@ -4,6 +4,7 @@
 #include "WindowSystem.h"
 #include "model/DayKey.h"
 #include "pill/StatusPill.h"
+#include "screens/AppDisplayName.h"
 #include "state/AppState.h"
 #include "storage/PrivateFolder.h"
 #include "support/AppIdAliases.h"
@@ -317,5 +318,5 @@ QString TransitionEngine::appName(const QString &appId) const
 {
     if (m_hooks.appName)
         return m_hooks.appName(appId);
-    return appId.section(u'.', -1);
+    return AppDisplayName::name(appId);
 }

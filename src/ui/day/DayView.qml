@@ -5,6 +5,7 @@ import Kolvexa.Shell
 import Kolvexa.Settings
 import Kolvexa.Day
 import Kolvexa.CheckIn
+import Kolvexa.Onboarding
 
 // The whole content of the day window: the top bar, the navigation column with the areas of the
 // application, the day's sources and the mascot, and one pane. It is the only place that decides
@@ -148,6 +149,7 @@ Item {
                 objectName: "placeholderPane"
                 anchors.fill: parent
                 visible: dayView.pane !== "settings" && dayView.pane !== "checkIn" // qmllint disable unqualified
+                         && dayView.pane !== "onboarding" // qmllint disable unqualified
                 pane: dayView.pane // qmllint disable unqualified
             }
             // A fresh form each time the pane opens: leaving it forgets the answers.
@@ -158,6 +160,13 @@ Item {
                 sourceComponent: CheckInView {
                     onFinished: MainWindowModel.pane = "today"
                 }
+            }
+            // The wizard's draft lives as long as the pane: leaving it forgets the answers.
+            Loader {
+                objectName: "onboardingPane"
+                anchors.fill: parent
+                active: dayView.pane === "onboarding" // qmllint disable unqualified
+                sourceComponent: OnboardingView {}
             }
             Loader {
                 objectName: "settingsPane"

@@ -132,6 +132,11 @@ QString Texts::R(const QString &key, const QVariantList &arguments) const
     return lookup(u"Review"_s, key, arguments);
 }
 
+QString Texts::LE(const QString &key, const QVariantList &arguments) const
+{
+    return lookup(u"Engines"_s, key, arguments);
+}
+
 QString Texts::durationText(double seconds) const
 {
     const double rounded = std::isfinite(seconds) ? std::round(std::clamp(seconds / 60.0, -1.0e15, 1.0e15)) : 0;
@@ -182,6 +187,11 @@ QString TextsBinding::LW(const QString &key, const QVariantList &arguments)
 QString TextsBinding::R(const QString &key, const QVariantList &arguments)
 {
     return read().R(key, arguments);
+}
+
+QString TextsBinding::LE(const QString &key, const QVariantList &arguments)
+{
+    return read().LE(key, arguments);
 }
 
 QString TextsBinding::lookup(

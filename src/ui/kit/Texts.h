@@ -51,6 +51,7 @@ public:
     Q_INVOKABLE QString LO(const QString &key, const QVariantList &arguments = {}) const; // "Onboarding"
     Q_INVOKABLE QString LW(const QString &key, const QVariantList &arguments = {}) const; // "Weather"
     Q_INVOKABLE QString R(const QString &key, const QVariantList &arguments = {}) const; // "Review"
+    Q_INVOKABLE QString LE(const QString &key, const QVariantList &arguments = {}) const; // "Engines"
 
     // "45 Min.", "2 Std.", "1 Std. 30 Min." from seconds, rounded to whole minutes.
     Q_INVOKABLE QString durationText(double seconds) const;
@@ -95,6 +96,7 @@ public:
     Q_INVOKABLE QString LO(const QString &key, const QVariantList &arguments = {});
     Q_INVOKABLE QString LW(const QString &key, const QVariantList &arguments = {});
     Q_INVOKABLE QString R(const QString &key, const QVariantList &arguments = {});
+    Q_INVOKABLE QString LE(const QString &key, const QVariantList &arguments = {});
     Q_INVOKABLE QString lookup(const QString &table, const QString &key, const QVariantList &arguments = {},
         const QString &germanDefault = {});
     Q_INVOKABLE QString durationText(double seconds);

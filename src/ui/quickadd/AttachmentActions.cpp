@@ -3,7 +3,10 @@
 #include "kit/EngineObjects.h"
 #include "quickadd/AttachmentIntake.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -51,17 +54,56 @@ QString AttachmentActions::host(const QString &location) const
     return QUrl(location).host();
 }
 
-int AttachmentDropTarget::take(
-    const QList<QUrl> &urls, const QString &imageFormat, const QByteArray &imageBytes, int supportedActions)
+AttachmentIntake *AttachmentDropTarget::intake() const
 {
     QQmlEngine *engine = qmlEngine(this);
     AttachmentActions *actions = engine ? EngineObjects::of(*engine).get<AttachmentActions>() : nullptr;
-    if (!actions)
+    return actions ? &actions->intake() : nullptr;
+}
+
+int AttachmentDropTarget::take(
+    const QList<QUrl> &urls, const QString &imageFormat, const QByteArray &imageBytes, int supportedActions)
+{
+    AttachmentIntake *const intake = this->intake();
+    if (!intake)
         return Qt::IgnoreAction;
     QMimeData data;
     data.setUrls(urls);
     if (!imageFormat.isEmpty() && !imageBytes.isEmpty())
         data.setData(imageFormat, imageBytes);
-    return actions->intake().load(data, Qt::DropActions(supportedActions), this,
+    return intake->load(data, Qt::DropActions(supportedActions), this,
         [this](const Attachment &attachment) { Q_EMIT added(AttachmentActions::toMap(attachment)); });
+}
+
+int AttachmentDropTarget::paste(bool imagesOnly)
+{
+    AttachmentIntake *const intake = this->intake();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!intake || !data)
+        return 0;
+    const QList<Attachment> pasted = intake->fromPasteboard(*data, imagesOnly);
+    for (const Attachment &attachment : pasted)
+        Q_EMIT added(AttachmentActions::toMap(attachment));
+    return int(pasted.size());
+}
+
+void AttachmentDropTarget::choose(bool images)
+{
+    AttachmentIntake *const intake = this->intake();
+    if (!intake)
+        return;
+    // The intake outlives any view; the view may be closed while the chooser is open.
+    QCoro::connect(intake->choose(images), intake,
+        [target = QPointer<AttachmentDropTarget>(this), intake](const QList<Attachment> &chosen) {
+            QSet<QString> strays;
+            for (const Attachment &attachment : chosen) {
+                if (target)
+                    Q_EMIT target->added(AttachmentActions::toMap(attachment));
+                else if (attachment.kind == Attachment::Kind::Image)
+                    strays.insert(attachment.location);
+            }
+            // Nobody will ever reference these copies, so nothing would ever delete them.
+            if (!strays.isEmpty())
+                intake->files().remove(strays);
+        });
 }

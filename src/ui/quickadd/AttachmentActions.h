@@ -41,8 +41,8 @@ private:
     AttachmentIntake &m_intake;
 };
 
-// A drop target's side of a drop: the view hands over what the drop carries, and each
-// attachment it yields arrives later through `added`, as long as this object exists.
+// Where a view's attachments come from: a drop, the clipboard or the file chooser. Each
+// attachment arrives through `added`, as long as this object exists.
 class AttachmentDropTarget : public QObject
 {
     Q_OBJECT
@@ -51,11 +51,21 @@ class AttachmentDropTarget : public QObject
 public:
     using QObject::QObject;
 
-    // Answers the action to accept (Qt.CopyAction) or Qt.IgnoreAction. `imageFormat` and
-    // `imageBytes` are the drop's first image format and its bytes, if any.
+    // A drop; the attachments arrive later. Answers the action to accept (Qt.CopyAction) or
+    // Qt.IgnoreAction. `imageFormat` and `imageBytes` are the drop's first image format and
+    // its bytes, if any.
     Q_INVOKABLE int take(
         const QList<QUrl> &urls, const QString &imageFormat, const QByteArray &imageBytes, int supportedActions);
+    // The paste command: the clipboard's files, else its picture, else its text as a link; with
+    // `imagesOnly` only the picture. The attachments arrive before this returns; answers how many.
+    Q_INVOKABLE int paste(bool imagesOnly);
+    // The desktop's file chooser for several files (with `images`, pictures only); the
+    // attachments arrive once the user has chosen, none when the user cancels.
+    Q_INVOKABLE void choose(bool images);
 
 Q_SIGNALS:
     void added(const QVariantMap &attachment);
+
+private:
+    AttachmentIntake *intake() const;
 };

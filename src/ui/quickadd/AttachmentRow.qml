@@ -20,7 +20,7 @@ RoundedSurface {
     readonly property string kind: attachment.kind
     // Asked at each redraw: a file moved or deleted outside shows at once.
     readonly property bool missing: visible && !AttachmentActions.exists(attachment)
-    readonly property bool showsCard: preview && kind === "image" && !missing && thumbnail.status === Image.Ready
+    readonly property bool showsCard: preview && kind === "image" && !missing && thumbnail.ready
     readonly property string subtitle: {
         if (missing)
             return Texts.L("attachment.missing")
@@ -42,30 +42,27 @@ RoundedSurface {
     Accessible.name: attachment.name + ", " + subtitle
     Accessible.onPressAction: AttachmentActions.open(attachment)
 
-    // Decoded off the main thread, at the size it is shown.
-    Image {
+    // Read off the main thread, at the size it is shown, and cut to the card's corners.
+    RoundedPicture {
         id: thumbnail
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        // The card's height from the start, so the picture is read once.
+        height: 96
         visible: row.showsCard
-        asynchronous: true
-        // One row, one picture: nothing to share through the engine's cache.
-        cache: false
-        fillMode: Image.PreserveAspectCrop
-        sourceSize.width: Math.max(1, row.width)
-        sourceSize.height: 96
-        source: row.preview && row.kind === "image" ? AttachmentActions.fileUrl(row.attachment.location) : ""
+        radius: row.radius
+        shadeHeight: cardName.implicitHeight + 12
+        path: row.preview && row.kind === "image" ? row.attachment.location : ""
     }
 
-    Rectangle {
+    // The name on the picture's shade.
+    Item {
         visible: row.showsCard
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: cardName.implicitHeight + 12
-        gradient: Gradient {
-            GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.6) }
-        }
 
         Text {
             id: cardName
@@ -80,6 +77,15 @@ RoundedSurface {
             elide: Text.ElideRight
             textFormat: Text.PlainText
         }
+    }
+
+    // The card's rim, drawn over the picture.
+    RoundedSurface {
+        visible: row.showsCard
+        anchors.fill: parent
+        radius: row.radius
+        borderColor: row.borderColor
+        borderWidth: row.borderWidth
     }
 
     Row {

@@ -140,3 +140,11 @@ void MainWindowModel::setHotKeyRegistered(bool registered)
     m_hotKeyRegistered = registered;
     Q_EMIT hotKeyRegisteredChanged();
 }
+
+void MainWindowModel::setOnboardingStep(const QString &step)
+{
+    if (m_onboardingStep == step)
+        return;
+    m_onboardingStep = step;
+    Q_EMIT onboardingStepChanged();
+}

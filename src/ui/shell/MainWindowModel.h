@@ -36,6 +36,8 @@ class MainWindowModel : public QObject
     Q_PROPERTY(QString routinesTab READ routinesTabName WRITE setRoutinesTabName NOTIFY routinesTabChanged FINAL)
     // Whether the quick-add hot key is registered; true until the registration was tried.
     Q_PROPERTY(bool hotKeyRegistered READ hotKeyRegistered NOTIFY hotKeyRegisteredChanged FINAL)
+    // The onboarding page a dry run asked to open on; empty for the first.
+    Q_PROPERTY(QString onboardingStep READ onboardingStep NOTIFY onboardingStepChanged FINAL)
 
 public:
     // `settings` keeps the routines tab; in a dry run a changed tab is not stored.
@@ -57,6 +59,8 @@ public:
 
     bool hotKeyRegistered() const { return m_hotKeyRegistered; }
     void setHotKeyRegistered(bool registered);
+    QString onboardingStep() const { return m_onboardingStep; }
+    void setOnboardingStep(const QString &step);
 
     QString paneName() const;
     void setPaneName(const QString &name);
@@ -80,6 +84,7 @@ Q_SIGNALS:
     void sourceInfoChanged();
     void routinesTabChanged();
     void hotKeyRegisteredChanged();
+    void onboardingStepChanged();
 
 private:
     QSettings *m_settings;
@@ -91,4 +96,5 @@ private:
     std::optional<ItemSource> m_sourceInfo;
     RoutinesTab m_routinesTab = RoutinesTab::Overview;
     bool m_hotKeyRegistered = true;
+    QString m_onboardingStep;
 };

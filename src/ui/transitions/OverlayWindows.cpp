@@ -1,7 +1,8 @@
 #include "transitions/OverlayWindows.h"
 
 #include "WindowSystem.h"
-#include "transitions/OverlayScreenModel.h"
+#include "screens/ScreenViews.h"
+#include "transitions/OverlayClock.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -60,6 +61,7 @@ OverlayWindows::~OverlayWindows()
 {
     for (const QPointer<QQuickWindow> &window : std::as_const(m_windows))
         delete window.data();
+    delete m_model.data();
 }
 
 void OverlayWindows::setEngine(QQmlEngine *engine)
@@ -74,12 +76,22 @@ void OverlayWindows::watchScreen(QScreen *screen)
 
 void OverlayWindows::show(const ScreenContent &screen, OverlayClock *clock, const std::function<void()> &escape)
 {
-    clear();
-    if (!m_engine)
+    closeWindows();
+    if (!m_engine) {
+        dropModel();
         return;
+    }
+    // The same clock is the same showing of a screen: its model stays.
+    if (!m_model || m_modelClock != clock) {
+        dropModel();
+        const ScreenView view = ScreenViews::make(screen, clock, *m_engine, m_windowSystem.compositing(), this);
+        m_model = view.model;
+        m_component = u"import Kolvexa.Screens\n"_s + view.component + u" {}\n"_s;
+        m_modelClock = clock;
+    }
     m_escape = escape;
     for (QScreen *display : QGuiApplication::screens()) {
-        if (QQuickWindow *window = makeWindow(display, screen, clock))
+        if (QQuickWindow *window = makeWindow(display))
             m_windows.append(window);
     }
     if (m_windows.isEmpty())
@@ -97,14 +109,12 @@ void OverlayWindows::show(const ScreenContent &screen, OverlayClock *clock, cons
     m_windowSystem.activate(key, 0);
 }
 
-QQuickWindow *OverlayWindows::makeWindow(QScreen *screen, const ScreenContent &content, OverlayClock *clock)
+QQuickWindow *OverlayWindows::makeWindow(QScreen *screen)
 {
     QQmlComponent component(m_engine);
-    component.setData(
-        "import Kolvexa.Transitions\nOverlayPlaceholder {}\n", QUrl(u"qrc:/kolvexa/OverlayWindows.qml"_s));
+    component.setData(m_component.toUtf8(), QUrl(u"qrc:/kolvexa/OverlayWindows.qml"_s));
     auto *window = new QQuickWindow();
     window->setColor(Qt::transparent);
-    auto *model = new OverlayScreenModel(content, clock, window);
     QObject *root = component.beginCreate(m_engine->rootContext());
     auto *item = qobject_cast<QQuickItem *>(root);
     if (!item) {
@@ -113,7 +123,7 @@ QQuickWindow *OverlayWindows::makeWindow(QScreen *screen, const ScreenContent &c
         delete window;
         return nullptr;
     }
-    item->setProperty("screenModel", QVariant::fromValue(model));
+    item->setProperty("screenModel", QVariant::fromValue(m_model.data()));
     component.completeCreate();
     item->setParent(window);
     item->setParentItem(window->contentItem());
@@ -134,6 +144,22 @@ QQuickWindow *OverlayWindows::makeWindow(QScreen *screen, const ScreenContent &c
 }
 
 void OverlayWindows::clear()
+{
+    closeWindows();
+    dropModel();
+}
+
+void OverlayWindows::dropModel()
+{
+    // Later, like the windows: a button of the screen may be what closed it. Whatever ends after
+    // this (an answer, a scan) finds the model gone and leaves it alone.
+    if (m_model)
+        m_model->deleteLater();
+    m_model = nullptr;
+    m_modelClock = nullptr;
+}
+
+void OverlayWindows::closeWindows()
 {
     m_escape = {};
     // Later, not now: the request to close may come from a button of one of these windows.

@@ -1,14 +1,16 @@
 #pragma once
 
 // The overlay controller's windows: one full-screen window per screen, made with the window
-// system's overlay role, each showing the screen's view; the one under the pointer gets the
-// keyboard, and Escape on it goes to the controller. Windows are made when something is shown
-// and destroyed when it is cleared.
+// system's overlay role, each showing the screen's view over one model that all of them share;
+// the one under the pointer gets the keyboard, and Escape on it goes to the controller. Windows
+// are made when something is shown and destroyed when it is cleared; drawing the same screen
+// again (the displays changed) keeps its model, so what was settled on it stays settled.
 
 #include "transitions/OverlayHost.h"
 
 #include <QList>
 #include <QPointer>
+#include <QString>
 
 class QQmlEngine;
 class QQuickWindow;
@@ -30,13 +32,20 @@ public:
     void clear() override;
 
     const QList<QPointer<QQuickWindow>> &windows() const { return m_windows; }
+    // The view model the windows share; none while nothing is shown.
+    QObject *model() const { return m_model; }
 
 private:
-    QQuickWindow *makeWindow(QScreen *screen, const ScreenContent &content, OverlayClock *clock);
+    QQuickWindow *makeWindow(QScreen *screen);
+    void closeWindows();
+    void dropModel();
     void watchScreen(QScreen *screen);
 
     WindowSystem &m_windowSystem;
     QPointer<QQmlEngine> m_engine;
     QList<QPointer<QQuickWindow>> m_windows;
     std::function<void()> m_escape;
+    QPointer<QObject> m_model;
+    QPointer<OverlayClock> m_modelClock;
+    QString m_component; // the view's source
 };

@@ -2,6 +2,7 @@
 #include "SimulatedClock.h"
 #include "quickadd/AttachmentIntake.h"
 
+#include <QCoroTask>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -23,6 +24,12 @@ void write(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+}
+
+// A file chooser that answers at once with what the user "picked".
+QCoro::Task<QList<QUrl>> answer(QList<QUrl> picked)
+{
+    co_return picked;
 }
 
 QStringList filesIn(const QString &folder)
@@ -280,6 +287,58 @@ private Q_SLOTS:
         for (const Attachment &attachment : { file, gone, link, badLink })
             intake.open(attachment);
         QCOMPARE(m_opened, (QList<QUrl> { QUrl::fromLocalFile(path(u"offer.pdf"_s)), QUrl(u"https://x.example/p"_s) }));
+    }
+
+    void shouldMakeAttachmentsOfTheChosenFiles_data()
+    {
+        QTest::addColumn<bool>("images");
+        QTest::addColumn<QList<QUrl>>("picked");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("copies");
+        const QUrl photo = QUrl::fromLocalFile(path(u"Photo.JPG"_s));
+        QTest::newRow("files and a folder")
+            << false
+            << QList<QUrl> { photo, QUrl::fromLocalFile(path(u"offer.pdf"_s)), QUrl::fromLocalFile(path(u"Project"_s)) }
+            << QStringList { u"Photo.JPG"_s, u"offer.pdf"_s, u"Project"_s } << QStringList { u"Photo.JPG"_s };
+        QTest::newRow("pictures") << true << QList<QUrl> { photo } << QStringList { u"Photo.JPG"_s }
+                                  << QStringList { u"Photo.JPG"_s };
+        QTest::newRow("cancelled") << false << QList<QUrl>() << QStringList() << QStringList();
+    }
+
+    void shouldMakeAttachmentsOfTheChosenFiles()
+    {
+        QFETCH(bool, images);
+        QFETCH(QList<QUrl>, picked);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, copies);
+        QTemporaryDir folder;
+        AttachmentIntake::Options chooser = options(folder.path());
+        std::optional<bool> asked;
+        chooser.chooseFiles = [&asked, picked](bool imagesOnly) {
+            asked = imagesOnly;
+            return answer(picked);
+        };
+        AttachmentIntake intake(chooser, m_clock);
+
+        std::optional<QList<Attachment>> chosen;
+        QCoro::connect(intake.choose(images), this, [&chosen](const QList<Attachment> &made) { chosen = made; });
+        QTRY_VERIFY(chosen.has_value());
+
+        QCOMPARE(asked, std::optional(images));
+        QStringList madeNames;
+        QStringList copied;
+        for (const Attachment &attachment : std::as_const(*chosen)) {
+            madeNames.append(attachment.name);
+            if (attachment.kind == Attachment::Kind::Image) {
+                QCOMPARE(QFileInfo(attachment.location).absolutePath(), folder.path());
+                copied.append(attachment.name);
+            } else {
+                QCOMPARE(attachment.location, path(attachment.name));
+            }
+        }
+        QCOMPARE(madeNames, names);
+        QCOMPARE(copied, copies);
+        QCOMPARE(filesIn(folder.path()).size(), copies.size());
     }
 
     void shouldRevealInTheFileManagerElseOpenTheFolder()

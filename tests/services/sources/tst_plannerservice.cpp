@@ -393,6 +393,50 @@ private Q_SLOTS:
         QCOMPARE(rig.state->writeBack(), WriteBackQueue {});
     }
 
+    // The services go in the application's order (the planner first, the task-service client
+    // last) while a pass waits: the calendar read still on its thread, the keyring, or an answer
+    // the task service holds open. Nothing merges after that, and nothing that resumes later
+    // touches what went (the sanitizers watch).
+    void shouldLetThePassGoWithTheServices_data()
+    {
+        QTest::addColumn<QString>("heldAt");
+        QTest::newRow("at once") << QString();
+        QTest::newRow("keyring") << u"keyring"_s;
+        QTest::newRow("task service answer") << u"tools/call"_s;
+    }
+    void shouldLetThePassGoWithTheServices()
+    {
+        QFETCH(QString, heldAt);
+        Rig rig;
+        rig.writeFile(u"calendars/work/call.ics"_s,
+            "BEGIN:VEVENT\nUID:call\nSUMMARY:Call\nDTSTART;TZID=Europe/Berlin:20260302T140000\n"
+            "DTEND;TZID=Europe/Berlin:20260302T143000\nEND:VEVENT\n");
+        rig.secrets.holding = heldAt == "keyring"_L1;
+        rig.service.intercept = [heldAt](const FakeYarvoService::Message &message) -> std::optional<Response> {
+            if (message.method() != heldAt)
+                return std::nullopt;
+            return Response::stream("text/event-stream");
+        };
+        rig.start();
+        const QStringList before = rig.fixedEventIDs();
+        if (heldAt == "tools/call"_L1)
+            QTRY_COMPARE(rig.server.streams().size(), 1);
+        else if (!heldAt.isEmpty())
+            QTest::qWait(50); // time for the calendar read to come back, leaving the keyring's wait
+        QVERIFY(rig.planner->running());
+
+        rig.planner.reset();
+        rig.eventKit.reset();
+        rig.store.reset();
+        rig.yarvo.reset();
+        rig.secrets.release();
+        QTest::qWait(50); // a read still on its thread ends and is dropped
+
+        QCOMPARE(rig.fixedEventIDs(), before);
+        for (const auto &stream : rig.server.streams())
+            QTRY_VERIFY(!stream->isOpen());
+    }
+
     void shouldNeverPullWithSampleData()
     {
         Rig rig(PlannerService::Mode { false, false });

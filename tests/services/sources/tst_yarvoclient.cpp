@@ -419,6 +419,46 @@ private Q_SLOTS:
         QCOMPARE(setup.service.methods().count(u"tools/call"_s), 2);
     }
 
+    // Both a caller that started the handshake and one that waits for it: when the client goes,
+    // each learns at once that the service is out of reach, and what was under way lets go of
+    // the client (the sanitizers watch the keyring's late answer and the open answers).
+    void shouldEndItsRequestsWhenItGoes_data()
+    {
+        QTest::addColumn<QString>("heldAt");
+        QTest::addColumn<int>("openAnswers");
+        QTest::newRow("keyring") << u"keyring"_s << 0;
+        QTest::newRow("handshake") << u"initialize"_s << 1;
+        QTest::newRow("tool call") << u"tools/call"_s << 2;
+    }
+    void shouldEndItsRequestsWhenItGoes()
+    {
+        QFETCH(QString, heldAt);
+        QFETCH(int, openAnswers);
+        Setup setup(Mode::EventStream);
+        setup.secrets.holding = heldAt == "keyring"_L1;
+        setup.service.intercept = [heldAt](const FakeYarvoService::Message &message) -> std::optional<Response> {
+            if (message.method() != heldAt)
+                return std::nullopt;
+            return Response::stream("text/event-stream");
+        };
+        YarvoClient &client = setup.make();
+        std::optional<std::variant<YarvoMapper::Agenda, YarvoFailure>> agenda;
+        std::optional<std::optional<YarvoFailure>> completion;
+        QCoro::connect(client.agenda(today, berlin), this, [&agenda](auto &&r) { agenda = std::move(r); });
+        QCoro::connect(client.setCompleted(u"yarvo:1"_s, true), this, [&completion](auto &&r) { completion = r; });
+        QTRY_COMPARE(setup.server.streams().size(), openAnswers);
+
+        setup.client.reset();
+
+        QVERIFY(agenda && completion);
+        QCOMPARE(described(*agenda), u"unreachable"_s);
+        QCOMPARE(described(*completion), u"unreachable"_s);
+        setup.secrets.release();
+        for (const auto &stream : setup.server.streams())
+            QTRY_VERIFY(!stream->isOpen());
+        QCOMPARE(setup.service.methods().count(u"initialize"_s), openAnswers > 0 ? 1 : 0);
+    }
+
     void shouldSendNothingItCannotTrust_data()
     {
         QTest::addColumn<bool>("token");

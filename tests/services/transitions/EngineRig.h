@@ -50,6 +50,10 @@ struct EngineSetup
     std::optional<QString> journalPath; // none: a file in the rig's folder
     std::optional<QVariant> storedMemory;
     bool start = true;
+    // Where the screens are drawn; none: the rig's fake host.
+    OverlayHost *host = nullptr;
+    // The engine's tick tells it that the user is at the computer.
+    std::function<void()> userShowedUp;
 };
 
 class EngineRig
@@ -74,7 +78,7 @@ public:
         if (setup.storedMemory)
             defaults->setValue(QLatin1StringView(TransitionEngine::memoryKey), *setup.storedMemory);
         windows.running = { blockedApp, QStringLiteral("org.example.Other") };
-        overlay = std::make_unique<OverlayController>(host, false);
+        overlay = std::make_unique<OverlayController>(setup.host ? *setup.host : host, false);
         AppBlocker::Options blockerOptions;
         blockerOptions.settings = defaults.get();
         blockerOptions.clock = &harness.clock;
@@ -90,6 +94,7 @@ public:
         options.defaults = defaults.get();
         options.status = &status;
         options.journalPath = journalPath;
+        options.hooks.userShowedUp = setup.userShowedUp;
         engine = std::make_unique<TransitionEngine>(std::move(options));
         if (setup.start)
             engine->start();

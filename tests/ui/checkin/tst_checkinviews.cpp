@@ -204,6 +204,40 @@ private Q_SLOTS:
         m_scene->grab(u"checkin-toolbar-done"_s);
     }
 
+    void shouldRecordTheCheckInFromTheSidebarCard()
+    {
+        m_scene->install(SampleDay::Morning);
+        AppState &state = m_scene->state();
+        state.setCheckIn(std::nullopt);
+        // The badge at the narrow sidebar's size and the wide sidebar's card, as the sidebar places them.
+        QVERIFY(m_scene->showQml("Column { spacing: 12; x: 10; y: 10\n"
+                                 "CheckInBadge { objectName: 'badge'; size: 48 }\n"
+                                 "CheckInSidebarCard { objectName: 'card'; width: 300 } }",
+            { 320, 160 }));
+        auto *badge = m_scene->find<QQuickItem>(u"badge"_s);
+        QCOMPARE(badge->width(), 48.0);
+        QCOMPARE(badge->property("radius").toReal(), 48 * 0.3);
+        auto *card = m_scene->find<QQuickItem>(u"card"_s);
+        QVERIFY(card->height() > 36 + 2 * 14 - 1);
+        m_scene->grab(u"checkin-sidebar-card"_s);
+        // The context menu goes to the form and records nothing.
+        QTest::mouseClick(m_scene->window(), Qt::RightButton, {}, DayWindowScene::centreOf(card));
+        m_scene->settle();
+        auto *menu = DayWindowScene::findIn<QObject>(card, u"adjustMenu"_s);
+        QVERIFY(menu && menu->property("visible").toBool());
+        auto *adjust = DayWindowScene::findIn<QObject>(card, u"adjustItem"_s);
+        QVERIFY(adjust);
+        QVERIFY(QMetaObject::invokeMethod(adjust, "triggered"));
+        QVERIFY(QMetaObject::invokeMethod(menu, "close"));
+        m_scene->settle();
+        QCOMPARE(m_scene->windowModel().pane(), DayView::Destination::CheckIn);
+        QVERIFY(!state.checkIn());
+        // A click records the check-in at once.
+        QVERIFY(m_scene->click(card));
+        QVERIFY(state.checkIn() && state.checkIn()->doneAt);
+        QVERIFY(!state.needsCheckIn());
+    }
+
     void shouldSwitchASickDayOnFromTheChip()
     {
         m_scene->install(SampleDay::Morning);

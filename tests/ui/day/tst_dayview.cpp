@@ -336,9 +336,10 @@ private Q_SLOTS:
         scene.windowModel().setPaneName(pane);
         scene.settle();
         QVERIFY(!scene.find<QQuickItem>(u"todayPane"_s));
-        QVERIFY(scene.find<QQuickItem>(u"placeholderPane"_s)->isVisible());
-        // the onboarding pane has neither the navigation nor a working top bar
+        // the onboarding pane shows the wizard instead, without the navigation or a working top bar
         const bool onboarding = pane == u"onboarding"_s;
+        QCOMPARE(scene.find<QQuickItem>(u"placeholderPane"_s)->isVisible(), !onboarding);
+        QCOMPARE(scene.find<QObject>(u"onboardingModel"_s) != nullptr, onboarding);
         QCOMPARE(scene.find<QQuickItem>(u"navigation"_s)->isVisible(), !onboarding);
         QCOMPARE(scene.find<QQuickItem>(u"topBar"_s)->isEnabled(), !onboarding);
     }

@@ -305,7 +305,20 @@ private Q_SLOTS:
         auto *image = root->findChild<QObject *>(u"image"_s);
         QTRY_VERIFY(image->property("showsCard").toBool());
         QCOMPARE(image->property("height").toInt(), 96);
-        save(*window, u"attachments"_s);
+        const QImage shot = save(*window, u"attachments"_s);
+        // The picture is cut to the card's rounded corners, all four of them: the window shows there.
+        const QRect card = qobject_cast<QQuickItem *>(image)->mapRectToScene(QRectF(0, 0, 320, 96)).toRect();
+        const QColor blue(0x5B, 0x8C, 0xFF);
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+        };
+        QVERIFY(near(shot.pixelColor(card.center()), blue));
+        QVERIFY(near(shot.pixelColor(card.left() + 12, card.top() + 12), blue));
+        for (const QPoint corner : { card.topLeft(), card.topRight(), card.bottomLeft(), card.bottomRight() }) {
+            const QPoint inside
+                = corner + QPoint(corner.x() == card.left() ? 1 : -1, corner.y() == card.top() ? 1 : -1);
+            QVERIFY(near(shot.pixelColor(inside), QColor(0x0B, 0x0D, 0x14)));
+        }
 
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, link->mapToScene(QPointF(60, 20)).toPoint());
         QCOMPARE(engine.opened, QList<QUrl> { QUrl(u"https://example.org/x"_s) });

@@ -30,16 +30,6 @@ namespace {
 
 const Calendar berlin = LocalTime::calendarIn("Europe/Berlin");
 
-QRect rootGeometry(quint32 window)
-{
-    const QString info = run(u"xwininfo"_s, { u"-id"_s, QString::number(window) });
-    const auto value = [&](const QString &label) {
-        return QRegularExpression(label + u":\\s+(-?\\d+)"_s).match(info).captured(1).toInt();
-    };
-    return QRect(
-        value(u"Absolute upper-left X"_s), value(u"Absolute upper-left Y"_s), value(u"Width"_s), value(u"Height"_s));
-}
-
 } // namespace
 
 // The quick-add panel on a real desktop: Xvfb, openbox and an xterm in front.

@@ -40,6 +40,7 @@ private Q_SLOTS:
         // Given the controller's windows on an engine with the views.
         QQmlEngine engine;
         Texts texts { QLocale(u"en"_s) };
+        texts.setLanguage(u"en"_s);
         Motion motion { nullptr };
         EngineObjects::of(engine).set(&texts).set(&motion);
         engine.addImportPath(u"qrc:/qt/qml"_s);
@@ -48,12 +49,12 @@ private Q_SLOTS:
         host.setEngine(&engine);
         OverlayController overlay(host, false);
 
-        // When a screen with a countdown and two actions is presented.
+        // When a screen with a countdown and an action is presented.
         int escapes = 0;
-        int paused = 0;
-        Screen::SittingGuard screen;
-        screen.actions.pause = [&] { ++paused; };
-        screen.actions.later = [] {};
+        int away = 0;
+        Screen::Escalation screen;
+        screen.item.title = u"Walk"_s;
+        screen.onAway = [&] { ++away; };
         overlay.present(
             120, [&] { ++escapes; }, {}, screen);
 
@@ -64,16 +65,14 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
         QCOMPARE(windows.activations.size(), 1);
         QCOMPARE(windows.activations.first().first, window);
-        auto *kind = findItem(window->contentItem(), u"overlayKind"_s);
-        QVERIFY(kind);
-        QCOMPARE(kind->property("text").toString(), u"sittingGuard"_s);
-        QCOMPARE(findItem(window->contentItem(), u"overlayCountdown"_s)->property("text").toString(), u"120"_s);
+        QVERIFY(findItem(window->contentItem(), u"escalationScreen"_s));
+        QCOMPARE(findItem(window->contentItem(), u"countdownLine"_s)->property("text").toString(), u"Grey in 120 s"_s);
 
         // Escape reaches the handler and goes nowhere else; a button runs its action.
         QTest::keyClick(window, Qt::Key_Escape);
         QCOMPARE(escapes, 1);
-        QVERIFY(QMetaObject::invokeMethod(findItem(window->contentItem(), u"overlayAction_pause"_s), "clicked"));
-        QCOMPARE(paused, 1);
+        QVERIFY(QMetaObject::invokeMethod(findItem(window->contentItem(), u"awayButton"_s), "clicked"));
+        QCOMPARE(away, 1);
 
         // When it is hidden, the windows go.
         overlay.hide();

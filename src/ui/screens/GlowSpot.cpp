@@ -1,0 +1,47 @@
+#include "screens/GlowSpot.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+
+GlowSpot::GlowSpot(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    // The view draws it small and stretches it (`scale`): a blurred edge has no detail to lose.
+    setSmooth(true);
+    connect(this, &GlowSpot::appearanceChanged, this, [this] { update(); });
+}
+
+void GlowSpot::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    Q_EMIT appearanceChanged();
+}
+
+void GlowSpot::setCore(qreal core)
+{
+    if (qFuzzyCompare(core, m_core))
+        return;
+    m_core = core;
+    Q_EMIT appearanceChanged();
+}
+
+void GlowSpot::paint(QPainter *painter)
+{
+    const QRectF area = boundingRect();
+    QRadialGradient gradient(area.center(), area.width() / 2);
+    QColor clear = m_color;
+    clear.setAlphaF(0);
+    // A smooth shoulder from the disc's edge into nothing, like a blur's.
+    gradient.setColorAt(0, m_color);
+    gradient.setColorAt(m_core, m_color);
+    for (int step = 1; step <= 4; ++step) {
+        const qreal t = step / 5.0;
+        QColor c = m_color;
+        c.setAlphaF(m_color.alphaF() * (1 - t) * (1 - t));
+        gradient.setColorAt(m_core + (1 - m_core) * t, c);
+    }
+    gradient.setColorAt(1, clear);
+    painter->fillRect(area, gradient);
+}

@@ -1,0 +1,123 @@
+#include "screens/RitualModel.h"
+
+#include "kit/Texts.h"
+#include "state/AppState.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+RitualModel::RitualModel(Screen::Ritual screen, ScreenContext context, bool translucent, QObject *parent)
+    : QObject(parent)
+    , m_screen(std::move(screen))
+    , m_context(std::move(context))
+    , m_translucent(translucent)
+{ }
+
+QString RitualModel::ui(const QString &key, const QVariantList &arguments) const
+{
+    return m_context.texts ? m_context.texts->L(key, arguments) : key;
+}
+
+QString RitualModel::mascot() const
+{
+    if (m_screen.praise)
+        return u"ziel"_s;
+    if (!checkIn())
+        return m_screen.canExtend ? u"feierabend"_s : u"abend"_s;
+    // Before nine the morning pose.
+    const QDateTime now = m_context.now();
+    const int minute
+        = m_context.state ? m_context.state->calendar().minuteOfDay(now) : now.toLocalTime().time().hour() * 60;
+    return minute / 60 > 8 ? u"checkin"_s : u"morgen"_s;
+}
+
+QString RitualModel::time() const
+{
+    return m_context.time(m_context.now());
+}
+
+QString RitualModel::eyebrow() const
+{
+    return checkIn() ? ui(u"checkin.prompt.title"_s) : m_context.engines(u"engines.pill.feierabend"_s);
+}
+
+QString RitualModel::title() const
+{
+    if (checkIn())
+        return ui(u"checkin.full.title"_s);
+    return again() ? m_context.engines(u"engines.checkout.again.title"_s)
+                   : m_context.engines(u"engines.checkout.title"_s);
+}
+
+QString RitualModel::sub() const
+{
+    if (checkIn())
+        return ui(u"checkin.full.sub"_s);
+    return again() ? m_context.engines(u"engines.checkout.again.sub"_s) : m_context.engines(u"engines.checkout.sub"_s);
+}
+
+QString RitualModel::praiseLine() const
+{
+    if (!m_screen.praise)
+        return {};
+    const Praise &praise = *m_screen.praise;
+    // Hours with at most one fraction digit.
+    const auto hours = [this](int minutes) {
+        const double value = std::round(minutes / 6.0) / 10.0;
+        const QLocale locale = m_context.texts ? m_context.texts->locale() : QLocale();
+        return locale.toString(value, 'f', value == std::floor(value) ? 0 : 1);
+    };
+    switch (praise.kind) {
+    case Praise::Kind::GoalReached:
+        return ui(u"praise.goalReached"_s, { praise.goalTitle });
+    case Praise::Kind::GoalSteps:
+        return ui(u"praise.goalSteps"_s, { praise.goalTitle, praise.number });
+    case Praise::Kind::SportWeek:
+        return ui(u"praise.sportWeek"_s, { praise.number });
+    case Praise::Kind::ReadingWeek:
+        return ui(u"praise.readingWeek"_s, { hours(praise.number) });
+    case Praise::Kind::FamilyMore:
+        return ui(u"praise.familyMore"_s, { hours(praise.number) });
+    }
+    return {};
+}
+
+QString RitualModel::primaryLabel() const
+{
+    if (checkIn())
+        return ui(u"checkin.hint.start"_s);
+    return again() ? m_context.engines(u"engines.checkout.again.button"_s)
+                   : m_context.engines(u"engines.checkout.now"_s);
+}
+
+QString RitualModel::secondaryLabel() const
+{
+    if (!m_screen.secondary)
+        return {};
+    return checkIn() ? ui(u"checkin.hint.later"_s) : m_context.engines(u"engines.checkout.extend"_s);
+}
+
+QString RitualModel::adjustLabel() const
+{
+    return m_screen.adjust ? ui(u"checkin.adjust"_s) : QString();
+}
+
+void RitualModel::primary()
+{
+    // Copies: each action may close the screen, which deletes this model.
+    if (const PlainAction run = m_screen.primary)
+        run();
+}
+
+void RitualModel::secondary()
+{
+    if (const PlainAction run = m_screen.secondary)
+        run();
+}
+
+void RitualModel::adjust()
+{
+    if (const PlainAction run = m_screen.adjust)
+        run();
+}

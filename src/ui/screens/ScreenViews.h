@@ -1,0 +1,27 @@
+#pragma once
+
+// Which view draws a screen, and its one model shared by the copies on every display. Every kind
+// of screen has its view.
+
+#include "transitions/ScreenContent.h"
+
+#include <QString>
+
+class OverlayClock;
+class QObject;
+class QQmlEngine;
+
+struct ScreenView
+{
+    QObject *model = nullptr;
+    QString component; // the view's type in Kolvexa.Screens
+};
+
+namespace ScreenViews {
+
+// The model is made a child of `parent`; the engine's objects give it the texts and the state.
+// `translucent`: a compositor blends the windows with what lies behind them.
+ScreenView make(
+    const ScreenContent &screen, OverlayClock *clock, QQmlEngine &engine, bool translucent, QObject *parent);
+
+} // namespace ScreenViews

@@ -1,0 +1,252 @@
+#include "DesktopTools.h"
+#include "KolvexaProcess.h"
+#include "XServer.h"
+#include "model/StoredState.h"
+#include "storage/JSONStore.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace DesktopTools;
+
+namespace {
+
+constexpr int startTimeoutMs = 60'000;
+
+const QString LeftHalf = u"1280/338x1080/285+0+0"_s;
+const QString RightHalf = u"1280/338x1080/285+1280+0"_s;
+const QSet<QRect> bothMonitors { QRect(0, 0, 1280, 1080), QRect(1280, 0, 1280, 1080) };
+
+const QString blockedId = u"org.example.Blocked"_s;
+const QString blockedClass = u"KolvexaBlocked"_s;
+
+// The frames of the program's windows that stay above all others: its overlays.
+QSet<QRect> overlaysOf(qint64 pid)
+{
+    QSet<QRect> frames;
+    const QList<quint32> clients = windowList(rootProperty(u"_NET_CLIENT_LIST"_s));
+    for (const quint32 window : clients) {
+        if (!windowProperty(window, u"_NET_WM_PID"_s).endsWith(u" = "_s + QString::number(pid)))
+            continue;
+        if (windowProperty(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_ABOVE"_s))
+            frames.insert(rootGeometry(window));
+    }
+    return frames;
+}
+
+bool isIconic(quint32 window)
+{
+    return windowProperty(window, u"WM_STATE"_s).contains(u"Iconic"_s);
+}
+
+// A session bus of the test's own, without service activation: the program claims its single
+// instance name on it, so this test runs beside the others that start the program.
+class PrivateBus
+{
+public:
+    explicit PrivateBus(const QTemporaryDir &folder)
+    {
+        const QString address = u"unix:path="_s + folder.filePath(u"bus"_s);
+        const QString config = folder.filePath(u"bus.conf"_s);
+        writeFile(config,
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\" "
+            "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n<busconfig><type>session</type><listen>"
+                + address.toUtf8()
+                + "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+                  "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        m_daemon.start(u"dbus-daemon"_s, { u"--config-file="_s + config, u"--nofork"_s, u"--print-address=1"_s });
+        // The address comes once the bus takes connections.
+        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(10'000))
+            m_address = address;
+    }
+    ~PrivateBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished();
+    }
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+} // namespace
+
+// The whole program on a desktop of two monitors (Xvfb, openbox) beside a blocked xterm: the
+// evening lock hides the application and covers both monitors, a dry run only says what it would
+// hide, and a block's start screen closes with Escape.
+class TestTransitionDesktop : public QObject
+{
+    Q_OBJECT
+
+    XServer m_server;
+    QTemporaryDir m_folder;
+    std::unique_ptr<PrivateBus> m_bus;
+    std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<Terminal> m_blocked;
+    std::unique_ptr<QProcess> m_program;
+
+    // The user's data as the program will find it: onboarded, every day a workday, the xterm's
+    // application blocked after work.
+    void writeState(int workEnd)
+    {
+        StoredState document;
+        document.settings.onboardingDone = true;
+        document.settings.dailyCheckIn = false;
+        document.settings.workEnd = workEnd;
+        document.settings.workdays = { 1, 2, 3, 4, 5, 6, 7 };
+        document.settings.blockedBundleIDs = { blockedId };
+        document.settings.lockCodingTools = false;
+        QVERIFY(!JSONStore::writeAtomically(
+            m_home->filePath(u"data/Kolvexa/state.json"_s), JSONStore::encode(document).bytes));
+    }
+
+    void startProgram(const QStringList &arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        environment.insert(u"DISPLAY"_s, m_server.display());
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus->address());
+        environment.insert(u"HOME"_s, m_home->filePath(u"home"_s));
+        environment.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u"config"_s));
+        environment.insert(u"XDG_DATA_HOME"_s, m_home->filePath(u"data"_s));
+        environment.insert(u"XDG_RUNTIME_DIR"_s, m_home->filePath(u"runtime"_s));
+        // Only the entry written here may name an xterm.
+        environment.insert(u"XDG_DATA_DIRS"_s, m_home->filePath(u"system"_s));
+        m_program = std::make_unique<QProcess>();
+        m_program->setProcessEnvironment(environment);
+        m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_program->start(QStringLiteral(KOLVEXA_BINARY), arguments);
+        QVERIFY(m_program->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(KolvexaProcess::instanceOnBus(), startTimeoutMs);
+    }
+
+    QString programOutput()
+    {
+        m_output += QString::fromLocal8Bit(m_program->readAllStandardOutput());
+        return m_output;
+    }
+    QString m_output;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.isRunning());
+        QVERIFY(m_folder.isValid());
+        m_bus = std::make_unique<PrivateBus>(m_folder);
+        QVERIFY(!m_bus->address().isEmpty());
+        // Before anything in this process opens the session bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        setMonitors({ LeftHalf, RightHalf });
+        m_windowManager = std::make_unique<WindowManager>();
+        QVERIFY(m_windowManager->waitUntilReady());
+    }
+
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        for (const auto *folder : { "home", "config", "data/Kolvexa", "data/applications", "system" })
+            QVERIFY(QDir(m_home->path()).mkpath(QString::fromLatin1(folder)));
+        QVERIFY(QDir(m_home->path()).mkdir(u"runtime"_s));
+        QVERIFY(QFile::setPermissions(
+            m_home->filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        writeFile(m_home->filePath(u"data/applications/"_s + blockedId + u".desktop"_s),
+            "[Desktop Entry]\nType=Application\nName=Blocked\nStartupWMClass=" + blockedClass.toUtf8() + "\n");
+        m_output.clear();
+
+        m_blocked = std::make_unique<Terminal>(QStringList { u"-class"_s, blockedClass });
+        QVERIFY(m_blocked->waitForWindow(blockedClass) != 0);
+        QVERIFY(!isIconic(m_blocked->window()));
+    }
+
+    void cleanup()
+    {
+        if (m_program) {
+            m_program->terminate();
+            QVERIFY(m_program->waitForFinished(startTimeoutMs));
+            QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(m_program->exitCode(), 0);
+            m_program.reset();
+            QTRY_VERIFY_WITH_TIMEOUT(!KolvexaProcess::instanceOnBus(), 10'000);
+        }
+        m_blocked.reset();
+    }
+
+    void shouldHideTheBlockedApplicationAndAskForTheCheckOutOnBothMonitorsAfterWork()
+    {
+        // given: work ended a minute ago by the real clock, which a normal run goes by
+        const int minute = QTime::currentTime().msecsSinceStartOfDay() / 60'000;
+        if (minute < 2 || minute > 1436)
+            QSKIP("the real clock is too near midnight for an evening lock to hold through the test");
+        writeState(minute - 1);
+
+        // when: the program starts
+        startProgram({});
+
+        // then: the blocked xterm goes to an icon and the check-out covers each monitor
+        QTRY_VERIFY_WITH_TIMEOUT(isIconic(m_blocked->window()), startTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(m_program->processId()), bothMonitors, startTimeoutMs);
+    }
+
+    void shouldOnlySayWhatItWouldHideInADryRun()
+    {
+        // given: work ends at 17:00 and the test clock says 17:05
+        writeState(17 * 60);
+
+        // when: a dry run starts
+        startProgram({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaClock"_s, u"17:05"_s });
+
+        // then: the check-out covers each monitor, and the xterm is only named, never hidden
+        QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(m_program->processId()), bothMonitors, startTimeoutMs);
+        const QString line = u"Kolvexa dry run: would hide "_s + blockedId;
+        QTRY_VERIFY_WITH_TIMEOUT(programOutput().contains(line), startTimeoutMs);
+        QVERIFY(!isIconic(m_blocked->window()));
+    }
+
+    void shouldCloseABlocksStartScreenOnEveryMonitorWithEscape()
+    {
+        // given: a dry run of the sample day at 10:40, with nothing shown over the day window
+        startProgram(
+            { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s });
+        const qint64 pid = m_program->processId();
+        // The day window is up, so the start-up that listens for scenes is over.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid) }).isEmpty(),
+            startTimeoutMs);
+        QCOMPARE(overlaysOf(pid), QSet<QRect>());
+
+        // when: a scene starts the block "quesk" (no must-do)
+        QDBusMessage scene = QDBusMessage::createSignal(u"/any"_s, u"com.zelmo.kolvexa.test"_s, u"scene"_s);
+        scene << u"blockStart:quesk"_s;
+        QVERIFY(QDBusConnection::sessionBus().send(scene));
+
+        // then: its start screen covers each monitor
+        QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), bothMonitors, startTimeoutMs);
+
+        // when: Escape is pressed until the screen goes; it counts from the third of the screen's
+        // thirty seconds on, so the screen must go well before its count would close it
+        bool closed = false;
+        for (int attempt = 0; attempt < 15 && !closed; ++attempt) {
+            run(u"xdotool"_s, { u"key"_s, u"Escape"_s });
+            closed = QTest::qWaitFor([&] { return overlaysOf(pid).isEmpty(); }, 1000);
+        }
+
+        // then: no overlay is left on either monitor
+        QVERIFY(closed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransitionDesktop)
+#include "tst_transitiondesktop.moc"

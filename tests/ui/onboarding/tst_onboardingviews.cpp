@@ -1,0 +1,236 @@
+#include "DayWindowFixture.h"
+#include "FakeWindowSystem.h"
+#include "onboarding/OnboardingModel.h"
+#include "onboarding/OnboardingPermissionsModel.h"
+
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+using namespace DayWindowFixture;
+
+namespace {
+
+class Applications : public ApplicationDirectory
+{
+public:
+    std::optional<InstalledApplication> find(const QString &appId, const QString &) const override
+    {
+        if (appId != u"dev.zed.Zed"_s)
+            return std::nullopt;
+        return InstalledApplication { appId, u"Zed"_s, {} };
+    }
+    QString idForWindowClass(const QString &, const QString &) const override { return {}; }
+    QString idForExecutable(const QString &) const override { return {}; }
+    bool isReady() const override { return true; }
+};
+
+using Access = CalendarStore::Access;
+using Control = WindowSystem::Control;
+
+} // namespace
+
+// The wizard in the day window's place, offscreen: every step in both languages, drawn and
+// checked against its model, and the permissions page over a calendar store and window system
+// of the test's own.
+class TestOnboardingViews : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DayWindowScene> m_scene;
+    Applications m_applications;
+    FakeWindowSystem m_windowSystem;
+
+    OnboardingModel *open(const QString &step, const QString &language = u"de"_s)
+    {
+        m_scene->texts().setLanguage(language);
+        m_scene->windowModel().setOnboardingStep(step);
+        m_scene->windowSystem = &m_windowSystem;
+        m_scene->applications = &m_applications;
+        if (!m_scene->showQml("import Kolvexa.Onboarding\nOnboardingView {}\n", { 1280, 860 }))
+            return nullptr;
+        return m_scene->model<OnboardingModel>(u"onboardingModel"_s);
+    }
+
+    QQuickItem *item(const QString &name) const { return m_scene->find<QQuickItem>(name); }
+
+    QString permissionStatus(const QString &key) const
+    {
+        auto *permissions = m_scene->model<OnboardingPermissionsModel>(u"permissionsModel"_s);
+        return permissions ? permissions->rows()->value(key, u"status"_s).toString() : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+    void init() { m_scene = std::make_unique<DayWindowScene>(); }
+    void cleanup()
+    {
+        // a pull a failed test left waiting ends before the scene goes
+        m_scene->calendarStore().release();
+        m_scene.reset();
+    }
+
+    void shouldDrawEveryStepWithItsButtons_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("step");
+        for (const QString &language : { u"de"_s, u"en"_s })
+            for (const QString &step :
+                { u"welcome"_s, u"times"_s, u"routines"_s, u"goal"_s, u"apps"_s, u"permissions"_s, u"ai"_s, u"done"_s })
+                QTest::addRow("%s %s", qPrintable(language), qPrintable(step)) << language << step;
+    }
+    void shouldDrawEveryStepWithItsButtons()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, step);
+        OnboardingModel *model = open(step, language);
+        QVERIFY(model);
+        QCOMPARE(model->step(), step);
+        QCOMPARE(item(u"backButton"_s)->isVisible(), model->backShown());
+        QCOMPARE(item(u"skipButton"_s)->isVisible(), model->skipShown());
+        QCOMPARE(item(u"mainButton"_s)->property("text").toString(), model->mainTitle());
+        for (const QString &shown : { model->mainTitle(), model->title(), model->subtitle(), model->eyebrow() })
+            QVERIFY2(!shown.contains(u"onboarding."_s), qPrintable(shown));
+        if (step == u"routines"_s) {
+            QVERIFY(model->routines()->value(u"lunch"_s, u"chosen"_s).toBool());
+            QVERIFY(!model->routines()->value(u"walk"_s, u"chosen"_s).toBool());
+        }
+        if (step == u"apps"_s)
+            QCOMPARE(model->apps()->keys(), QStringList { u"dev.zed.Zed"_s });
+        m_scene->grab(u"onboarding-%1-%2"_s.arg(step, language));
+    }
+
+    void shouldStepWithTheButtonsAndReturn()
+    {
+        OnboardingModel *model = open(u"welcome"_s);
+        QVERIFY(model);
+        QTest::keyClick(m_scene->window(), Qt::Key_Return);
+        m_scene->settle();
+        QCOMPARE(model->step(), u"times"_s);
+        QVERIFY(m_scene->click(item(u"mainButton"_s)));
+        QVERIFY(m_scene->click(item(u"routine.walk"_s)));
+        QVERIFY(model->routines()->value(u"walk"_s, u"chosen"_s).toBool());
+        QVERIFY(m_scene->click(item(u"mainButton"_s)));
+        QCOMPARE(model->step(), u"goal"_s);
+        model->setGoalTitle(u"Spanisch lernen"_s);
+        m_scene->settle();
+        QVERIFY(item(u"patternsHint"_s)->isVisible());
+        model->setGoalPatterns(u"spanisch"_s);
+        m_scene->settle();
+        QVERIFY(!item(u"patternsHint"_s)->isVisible());
+        QVERIFY(m_scene->click(item(u"backButton"_s)));
+        QCOMPARE(model->step(), u"routines"_s);
+        QVERIFY(m_scene->click(item(u"mainButton"_s)));
+        QCOMPARE(model->goalTitle(), u"Spanisch lernen"_s);
+        QVERIFY(m_scene->click(item(u"skipButton"_s)));
+        QCOMPARE(model->step(), u"apps"_s);
+        QVERIFY(model->goalTitle().isEmpty());
+    }
+
+    void shouldShowTemplatesAndAppsOverSampleData()
+    {
+        m_scene->install(SampleDay::Morning);
+        OnboardingModel *model = open(u"routines"_s);
+        QVERIFY(model);
+        m_scene->grab(u"onboarding-routines-sample"_s);
+        for (const QString &id : model->routines()->keys())
+            if (model->routines()->value(id, u"present"_s).toBool())
+                QVERIFY(model->routines()->value(id, u"chosen"_s).toBool());
+        model->move(2);
+        m_scene->settle();
+        QCOMPARE(model->step(), u"apps"_s);
+        QCOMPARE(model->apps()->keys().mid(0, m_scene->state().settings().blockedBundleIDs.size()),
+            m_scene->state().settings().blockedBundleIDs);
+        m_scene->grab(u"onboarding-apps-sample"_s);
+    }
+
+    void shouldShowEachPermissionStatus_data()
+    {
+        QTest::addColumn<Access>("events");
+        QTest::addColumn<Access>("todos");
+        QTest::addColumn<Control>("control");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("granted") << Access::Full << Access::Full << Control::Available << u"granted"_s;
+        QTest::newRow("denied") << Access::Denied << Access::Denied << Control::Wayland << u"denied"_s;
+        QTest::newRow("not asked") << Access::NotDetermined << Access::Full << Control::WindowManagerLacksSupport
+                                   << u"open"_s;
+    }
+    void shouldShowEachPermissionStatus()
+    {
+        QFETCH(Access, events);
+        QFETCH(Access, todos);
+        QFETCH(Control, control);
+        QFETCH(QString, picture);
+        m_scene->calendarStore().eventAccess = events;
+        m_scene->calendarStore().todoAccess = todos;
+        m_windowSystem.control = control;
+        QVERIFY(open(u"permissions"_s));
+        const auto expected = [](Access access) {
+            return access == Access::Full ? u"granted"_s : access == Access::Denied ? u"denied"_s : u"open"_s;
+        };
+        QCOMPARE(permissionStatus(u"calendar"_s), expected(events));
+        QCOMPARE(permissionStatus(u"reminders"_s), expected(todos));
+        QCOMPARE(permissionStatus(u"accessibility"_s), control == Control::Available ? u"granted"_s : u"denied"_s);
+        auto *permissions = m_scene->model<OnboardingPermissionsModel>(u"permissionsModel"_s);
+        for (const QString &key : permissions->rows()->keys())
+            for (const char *role : { "name", "line", "badge", "action" })
+                QVERIFY(
+                    !permissions->rows()->value(key, QString::fromLatin1(role)).toString().contains(u"onboarding."_s));
+        // a button only where asking can still help
+        auto *calendar = item(u"permission.calendar"_s);
+        QVERIFY(calendar);
+        QCOMPARE(DayWindowScene::findIn<QQuickItem>(calendar, u"permissionButton"_s)->isVisible(),
+            events == Access::NotDetermined);
+        QVERIFY(!DayWindowScene::findIn<QQuickItem>(item(u"permission.accessibility"_s), u"permissionButton"_s)
+                     ->isVisible());
+        m_scene->grab(u"onboarding-permissions-"_s + picture);
+    }
+
+    void shouldReadPermissionsOnChangesAndActivationOnly()
+    {
+        m_scene->calendarStore().eventAccess = Access::Denied;
+        QVERIFY(open(u"permissions"_s));
+        auto *permissions = m_scene->model<OnboardingPermissionsModel>(u"permissionsModel"_s);
+        const int reads = permissions->readCount();
+        m_scene->settle();
+        QCOMPARE(permissions->readCount(), reads);
+        // the user gives access elsewhere; the page shows it once the planner reports a change
+        m_scene->calendarStore().eventAccess = Access::Full;
+        QCOMPARE(permissionStatus(u"calendar"_s), u"denied"_s);
+        m_scene->planner().runNow();
+        m_scene->settle();
+        QCOMPARE(permissionStatus(u"calendar"_s), u"granted"_s);
+        // or when the window comes back to the front
+        m_windowSystem.control = Control::Available;
+        QCOMPARE(permissionStatus(u"accessibility"_s), u"denied"_s);
+        m_scene->window()->requestActivate();
+        QMetaObject::invokeMethod(m_scene->window(), "activeChanged");
+        m_scene->settle();
+        QCOMPARE(permissionStatus(u"accessibility"_s), u"granted"_s);
+    }
+
+    void shouldAskForAccessAndPullOnceMoreDuringARun()
+    {
+        // calendars readable, to-do lists never asked for
+        FakeCalendarStore &store = m_scene->calendarStore();
+        store.todoAccess = Access::NotDetermined;
+        QVERIFY(open(u"permissions"_s));
+        // a pull is under way
+        store.holding = true;
+        m_scene->planner().runNow();
+        m_scene->settle();
+        QCOMPARE(store.eventReads, 1);
+        // when
+        QVERIFY(
+            m_scene->click(DayWindowScene::findIn<QQuickItem>(item(u"permission.reminders"_s), u"permissionButton"_s)));
+        // then only the to-do lists were asked for, and the running pull repeats once
+        QCOMPARE(store.accessRequests, 1);
+        QCOMPARE(permissionStatus(u"reminders"_s), u"granted"_s);
+        store.release();
+        m_scene->settle();
+        QCOMPARE(store.eventReads, 2);
+        QVERIFY(!m_scene->planner().running());
+    }
+};
+
+QTEST_MAIN(TestOnboardingViews)
+#include "tst_onboardingviews.moc"
