@@ -1,4 +1,5 @@
 #include "DesktopTools.h"
+#include "FakeDesktop.h"
 #include "Shell.h"
 #include "SimulatedClock.h"
 #include "XServer.h"
@@ -53,7 +54,8 @@ void movePointer(QPoint to)
 
 } // namespace
 
-// The day window beside other work on a real X desktop: it draws nothing while nobody looks at it.
+// The day window beside other work on a real X desktop: it draws nothing while nobody looks at
+// it or the user is away, and follows the desktop's wish for fewer animations.
 class RestingWindowTest : public QObject
 {
     Q_OBJECT
@@ -63,9 +65,11 @@ private Q_SLOTS:
     {
         m_windowManager = std::make_unique<WindowManager>();
         QVERIFY(m_windowManager->waitUntilReady());
+        // The desktop's services are there before the program asks them.
+        QVERIFY(m_desktop.start());
     }
 
-    void shouldRestUnlessWatched()
+    void shouldRestUnlessWatchedAndFollowTheDesktop()
     {
         // A clock that stands still, so the day's own minute ticks draw nothing either.
         SimulatedClock clock(QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
@@ -105,10 +109,24 @@ private Q_SLOTS:
         activate(quint32(day->winId()));
         QTRY_VERIFY(day->isActive());
         QTRY_VERIFY(anyBreathing(day));
+
+        // The desktop asks for fewer animations: still; for them again: breathing.
+        m_desktop.setAnimations(false);
+        QTRY_VERIFY(!anyBreathing(day));
+        m_desktop.setAnimations(true);
+        QTRY_VERIFY(anyBreathing(day));
+
+        // The screen saver comes on above the active window: still until it goes off.
+        m_desktop.setScreenSaverActive(true);
+        QTRY_VERIFY(!anyBreathing(day));
+        QCOMPARE(framesWithin(day, quietMs / 5), 0);
+        m_desktop.setScreenSaverActive(false);
+        QTRY_VERIFY(anyBreathing(day));
     }
 
 private:
     std::unique_ptr<WindowManager> m_windowManager;
+    FakeDesktop m_desktop;
 };
 
 KOLVEXA_X11_TEST_MAIN(RestingWindowTest)

@@ -3,6 +3,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusVariant>
 
 using namespace Qt::StringLiterals;
 
@@ -30,8 +31,9 @@ PortalMotionSetting::PortalMotionSetting(const QDBusConnection &bus, QObject *pa
 {
     if (!m_bus.isConnected())
         return;
-    m_bus.connect(
-        Service, Path, Settings, u"SettingChanged"_s, this, SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    // Taken as the whole message: a slot naming QDBusVariant among its parameters is refused
+    // (connect answers false) while that type is not yet known to the meta-type system by name.
+    m_bus.connect(Service, Path, Settings, u"SettingChanged"_s, this, SLOT(onSettingChanged(QDBusMessage)));
     const QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Settings, u"Read"_s) << Group << Key;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
@@ -42,10 +44,12 @@ PortalMotionSetting::PortalMotionSetting(const QDBusConnection &bus, QObject *pa
     });
 }
 
-void PortalMotionSetting::onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+void PortalMotionSetting::onSettingChanged(const QDBusMessage &signal)
 {
-    if (group == Group && key == Key)
-        setFromValue(value.variant());
+    // (group, key, value)
+    const QList<QVariant> arguments = signal.arguments();
+    if (arguments.size() == 3 && arguments.at(0).toString() == Group && arguments.at(1).toString() == Key)
+        setFromValue(arguments.at(2));
 }
 
 void PortalMotionSetting::setFromValue(const QVariant &value)

@@ -5,7 +5,7 @@
 // through SettingChanged. Animations stay enabled where no portal answers.
 
 #include <QDBusConnection>
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 
 class PortalMotionSetting : public QObject
@@ -21,7 +21,7 @@ Q_SIGNALS:
     void animationsEnabledChanged(bool enabled);
 
 private Q_SLOTS:
-    void onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+    void onSettingChanged(const QDBusMessage &signal);
 
 private:
     void setFromValue(const QVariant &value);
