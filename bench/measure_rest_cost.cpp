@@ -155,6 +155,11 @@ int main(int argc, char **argv)
     environment.insert(u"QT_QUICK_BACKEND"_s, u"software"_s);
 
     Program windowManager(u"openbox"_s, {}, environment);
+    // A window mapped while openbox is still starting may stay unmapped: wait until it runs.
+    for (int attempt = 0;
+         attempt < 40 && !run(u"xprop"_s, { u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s }).contains(u"window id"_s);
+         ++attempt)
+        QThread::msleep(250);
     Program xterm(u"xterm"_s, { u"-geometry"_s, u"80x24+1500+700"_s }, environment);
     const QString xtermWindow = windowOf(xterm.pid());
     Program kolvexa(QStringLiteral(KOLVEXA_BINARY),
