@@ -28,6 +28,7 @@
 #include "storage/DailyBackup.h"
 #include "storage/JSONStore.h"
 #include "system/DesktopEntryIndex.h"
+#include "system/ProcProcessTable.h"
 #include "system/QtTimerSource.h"
 #include "system/SystemClock.h"
 #include "transitions/AppBlocker.h"
@@ -203,8 +204,9 @@ void AppServices::makeTransitions()
             *m_applications, QDBusConnection::systemBus(), QDBusConnection::sessionBus());
         m_windowSystem = m_ownWindowSystem.get();
     }
-    m_tools = std::make_unique<ToolDetector>(m_applications.get(), *m_windowSystem);
-    m_overlayWindows = std::make_unique<OverlayWindows>(*m_windowSystem);
+    m_tools
+        = std::make_unique<ToolDetector>(m_applications.get(), *m_windowSystem, std::make_shared<ProcProcessTable>());
+    m_overlayWindows = std::make_unique<OverlayWindows>(*m_windowSystem, m_tools->commandLineScan());
     m_overlay = std::make_unique<OverlayController>(
         *m_overlayWindows, m_switches.dryRun() && m_switches.isOn(SwitchName::suppressOverlays));
     AppBlocker::Options blocker;

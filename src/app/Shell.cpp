@@ -202,7 +202,7 @@ void Shell::showPreview(const ScreenContent &screen)
     if (m_previewScreen)
         m_previewScreen->deleteLater();
     // The screen's own view, without a countdown.
-    const ScreenView view = ScreenViews::make(screen, nullptr, *m_engine, false, m_preview.get());
+    const ScreenView view = ScreenViews::make(screen, nullptr, *m_engine, false, {}, m_preview.get());
     QObject *model = view.model;
     const QUrl url(u"qrc:/qt/qml/Kolvexa/Screens/"_s + view.component + u".qml"_s);
     m_previewScreen = model;

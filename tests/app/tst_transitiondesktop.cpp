@@ -83,7 +83,8 @@ private:
 
 // The whole program on a desktop of two monitors (Xvfb, openbox) beside a blocked xterm: the
 // evening lock hides the application and covers both monitors, a dry run only says what it would
-// hide, and a block's start screen closes with Escape.
+// hide, a block's start screen closes with Escape, the rituals cover both monitors until the lock
+// is closed, and the Feierabend screen's preview comes in a window of its own.
 class TestTransitionDesktop : public QObject
 {
     Q_OBJECT
@@ -137,6 +138,19 @@ class TestTransitionDesktop : public QObject
         return m_output;
     }
     QString m_output;
+
+    void sendScene(const QString &word)
+    {
+        QDBusMessage scene = QDBusMessage::createSignal(u"/any"_s, u"com.zelmo.kolvexa.test"_s, u"scene"_s);
+        scene << word;
+        QVERIFY(QDBusConnection::sessionBus().send(scene));
+    }
+
+    QStringList visibleWindows(qint64 pid)
+    {
+        return run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid) })
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -245,6 +259,35 @@ private Q_SLOTS:
 
         // then: no overlay is left on either monitor
         QVERIFY(closed);
+    }
+    void shouldShowTheRitualsOnBothMonitorsAndCloseThemWithTheLock()
+    {
+        // given: a dry run of the sample day at 10:40, the day window up and nothing over it
+        startProgram(
+            { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s });
+        const qint64 pid = m_program->processId();
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(pid).isEmpty(), startTimeoutMs);
+        QCOMPARE(overlaysOf(pid), QSet<QRect>());
+
+        for (const QString &ritual : { u"checkInFull"_s, u"checkoutFull"_s }) {
+            // when: a scene asks for the ritual; it comes after two seconds and stays twelve
+            sendScene(ritual);
+
+            // then: it covers each monitor
+            QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), bothMonitors, 14'000);
+
+            // when: the lock is closed, the overlay goes well before its own count would end it
+            sendScene(u"closeLock"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), QSet<QRect>(), 5'000);
+        }
+
+        // when: the Feierabend screen is previewed
+        const qsizetype windowsBefore = visibleWindows(pid).size();
+        sendScene(u"feierabendPreview"_s);
+
+        // then: it comes in a window of its own, and no overlay covers a monitor
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(pid).size(), windowsBefore + 1, startTimeoutMs);
+        QCOMPARE(overlaysOf(pid), QSet<QRect>());
     }
 };
 

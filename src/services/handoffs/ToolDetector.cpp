@@ -1,6 +1,7 @@
 #include "handoffs/ToolDetector.h"
 
 #include "ApplicationDirectory.h"
+#include "ProcessTable.h"
 #include "WindowSystem.h"
 #include "screens/AppDisplayName.h"
 #include "support/AppIdAliases.h"
@@ -10,9 +11,27 @@
 
 #include <algorithm>
 
-ToolDetector::ToolDetector(const ApplicationDirectory *directory, const WindowSystem &windowSystem, QString home)
+namespace {
+
+QSet<QString> runningTools(const ProcessTable *processes)
+{
+    QSet<QString> found;
+    if (!processes)
+        return found;
+    for (const QString &path : processes->executablePaths()) {
+        if (const auto tool = CodingTools::cliToolID(path))
+            found.insert(*tool);
+    }
+    return found;
+}
+
+} // namespace
+
+ToolDetector::ToolDetector(const ApplicationDirectory *directory, const WindowSystem &windowSystem,
+    std::shared_ptr<const ProcessTable> processes, QString home)
     : m_directory(directory)
     , m_windowSystem(windowSystem)
+    , m_processes(std::move(processes))
     , m_home(home.isEmpty() ? QDir::homePath() : std::move(home))
 { }
 
@@ -58,4 +77,14 @@ QString ToolDetector::displayName(const QString &appId, const QString &locale) c
             return AppDisplayName::name(appId, entry->name);
     }
     return AppDisplayName::name(appId);
+}
+
+QSet<QString> ToolDetector::runningCommandLineTools() const
+{
+    return runningTools(m_processes.get());
+}
+
+std::function<QSet<QString>()> ToolDetector::commandLineScan() const
+{
+    return [processes = m_processes] { return runningTools(processes.get()); };
 }

@@ -9,14 +9,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class ApplicationDirectory;
+class ProcessTable;
 class WindowSystem;
 
 class ToolDetector
 {
 public:
-    // Without a directory nothing counts as installed.
-    ToolDetector(const ApplicationDirectory *directory, const WindowSystem &windowSystem, QString home = {});
+    // Without a directory nothing counts as installed; without a process table no command-line
+    // program counts as running.
+    ToolDetector(const ApplicationDirectory *directory, const WindowSystem &windowSystem,
+        std::shared_ptr<const ProcessTable> processes = {}, QString home = {});
 
     // The catalogue's identifiers with a desktop entry, in catalogue order.
     QStringList installedBundleIDs() const;
@@ -26,8 +32,16 @@ public:
     // The entry's name in the language, else the identifier's last part.
     QString displayName(const QString &appId, const QString &locale) const;
 
+    // The catalogue's tool identifiers whose command-line programs run now. Reads every process,
+    // so it belongs off the main thread; safe on any thread.
+    QSet<QString> runningCommandLineTools() const;
+    // The same scan as a function that needs nothing of this detector, for a task that may
+    // outlive it.
+    std::function<QSet<QString>()> commandLineScan() const;
+
 private:
     const ApplicationDirectory *m_directory;
     const WindowSystem &m_windowSystem;
+    std::shared_ptr<const ProcessTable> m_processes;
     QString m_home;
 };

@@ -5,6 +5,8 @@
 // callbacks lead back into the engine or the state. The views make a screen of each kind from
 // it; the callbacks run on the main thread and do nothing once their owner is gone.
 
+#include "handoffs/HandoffSummary.h"
+#include "handoffs/LongRunSummary.h"
 #include "model/PlanItem.h"
 #include "transitions/CodingTools.h"
 #include "transitions/OverlayRequest.h"
@@ -44,11 +46,12 @@ struct SittingGuardActions
     PlainAction later;
 };
 
-// What the Feierabend screen lists besides the jokers. The agent runs and saved hand-offs join
-// it with the hand-off flow.
+// What the Feierabend screen lists besides the jokers.
 struct FeierabendContent
 {
     QList<LockedApp> apps;
+    QList<LongRunSummary> running; // agent runs still going long
+    QList<HandoffSummary> handoffs; // saved for the latest end of work
     int writing = 0; // asked agents that have not written their hand-off yet
     friend bool operator==(const FeierabendContent &, const FeierabendContent &) = default;
 };

@@ -144,16 +144,29 @@ DesignCanvas {
                     textFormat: Text.PlainText
                 }
 
-                Text {
-                    objectName: "goalLine"
-                    visible: text !== ""
+                RowLayout {
+                    visible: goalLine.text !== ""
                     Layout.fillWidth: true
-                    text: screen.screenModel ? screen.screenModel.goalLine : ""
-                    font.pixelSize: 22
-                    font.weight: Font.DemiBold
-                    elide: Text.ElideRight
-                    color: screen.accent
-                    textFormat: Text.PlainText
+                    spacing: 8
+
+                    SymbolIcon {
+                        name: "scope"
+                        color: screen.accent
+                        implicitWidth: 22
+                        implicitHeight: 22
+                    }
+
+                    Text {
+                        id: goalLine
+                        objectName: "goalLine"
+                        Layout.fillWidth: true
+                        text: screen.screenModel ? screen.screenModel.goalLine : ""
+                        font.pixelSize: 22
+                        font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                        color: screen.accent
+                        textFormat: Text.PlainText
+                    }
                 }
 
                 RoundedSurface {

@@ -115,6 +115,41 @@ QVariantList FeierabendModel::apps() const
     return rows;
 }
 
+QVariantList FeierabendModel::running() const
+{
+    QVariantList rows;
+    for (const LongRunSummary &run : m_content.running) {
+        const QString source
+            = m_context.ui(run.source == LongRunSummary::Source::Codex ? u"runs.codex"_s : u"runs.claude"_s);
+        const QString title = run.project.isEmpty() ? source : run.project + u" \u00B7 "_s + source;
+        QStringList detail;
+        if (run.progress)
+            detail.append(m_context.ui(u"runs.about"_s, { *run.progress }));
+        if (run.eta)
+            detail.append(m_context.ui(u"runs.eta"_s, { m_context.hhmm(*run.eta) }));
+        else if (detail.isEmpty())
+            detail.append(m_context.ui(u"runs.since"_s, { m_context.hhmm(run.since) }));
+        rows.append(QVariantMap { { u"id"_s, run.id }, { u"headline"_s, run.goal.value_or(title) },
+            { u"detail"_s, detail.join(u" \u00B7 "_s) }, { u"project"_s, run.goal ? run.project : QString() },
+            { u"progress"_s, run.progress.value_or(-1) } });
+    }
+    return rows;
+}
+
+QVariantList FeierabendModel::handoffs() const
+{
+    QVariantList rows;
+    for (const HandoffSummary &handoff : m_content.handoffs) {
+        const QString trailing = handoff.progress ? m_context.ui(u"runs.percent"_s, { *handoff.progress })
+                                                  : m_context.time(handoff.created);
+        rows.append(
+            QVariantMap { { u"id"_s, handoff.id }, { u"project"_s, handoff.project }, { u"trailing"_s, trailing },
+                { u"percent"_s, handoff.progress.has_value() }, { u"progress"_s, handoff.progress.value_or(-1) },
+                { u"stoppedAt"_s, handoff.stoppedAt }, { u"next"_s, handoff.next.value_or(QString()) } });
+    }
+    return rows;
+}
+
 bool FeierabendModel::canAsk() const
 {
     return Text::graphemeCount(Text::trimmedWhitespaceAndNewlines(m_reason)) >= 3;

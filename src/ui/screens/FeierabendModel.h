@@ -2,8 +2,9 @@
 
 // The state behind the Feierabend screen of every display: the engine's facts (jokers, the rest of
 // the evening, today's counts), the reason typed for a joker, whether the last request was
-// refused, and the content gathered while the screen is up (the locked applications, agents still
-// writing). One model serves all displays; it goes with the screen.
+// refused, and the content gathered while the screen is up (the locked applications, the agent
+// runs still going, the saved hand-offs, agents still writing). One model serves all displays; it
+// goes with the screen.
 
 #include "screens/ScreenContext.h"
 #include "transitions/ScreenContent.h"
@@ -34,6 +35,12 @@ class FeierabendModel : public QObject
     Q_PROPERTY(QString doneLine READ doneLine CONSTANT) // empty without items today
     // {name, appId, running} per locked application; appId empty for a program without one.
     Q_PROPERTY(QVariantList apps READ apps NOTIFY contentChanged)
+    // {id, headline, detail, project, progress} per long agent run; progress -1 when unknown,
+    // project empty unless the goal took the headline.
+    Q_PROPERTY(QVariantList running READ running NOTIFY contentChanged)
+    // {id, project, trailing, percent, progress, stoppedAt, next} per saved hand-off; trailing is
+    // the percentage when known (percent true), else the time it was written; next may be empty.
+    Q_PROPERTY(QVariantList handoffs READ handoffs NOTIFY contentChanged)
     Q_PROPERTY(int writing READ writing NOTIFY contentChanged)
     Q_PROPERTY(bool canAsk READ canAsk NOTIFY reasonChanged)
     Q_PROPERTY(QString time READ time CONSTANT)
@@ -56,6 +63,8 @@ public:
     QVariantList evening() const;
     QString doneLine() const;
     QVariantList apps() const;
+    QVariantList running() const;
+    QVariantList handoffs() const;
     int writing() const { return m_content.writing; }
     bool canAsk() const;
     QString time() const;

@@ -23,7 +23,11 @@ struct ScreenContext
 
     // A time of day as the screens write it.
     QString time(const QDateTime &instant) const;
+    // The hour and minute of an instant, "HH:mm" in the state's zone.
+    QString hhmm(const QDateTime &instant) const;
     // A text of the screens' own table.
     QString engines(const QString &key, const QVariantList &arguments = {}) const;
+    // A text of the views' common table.
+    QString ui(const QString &key, const QVariantList &arguments = {}) const;
     QDateTime now() const;
 };

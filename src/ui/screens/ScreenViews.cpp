@@ -18,7 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace ScreenViews {
 
-ScreenView make(const ScreenContent &screen, OverlayClock *clock, QQmlEngine &engine, bool translucent, QObject *parent)
+ScreenView make(const ScreenContent &screen, OverlayClock *clock, QQmlEngine &engine, bool translucent,
+    const ToolScan &toolScan, QObject *parent)
 {
     const EngineObjects &objects = EngineObjects::of(engine);
     const ScreenContext context { objects.get<Texts>(), objects.get<AppState>(), objects.get<ApplicationDirectory>() };
@@ -32,9 +33,8 @@ ScreenView make(const ScreenContent &screen, OverlayClock *clock, QQmlEngine &en
         return { new SittingGuardModel(*sitting, clock, context, parent), u"SittingGuardScreen"_s };
     if (const auto *ritual = std::get_if<Screen::Ritual>(&screen))
         return { new RitualModel(*ritual, context, translucent, parent), u"RitualScreen"_s };
-    // The running command-line tools are not scanned yet: the content comes without them.
     if (const auto *feierabend = std::get_if<Screen::Feierabend>(&screen))
-        return { new FeierabendModel(*feierabend, context, {}, parent), u"FeierabendScreen"_s };
+        return { new FeierabendModel(*feierabend, context, toolScan, parent), u"FeierabendScreen"_s };
     if (const auto *why = std::get_if<Screen::WhyPrompt>(&screen))
         return { new WhyPromptModel(*why, context, parent), u"WhyPromptScreen"_s };
     Q_UNREACHABLE();

@@ -37,11 +37,21 @@ RoundedSurface {
                 opacity: 0.85
             }
 
+            // A command-line program has no icon of its own.
             RoundedSurface {
                 visible: chip.appId === ""
                 anchors.fill: parent
                 radius: 6
                 color: Qt.rgba(1, 1, 1, 0.1)
+
+                SymbolIcon {
+                    objectName: "terminalSymbol"
+                    anchors.centerIn: parent
+                    width: 13
+                    height: 13
+                    name: "terminal"
+                    color: chip.ink
+                }
             }
 
             Rectangle {

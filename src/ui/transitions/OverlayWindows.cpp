@@ -42,9 +42,10 @@ private:
 
 } // namespace
 
-OverlayWindows::OverlayWindows(WindowSystem &windowSystem, QObject *parent)
+OverlayWindows::OverlayWindows(WindowSystem &windowSystem, ScreenViews::ToolScan toolScan, QObject *parent)
     : OverlayHost(parent)
     , m_windowSystem(windowSystem)
+    , m_toolScan(std::move(toolScan))
 {
     if (!qGuiApp)
         return;
@@ -84,7 +85,8 @@ void OverlayWindows::show(const ScreenContent &screen, OverlayClock *clock, cons
     // The same clock is the same showing of a screen: its model stays.
     if (!m_model || m_modelClock != clock) {
         dropModel();
-        const ScreenView view = ScreenViews::make(screen, clock, *m_engine, m_windowSystem.compositing(), this);
+        const ScreenView view
+            = ScreenViews::make(screen, clock, *m_engine, m_windowSystem.compositing(), m_toolScan, this);
         m_model = view.model;
         m_component = u"import Kolvexa.Screens\n"_s + view.component + u" {}\n"_s;
         m_modelClock = clock;

@@ -6,6 +6,7 @@
 // are made when something is shown and destroyed when it is cleared; drawing the same screen
 // again (the displays changed) keeps its model, so what was settled on it stays settled.
 
+#include "screens/ScreenViews.h"
 #include "transitions/OverlayHost.h"
 
 #include <QList>
@@ -22,7 +23,8 @@ class OverlayWindows : public OverlayHost
     Q_OBJECT
 
 public:
-    explicit OverlayWindows(WindowSystem &windowSystem, QObject *parent = nullptr);
+    // `toolScan` finds the coding tools running as command-line programs for the Feierabend screen.
+    explicit OverlayWindows(WindowSystem &windowSystem, ScreenViews::ToolScan toolScan = {}, QObject *parent = nullptr);
     ~OverlayWindows() override;
 
     // The engine that builds the views; nothing is drawn before it is set.
@@ -42,6 +44,7 @@ private:
     void watchScreen(QScreen *screen);
 
     WindowSystem &m_windowSystem;
+    ScreenViews::ToolScan m_toolScan;
     QPointer<QQmlEngine> m_engine;
     QList<QPointer<QQuickWindow>> m_windows;
     std::function<void()> m_escape;

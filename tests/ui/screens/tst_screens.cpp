@@ -74,6 +74,38 @@ Screen::Feierabend feierabend(int jokersRemaining, int *contents, FeierabendCont
     return screen;
 }
 
+LongRunSummary run(const QString &project, LongRunSummary::Source source = LongRunSummary::Source::ClaudeCode)
+{
+    LongRunSummary run;
+    run.id = u"run-"_s + project;
+    run.source = source;
+    run.project = project;
+    run.since = LocalTime::at(berlin, u"2025-03-14 16:10"_s);
+    return run;
+}
+
+// Six hand-offs, the first four named, some with a progress, one without the lines below its bar.
+QList<HandoffSummary> sixHandoffs()
+{
+    QList<HandoffSummary> handoffs;
+    const QStringList projects { u"kolvexa"_s, u"billing-api"_s, u"garden-planner"_s, u"thesis"_s, u"blog"_s,
+        u"dotfiles"_s };
+    for (qsizetype i = 0; i < projects.size(); ++i) {
+        HandoffSummary handoff;
+        handoff.id = u"/handoffs/"_s + projects[i] + u".md"_s;
+        handoff.project = projects[i];
+        handoff.created = LocalTime::at(berlin, u"2025-03-14 16:5%1"_s.arg(i));
+        if (i % 2 == 0)
+            handoff.progress = int(20 * i + 10);
+        if (i != 3) {
+            handoff.stoppedAt = u"Stopped after the tests of "_s + projects[i] + u" passed."_s;
+            handoff.next = u"Write the release note"_s;
+        }
+        handoffs.append(handoff);
+    }
+    return handoffs;
+}
+
 } // namespace
 
 class ScreensTest : public QObject
@@ -424,6 +456,138 @@ private Q_SLOTS:
         rig.picture(picture);
         rig.item(u"reasonField"_s)->setProperty("text", u"Kurs lernen"_s);
         QVERIFY(!rig.shows(u"rejectedLine"_s, 1));
+    }
+
+    void feierabendShouldShowSixHandoffsClosedAndOpen()
+    {
+        Rig rig;
+        rig.clock.set(LocalTime::at(berlin, u"2025-03-14 17:05"_s));
+        int contents = 0;
+        FeierabendContent content;
+        content.apps = { { u"codex"_s, std::nullopt, u"Codex"_s, true } };
+        content.running = { run(u"kolvexa"_s), run(u"app"_s, LongRunSummary::Source::Codex), run(u"third"_s) };
+        content.handoffs = sixHandoffs();
+        content.writing = 1;
+        rig.overlay.present(std::nullopt, {}, {}, feierabend(1, &contents, &content));
+        auto *model = qobject_cast<FeierabendModel *>(rig.host.model());
+        QVERIFY(model);
+
+        // closed: two of the three runs, four chips, "+2 more" and the writing note beside them
+        QCOMPARE(rig.item(u"runRows"_s)->property("count").toInt(), 2);
+        QVERIFY(rig.shows(u"terminalSymbol"_s));
+        QCOMPARE(rig.text(u"savedTitle"_s), u"Saved for tomorrow"_s);
+        QCOMPARE(rig.item(u"savedSymbol"_s)->property("name").toString(), u"checkmark"_s);
+        QCOMPARE(rig.item(u"savedChipRepeater"_s)->property("count").toInt(), 4);
+        QCOMPARE(rig.text(u"savedMore"_s), u"+2 more"_s);
+        QVERIFY(rig.shows(u"chipsWritingNote"_s));
+        QVERIFY(!rig.shows(u"writingNote"_s));
+        QVERIFY(!rig.shows(u"savedCards"_s));
+        QCOMPARE(rig.text(u"savedButton"_s), u"Show"_s);
+        const qreal closedHeight = rig.item(u"savedSection"_s)->height();
+        QCOMPARE(closedHeight, 124.0);
+        rig.picture(u"feierabend-handoffs-closed"_s);
+
+        // open on one display: six cards on both, the section grown upward, no writing note
+        rig.click(u"savedButton"_s, 1);
+        QVERIFY(model->showSaved());
+        for (int window : { 0, 1 }) {
+            QTRY_VERIFY(rig.shows(u"savedCards"_s, window));
+            QCOMPARE(rig.item(u"savedCardRepeater"_s, window)->property("count").toInt(), 6);
+            QVERIFY(!rig.shows(u"savedChips"_s, window));
+            QCOMPARE(rig.text(u"savedButton"_s, window), u"Less"_s);
+        }
+        QVERIFY(rig.item(u"savedSection"_s)->height() > closedHeight);
+        // The cards fade in even under reduce motion.
+        QTRY_COMPARE(rig.item(u"savedCards"_s)->opacity(), 1.0);
+        rig.picture(u"feierabend-handoffs-open"_s);
+
+        rig.click(u"savedButton"_s);
+        QVERIFY(!model->showSaved());
+        QTRY_VERIFY(!rig.shows(u"savedCards"_s));
+        QVERIFY(rig.shows(u"savedChips"_s));
+    }
+
+    void feierabendSavedSectionShouldOpenWhileThePointerIsOverIt_data()
+    {
+        QTest::addColumn<int>("handoffs");
+        QTest::addColumn<bool>("opens");
+
+        QTest::newRow("six hand-offs") << 6 << true;
+        QTest::newRow("none") << 0 << false;
+    }
+
+    void feierabendSavedSectionShouldOpenWhileThePointerIsOverIt()
+    {
+        QFETCH(int, handoffs);
+        QFETCH(bool, opens);
+
+        Rig rig;
+        int contents = 0;
+        FeierabendContent content;
+        content.handoffs = sixHandoffs().mid(0, handoffs);
+        rig.overlay.present(std::nullopt, {}, {}, feierabend(1, &contents, &content));
+        QQuickWindow *window = rig.host.windows().value(0);
+        QQuickItem *section = rig.item(u"savedSection"_s);
+        QVERIFY(window && section);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(rig.item(u"savedSymbol"_s)->property("name").toString(), opens ? u"checkmark"_s : u"tray"_s);
+        QCOMPARE(rig.shows(u"savedButton"_s), opens);
+
+        QTest::mouseMove(window, section->mapToScene(QPointF(40, 40)).toPoint());
+        QTRY_COMPARE(rig.shows(u"savedCards"_s), opens);
+        QTest::mouseMove(window, QPoint(5, 5));
+        QTRY_VERIFY(!rig.shows(u"savedCards"_s));
+    }
+
+    void feierabendRunRowShouldSayWhatItKnows_data()
+    {
+        QTest::addColumn<LongRunSummary>("run");
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("project"); // under the bar
+        QTest::addColumn<int>("progress");
+
+        const QDateTime eta = LocalTime::at(berlin, u"2025-03-14 19:30"_s);
+        QTest::newRow("codex without hand-off") << run(u"app"_s, LongRunSummary::Source::Codex) << u"app · Codex"_s
+                                                << u"running since 16:10"_s << QString() << -1;
+        LongRunSummary noProject = run({});
+        QTest::newRow("no project") << noProject << u"Claude Code"_s << u"running since 16:10"_s << QString() << -1;
+        LongRunSummary full = run(u"kolvexa"_s);
+        full.goal = u"Ship the saved cards"_s;
+        full.progress = 40;
+        full.eta = eta;
+        QTest::newRow("goal, progress and finish")
+            << full << u"Ship the saved cards"_s << u"about 40% · done around 19:30"_s << u"kolvexa"_s << 40;
+        LongRunSummary progressOnly = run(u"kolvexa"_s);
+        progressOnly.progress = 0;
+        QTest::newRow("progress only") << progressOnly << u"kolvexa · Claude Code"_s << u"about 0%"_s << QString() << 0;
+    }
+
+    void feierabendRunRowShouldSayWhatItKnows()
+    {
+        QFETCH(LongRunSummary, run);
+        QFETCH(QString, headline);
+        QFETCH(QString, detail);
+        QFETCH(QString, project);
+        QFETCH(int, progress);
+
+        Rig rig;
+        int contents = 0;
+        FeierabendContent content;
+        content.running = { run };
+        rig.overlay.present(std::nullopt, {}, {}, feierabend(1, &contents, &content));
+        auto *model = qobject_cast<FeierabendModel *>(rig.host.model());
+        QVERIFY(model);
+        const QVariantMap row = model->running().value(0).toMap();
+        QCOMPARE(row.value(u"headline"_s).toString(), headline);
+        QCOMPARE(row.value(u"detail"_s).toString(), detail);
+        QCOMPARE(row.value(u"project"_s).toString(), project);
+        QCOMPARE(row.value(u"progress"_s).toInt(), progress);
+        QCOMPARE(rig.text(u"runHeadline"_s), headline);
+        // Without a progress the bar is a dashed outline; 0 % still shows a dot as wide as it is high.
+        QCOMPARE(rig.shows(u"progressUnknown"_s), progress < 0);
+        if (progress == 0)
+            QCOMPARE(rig.item(u"progressFill"_s)->width(), 6.0);
     }
 
     void feierabendShouldReloadAtMostOnceInFourSeconds()

@@ -1,0 +1,126 @@
+// The process table read from /proc, and the coding tools found running in it: real child
+// processes started from copies of a harmless program named like the tools, and a made-up
+// table of links for the cases no real process shows.
+
+#include "FakeWindowSystem.h"
+#include "handoffs/ToolDetector.h"
+#include "system/ProcProcessTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A copy of `sleep` under the given name, started for a minute; it ends with the test.
+class Sleeper
+{
+public:
+    Sleeper(const QTemporaryDir &folder, const QString &relativePath)
+        : m_path(folder.filePath(relativePath))
+    {
+        QDir().mkpath(QFileInfo(m_path).path());
+        if (QFile::copy(u"/bin/sleep"_s, m_path))
+            QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ExeOwner);
+        m_process.start(m_path, { u"60"_s });
+        m_process.waitForStarted();
+    }
+    ~Sleeper() { stop(); }
+    void stop()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    QString path() const { return QFileInfo(m_path).canonicalFilePath(); }
+    bool running() const { return m_process.state() == QProcess::Running; }
+
+private:
+    QString m_path;
+    QProcess m_process;
+};
+
+} // namespace
+
+class TestProcessTable : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void shouldListTheExecutablesOfRunningProcesses()
+    {
+        // given: a child process from a program of its own
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Sleeper child(folder, u"bin/kolvexa-sleeper"_s);
+        QVERIFY(child.running());
+
+        // then: the table lists its executable, and that of this test
+        const ProcProcessTable table;
+        const QStringList paths = table.executablePaths();
+        QVERIFY(paths.contains(child.path()));
+        QVERIFY(paths.contains(QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath()));
+
+        // when: it ends, it is gone from the table
+        child.stop();
+        QVERIFY(!table.executablePaths().contains(child.path()));
+    }
+
+    void shouldFindTheCodingToolsRunningAsCommandLinePrograms()
+    {
+        // given: Codex and a versioned Claude Code running, and an unrelated program
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Sleeper codex(folder, u"npm/bin/codex"_s);
+        Sleeper claude(folder, u"share/claude/versions/1.0.3"_s);
+        Sleeper other(folder, u"bin/codex-helper"_s);
+        QVERIFY(codex.running() && claude.running() && other.running());
+        FakeWindowSystem windows;
+        const ToolDetector detector(nullptr, windows, std::make_shared<ProcProcessTable>(), folder.path());
+
+        // then: both tools are found, on another thread too, and the helper names none
+        const QSet<QString> expected { u"codex"_s, u"claude-code"_s };
+        QCOMPARE(detector.runningCommandLineTools(), expected);
+        QCOMPARE(QtConcurrent::run(detector.commandLineScan()).result(), expected);
+
+        // when: Codex ends
+        codex.stop();
+
+        // then: only Claude Code is left
+        QCOMPARE(detector.runningCommandLineTools(), QSet<QString> { u"claude-code"_s });
+    }
+
+    void shouldReadTheLinksOfATableAndSkipWhatIsNoProcess()
+    {
+        // given: a table with a process, a program replaced while it runs, a process whose link
+        // cannot be read and entries that are no processes
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QDir dir(root.path());
+        for (const auto *entry : { "17", "23", "42", "self", "sys" })
+            QVERIFY(dir.mkdir(QString::fromLatin1(entry)));
+        QVERIFY(QFile::link(u"/opt/tools/codex"_s, dir.filePath(u"17/exe"_s)));
+        QVERIFY(QFile::link(u"/opt/tools/claude (deleted)"_s, dir.filePath(u"23/exe"_s)));
+        QVERIFY(QFile::link(u"/usr/bin/bash"_s, dir.filePath(u"self/exe"_s)));
+
+        // then: the two processes' programs, the replaced one under its old name
+        QStringList paths = ProcProcessTable(root.path()).executablePaths();
+        paths.sort();
+        QCOMPARE(paths, (QStringList { u"/opt/tools/claude"_s, u"/opt/tools/codex"_s }));
+    }
+
+    void shouldFindNothingWithoutATable()
+    {
+        FakeWindowSystem windows;
+        const ToolDetector detector(nullptr, windows);
+        QVERIFY(detector.runningCommandLineTools().isEmpty());
+        QVERIFY(detector.commandLineScan()().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProcessTable)
+#include "tst_processtable.moc"
