@@ -1,14 +1,18 @@
 // What the day window costs while it stands on screen between two clock ticks, what one clock
-// tick costs, and what memory the window's scene holds and gives back when it is closed.
+// tick costs, and what memory the window's scene holds and gives back when it is closed; and
+// what the first-run wizard costs while one of its pages stands open between two clock ticks.
 //
 // Run offscreen with the software backend:
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software build/release/bench/bench_dayidle
 
 #include "DayWindowFixture.h"
+#include "FakeWindowSystem.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -95,6 +99,71 @@ void BM_VisibleIdleMascotBreathing(benchmark::State &state)
     visibleIdle(state, false);
 }
 BENCHMARK(BM_VisibleIdleMascotBreathing)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// The wizard on one of its pages, standing open for the 30 seconds between two clock ticks:
+// the frames it draws and how often the event loop wakes, in front or behind another window
+// (still exposed, as on X11, but no longer the active one).
+void onboardingIdle(benchmark::State &state, const QString &step, bool inFront)
+{
+    DayWindowScene scene;
+    FakeWindowSystem windowSystem;
+    scene.windowSystem = &windowSystem;
+    scene.motion().setReduceMotion(false);
+    scene.windowModel().setOnboardingStep(step);
+    if (!scene.showQml("import Kolvexa.Onboarding\nOnboardingView {}\n", { 1280, 860 })) {
+        state.SkipWithError("the wizard did not load");
+        return;
+    }
+    QWindow other;
+    other.resize(640, 480);
+    if (inFront) {
+        scene.window()->requestActivate();
+    } else {
+        other.show();
+        other.requestActivate();
+    }
+    idle(500);
+    if (scene.window()->isActive() != inFront) {
+        state.SkipWithError("the window did not come to the place asked for");
+        return;
+    }
+    int frames = 0;
+    int wakeUps = 0;
+    QObject::connect(scene.window(), &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&wakeUps] { ++wakeUps; });
+    idle(1000);
+    for (auto _ : state) {
+        frames = 0;
+        wakeUps = 0;
+        const double before = cpuMs();
+        idle(30'000);
+        const double spent = cpuMs() - before;
+        state.SetIterationTime(30.0);
+        state.counters["cpu_ms_per_s"] = spent / 30.0;
+        state.counters["frames_per_30s"] = frames;
+        state.counters["wakeups_per_30s"] = wakeUps;
+    }
+}
+
+void BM_OnboardingWelcomeBehindAnotherWindow(benchmark::State &state)
+{
+    onboardingIdle(state, u"welcome"_s, false);
+}
+BENCHMARK(BM_OnboardingWelcomeBehindAnotherWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_OnboardingPermissionsBehindAnotherWindow(benchmark::State &state)
+{
+    onboardingIdle(state, u"permissions"_s, false);
+}
+BENCHMARK(BM_OnboardingPermissionsBehindAnotherWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// For comparison: the welcome page in front, its mascot breathing.
+void BM_OnboardingWelcomeInFront(benchmark::State &state)
+{
+    onboardingIdle(state, u"welcome"_s, true);
+}
+BENCHMARK(BM_OnboardingWelcomeInFront)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // One clock tick: the state's time moves 30 seconds, every view model recomputes once and the
 // window draws the moved now line.

@@ -1,5 +1,6 @@
 #include "DesktopTools.h"
 #include "KolvexaProcess.h"
+#include "PrivateBus.h"
 #include "XServer.h"
 #include "model/StoredState.h"
 #include "storage/JSONStore.h"
@@ -46,38 +47,6 @@ bool isIconic(quint32 window)
 {
     return windowProperty(window, u"WM_STATE"_s).contains(u"Iconic"_s);
 }
-
-// A session bus of the test's own, without service activation: the program claims its single
-// instance name on it, so this test runs beside the others that start the program.
-class PrivateBus
-{
-public:
-    explicit PrivateBus(const QTemporaryDir &folder)
-    {
-        const QString address = u"unix:path="_s + folder.filePath(u"bus"_s);
-        const QString config = folder.filePath(u"bus.conf"_s);
-        writeFile(config,
-            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\" "
-            "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n<busconfig><type>session</type><listen>"
-                + address.toUtf8()
-                + "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
-                  "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-        m_daemon.start(u"dbus-daemon"_s, { u"--config-file="_s + config, u"--nofork"_s, u"--print-address=1"_s });
-        // The address comes once the bus takes connections.
-        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(10'000))
-            m_address = address;
-    }
-    ~PrivateBus()
-    {
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
-    }
-    QString address() const { return m_address; }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-};
 
 } // namespace
 

@@ -3,10 +3,11 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Kolvexa.Kit
+import Kolvexa.Weekly
 import Kolvexa.Onboarding
 
-// A first goal: its title, area and why, and the search words that make a finished block count
-// for it, with suggestions from the keyword tables.
+// A first goal: its title, area and why, the search words that make a finished block count for
+// it, with suggestions from the keyword tables, and its deadline.
 ColumnLayout {
     id: page
 
@@ -90,44 +91,59 @@ ColumnLayout {
             onTextEdited: page.model.goalWhy = text
         }
     }
-    FieldLabel {
-        title: Texts.L("goal.edit.patterns")
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 16
 
-        InputField {
-            objectName: "goalPatternsField"
-            Layout.fillWidth: true
-            text: page.model.goalPatterns
-            placeholderText: Texts.L("goal.edit.patternsPlaceholder")
-            onTextEdited: page.model.goalPatterns = text
-        }
-        Text {
-            objectName: "patternsHint"
-            Layout.fillWidth: true
-            Layout.topMargin: 6
-            visible: text !== ""
-            text: page.model.patternsHint
-            font.pixelSize: 12
-            color: Theme.inkDim
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-        }
-        Flow {
-            Layout.fillWidth: true
-            Layout.topMargin: 8
-            spacing: 6
-            visible: page.model.keywordSuggestions.length > 0
+        FieldLabel {
+            Layout.alignment: Qt.AlignTop
+            title: Texts.L("goal.edit.patterns")
 
-            Repeater {
-                model: page.model.keywordSuggestions
+            InputField {
+                objectName: "goalPatternsField"
+                Layout.fillWidth: true
+                text: page.model.goalPatterns
+                placeholderText: Texts.L("goal.edit.patternsPlaceholder")
+                onTextEdited: page.model.goalPatterns = text
+            }
+            Text {
+                objectName: "patternsHint"
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                visible: text !== ""
+                text: page.model.patternsHint
+                font.pixelSize: 12
+                color: Theme.inkDim
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+            }
+            Flow {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                spacing: 6
+                visible: page.model.keywordSuggestions.length > 0
 
-                GhostButton {
-                    required property string modelData
+                Repeater {
+                    model: page.model.keywordSuggestions
 
-                    text: "+ " + modelData
-                    implicitHeight: 30
-                    onClicked: page.model.addKeyword(modelData)
+                    GhostButton {
+                        required property string modelData
+
+                        text: "+ " + modelData
+                        implicitHeight: 30
+                        onClicked: page.model.addKeyword(modelData)
+                    }
                 }
             }
+        }
+        GoalDeadlineField {
+            objectName: "deadlineField"
+            Layout.alignment: Qt.AlignTop
+            Layout.fillWidth: false
+            Layout.preferredWidth: 260
+            deadline: page.model.goalDeadline
+            now: AppState.now
+            onDeadlineEdited: deadline => page.model.goalDeadline = deadline
         }
     }
     Text {

@@ -246,6 +246,22 @@ void OnboardingModel::setGoalPatterns(const QString &patterns)
     edit([&patterns](OnboardingDraft &next) { next.goalPatterns = patterns; });
 }
 
+QVariant OnboardingModel::goalDeadline() const
+{
+    return m_draft.goal.deadline ? QVariant(*m_draft.goal.deadline) : QVariant();
+}
+
+void OnboardingModel::setGoalDeadline(const QVariant &deadline)
+{
+    const QDateTime instant = deadline.toDateTime();
+    edit([&instant](OnboardingDraft &next) {
+        if (instant.isValid())
+            next.goal.deadline = instant;
+        else
+            next.goal.deadline.reset();
+    });
+}
+
 QString OnboardingModel::patternsHint() const
 {
     if (!m_draft.cleanedGoal().cleanPatterns().isEmpty() || !m_texts)

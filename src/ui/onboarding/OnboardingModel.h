@@ -52,6 +52,8 @@ class OnboardingModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString goalCategory READ goalCategory WRITE setGoalCategory NOTIFY draftChanged)
     Q_PROPERTY(QString goalWhy READ goalWhy WRITE setGoalWhy NOTIFY draftChanged)
     Q_PROPERTY(QString goalPatterns READ goalPatterns WRITE setGoalPatterns NOTIFY draftChanged)
+    // A point in time, or nothing while the goal has no deadline.
+    Q_PROPERTY(QVariant goalDeadline READ goalDeadline WRITE setGoalDeadline NOTIFY draftChanged)
     // Empty once the typed search words give a clean one.
     Q_PROPERTY(QString patternsHint READ patternsHint NOTIFY shownChanged)
     Q_PROPERTY(QStringList keywordSuggestions READ keywordSuggestions NOTIFY shownChanged)
@@ -107,6 +109,9 @@ public:
     void setGoalWhy(const QString &why);
     QString goalPatterns() const { return m_draft.goalPatterns; }
     void setGoalPatterns(const QString &patterns);
+    QVariant goalDeadline() const;
+    // Anything but a valid point in time takes the deadline away.
+    void setGoalDeadline(const QVariant &deadline);
     QString patternsHint() const;
     QStringList keywordSuggestions() const;
 

@@ -120,7 +120,9 @@ Item {
                         Layout.alignment: Qt.AlignBottom
                         size: 150
                         framed: false
-                        alive: true
+                        // Its breath runs all day long, so it moves only while the window is in
+                        // front; behind another window the page draws nothing.
+                        alive: view.Window.active
                         pose: wizard.step === "done" ? "ziel" : "winkt"
                     }
                 }

@@ -170,6 +170,8 @@ private Q_SLOTS:
         start();
         const auto model = open();
         answer(*model);
+        const QDateTime deadline = m_state->now().addDays(90);
+        model->setGoalDeadline(deadline);
         QCOMPARE(model->step(), u"done"_s);
         QStringList order;
         const auto note = [&order](const QString &name) { return [&order, name] { order.append(name); }; };
@@ -197,6 +199,7 @@ private Q_SLOTS:
         const Goal goal = m_state->goals().first();
         QCOMPARE(goal.title, u"Spanisch lernen"_s);
         QCOMPARE(goal.patterns, (QStringList { u"spanisch"_s, u"vokabeln"_s }));
+        QCOMPARE(goal.deadline, std::optional(deadline));
         QCOMPARE(goal.id, goal.id.toUpper());
         QVERIFY(!QUuid::fromString(goal.id).isNull());
         bool lunchPlanned = false;

@@ -126,6 +126,36 @@ private Q_SLOTS:
         QVERIFY(model->goalTitle().isEmpty());
     }
 
+    // On: from the state's now; the stepper moves it a day, keeping the time; off forgets it.
+    void shouldSwitchTheDeadlineOnAtNowAndStepItByDays()
+    {
+        OnboardingModel *model = open(u"goal"_s);
+        QVERIFY(model);
+        const QDateTime now = m_scene->state().now();
+        QVERIFY(!model->goalDeadline().isValid());
+        QVERIFY(item(u"ongoingText"_s)->isVisible());
+        QVERIFY(!item(u"deadlineDate"_s)->isVisible());
+
+        QVERIFY(m_scene->click(item(u"deadlineSwitch"_s)));
+        QCOMPARE(model->goalDeadline().toDateTime(), now);
+        QVERIFY(item(u"deadlineDate"_s)->isVisible());
+        QVERIFY(!item(u"ongoingText"_s)->isVisible());
+
+        auto *stepper = item(u"deadlineStepper"_s);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(m_scene->click(DayWindowScene::findIn<QQuickItem>(stepper, u"increase"_s)));
+        QVERIFY(m_scene->click(DayWindowScene::findIn<QQuickItem>(stepper, u"decrease"_s)));
+        QCOMPARE(model->goalDeadline().toDateTime(), now.addDays(1));
+        QCOMPARE(item(u"deadlineText"_s)->property("text").toString(),
+            QLocale(u"de"_s).toString(now.addDays(1).date(), QLocale::ShortFormat));
+        m_scene->grab(u"onboarding-goal-deadline"_s);
+
+        QVERIFY(m_scene->click(item(u"deadlineSwitch"_s)));
+        QVERIFY(!model->goalDeadline().isValid());
+        QVERIFY(m_scene->click(item(u"deadlineSwitch"_s)));
+        QCOMPARE(model->goalDeadline().toDateTime(), now);
+    }
+
     void shouldShowTemplatesAndAppsOverSampleData()
     {
         m_scene->install(SampleDay::Morning);

@@ -1,0 +1,322 @@
+#include "DesktopTools.h"
+#include "KolvexaProcess.h"
+#include "PrivateBus.h"
+#include "XServer.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace DesktopTools;
+
+namespace {
+
+constexpr int startTimeoutMs = 60'000;
+
+const QStringList dryRun { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaClock"_s, u"09:00"_s };
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QJsonObject objectOf(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+// Every file below a folder with its bytes.
+QMap<QString, QByteArray> filesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), readAll(path));
+    }
+    return files;
+}
+
+void key(const QStringList &keys)
+{
+    run(u"xdotool"_s, QStringList { u"key"_s, u"--delay"_s, u"80"_s } + keys);
+}
+
+void type(const QString &text)
+{
+    run(u"xdotool"_s, { u"type"_s, u"--delay"_s, u"40"_s, text });
+}
+
+QStringList repeated(const QString &name, int times)
+{
+    QStringList keys;
+    for (int i = 0; i < times; ++i)
+        keys.append(name);
+    return keys;
+}
+
+// The local minute of the day at which a plan item starts.
+int startMinute(const QJsonObject &item)
+{
+    const QDateTime start = QDateTime::fromString(item.value("start"_L1).toString(), Qt::ISODate).toLocalTime();
+    return start.time().msecsSinceStartOfDay() / 60'000;
+}
+
+} // namespace
+
+// The first-run wizard in the whole program, on a desktop of its own (Xvfb, openbox, a private
+// session bus), driven from the keyboard with xdotool as a new user would: finishing stores the
+// answers and nothing else, leaving the wizard stores nothing.
+class TestOnboardingDesktop : public QObject
+{
+    Q_OBJECT
+
+    XServer m_server;
+    QTemporaryDir m_folder;
+    std::unique_ptr<PrivateBus> m_bus;
+    std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QProcess> m_program;
+    quint32 m_window = 0;
+
+    QString statePath() const { return m_home->filePath(u"data/Kolvexa/state.json"_s); }
+
+    // Starts a dry run on the test clock's 09:00 and waits until its day window has the keyboard
+    // and the state file it writes at start is there.
+    void startProgram()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        environment.insert(u"DISPLAY"_s, m_server.display());
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus->address());
+        environment.insert(u"HOME"_s, m_home->filePath(u"home"_s));
+        environment.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u"config"_s));
+        environment.insert(u"XDG_DATA_HOME"_s, m_home->filePath(u"data"_s));
+        environment.insert(u"XDG_RUNTIME_DIR"_s, m_home->filePath(u"runtime"_s));
+        // Only the entries written here are installed.
+        environment.insert(u"XDG_DATA_DIRS"_s, m_home->filePath(u"system"_s));
+        // As in tst_testhook: the renderer's textures outlive the program's closed windows.
+        environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0:abort_on_error=1"_s);
+        m_program = std::make_unique<QProcess>();
+        m_program->setProcessEnvironment(environment);
+        m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_program->setStandardOutputFile(QProcess::nullDevice());
+        m_program->start(QStringLiteral(KOLVEXA_BINARY), dryRun);
+        QVERIFY(m_program->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(KolvexaProcess::instanceOnBus(), startTimeoutMs);
+        const QString pid = QString::number(m_program->processId());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, pid }).isEmpty(), startTimeoutMs);
+        m_window
+            = run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, pid }).section(u'\n', 0, 0).toUInt();
+        QVERIFY(m_window != 0);
+        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, QString::number(m_window) });
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), m_window, startTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(statePath()), startTimeoutMs);
+    }
+
+    // The state file once the planner's pass at start has been stored: the pass stamps the plan
+    // with the moment it ran, a few seconds after the first write.
+    QByteArray settledStateFile() const
+    {
+        const QByteArray first = readAll(statePath());
+        // Without a change in that time the pass was stored before the first look.
+        (void)QTest::qWaitFor([&] { return readAll(statePath()) != first; }, 30'000);
+        return readAll(statePath());
+    }
+
+    void stopProgram()
+    {
+        m_program->terminate();
+        QVERIFY(m_program->waitForFinished(startTimeoutMs));
+        QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_program->exitCode(), 0);
+        m_program.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!KolvexaProcess::instanceOnBus(), 10'000);
+    }
+
+    // Wake 07:00, Monday to Thursday, lunch and a walk, the goal "Spanisch lernen" with two
+    // search words; the apps, permissions and language-model pages as they come. Ends on the
+    // done page, before its finish.
+    static void answerTheWizard()
+    {
+        // welcome → times; the first Tab reaches the wake time's stepper: six steps of five minutes
+        key({ u"Return"_s, u"Tab"_s });
+        key(repeated(u"Up"_s, 6));
+        // past its two arrows and the other three times (a stepper and its two arrows each) to
+        // the workdays, Monday first: Friday off
+        key(repeated(u"Tab"_s, 2 + 3 * 3 + 5));
+        key({ u"space"_s, u"Return"_s });
+        // routines (stretch, lunch, walk, …): lunch is on; the walk is the third card
+        key(repeated(u"Tab"_s, 3));
+        key({ u"space"_s, u"Return"_s });
+        // goal: title, then over the area chips and the why to the search words
+        key({ u"Tab"_s });
+        type(u"Spanisch lernen"_s);
+        key(repeated(u"Tab"_s, 1 + 7 + 1));
+        type(u"spanisch, vokabeln"_s);
+        // goal → apps → permissions → language model → done
+        key(repeated(u"Return"_s, 4));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.isRunning());
+        QVERIFY(m_folder.isValid());
+        m_bus = std::make_unique<PrivateBus>(m_folder);
+        QVERIFY(!m_bus->address().isEmpty());
+        // Before anything in this process opens the session bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        m_windowManager = std::make_unique<WindowManager>();
+        QVERIFY(m_windowManager->waitUntilReady());
+    }
+
+    // A new user: no state, one coding tool installed.
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        for (const auto *folder : { "home", "config", "data/applications", "system" })
+            QVERIFY(QDir(m_home->path()).mkpath(QString::fromLatin1(folder)));
+        QVERIFY(QDir(m_home->path()).mkdir(u"runtime"_s));
+        QVERIFY(QFile::setPermissions(
+            m_home->filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        writeFile(m_home->filePath(u"data/applications/dev.zed.Zed.desktop"_s),
+            "[Desktop Entry]\nType=Application\nName=Zed\nExec=zed\n");
+    }
+
+    void cleanup()
+    {
+        if (m_program && m_program->state() != QProcess::NotRunning)
+            stopProgram();
+        m_program.reset();
+    }
+
+    void shouldStoreTheAnswersAndNothingElseOnFinishing()
+    {
+        // given
+        startProgram();
+        const QByteArray written = settledStateFile();
+        const QJsonObject before = objectOf(written);
+        QVERIFY(!before.value("settings"_L1).toObject().value("onboardingDone"_L1).toBool());
+
+        // when
+        answerTheWizard();
+        key({ u"Return"_s });
+
+        // then: the file differs from the one written at start in the four answers only
+        QTRY_VERIFY_WITH_TIMEOUT(
+            objectOf(readAll(statePath())).value("settings"_L1).toObject().value("onboardingDone"_L1).toBool(),
+            startTimeoutMs);
+        const QJsonObject after = objectOf(readAll(statePath()));
+        QJsonObject settings = before.value("settings"_L1).toObject();
+        settings.insert("wakeDefault"_L1, 420);
+        settings.insert("workdays"_L1, QJsonArray { 2, 3, 4, 5 });
+        settings.insert("blockedBundleIDs"_L1, QJsonArray { u"dev.zed.Zed"_s });
+        settings.insert("onboardingDone"_L1, true);
+        QCOMPARE(after.value("settings"_L1).toObject(), settings);
+
+        const QJsonArray routines = after.value("routines"_L1).toArray();
+        QCOMPARE(routines.size(), 2);
+        QCOMPARE(routines.at(0).toObject().value("id"_L1).toString(), u"lunch"_s);
+        QCOMPARE(routines.at(1).toObject().value("id"_L1).toString(), u"walk"_s);
+
+        const QJsonArray goals = after.value("goals"_L1).toArray();
+        QCOMPARE(goals.size(), 1);
+        const QJsonObject goal = goals.first().toObject();
+        QCOMPARE(goal.value("title"_L1).toString(), u"Spanisch lernen"_s);
+        QCOMPARE(goal.value("patterns"_L1).toArray(), (QJsonArray { u"spanisch"_s, u"vokabeln"_s }));
+        QCOMPARE(goal.value("category"_L1).toString(), u"focus"_s);
+        const QString id = goal.value("id"_L1).toString();
+        QCOMPARE(id, id.toUpper());
+        QVERIFY(!QUuid::fromString(id).isNull());
+
+        // the plan: each routine in its window, beside what the plan held before
+        const QJsonArray items = after.value("plan"_L1).toObject().value("items"_L1).toArray();
+        const auto startOf = [&items](const QJsonObject &routine) {
+            for (const QJsonValue &item : items)
+                if (item.toObject().value("title"_L1) == routine.value("title"_L1))
+                    return startMinute(item.toObject());
+            return -1;
+        };
+        const int lunch = startOf(routines.at(0).toObject());
+        QVERIFY2(lunch >= 12 * 60 && lunch < 14 * 60, qPrintable(QString::number(lunch)));
+        const int walk = startOf(routines.at(1).toObject());
+        QVERIFY2(walk >= 17 * 60 && walk < 19 * 60, qPrintable(QString::number(walk)));
+
+        for (const QString &name : after.keys())
+            if (!QStringList { u"settings"_s, u"routines"_s, u"goals"_s, u"plan"_s }.contains(name))
+                QVERIFY2(after.value(name) == before.value(name), qPrintable(name));
+        QVERIFY(before.keys() == after.keys());
+
+        // and after a restart the same keys find no wizard: no second goal, Friday still off
+        stopProgram();
+        startProgram();
+        answerTheWizard();
+        key({ u"Return"_s });
+        stopProgram();
+        const QJsonObject restarted = objectOf(readAll(statePath()));
+        QCOMPARE(restarted.value("goals"_L1).toArray().size(), 1);
+        QCOMPARE(restarted.value("settings"_L1).toObject().value("workdays"_L1).toArray(), (QJsonArray { 2, 3, 4, 5 }));
+    }
+
+    void shouldStoreNothingWhenTheWizardIsLeft_data()
+    {
+        QTest::addColumn<bool>("closeFirst");
+        QTest::newRow("window closed") << true;
+        QTest::newRow("terminated") << false;
+    }
+    void shouldStoreNothingWhenTheWizardIsLeft()
+    {
+        QFETCH(bool, closeFirst);
+        // given
+        startProgram();
+        const QByteArray written = settledStateFile();
+        const QMap<QString, QByteArray> configuration = filesBelow(m_home->filePath(u"config"_s));
+
+        // when: the same answers, then the window is closed and the session ends the program
+        answerTheWizard();
+        if (closeFirst) {
+            run(u"wmctrl"_s, { u"-i"_s, u"-c"_s, hexId(m_window) });
+            QTRY_VERIFY_WITH_TIMEOUT(
+                run(u"xdotool"_s,
+                    { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(m_program->processId()) })
+                    .isEmpty(),
+                startTimeoutMs);
+        }
+        stopProgram();
+
+        // then
+        QCOMPARE(readAll(statePath()), written);
+        QCOMPARE(filesBelow(m_home->filePath(u"config"_s)), configuration);
+        QVERIFY(!QDir(m_home->filePath(u"config/autostart"_s)).exists());
+
+        // and the next start opens the wizard on its welcome again: the same keys give the answers
+        startProgram();
+        answerTheWizard();
+        key({ u"Return"_s });
+        QTRY_VERIFY_WITH_TIMEOUT(
+            objectOf(readAll(statePath())).value("settings"_L1).toObject().value("onboardingDone"_L1).toBool(),
+            startTimeoutMs);
+        const QJsonObject settings = objectOf(readAll(statePath())).value("settings"_L1).toObject();
+        QCOMPARE(settings.value("wakeDefault"_L1).toInt(), 420);
+        QCOMPARE(settings.value("workdays"_L1).toArray(), (QJsonArray { 2, 3, 4, 5 }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOnboardingDesktop)
+#include "tst_onboardingdesktop.moc"
