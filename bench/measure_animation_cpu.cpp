@@ -6,6 +6,7 @@
 //
 // It prints CPU seconds per minute, the share of one core and the frames rendered per second.
 
+#include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
@@ -56,8 +57,10 @@ int main(int argc, char *argv[])
 
     Texts texts(QLocale::system());
     Motion motion(nullptr);
+    // Nobody is ever away here; the window is the active one, so the animations run.
+    AmbientPolicy ambient(nullptr, nullptr);
     QQmlEngine engine;
-    EngineObjects::of(engine).set(&texts).set(&motion);
+    EngineObjects::of(engine).set(&texts).set(&motion).set(&ambient);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData(scene(kind), QUrl(QStringLiteral("qrc:/measure.qml")));
@@ -70,6 +73,7 @@ int main(int argc, char *argv[])
     window.resize(1440, 900);
     root->setParentItem(window.contentItem());
     window.show();
+    window.requestActivate();
 
     int frames = 0;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [&frames] { ++frames; });

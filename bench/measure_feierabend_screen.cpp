@@ -9,6 +9,7 @@
 // on, under which nothing should be drawn between two reloads.
 
 #include "FakeWindowSystem.h"
+#include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
@@ -127,8 +128,10 @@ int main(int argc, char *argv[])
     texts.setLanguage(u"en"_s);
     Motion motion(nullptr);
     motion.setReduceMotion(still);
+    // Never away: the screen's mascot moves while its window is watched.
+    AmbientPolicy ambient(nullptr, nullptr);
     QQmlEngine engine;
-    EngineObjects::of(engine).set(&state).set(&texts).set(&motion);
+    EngineObjects::of(engine).set(&state).set(&texts).set(&motion).set(&ambient);
     engine.addImportPath(u"qrc:/qt/qml"_s);
     FakeWindowSystem windows;
     OverlayWindows host(windows);

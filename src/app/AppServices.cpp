@@ -2,7 +2,10 @@
 
 #include "checkin/CheckInPresenter.h"
 #include "dbus/PortalFileChooser.h"
+#include "dbus/PortalMotionSetting.h"
+#include "dbus/ScreenSaverState.h"
 #include "handoffs/ToolDetector.h"
+#include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
@@ -74,6 +77,8 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     , m_testClock(TestClock::fromSwitches(m_switches, QDateTime::currentDateTimeUtc(), m_calendar))
     , m_texts(std::make_unique<Texts>(QLocale::system()))
     , m_motion(std::make_unique<Motion>(nullptr))
+    , m_motionSetting(std::make_unique<PortalMotionSetting>(QDBusConnection::sessionBus()))
+    , m_screenSaver(std::make_unique<ScreenSaverState>(QDBusConnection::sessionBus()))
     , m_userDefaults(std::make_unique<QSettings>())
     , m_network(std::make_unique<QNetworkAccessManager>())
     , m_windowModel(std::make_unique<MainWindowModel>(m_userDefaults.get(), m_switches.dryRun()))
@@ -183,6 +188,13 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     m_planner = std::make_unique<PlannerService>(std::move(planner));
     connect(m_texts.get(), &Texts::languageChanged, m_planner.get(), &PlannerService::retranslate);
     makeTransitions();
+    // Away counts the idle time of the whole desktop, not only of our windows.
+    m_ambient = std::make_unique<AmbientPolicy>(m_windowSystem, nullptr);
+
+    connect(m_motionSetting.get(), &PortalMotionSetting::animationsEnabledChanged, m_motion.get(),
+        [motion = m_motion.get()](bool enabled) { motion->setReduceMotion(!enabled); });
+    connect(
+        m_screenSaver.get(), &ScreenSaverState::activeChanged, m_ambient.get(), &AmbientPolicy::setScreenSaverActive);
 
     m_clock.setInterval(clockInterval);
     m_clock.setTimerType(Qt::CoarseTimer);
@@ -282,6 +294,7 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_motion.get())
         .set(m_feierabendStatus.get())
         .set(m_engine.get())
+        .set(m_ambient.get())
         .set<ApplicationDirectory>(m_applications.get())
         .set<WindowSystem>(m_windowSystem)
         .set<LoginItem>(m_loginItem.get())

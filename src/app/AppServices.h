@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class AmbientPolicy;
 class AppBlocker;
 class AppState;
 class AttachmentActions;
@@ -48,10 +49,12 @@ class PlannerService;
 class PortalFileChooser;
 class QuickInputEstimator;
 class Motion;
+class PortalMotionSetting;
 class QNetworkAccessManager;
 class QQmlEngine;
 class QSettings;
 class SampleInstaller;
+class ScreenSaverState;
 class SecretStore;
 class SettingsServices;
 class Texts;
@@ -100,6 +103,7 @@ public:
     AppState &state() { return *m_state; }
     Texts &texts() { return *m_texts; }
     Motion &motion() { return *m_motion; }
+    AmbientPolicy &ambient() { return *m_ambient; }
     WindowSystem &windowSystem() { return *m_windowSystem; }
     SidebarUIState &sidebarState() { return *m_sidebarState; }
     WindowReserver &reserver() { return *m_reserver; }
@@ -152,6 +156,8 @@ private:
     TestClock m_testClock;
     std::unique_ptr<Texts> m_texts;
     std::unique_ptr<Motion> m_motion;
+    std::unique_ptr<PortalMotionSetting> m_motionSetting;
+    std::unique_ptr<ScreenSaverState> m_screenSaver;
     std::unique_ptr<QSettings> m_userDefaults;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<MainWindowModel> m_windowModel;
@@ -172,6 +178,8 @@ private:
     std::unique_ptr<DesktopEntryIndex> m_applications;
     std::unique_ptr<WindowSystem> m_ownWindowSystem;
     WindowSystem *m_windowSystem = nullptr;
+    // Asks the window system for the idle time: goes before it.
+    std::unique_ptr<AmbientPolicy> m_ambient;
     std::unique_ptr<ToolDetector> m_tools;
     std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<SidebarUIState> m_sidebarState;

@@ -16,10 +16,14 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QPixmapCache>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSessionManager>
+#include <QTimer>
+
+#include <malloc.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +32,9 @@ Q_LOGGING_CATEGORY(lcStartup, "com.zelmo.kolvexa.startup", QtWarningMsg)
 namespace {
 
 const QUrl dayWindowUrl(u"qrc:/kolvexa/DayRoot.qml"_s);
+// Long enough for the window's items to be deleted, which happens after the close.
+constexpr auto releaseDelay = std::chrono::milliseconds(500);
+
 const QUrl updateMessageUrl(u"qrc:/qt/qml/Kolvexa/Shell/UpdateAlert.qml"_s);
 
 } // namespace
@@ -105,6 +112,13 @@ std::optional<int> Shell::start()
         },
         Qt::SingleShotConnection);
 
+    // A closed day window holds no scene; what its scene used goes back to the system, since the
+    // program stays open all day beside the user's work.
+    connect(m_dayWindow, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            QTimer::singleShot(releaseDelay, this, &Shell::releaseMemory);
+    });
+
     applyFirstNavigation();
     m_dayWindow->show();
 
@@ -133,6 +147,17 @@ std::optional<int> Shell::start()
     m_quickAdd->start();
     startTestScenes();
     return std::nullopt;
+}
+
+void Shell::releaseMemory()
+{
+    if (m_dayWindow && m_dayWindow->isVisible())
+        return;
+    m_engine->collectGarbage();
+    m_engine->trimComponentCache();
+    QPixmapCache::clear();
+    // The allocator keeps freed pages for reuse; hand the free ones back.
+    malloc_trim(0);
 }
 
 void Shell::startTestScenes()

@@ -61,6 +61,8 @@ private:
     // The hook and the launch scenes of a dry run.
     void startTestScenes();
     void setTestClock(const std::optional<QString> &clock);
+    // Gives back what the closed day window's scene used: caches and the allocator's free pages.
+    void releaseMemory();
     void showPreview(const ScreenContent &screen);
 
     QGuiApplication &m_app;

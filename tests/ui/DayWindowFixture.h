@@ -10,6 +10,7 @@
 #include "SimulatedClock.h"
 #include "SimulatedTimers.h"
 #include "WindowSystem.h"
+#include "kit/AmbientPolicy.h"
 #include "kit/DaySurfaceModel.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
@@ -192,6 +193,7 @@ public:
             .set(&m_settings)
             .set(&m_texts)
             .set(&m_motion)
+            .set(&m_ambient)
             .set(&m_feierabendStatus)
             .set<WindowSystem>(windowSystem)
             .set<ApplicationDirectory>(applications)
@@ -312,6 +314,7 @@ public:
 private:
     Texts m_texts { QLocale::system() };
     Motion m_motion { nullptr };
+    AmbientPolicy m_ambient { nullptr, nullptr };
     // What the engine locks: nothing, unless a test sets it.
     FeierabendStatus m_feierabendStatus { nullptr };
     QTemporaryDir m_dir;

@@ -3,6 +3,7 @@
 // A QML scene of our components in a real window, rendered offscreen with the software
 // backend: load, show, find objects by name, grab the picture and keep it as a PNG.
 
+#include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
@@ -54,7 +55,7 @@ public:
     explicit Scene(
         const QString &file, QSize size = { 360, 240 }, const std::function<void(EngineObjects &)> &handOver = {})
     {
-        EngineObjects::of(m_engine).set(&m_texts).set(&m_motion);
+        EngineObjects::of(m_engine).set(&m_texts).set(&m_motion).set(&m_ambient);
         if (handOver)
             handOver(EngineObjects::of(m_engine));
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -88,6 +89,7 @@ public:
     QQmlEngine &engine() { return m_engine; }
     Texts &texts() { return m_texts; }
     Motion &motion() { return m_motion; }
+    AmbientPolicy &ambient() { return m_ambient; }
 
     template<typename T = QObject> T *find(const QString &name) const
     {
@@ -116,6 +118,8 @@ private:
     // Before the engine, so they outlive what it made.
     Texts m_texts { QLocale::system() };
     Motion m_motion { nullptr };
+    // No window system to ask for idle time: away only when a test turns the screen saver on.
+    AmbientPolicy m_ambient { nullptr, nullptr };
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;

@@ -8,7 +8,7 @@ import Kolvexa.Kit
 // Framed: a still picture in a soft circular vignette that slowly breathes. Unframed: the
 // cut-out character that breathes, waves when the pointer comes over it and now and then on its
 // own, every 9 to 16 seconds. It moves only while `alive`, without reduce motion, and while its
-// window is on screen; otherwise it stands still and nothing ticks.
+// window is on screen and watched (AmbientPolicy); otherwise it stands still and nothing ticks.
 Item {
     id: mascot
 
@@ -26,7 +26,9 @@ Item {
     readonly property bool moving: alive && !Motion.reduceMotion
     readonly property bool onScreen: visible && Window.window !== null && Window.window.visible
                                      && Window.visibility !== Window.Minimized && Window.visibility !== Window.Hidden
-    readonly property bool animating: moving && onScreen
+    // Someone looks at its window and is at the desk.
+    readonly property bool watched: Window.window !== null && AmbientPolicy.watch(Window.window).live
+    readonly property bool animating: moving && onScreen && watched
     readonly property bool breathing: breathAnimation.running
 
     width: size

@@ -4,7 +4,8 @@ import Kolvexa.Kit
 
 // Lets an element breathe in opacity while it is overdue: from full opacity to 0.45 and back,
 // one second each way. It stands still under reduce motion and whenever its window is not on
-// screen, and shows the element at full opacity again at once when it stops.
+// screen or not watched (AmbientPolicy), and shows the element at full opacity again at once
+// when it stops.
 Item {
     id: pulse
 
@@ -13,7 +14,8 @@ Item {
 
     readonly property bool onScreen: visible && Window.window !== null && Window.window.visible
                                      && Window.visibility !== Window.Minimized && Window.visibility !== Window.Hidden
-    readonly property bool animating: active && !Motion.reduceMotion && onScreen && target !== null
+    readonly property bool watched: Window.window !== null && AmbientPolicy.watch(Window.window).live
+    readonly property bool animating: active && !Motion.reduceMotion && onScreen && watched && target !== null
 
     width: 0
     height: 0

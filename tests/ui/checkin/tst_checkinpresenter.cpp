@@ -1,5 +1,6 @@
 #include "../../services/transitions/EngineRig.h"
 #include "checkin/CheckInPresenter.h"
+#include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
@@ -303,11 +304,12 @@ private Q_SLOTS:
     void shouldDrawTheRitualOnTheOverlayWindows()
     {
         // Given the overlay windows on an engine with the views.
-        QQmlEngine engine;
         Texts texts { QLocale(u"en"_s) };
         Motion motion { nullptr };
+        AmbientPolicy ambient { nullptr, nullptr };
+        QQmlEngine engine;
         motion.setReduceMotion(true);
-        EngineObjects::of(engine).set(&texts).set(&motion);
+        EngineObjects::of(engine).set(&texts).set(&motion).set(&ambient);
         engine.addImportPath(u"qrc:/qt/qml"_s);
         FakeWindowSystem screens;
         OverlayWindows host(screens);

@@ -1,4 +1,7 @@
+#include "FakeWindowSystem.h"
 #include "Scene.h"
+
+#include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
 using Scenes::Scene;
@@ -41,6 +44,54 @@ private Q_SLOTS:
         QVERIFY(scene.show());
         QVERIFY(mascot->property("breathing").toBool());
         QTRY_VERIFY(frames > 5);
+    }
+
+    // What the window tells its watch and what the desktop tells the policy decide together;
+    // the real events that feed them are checked on an X desktop in tst_restingwindow.
+    void shouldAnimateOnlyWhileWatchedAndPresent_data()
+    {
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("pointerInside");
+        QTest::addColumn<bool>("recentInput");
+        QTest::addColumn<double>("idleSeconds");
+        QTest::addColumn<bool>("screenSaver");
+        QTest::addColumn<bool>("away");
+        QTest::addColumn<bool>("live");
+
+        QTest::newRow("active") << true << true << false << false << 0.0 << false << false << true;
+        QTest::newRow("pointer over it") << true << false << true << false << 0.0 << false << false << true;
+        QTest::newRow("touched within the grace time")
+            << true << false << false << true << 0.0 << false << false << true;
+        QTest::newRow("another window in front") << true << false << false << false << 0.0 << false << false << false;
+        QTest::newRow("hidden, though active") << false << true << true << true << 0.0 << false << false << false;
+        QTest::newRow("idle just short of away") << true << true << false << false << 59.9 << false << false << true;
+        QTest::newRow("idle for a minute") << true << true << true << false << 60.0 << false << true << false;
+        QTest::newRow("screen saver on") << true << true << true << true << 0.0 << true << true << false;
+    }
+
+    void shouldAnimateOnlyWhileWatchedAndPresent()
+    {
+        QFETCH(bool, visible);
+        QFETCH(bool, active);
+        QFETCH(bool, pointerInside);
+        QFETCH(bool, recentInput);
+        QFETCH(double, idleSeconds);
+        QFETCH(bool, screenSaver);
+        QFETCH(bool, away);
+        QFETCH(bool, live);
+
+        FakeWindowSystem windowSystem;
+        windowSystem.idle = idleSeconds;
+        AmbientPolicy policy(&windowSystem, nullptr);
+        QSignalSpy awayChanges(&policy, &AmbientPolicy::awayChanged);
+        policy.setScreenSaverActive(screenSaver);
+        policy.checkAway();
+
+        QCOMPARE(policy.away(), away);
+        QCOMPARE(awayChanges.count(), away ? 1 : 0);
+        const AmbientWatch::Facts facts { visible, active, pointerInside, recentInput };
+        QCOMPARE(AmbientWatch::isLive(facts, policy.away()), live);
     }
 };
 

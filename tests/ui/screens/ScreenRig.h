@@ -8,6 +8,7 @@
 #include "FakeWindowSystem.h"
 #include "LocalTime.h"
 #include "SimulatedClock.h"
+#include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
 #include "kit/Texts.h"
@@ -66,6 +67,7 @@ struct Rig
     SimulatedClock clock { LocalTime::at(berlin, u"2025-03-14 09:00"_s) };
     Texts texts { QLocale(u"en_GB"_s) };
     Motion motion { nullptr };
+    AmbientPolicy ambient { nullptr, nullptr };
     std::unique_ptr<AppState> state;
     QQmlEngine engine;
     FakeWindowSystem windows;
@@ -78,7 +80,7 @@ struct Rig
             nullptr, clock, berlin, AppState::Options {}, CoreTexts::germanDefault, UiTexts());
         texts.setLanguage(u"en"_s);
         motion.setReduceMotion(true);
-        EngineObjects::of(engine).set(state.get()).set(&texts).set(&motion);
+        EngineObjects::of(engine).set(state.get()).set(&texts).set(&motion).set(&ambient);
         engine.addImportPath(u"qrc:/qt/qml"_s);
         host.setEngine(&engine);
     }

@@ -1,0 +1,201 @@
+// Not a Google Benchmark: what the whole program costs while the user works elsewhere. It starts
+// the real program (a dry run with the sample day, the software renderer) on a private X server
+// with openbox and an xterm, and Workrave beside it when that is installed, then prints the CPU
+// share and resident memory of both in three states: the day window active and untouched, the
+// xterm active with the pointer on it, and the day window closed. Each state is measured for 30 s
+// unless a number of seconds is given. Run it on a private session bus, so that the program's
+// single-instance name and the desktop services it asks for are its own:
+//
+//   dbus-run-session -- build/release/bench/measure_rest_cost [seconds]
+
+#include "XServer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// A process the measurement reads from /proc.
+struct Usage
+{
+    double cpuSeconds = 0;
+    double rssMB = 0;
+};
+
+std::optional<Usage> usageOf(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The fields after the command name, which may itself hold spaces and parentheses.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 15)
+        return std::nullopt;
+    Usage usage;
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    // utime and stime: fields 14 and 15 of the whole line, 12 and 13 after the name and state.
+    usage.cpuSeconds = (fields.at(11).toDouble() + fields.at(12).toDouble()) / ticks;
+    for (const QByteArray &entry : status.readAll().split('\n')) {
+        if (entry.startsWith("VmRSS:"))
+            usage.rssMB = entry.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return usage;
+}
+
+class Program
+{
+public:
+    Program(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+    {
+        m_process.setProcessEnvironment(environment);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(program, arguments);
+        m_process.waitForStarted();
+    }
+    ~Program()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    qint64 pid() const { return m_process.processId(); }
+    bool running() const { return m_process.state() == QProcess::Running; }
+
+private:
+    QProcess m_process;
+};
+
+// The first window of a process that the window manager shows, found by its process id.
+QString windowOf(qint64 pid)
+{
+    for (int attempt = 0; attempt < 240; ++attempt) {
+        const QString found = run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid) });
+        if (!found.isEmpty())
+            return found.section(u'\n', 0, 0);
+        QThread::msleep(500);
+    }
+    return {};
+}
+
+struct Row
+{
+    QString state;
+    std::optional<Usage> kolvexa;
+    std::optional<Usage> workrave;
+};
+
+std::optional<Usage> difference(const std::optional<Usage> &before, const std::optional<Usage> &after, int seconds)
+{
+    if (!before || !after)
+        return std::nullopt;
+    return Usage { 100.0 * (after->cpuSeconds - before->cpuSeconds) / seconds, after->rssMB };
+}
+
+Row measure(const QString &state, const Program &kolvexa, const Program *workrave, int seconds)
+{
+    // Past what the change of state itself costs.
+    QThread::sleep(3);
+    const auto kolvexaBefore = usageOf(kolvexa.pid());
+    const auto workraveBefore = workrave ? usageOf(workrave->pid()) : std::nullopt;
+    QThread::sleep(seconds);
+    return { state, difference(kolvexaBefore, usageOf(kolvexa.pid()), seconds),
+        workrave ? difference(workraveBefore, usageOf(workrave->pid()), seconds) : std::nullopt };
+}
+
+QString cell(const std::optional<Usage> &usage, bool cpu)
+{
+    if (!usage)
+        return u"—"_s;
+    return cpu ? u"%1 %"_s.arg(usage->cpuSeconds, 0, 'f', 3) : u"%1 MB"_s.arg(usage->rssMB, 0, 'f', 1);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    XServer server;
+    if (!server.isRunning())
+        return 1;
+    QCoreApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 30;
+
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, server.display());
+    environment.insert(u"HOME"_s, home.filePath(u"home"_s));
+    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+    environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    environment.insert(u"QT_QUICK_BACKEND"_s, u"software"_s);
+
+    Program windowManager(u"openbox"_s, {}, environment);
+    // A window mapped while openbox is still starting may stay unmapped: wait until it runs.
+    for (int attempt = 0;
+         attempt < 40 && !run(u"xprop"_s, { u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s }).contains(u"window id"_s);
+         ++attempt)
+        QThread::msleep(250);
+    Program xterm(u"xterm"_s, { u"-geometry"_s, u"80x24+1500+700"_s }, environment);
+    const QString xtermWindow = windowOf(xterm.pid());
+    Program kolvexa(QStringLiteral(KOLVEXA_BINARY),
+        { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaSuppressOverlays"_s, u"yes"_s },
+        environment);
+    const QString workraveBinary = QStandardPaths::findExecutable(u"workrave"_s);
+    std::unique_ptr<Program> workrave;
+    if (!workraveBinary.isEmpty())
+        workrave = std::make_unique<Program>(workraveBinary, QStringList(), environment);
+    const QString dayWindow = windowOf(kolvexa.pid());
+    if (xtermWindow.isEmpty() || dayWindow.isEmpty() || !kolvexa.running()) {
+        std::fprintf(stderr, "the xterm or the day window did not appear\n");
+        return 1;
+    }
+    // Past the start-up's own work.
+    QThread::sleep(5);
+
+    std::vector<Row> rows;
+    // The pointer in a corner that neither window covers.
+    run(u"xdotool"_s, { u"mousemove"_s, u"5"_s, u"1075"_s });
+    run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, dayWindow });
+    rows.push_back(measure(u"day window active, untouched"_s, kolvexa, workrave.get(), seconds));
+
+    run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, xtermWindow });
+    run(u"xdotool"_s, { u"mousemove"_s, u"--window"_s, xtermWindow, u"40"_s, u"40"_s });
+    rows.push_back(measure(u"user works in an xterm (active), pointer on it"_s, kolvexa, workrave.get(), seconds));
+
+    run(u"wmctrl"_s, { u"-i"_s, u"-c"_s, dayWindow });
+    rows.push_back(measure(u"day window closed"_s, kolvexa, workrave.get(), seconds));
+
+    std::printf("%d s per state%s\n\n", seconds, workrave ? "" : " (Workrave is not installed)");
+    std::printf("| state | Kolvexa CPU | Workrave CPU | Kolvexa RSS | Workrave RSS |\n|---|---|---|---|---|\n");
+    for (const Row &row : rows) {
+        std::printf("| %s | %s | %s | %s | %s |\n", qPrintable(row.state), qPrintable(cell(row.kolvexa, true)),
+            qPrintable(cell(row.workrave, true)), qPrintable(cell(row.kolvexa, false)),
+            qPrintable(cell(row.workrave, false)));
+    }
+    return 0;
+}

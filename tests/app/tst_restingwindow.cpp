@@ -1,0 +1,133 @@
+#include "DesktopTools.h"
+#include "FakeDesktop.h"
+#include "Shell.h"
+#include "SimulatedClock.h"
+#include "XServer.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace DesktopTools;
+
+namespace {
+
+// How long a resting window is watched for frames it should not draw.
+constexpr int quietMs = 10000;
+
+// The visible items of a window that breathe: the ones with a "breathing" property.
+QList<QQuickItem *> mascots(QQuickItem *item)
+{
+    QList<QQuickItem *> found;
+    if (item->metaObject()->indexOfProperty("breathing") >= 0 && item->isVisible())
+        found.append(item);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        found.append(mascots(child));
+    return found;
+}
+
+bool anyBreathing(QQuickWindow *window)
+{
+    const auto all = mascots(window->contentItem());
+    return std::any_of(all.cbegin(), all.cend(), [](QQuickItem *item) { return item->property("breathing").toBool(); });
+}
+
+// The frames a window swaps while the test waits, after the one that shows its still state.
+int framesWithin(QQuickWindow *window, int ms)
+{
+    QSignalSpy(window, &QQuickWindow::frameSwapped).wait(1000);
+    int frames = 0;
+    const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
+    QTest::qWait(ms);
+    QObject::disconnect(counting);
+    return frames;
+}
+
+void movePointer(QPoint to)
+{
+    run(u"xdotool"_s, { u"mousemove"_s, QString::number(to.x()), QString::number(to.y()) });
+}
+
+} // namespace
+
+// The day window beside other work on a real X desktop: it draws nothing while nobody looks at
+// it or the user is away, and follows the desktop's wish for fewer animations.
+class RestingWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_windowManager = std::make_unique<WindowManager>();
+        QVERIFY(m_windowManager->waitUntilReady());
+        // The desktop's services are there before the program asks them.
+        QVERIFY(m_desktop.start());
+    }
+
+    void shouldRestUnlessWatchedAndFollowTheDesktop()
+    {
+        // A clock that stands still, so the day's own minute ticks draw nothing either.
+        SimulatedClock clock(QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
+        // The pointer away from where the day window will be.
+        movePointer({ 2550, 1070 });
+        Shell::Options options { TestSwitches::fromArguments({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s,
+                                     u"yes"_s, u"-kolvexaSuppressOverlays"_s, u"yes"_s }),
+            {}, false };
+        options.config.clock = &clock;
+        Shell shell(*qGuiApp, std::move(options));
+        QVERIFY(!shell.start());
+        QQuickWindow *day = shell.dayWindow();
+        QVERIFY(day);
+        QVERIFY(QTest::qWaitForWindowExposed(day));
+        QTRY_VERIFY(!mascots(day->contentItem()).isEmpty());
+
+        // An xterm comes to the front, the pointer on it: the day window draws nothing.
+        Terminal xterm({ u"-class"_s, u"KolvexaWork"_s, u"-geometry"_s, u"40x10+2200+800"_s });
+        QVERIFY(xterm.waitForWindow(u"KolvexaWork"_s));
+        activate(xterm.window());
+        run(u"xdotool"_s, { u"mousemove"_s, u"--window"_s, QString::number(xterm.window()), u"20"_s, u"20"_s });
+        QTRY_VERIFY(!day->isActive());
+        QTRY_VERIFY(!anyBreathing(day));
+        QCOMPARE(framesWithin(day, quietMs), 0);
+
+        // The pointer onto the day window: the mascot breathes.
+        const QPoint centre = day->geometry().center();
+        movePointer(centre);
+        QTRY_VERIFY(anyBreathing(day));
+        QTRY_VERIFY(framesWithin(day, 500) > 0);
+
+        // Minimised: still, however recently it was touched; back in front: it moves again.
+        run(u"xdotool"_s, { u"windowminimize"_s, QString::number(day->winId()) });
+        QTRY_COMPARE(day->visibility(), QWindow::Minimized);
+        QTRY_VERIFY(!anyBreathing(day));
+        QCOMPARE(framesWithin(day, quietMs / 5), 0);
+        activate(quint32(day->winId()));
+        QTRY_VERIFY(day->isActive());
+        QTRY_VERIFY(anyBreathing(day));
+
+        // The desktop asks for fewer animations: still; for them again: breathing.
+        m_desktop.setAnimations(false);
+        QTRY_VERIFY(!anyBreathing(day));
+        m_desktop.setAnimations(true);
+        QTRY_VERIFY(anyBreathing(day));
+
+        // The screen saver comes on above the active window: still until it goes off.
+        m_desktop.setScreenSaverActive(true);
+        QTRY_VERIFY(!anyBreathing(day));
+        QCOMPARE(framesWithin(day, quietMs / 5), 0);
+        m_desktop.setScreenSaverActive(false);
+        QTRY_VERIFY(anyBreathing(day));
+    }
+
+private:
+    std::unique_ptr<WindowManager> m_windowManager;
+    FakeDesktop m_desktop;
+};
+
+KOLVEXA_X11_TEST_MAIN(RestingWindowTest)
+#include "tst_restingwindow.moc"
