@@ -20,9 +20,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// By the visual tree: the settings view's panes are made by a Repeater, so they are children of
+// their visual parent only.
+QQuickItem *findVisualChild(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findVisualChild(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 QQuickItem *findItem(QQuickWindow *window, const QString &name)
 {
-    return window->findChild<QQuickItem *>(name);
+    if (QQuickItem *item = window->findChild<QQuickItem *>(name))
+        return item;
+    return findVisualChild(window->contentItem(), name);
 }
 
 } // namespace
@@ -137,6 +152,7 @@ private Q_SLOTS:
         const auto shell
             = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaInitialPane"_s, u"settings"_s });
         QVERIFY(shell);
+        shell->services().windowModel().setSettingsSection(SettingsSection::Updates);
         QQuickWindow *window = shell->dayWindow();
         QTRY_VERIFY(findItem(window, u"offLine"_s));
         // then
@@ -168,6 +184,7 @@ private Q_SLOTS:
         const auto shell = ShellFixture::start({}, server.url(u"/appcast.xml"_s).toString());
         QVERIFY(shell);
         shell->services().windowModel().setPane(DayView::Destination::Settings);
+        shell->services().windowModel().setSettingsSection(SettingsSection::Updates);
         QQuickWindow *window = shell->dayWindow();
         QTRY_VERIFY(findItem(window, u"checkNowButton"_s));
         QQuickItem *button = findItem(window, u"checkNowButton"_s);
