@@ -53,6 +53,7 @@ public:
         ++moves;
         m_inner.setFrames(frames);
     }
+    void setFollowing(bool following) override { m_inner.setFollowing(following); }
 
     int batches = 0;
     int looks = 0;

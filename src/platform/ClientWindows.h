@@ -49,6 +49,10 @@ public:
     // Asks the window manager to give these windows (as last looked at) these outer frames, all in
     // one batch.
     virtual void setFrames(const QList<std::pair<ClientWindow, QRect>> &frames) = 0;
+    // Whether changes to the windows are reported (`windowsChanged`). Following every window
+    // wakes this process on each move or retitle anywhere on the desktop, so only a user of the
+    // changes turns it on, and only while it needs them. Off at first.
+    virtual void setFollowing(bool following) = 0;
 
 Q_SIGNALS:
     void availableChanged(bool available);

@@ -46,8 +46,6 @@ X11ClientWindows::X11ClientWindows(XcbConnection &connection, QObject *parent)
     const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection.get(), m_connection.root(), XCB_CW_EVENT_MASK, &mask);
     m_available = probe();
-    if (m_available)
-        followClientList();
     const auto watchScreen = [this](QScreen *screen) {
         connect(screen, &QScreen::geometryChanged, this, [this] { Q_EMIT layoutChanged(); });
     };
@@ -85,8 +83,27 @@ QList<quint32> X11ClientWindows::clientList()
         m_connection.root(), m_connection.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, MaxClients);
 }
 
+void X11ClientWindows::setFollowing(bool following)
+{
+    m_following = following;
+    if (following) {
+        if (m_available)
+            followClientList();
+        return;
+    }
+    // Nothing of ours asks for other windows' events but this, so their selection can go.
+    const quint32 none = XCB_EVENT_MASK_NO_EVENT;
+    for (quint32 window : std::as_const(m_watched))
+        xcb_change_window_attributes(m_connection.get(), window, XCB_CW_EVENT_MASK, &none);
+    m_watched.clear();
+    m_changed.clear();
+    xcb_flush(m_connection.get());
+}
+
 void X11ClientWindows::followClientList()
 {
+    if (!m_following)
+        return;
     const QList<quint32> list = clientList();
     const QSet<quint32> now(list.cbegin(), list.cend());
     const quint32 mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -137,7 +154,9 @@ void X11ClientWindows::flushEvents()
         const bool now = probe();
         if (now != m_available) {
             m_available = now;
-            if (!now)
+            if (now)
+                followClientList();
+            else
                 m_watched.clear();
             Q_EMIT availableChanged(now);
         }

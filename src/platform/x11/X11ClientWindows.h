@@ -21,6 +21,7 @@ public:
     QList<QRect> monitors() const override;
     bool buttonsDown() override;
     void setFrames(const QList<std::pair<ClientWindow, QRect>> &frames) override;
+    void setFollowing(bool following) override;
 
 private:
     bool probe();
@@ -31,6 +32,7 @@ private:
 
     XcbConnection &m_connection;
     bool m_available = false;
+    bool m_following = false;
     QSet<quint32> m_watched;
     QList<quint32> m_changed;
     bool m_clientListChanged = false;

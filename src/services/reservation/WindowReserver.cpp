@@ -46,6 +46,7 @@ void WindowReserver::start()
 void WindowReserver::activate()
 {
     setState(State::Active);
+    m_windows->setFollowing(true);
     m_watches.append(connect(m_windows, &ClientWindows::windowsChanged, this, [this](const QList<quint32> &ids) {
         QList<quint32> others;
         for (quint32 id : ids) {
@@ -78,6 +79,8 @@ void WindowReserver::stop()
     for (const QMetaObject::Connection &watch : std::as_const(m_watches))
         disconnect(watch);
     m_watches.clear();
+    if (m_windows)
+        m_windows->setFollowing(false);
     m_debounce.reset();
     m_pending.clear();
     m_resized.clear();
