@@ -1,6 +1,7 @@
 #include "DesktopTools.h"
 #include "KolvexaProcess.h"
 #include "PrivateBus.h"
+#include "ProgramHome.h"
 #include "XServer.h"
 
 #include <QDBusConnection>
@@ -87,7 +88,7 @@ class TestOnboardingDesktop : public QObject
     QTemporaryDir m_folder;
     std::unique_ptr<PrivateBus> m_bus;
     std::unique_ptr<WindowManager> m_windowManager;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<ProgramHome> m_home;
     std::unique_ptr<QProcess> m_program;
     quint32 m_window = 0;
 
@@ -97,16 +98,7 @@ class TestOnboardingDesktop : public QObject
     // and the state file it writes at start is there.
     void startProgram()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        environment.insert(u"DISPLAY"_s, m_server.display());
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus->address());
-        environment.insert(u"HOME"_s, m_home->filePath(u"home"_s));
-        environment.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u"config"_s));
-        environment.insert(u"XDG_DATA_HOME"_s, m_home->filePath(u"data"_s));
-        environment.insert(u"XDG_RUNTIME_DIR"_s, m_home->filePath(u"runtime"_s));
-        // Only the entries written here are installed.
-        environment.insert(u"XDG_DATA_DIRS"_s, m_home->filePath(u"system"_s));
+        QProcessEnvironment environment = m_home->environment(m_server.display(), m_bus->address());
         // As in tst_testhook: the renderer's textures outlive the program's closed windows.
         environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0:abort_on_error=1"_s);
         m_program = std::make_unique<QProcess>();
@@ -188,13 +180,8 @@ private Q_SLOTS:
     // A new user: no state, one coding tool installed.
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        for (const auto *folder : { "home", "config", "data/applications", "system" })
-            QVERIFY(QDir(m_home->path()).mkpath(QString::fromLatin1(folder)));
-        QVERIFY(QDir(m_home->path()).mkdir(u"runtime"_s));
-        QVERIFY(QFile::setPermissions(
-            m_home->filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        m_home = std::make_unique<ProgramHome>();
+        QVERIFY(m_home->make());
         writeFile(m_home->filePath(u"data/applications/dev.zed.Zed.desktop"_s),
             "[Desktop Entry]\nType=Application\nName=Zed\nExec=zed\n");
     }

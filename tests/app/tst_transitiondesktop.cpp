@@ -1,6 +1,7 @@
 #include "DesktopTools.h"
 #include "KolvexaProcess.h"
 #include "PrivateBus.h"
+#include "ProgramHome.h"
 #include "XServer.h"
 #include "model/StoredState.h"
 #include "storage/JSONStore.h"
@@ -62,7 +63,7 @@ class TestTransitionDesktop : public QObject
     QTemporaryDir m_folder;
     std::unique_ptr<PrivateBus> m_bus;
     std::unique_ptr<WindowManager> m_windowManager;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<ProgramHome> m_home;
     std::unique_ptr<Terminal> m_blocked;
     std::unique_ptr<QProcess> m_program;
 
@@ -83,16 +84,8 @@ class TestTransitionDesktop : public QObject
 
     void startProgram(const QStringList &arguments)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        environment.insert(u"DISPLAY"_s, m_server.display());
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus->address());
-        environment.insert(u"HOME"_s, m_home->filePath(u"home"_s));
-        environment.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u"config"_s));
-        environment.insert(u"XDG_DATA_HOME"_s, m_home->filePath(u"data"_s));
-        environment.insert(u"XDG_RUNTIME_DIR"_s, m_home->filePath(u"runtime"_s));
         // Only the entry written here may name an xterm.
-        environment.insert(u"XDG_DATA_DIRS"_s, m_home->filePath(u"system"_s));
+        const QProcessEnvironment environment = m_home->environment(m_server.display(), m_bus->address());
         m_program = std::make_unique<QProcess>();
         m_program->setProcessEnvironment(environment);
         m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -138,13 +131,8 @@ private Q_SLOTS:
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        for (const auto *folder : { "home", "config", "data/Kolvexa", "data/applications", "system" })
-            QVERIFY(QDir(m_home->path()).mkpath(QString::fromLatin1(folder)));
-        QVERIFY(QDir(m_home->path()).mkdir(u"runtime"_s));
-        QVERIFY(QFile::setPermissions(
-            m_home->filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        m_home = std::make_unique<ProgramHome>();
+        QVERIFY(m_home->make({ u"data/Kolvexa"_s }));
         writeFile(m_home->filePath(u"data/applications/"_s + blockedId + u".desktop"_s),
             "[Desktop Entry]\nType=Application\nName=Blocked\nStartupWMClass=" + blockedClass.toUtf8() + "\n");
         m_output.clear();
