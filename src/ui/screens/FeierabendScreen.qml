@@ -109,10 +109,13 @@ DesignCanvas {
         textFormat: Text.PlainText
     }
 
-    // The glows breathe over nine seconds on the shared slow clock, and stand still under reduce motion.
+    // The screen may stand all evening after the user has left: the glows breathe over nine
+    // seconds on the shared slow clock only while someone is at the desk to see them, and stand
+    // still under reduce motion.
+    readonly property bool watched: Window.window !== null && AmbientPolicy.watch(Window.window).live
     Oscillator {
         id: breath
-        running: !Motion.reduceMotion && screen.visible
+        running: !Motion.reduceMotion && screen.visible && screen.watched
         period: 9000
     }
     // A glow covers most of the screen, so each change of its size redraws nearly all of it. In
