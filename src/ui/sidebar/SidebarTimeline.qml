@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Kolvexa.Kit
-import Kolvexa.Day
 import Kolvexa.Sidebar
 
 // The wide sidebar's timeline card: up to six hours of the day with an hour scale, the work-end
@@ -98,7 +97,6 @@ InnerCard {
                 anchors.fill: parent
                 anchors.topMargin: 6
                 anchors.bottomMargin: 6
-                clip: true
 
                 // The hour scale.
                 Repeater {

@@ -313,7 +313,7 @@ Item {
                 objectName: "listLoader"
                 active: wide.listShown && chipsBox.visible
                 width: chipsBox.width
-                height: item ? item.implicitHeight : 0
+                height: item ? (item as OverdueList).implicitHeight : 0
                 // Aligned to the chips' bottom and moved 44 points up: 8 points above them.
                 y: chipsBox.height - height - 44
                 sourceComponent: OverdueList {
