@@ -18,12 +18,24 @@ InnerCard {
     // The bell in the header asks for a new reminder.
     signal newReminder()
 
+    // The detail card is placed by its item's rectangle on the screen.
+    function reportAnchor() {
+        const r = timelineModel.focusedRect
+        if (r.width <= 0 || r.height <= 0) {
+            SidebarState.detail.anchor = Qt.rect(0, 0, 0, 0)
+            return
+        }
+        const corner = area.mapToGlobal(r.x, r.y)
+        SidebarState.detail.anchor = Qt.rect(corner.x, corner.y, r.width, r.height)
+    }
+
     objectName: "sidebarTimeline"
     radius: 22
     fill: Theme.white(0.045)
 
     SidebarTimelineModel {
         id: timelineModel
+        onFocusedRectChanged: card.reportAnchor()
         objectName: "sidebarTimelineModel"
         state: AppState
         texts: Texts.source

@@ -155,6 +155,7 @@ void SidebarTimelineModel::recompute()
         next.nowY = scale.y(now());
 
     const QString focused = detail() ? detail()->shownID() : QString();
+    next.focusedRect = focused.isEmpty() ? QRectF() : m_rects.value(focused);
     int blockIndex = 0;
     for (const PlanItem &item : std::as_const(m_visible)) {
         const bool reminder = Geometry::isReminder(item);

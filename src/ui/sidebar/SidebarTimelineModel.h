@@ -35,6 +35,8 @@ class SidebarTimelineModel : public DaySurfaceModel
     // Negative when the line is not drawn.
     Q_PROPERTY(double workEndY READ workEndY NOTIFY viewChanged)
     Q_PROPERTY(double nowY READ nowY NOTIFY viewChanged)
+    // The rectangle of the item that holds the detail card, in the area; null when none shows.
+    Q_PROPERTY(QRectF focusedRect READ focusedRect NOTIFY viewChanged)
 
 public:
     static constexpr int returnAfterMs = 30000;
@@ -58,6 +60,7 @@ public:
     QVariantList items() const { return m_view.items; }
     double workEndY() const { return m_view.workEndY; }
     double nowY() const { return m_view.nowY; }
+    QRectF focusedRect() const { return m_view.focusedRect; }
 
     // A wheel turn over the area: whole hours of `angleDelta` (120 units an hour; a positive
     // turn shows earlier hours). Precise pixel distances are not used: on X11 they come beside
@@ -87,6 +90,7 @@ private:
         QVariantList hours, items;
         double workEndY = -1;
         double nowY = -1;
+        QRectF focusedRect;
         friend bool operator==(const View &, const View &) = default;
     };
 

@@ -445,6 +445,8 @@ private Q_SLOTS:
         m_timers.advance(300);
         model.refresh();
         QCOMPARE(ui.detail()->shownID(), first.value(u"id"_s).toString());
+        QCOMPARE(model.focusedRect(),
+            QRectF(x - 5, y - 5, first.value(u"width"_s).toDouble(), first.value(u"height"_s).toDouble()));
         if (items.size() > 1)
             QVERIFY(model.items().at(1).toMap().value(u"dimmed"_s).toBool());
         // With the overdue list open, the pointer shows no card.
