@@ -22,11 +22,11 @@ InnerCard {
     function reportAnchor() {
         const r = timelineModel.focusedRect
         if (r.width <= 0 || r.height <= 0) {
-            SidebarState.detail.anchor = Qt.rect(0, 0, 0, 0)
+            timelineModel.reportAnchor(Qt.rect(0, 0, 0, 0))
             return
         }
         const corner = area.mapToGlobal(r.x, r.y)
-        SidebarState.detail.anchor = Qt.rect(corner.x, corner.y, r.width, r.height)
+        timelineModel.reportAnchor(Qt.rect(corner.x, corner.y, r.width, r.height))
     }
 
     objectName: "sidebarTimeline"
@@ -190,24 +190,18 @@ InnerCard {
                     }
                 }
 
-                // Hover, clicks on items and the wheel; clicks on the check buttons go to them.
-                MouseArea {
+                // Hover and the wheel, watched without taking a click from the items.
+                MouseTracker {
                     objectName: "timelineTracker"
                     anchors.fill: parent
-                    z: 3
-                    hoverEnabled: true
-                    acceptedButtons: Qt.NoButton
-                    onPositionChanged: mouse => timelineModel.track(mouse.x, mouse.y, true)
+                    onMoved: point => timelineModel.track(point.x, point.y, true)
                     onExited: timelineModel.track(0, 0, false)
-                    onWheel: wheel => {
-                        timelineModel.wheel(wheel.angleDelta.y)
-                        wheel.accepted = true
-                    }
+                    onScrolled: angleDelta => timelineModel.wheel(angleDelta.y)
                 }
 
                 ColumnLayout {
                     objectName: "emptyTimeline"
-                    visible: timelineModel.items.length === 0
+                    visible: timelineModel.items.count === 0
                     x: card.labelWidth + (area.width - card.labelWidth - width) / 2
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6

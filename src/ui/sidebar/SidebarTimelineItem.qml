@@ -9,31 +9,43 @@ import Kolvexa.Day
 Item {
     id: entry
 
-    // A map of SidebarTimelineModel's items.
-    required property var modelData
+    // A row of SidebarTimelineModel's items.
+    required property string key
+    required property string title
+    required property string category
+    required property bool reminder
+    required property real boxX
+    required property real boxY
+    required property real boxWidth
+    required property real boxHeight
+    required property string timeState
+    required property bool mustDo
+    required property bool hasAction
+    required property string linkedInPath
+    required property string timeRange
+    required property string startText
+    required property bool dimmed
 
-    readonly property string key: modelData.id
-    readonly property string timeState: modelData.state
     readonly property bool overdue: timeState === "overdue"
     readonly property bool done: timeState === "done"
-    readonly property color tint: Theme.categoryColor(modelData.category)
+    readonly property color tint: Theme.categoryColor(category)
     readonly property bool tall: height >= 40
 
     signal pinned(string id)
     signal toggled(string id)
 
     objectName: "timelineItem-" + key
-    x: modelData.x
-    y: modelData.y
-    z: modelData.reminder ? 1 : 0
-    width: modelData.width
-    height: modelData.height
-    opacity: (done ? 0.5 : 1) * (modelData.dimmed ? 0.4 : 1)
+    x: boxX
+    y: boxY
+    z: reminder ? 1 : 0
+    width: boxWidth
+    height: boxHeight
+    opacity: (done ? 0.5 : 1) * (dimmed ? 0.4 : 1)
 
     // The block of a plan item.
     RoundedSurface {
         objectName: "block"
-        visible: !entry.modelData.reminder
+        visible: !entry.reminder
         width: entry.width - 4
         height: entry.height
         radius: 12
@@ -41,7 +53,7 @@ Item {
         borderWidth: 1
         borderColor: entry.overdue ? Qt.alpha(Theme.overdue, 0.45)
                    : entry.timeState === "now" ? Qt.alpha(entry.tint, 0.6)
-                   : Qt.alpha(entry.tint, entry.modelData.mustDo ? 0.67 : 0.19)
+                   : Qt.alpha(entry.tint, entry.mustDo ? 0.67 : 0.19)
         clip: true
 
         MouseArea {
@@ -80,7 +92,7 @@ Item {
                     Text {
                         objectName: "title"
                         Layout.fillWidth: true
-                        text: entry.modelData.title
+                        text: entry.title
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
                         font.strikeout: entry.done
@@ -91,7 +103,7 @@ Item {
                         textFormat: Text.PlainText
                     }
                     SymbolIcon {
-                        visible: entry.modelData.mustDo
+                        visible: entry.mustDo
                         Layout.preferredWidth: 9
                         Layout.preferredHeight: 9
                         name: "lock.fill"
@@ -102,9 +114,9 @@ Item {
                 Text {
                     objectName: "secondLine"
                     readonly property bool hint: entry.overdue && entry.tall
-                    visible: hint || (entry.tall && !entry.modelData.hasAction)
+                    visible: hint || (entry.tall && !entry.hasAction)
                     Layout.fillWidth: true
-                    text: hint ? Texts.L("sidebar.overdue.hint") : entry.modelData.timeRange
+                    text: hint ? Texts.L("sidebar.overdue.hint") : entry.timeRange
                     font.pixelSize: 11
                     font.weight: hint ? Font.Medium : Font.Normal
                     color: hint ? Theme.alertText : Qt.rgba(180 / 255, 185 / 255, 198 / 255, 1)
@@ -114,7 +126,7 @@ Item {
                 }
             }
             LinkedInPillPlaceholder {
-                visible: entry.modelData.linkedInPath !== "" && entry.width > 200
+                visible: entry.linkedInPath !== "" && entry.width > 200
                 large: false
             }
             BlockCheckButton {
@@ -124,7 +136,7 @@ Item {
                 color: entry.tint
                 size: 18
                 border: entry.overdue ? Theme.overdue : undefined
-                label: Texts.L(entry.done ? "action.reopen" : "action.doneLabel", [entry.modelData.title])
+                label: Texts.L(entry.done ? "action.reopen" : "action.doneLabel", [entry.title])
                 onClicked: entry.toggled(entry.key)
                 OverduePulse {
                     active: entry.overdue
@@ -136,13 +148,13 @@ Item {
     // The row of a due reminder; its opaque fill hides any block below.
     Rectangle {
         objectName: "reminderRow"
-        visible: entry.modelData.reminder
+        visible: entry.reminder
         width: entry.width - 4
         height: entry.height
         radius: 10
         color: Theme.panel
         Accessible.role: Accessible.Button
-        Accessible.name: entry.modelData.title
+        Accessible.name: entry.title
 
         RoundedSurface {
             anchors.fill: parent
@@ -171,7 +183,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: entry.modelData.title
+                text: entry.title
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 font.strikeout: entry.done
@@ -181,7 +193,7 @@ Item {
                 textFormat: Text.PlainText
             }
             Text {
-                text: entry.modelData.startText
+                text: entry.startText
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
                 color: entry.overdue ? Theme.alertText : Theme.inkDim

@@ -12,6 +12,9 @@ namespace Geometry = SidebarTimelineGeometry;
 
 SidebarTimelineModel::SidebarTimelineModel(QObject *parent)
     : DaySurfaceModel(parent)
+    , m_items(new RowModel({ "title", "category", "reminder", "boxX", "boxY", "boxWidth", "boxHeight", "timeState",
+                               "mustDo", "hasAction", "linkedInPath", "timeRange", "startText", "dimmed", "index" },
+          this))
 {
     m_return.setSingleShot(true);
     m_return.setInterval(returnAfterMs);
@@ -115,6 +118,12 @@ void SidebarTimelineModel::toggleDone(const QString &id)
         state()->toggleDone(id);
 }
 
+void SidebarTimelineModel::reportAnchor(const QRectF &onScreen)
+{
+    if (DetailCardModel *card = detail())
+        card->setAnchorRect(onScreen);
+}
+
 void SidebarTimelineModel::closeLostFocus()
 {
     DetailCardModel *card = detail();
@@ -157,23 +166,24 @@ void SidebarTimelineModel::recompute()
     const QString focused = detail() ? detail()->shownID() : QString();
     next.focusedRect = focused.isEmpty() ? QRectF() : m_rects.value(focused);
     int blockIndex = 0;
+    QList<QVariantHash> rows;
     for (const PlanItem &item : std::as_const(m_visible)) {
         const bool reminder = Geometry::isReminder(item);
         const QRectF rect = m_rects.value(item.id);
-        QVariantMap map { { u"id"_s, item.id }, { u"title"_s, item.title },
-            { u"category"_s, Json::rawValue(item.category) }, { u"reminder"_s, reminder }, { u"x"_s, rect.x() },
-            { u"y"_s, rect.y() }, { u"width"_s, rect.width() }, { u"height"_s, rect.height() },
-            { u"state"_s, SegmentBarModel::stateName(timeState(item, now())) }, { u"mustDo"_s, item.isMustDo },
+        rows.append({ { u"key"_s, item.id }, { u"title"_s, item.title },
+            { u"category"_s, Json::rawValue(item.category) }, { u"reminder"_s, reminder }, { u"boxX"_s, rect.x() },
+            { u"boxY"_s, rect.y() }, { u"boxWidth"_s, rect.width() }, { u"boxHeight"_s, rect.height() },
+            { u"timeState"_s, SegmentBarModel::stateName(timeState(item, now())) }, { u"mustDo"_s, item.isMustDo },
             { u"hasAction"_s, item.action.has_value() },
             { u"linkedInPath"_s,
                 item.action && item.action->kind == ItemAction::Kind::LinkedInList ? item.action->value : QString() },
             { u"timeRange"_s, hhmm(item.start) + QChar(0x2013) + hhmm(item.start.addSecs(qint64(item.duration))) },
             { u"startText"_s, hhmm(item.start) }, { u"dimmed"_s, !focused.isEmpty() && focused != item.id },
-            { u"index"_s, reminder ? -1 : blockIndex } };
+            { u"index"_s, reminder ? -1 : blockIndex } });
         if (!reminder)
             ++blockIndex;
-        next.items.append(map);
     }
+    m_items->setRows(rows);
     if (next != m_view) {
         m_view = next;
         Q_EMIT viewChanged();

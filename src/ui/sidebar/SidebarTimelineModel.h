@@ -5,11 +5,13 @@
 // feeds the detail card, and the wheel that moves the window by whole hours (back to its default
 // place 30 seconds after the last turn).
 //
-// `items`: maps with id, title, category, reminder, x, y, width, height, state ("done", "now",
-// "upcoming", "overdue", "past"), mustDo, hasAction, linkedInPath, timeRange, index (among the
-// blocks). `hours`: maps with y and label.
+// `items` (rows kept in place, so the views stay while the focus or the time changes): key (the
+// item's id), title, category, reminder, boxX, boxY, boxWidth, boxHeight, timeState ("done",
+// "now", "upcoming", "overdue", "past"), mustDo, hasAction, linkedInPath, timeRange, startText,
+// dimmed, index (among the blocks). `hours`: maps with y and label.
 
 #include "kit/DaySurfaceModel.h"
+#include "kit/RowModel.h"
 #include "pill/DetailCardModel.h"
 #include "sidebar/SidebarUIState.h"
 
@@ -31,7 +33,7 @@ class SidebarTimelineModel : public DaySurfaceModel
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY viewChanged)
     Q_PROPERTY(QString mascotPose READ mascotPose NOTIFY viewChanged)
     Q_PROPERTY(QVariantList hours READ hours NOTIFY viewChanged)
-    Q_PROPERTY(QVariantList items READ items NOTIFY viewChanged)
+    Q_PROPERTY(RowModel *items READ items CONSTANT)
     // Negative when the line is not drawn.
     Q_PROPERTY(double workEndY READ workEndY NOTIFY viewChanged)
     Q_PROPERTY(double nowY READ nowY NOTIFY viewChanged)
@@ -57,7 +59,7 @@ public:
     QString emptyText() const { return m_view.empty; }
     QString mascotPose() const { return m_view.pose; }
     QVariantList hours() const { return m_view.hours; }
-    QVariantList items() const { return m_view.items; }
+    RowModel *items() const { return m_items; }
     double workEndY() const { return m_view.workEndY; }
     double nowY() const { return m_view.nowY; }
     QRectF focusedRect() const { return m_view.focusedRect; }
@@ -73,6 +75,9 @@ public:
     Q_INVOKABLE void pin(const QString &id);
     // The check button of a block: done, or open again.
     Q_INVOKABLE void toggleDone(const QString &id);
+    // Where the focused item sits on the screen (global coordinates; null: nowhere), for the
+    // detail card's place and arrow.
+    Q_INVOKABLE void reportAnchor(const QRectF &onScreen);
     // Back to the default window, as the pending return does.
     Q_INVOKABLE void returnToDefault();
 
@@ -87,7 +92,7 @@ private:
     struct View
     {
         QString range, empty, pose;
-        QVariantList hours, items;
+        QVariantList hours;
         double workEndY = -1;
         double nowY = -1;
         QRectF focusedRect;
@@ -105,6 +110,7 @@ private:
     int m_offsetHours = 0;
     double m_wheelRest = 0;
     QTimer m_return;
+    RowModel *m_items;
     QList<PlanItem> m_visible;
     QHash<QString, QRectF> m_rects;
     View m_view;

@@ -346,6 +346,22 @@ private Q_SLOTS:
             scene.settle();
         }
         scene.grab(picture);
+
+        // The pointer resting on a timeline item opens its detail card, placed by the item.
+        auto *timeline = scene.find<SidebarTimelineModel>(u"sidebarTimelineModel"_s);
+        QVERIFY(timeline);
+        if (timeline->items()->count() > 0) {
+            const QString id = timeline->items()->keys().constLast();
+            auto *item = scene.find<QQuickItem>(u"timelineItem-"_s + id);
+            QVERIFY(item);
+            const QSizeF size(item->width(), item->height());
+            QTest::mouseMove(scene.window(), DayWindowFixture::DayWindowScene::centreOf(item));
+            m_timers.advance(300);
+            scene.settle();
+            QCOMPARE(ui.detail()->shownID(), id);
+            QVERIFY(ui.detail()->anchor().has_value());
+            QCOMPARE(ui.detail()->anchorRect().size(), size);
+        }
     }
 
     void wideQuickAddTakesTrimmedText_data()
@@ -428,27 +444,27 @@ private Q_SLOTS:
         QVERIFY(!model.hours().isEmpty());
         QCOMPARE(model.hours().first().toMap().value(u"y"_s).toDouble(), 0.0);
         QVERIFY(model.nowY() >= 0);
-        const QVariantList items = model.items();
+        const QList<QVariantHash> items = model.items()->rows();
         QVERIFY(!items.isEmpty());
-        for (const QVariant &entry : items) {
-            const QVariantMap item = entry.toMap();
-            QVERIFY(item.value(u"x"_s).toDouble() >= 46 + 4);
-            QVERIFY(item.value(u"height"_s).toDouble() >= 22);
+        for (const QVariantHash &item : items) {
+            QVERIFY(item.value(u"boxX"_s).toDouble() >= 46 + 4);
+            QVERIFY(item.value(u"boxHeight"_s).toDouble() >= 22);
             QVERIFY(!item.value(u"dimmed"_s).toBool());
         }
 
         // The pointer over an item hands it to the detail card, which then dims the others.
-        const QVariantMap first = items.first().toMap();
-        const double x = first.value(u"x"_s).toDouble() + 5;
-        const double y = first.value(u"y"_s).toDouble() + 5;
+        const QVariantHash first = items.first();
+        const QString firstId = first.value(u"key"_s).toString();
+        const double x = first.value(u"boxX"_s).toDouble() + 5;
+        const double y = first.value(u"boxY"_s).toDouble() + 5;
         model.track(x, y, true);
         m_timers.advance(300);
         model.refresh();
-        QCOMPARE(ui.detail()->shownID(), first.value(u"id"_s).toString());
+        QCOMPARE(ui.detail()->shownID(), firstId);
         QCOMPARE(model.focusedRect(),
-            QRectF(x - 5, y - 5, first.value(u"width"_s).toDouble(), first.value(u"height"_s).toDouble()));
+            QRectF(x - 5, y - 5, first.value(u"boxWidth"_s).toDouble(), first.value(u"boxHeight"_s).toDouble()));
         if (items.size() > 1)
-            QVERIFY(model.items().at(1).toMap().value(u"dimmed"_s).toBool());
+            QVERIFY(model.items()->rows().at(1).value(u"dimmed"_s).toBool());
         // With the overdue list open, the pointer shows no card.
         ui.setOverdueListOpen(true);
         model.track(x, y, true);
@@ -474,13 +490,12 @@ private Q_SLOTS:
         model.returnToDefault();
         QCOMPARE(model.offsetHours(), 0);
         QCOMPARE(model.rangeText(), range);
-        model.pin(first.value(u"id"_s).toString());
-        QCOMPARE(ui.detail()->pinnedIDText(), first.value(u"id"_s).toString());
+        model.pin(firstId);
+        QCOMPARE(ui.detail()->pinnedIDText(), firstId);
         for (int i = 0; i < 30; ++i)
             model.wheel(-120);
         model.refresh();
-        const bool stillVisible = std::any_of(model.items().cbegin(), model.items().cend(),
-            [&](const QVariant &item) { return item.toMap().value(u"id"_s) == first.value(u"id"_s); });
+        const bool stillVisible = model.items()->keys().contains(firstId);
         QCOMPARE(ui.detail()->pinnedID().has_value(), stillVisible);
     }
 
