@@ -13,8 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 noteShownMs = 6000;
-
 QString weekdayDayMonth(const QDate &day, const QLocale &locale)
 {
     const QString pattern = locale.language() == QLocale::German ? u"dddd, d. MMMM"_s : u"dddd, MMMM d"_s;
@@ -28,8 +26,7 @@ DayViewModel::DayViewModel(QObject *parent)
     , m_sources(new RowModel({ "label", "off" }, this))
     , m_categories(new RowModel({ "text" }, this))
 {
-    m_noteTimer.setSingleShot(true);
-    connect(&m_noteTimer, &QTimer::timeout, this, &DayViewModel::hideNote);
+    connect(&m_note, &ReplanNoteWatch::changed, this, &DayViewModel::noteChanged);
 }
 
 void DayViewModel::setPane(const QString &pane)
@@ -131,31 +128,7 @@ void DayViewModel::recompute()
 void DayViewModel::updateNote()
 {
     const AppState::OptionalNote note = state() ? state()->replanNote() : AppState::OptionalNote {};
-    const QString text = note ? ReplanText::text(note->report, uiTexts()) : QString();
-    const QDateTime at = note ? note->at : QDateTime();
-    // Shown until six seconds after the replan; a note seen later is hidden at once.
-    const qint64 left = at.isValid() ? noteShownMs - at.msecsTo(wallNow()) : 0;
-    if (at != m_noteAt) {
-        m_noteAt = at;
-        if (at.isValid() && left > 0)
-            m_noteTimer.start(int(std::min(left, noteShownMs)));
-    }
-    if (at.isValid() && left <= 0) {
-        m_noteTimer.stop();
-        m_hiddenAt = at;
-    }
-    const bool shown = at.isValid() && at != m_hiddenAt;
-    if (shown != m_noteShown || text != m_noteText) {
-        m_noteShown = shown;
-        m_noteText = text;
-        Q_EMIT noteChanged();
-    }
-}
-
-void DayViewModel::hideNote()
-{
-    m_hiddenAt = m_noteAt;
-    updateNote();
+    m_note.update(note, note ? ReplanText::text(note->report, uiTexts()) : QString(), wallNow());
 }
 
 bool DayViewModel::submitQuickAdd(const QString &text)

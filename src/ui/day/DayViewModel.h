@@ -10,9 +10,8 @@
 // - `categories`: key (the category's raw value), text (its label and planned hours).
 
 #include "kit/DaySurfaceModel.h"
+#include "kit/ReplanNoteWatch.h"
 #include "kit/RowModel.h"
-
-#include <QTimer>
 
 class DayViewModel : public DaySurfaceModel
 {
@@ -68,8 +67,8 @@ public:
     QString conflictText() const { return m_hero.conflictText; }
     RowModel *categories() const { return m_categories; }
     QString keptFileText() const { return m_hero.keptFile; }
-    QString noteText() const { return m_noteText; }
-    bool noteShown() const { return m_noteShown; }
+    QString noteText() const { return m_note.text(); }
+    bool noteShown() const { return m_note.shown(); }
 
     // Turns the text into a task at once; true when the state took it, so the field clears.
     Q_INVOKABLE bool submitQuickAdd(const QString &text);
@@ -106,7 +105,6 @@ private:
     };
 
     void updateNote();
-    void hideNote();
 
     QString m_pane = QStringLiteral("today");
     QString m_settingsSection = QStringLiteral("general");
@@ -115,9 +113,5 @@ private:
     Hero m_hero;
     RowModel *m_sources;
     RowModel *m_categories;
-    QString m_noteText;
-    bool m_noteShown = false;
-    QDateTime m_noteAt;
-    QDateTime m_hiddenAt;
-    QTimer m_noteTimer;
+    ReplanNoteWatch m_note;
 };

@@ -10,6 +10,8 @@ Item {
     property bool noteShown: false
     property string noteText
     property string fallbackText
+    property real fontSize: 14
+    property color fallbackColor: Theme.inkMuted
 
     implicitWidth: noteShown ? noteRow.implicitWidth : fallback.implicitWidth
     implicitHeight: noteShown ? noteRow.implicitHeight : fallback.implicitHeight
@@ -21,8 +23,8 @@ Item {
         opacity: line.noteShown ? 0 : 1
         visible: opacity > 0
         text: line.fallbackText
-        font.pixelSize: 14
-        color: Theme.inkMuted
+        font.pixelSize: line.fontSize
+        color: line.fallbackColor
         elide: Text.ElideRight
         maximumLineCount: 1
         textFormat: Text.PlainText
@@ -38,8 +40,8 @@ Item {
 
         SymbolIcon {
             y: 2
-            width: 14
-            height: 14
+            width: line.fontSize
+            height: line.fontSize
             name: "checkmark.circle.fill"
             color: Theme.okText
         }
@@ -47,7 +49,7 @@ Item {
             objectName: "noteText"
             width: Math.min(implicitWidth, line.width - 20)
             text: line.noteText
-            font.pixelSize: 14
+            font.pixelSize: line.fontSize
             font.weight: Font.DemiBold
             color: Theme.okText
             wrapMode: Text.Wrap

@@ -1,5 +1,7 @@
 #include "kit/SegmentBarModel.h"
 
+#include "support/Json.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -161,4 +163,32 @@ QHash<int, QByteArray> SegmentBarModel::roleNames() const
 {
     return { { ItemIdRole, "itemId" }, { ItemRole, "item" }, { OffsetRole, "offset" }, { LengthRole, "length" },
         { StateRole, "timeState" } };
+}
+
+QString SegmentBarModel::stateName(ItemTimeState state)
+{
+    switch (state) {
+    case ItemTimeState::Done:
+        return u"done"_s;
+    case ItemTimeState::Now:
+        return u"now"_s;
+    case ItemTimeState::Upcoming:
+        return u"upcoming"_s;
+    case ItemTimeState::Overdue:
+        return u"overdue"_s;
+    case ItemTimeState::Past:
+        break;
+    }
+    return u"past"_s;
+}
+
+QVariantList SegmentBarModel::itemsOf(const QList<PlanItem> &items, const QDateTime &now)
+{
+    QVariantList maps;
+    maps.reserve(items.size());
+    for (const PlanItem &item : items)
+        maps.append(QVariantMap { { u"id"_s, item.id }, { u"title"_s, item.title },
+            { u"category"_s, Json::rawValue(item.category) }, { u"start"_s, item.start },
+            { u"duration"_s, item.duration }, { u"state"_s, stateName(timeState(item, now)) } });
+    return maps;
 }

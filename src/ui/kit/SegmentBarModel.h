@@ -10,6 +10,8 @@
 // Roles: itemId (text), item (map), offset and length (points along the bar), timeState (text).
 
 #include "layout/SegmentLayout.h"
+#include "model/PlanItem.h"
+#include "planner/ItemTimeState.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
@@ -38,6 +40,11 @@ public:
     enum Role { ItemIdRole = Qt::UserRole + 1, ItemRole, OffsetRole, LengthRole, StateRole };
 
     explicit SegmentBarModel(QObject *parent = nullptr);
+
+    // The bar's maps of a day's items, each with its time state at `now`.
+    static QVariantList itemsOf(const QList<PlanItem> &items, const QDateTime &now);
+    // "done", "now", "upcoming", "overdue" or "past", as the views name the states.
+    static QString stateName(ItemTimeState state);
 
     QVariantList items() const { return m_items; }
     void setItems(const QVariantList &items);

@@ -20,6 +20,8 @@ const QHash<QString, QString> &table()
         { u"externaldrive"_s, u"externaldrive"_s },
         { u"sparkles"_s, u"sparkles"_s },
         { u"bell.badge"_s, u"bell-badge"_s },
+        { u"bell.fill"_s, u"bell-fill"_s },
+        { u"trash"_s, u"trash"_s },
         { u"lock.app.dashed"_s, u"lock-app-dashed"_s },
         { u"clock"_s, u"clock"_s },
         { u"accessibility"_s, u"accessibility"_s },

@@ -1,5 +1,6 @@
 #include "SidebarNarrowModel.h"
 
+#include "kit/SegmentBarModel.h"
 #include "sidebar/NarrowCard.h"
 #include "support/Json.h"
 
@@ -16,6 +17,18 @@ void SidebarNarrowModel::setLockActive(bool active)
     m_lockActive = active;
     Q_EMIT inputChanged();
     scheduleRefresh();
+}
+
+void SidebarNarrowModel::checkInNow()
+{
+    if (state())
+        state()->checkInNow();
+}
+
+void SidebarNarrowModel::toggleDone(const QString &id)
+{
+    if (state())
+        state()->toggleDone(id);
 }
 
 void SidebarNarrowModel::recompute()
@@ -47,6 +60,11 @@ void SidebarNarrowModel::recompute()
         next.nextStart = hhmm(coming->start);
         next.nextCategory = Json::rawValue(coming->category);
     }
+    next.segments = SegmentBarModel::itemsOf(day.timelineItems(), now());
+    // A sick day ends work earlier: the marker follows the settings in force today.
+    if (day.isWorkday())
+        next.endMarker = day.dateAtMinute(document().health.effective(document().settings).workEnd);
+    next.now = now();
     if (next == m_view)
         return;
     m_view = next;

@@ -25,6 +25,11 @@ class SidebarNarrowModel : public DaySurfaceModel
     Q_PROPERTY(int overdue READ overdue NOTIFY viewChanged)
     Q_PROPERTY(QString nextStart READ nextStart NOTIFY viewChanged)
     Q_PROPERTY(QString nextCategory READ nextCategory NOTIFY viewChanged)
+    // The day bar's items (see SegmentBar) and its end-of-work marker: a date on a workday,
+    // else undefined.
+    Q_PROPERTY(QVariantList segments READ segments NOTIFY viewChanged)
+    Q_PROPERTY(QVariant endMarker READ endMarker NOTIFY viewChanged)
+    Q_PROPERTY(QDateTime now READ nowTime NOTIFY viewChanged)
 
 public:
     explicit SidebarNarrowModel(QObject *parent = nullptr);
@@ -44,6 +49,14 @@ public:
     int overdue() const { return m_view.overdue; }
     QString nextStart() const { return m_view.nextStart; }
     QString nextCategory() const { return m_view.nextCategory; }
+    QVariantList segments() const { return m_view.segments; }
+    QVariant endMarker() const { return m_view.endMarker; }
+    QDateTime nowTime() const { return m_view.now; }
+
+    // The check-in card: records today's check-in without the form.
+    Q_INVOKABLE void checkInNow();
+    // The done button of the running card.
+    Q_INVOKABLE void toggleDone(const QString &id);
 
 Q_SIGNALS:
     void inputChanged();
@@ -62,6 +75,9 @@ private:
         bool jokers = false;
         int overdue = 0;
         QString nextStart, nextCategory;
+        QVariantList segments;
+        QVariant endMarker;
+        QDateTime now;
         friend bool operator==(const View &, const View &) = default;
     };
 

@@ -1,14 +1,20 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.CheckIn
+import Kolvexa.Day
+import Kolvexa.Transitions
 import Kolvexa.Sidebar
 
 // The slim strip at rest: the time and date, the card of the moment with its ring, the overdue
-// badge, the next block and the add button, with the grip mark on the inner edge.
+// badge, the day as a bar, the next block and the add button, with the grip mark on the inner
+// edge.
 Item {
     id: narrow
 
-    property bool lockActive: false
+    property bool lockActive: FeierabendStatus.locked
 
     objectName: "sidebarNarrowView"
 
@@ -41,8 +47,12 @@ Item {
         spacing: 12
 
         ColumnLayout {
+            objectName: "narrowHeader"
             Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 4
             spacing: 2
+            Accessible.role: Accessible.Button
+            Accessible.name: Texts.L("sidebar.openDay")
 
             Text {
                 Layout.alignment: Qt.AlignHCenter
@@ -55,13 +65,23 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 text: narrowModel.date
                 color: Theme.inkMuted
+                horizontalAlignment: Text.AlignHCenter
+                Layout.maximumWidth: narrow.width - 14
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 9
+            }
+
+            TapHandler {
+                onTapped: Navigation.open("today")
             }
         }
 
         Rectangle {
             objectName: "narrowCard"
+            Accessible.role: narrowModel.card === "checkIn" ? Accessible.Button : Accessible.Grouping
+            Accessible.name: narrowModel.card === "checkIn" ? Texts.L("checkin.hint.start") : ""
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 66
             Layout.preferredHeight: cardColumn.implicitHeight + 18
@@ -74,7 +94,29 @@ Item {
                 width: 58
                 spacing: 8
 
+                CheckInBadge {
+                    visible: narrowModel.card === "checkIn"
+                    Layout.alignment: Qt.AlignHCenter
+                    size: 48
+                }
+                Rectangle {
+                    objectName: "symbolTop"
+                    visible: narrowModel.card === "evening" || narrowModel.card === "dayDone"
+                    Layout.alignment: Qt.AlignHCenter
+                    width: 48
+                    height: 48
+                    radius: 24
+                    color: Qt.alpha(narrow.tone, 0.16)
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        width: 20
+                        height: 20
+                        name: narrowModel.card === "evening" ? "moon.stars.fill" : "checkmark"
+                        color: Theme.lighter(narrow.tone, 0.3)
+                    }
+                }
                 ProgressRing {
+                    visible: narrowModel.card === "running" || narrowModel.card === "upcoming"
                     Layout.alignment: Qt.AlignHCenter
                     size: 48
                     lineWidth: 5
@@ -110,6 +152,55 @@ Item {
                     wrapMode: Text.Wrap
                     maximumLineCount: 3
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                }
+                // The running block's done button.
+                Rectangle {
+                    objectName: "narrowDone"
+                    visible: narrowModel.card === "running"
+                    Layout.alignment: Qt.AlignHCenter
+                    width: 40
+                    height: 30
+                    radius: 10
+                    color: Theme.ink
+                    Accessible.role: Accessible.Button
+                    Accessible.name: Texts.L("action.doneLabel", [narrowModel.title])
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        width: 12
+                        height: 12
+                        name: "checkmark"
+                        color: Theme.onLight
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: narrowModel.toggleDone(narrowModel.itemId)
+                    }
+                }
+                JokerTokens {
+                    visible: narrowModel.card === "evening" && narrowModel.jokers
+                    Layout.alignment: Qt.AlignHCenter
+                    remaining: FeierabendStatus.jokersRemaining
+                    total: FeierabendStatus.jokersTotal
+                    size: 7
+                }
+            }
+
+            // The check-in card records the check-in at once; its menu leads to the form.
+            TapHandler {
+                enabled: narrowModel.card === "checkIn"
+                onTapped: narrowModel.checkInNow()
+            }
+            TapHandler {
+                enabled: narrowModel.card === "checkIn"
+                acceptedButtons: Qt.RightButton
+                onTapped: adjustMenu.popup()
+            }
+            Menu {
+                id: adjustMenu
+                MenuItem {
+                    text: Texts.L("checkin.adjust")
+                    onTriggered: Navigation.open("checkIn")
                 }
             }
         }
@@ -135,8 +226,19 @@ Item {
             }
         }
 
-        Item {
+        // The whole day as a column of segments, with the end of work marked.
+        SegmentBar {
+            objectName: "narrowDayBar"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 14
             Layout.fillHeight: true
+            Layout.topMargin: 4
+            Layout.bottomMargin: 4
+            orientation: SegmentBar.Vertical
+            thickness: 14
+            items: narrowModel.segments
+            now: narrowModel.now
+            endMarker: narrowModel.endMarker
         }
 
         ColumnLayout {

@@ -3,11 +3,15 @@
 #include "OverdueListModel.h"
 #include "SidebarController.h"
 #include "SidebarNarrowModel.h"
+#include "SidebarTimelineModel.h"
+#include "SidebarWideModel.h"
 #include "SimulatedClock.h"
 #include "SimulatedTimers.h"
+#include "kit/ReplanNoteWatch.h"
 #include "sidebar/SidebarUIState.h"
 
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -239,6 +243,262 @@ private Q_SLOTS:
         QVERIFY(!ui->overdueListOpen());
     }
 
+    void replanNoteShowsSixSecondsAtMost_data()
+    {
+        QTest::addColumn<int>("ageMs");
+        QTest::addColumn<qint64>("left");
+        QTest::newRow("just made") << 0 << qint64(6000);
+        QTest::newRow("two seconds old") << 2000 << qint64(4000);
+        QTest::newRow("exactly six") << 6000 << qint64(0);
+        QTest::newRow("ten seconds old") << 10000 << qint64(0);
+        // The wall clock went back an hour after the replan: still six seconds, not an hour more.
+        QTest::newRow("clock set back") << -3600 * 1000 << qint64(6000);
+    }
+
+    void replanNoteShowsSixSecondsAtMost()
+    {
+        QFETCH(int, ageMs);
+        QFETCH(qint64, left);
+        const QDateTime at(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
+        const QDateTime now = at.addMSecs(ageMs);
+        QCOMPARE(ReplanNoteWatch::msLeft(at, now), left);
+
+        ReplanNoteWatch watch;
+        ReplanNote note;
+        note.at = at;
+        watch.update(note, u"placed"_s, now);
+        QCOMPARE(watch.shown(), left > 0);
+        // The same note seen again later changes nothing; a newer one shows again.
+        watch.update(note, u"placed"_s, now.addSecs(1));
+        QCOMPARE(watch.shown(), left > 0);
+        note.at = now;
+        watch.update(note, u"again"_s, now);
+        QVERIFY(watch.shown());
+        QCOMPARE(watch.text(), u"again"_s);
+        watch.update(std::nullopt, {}, now);
+        QVERIFY(!watch.shown());
+    }
+
+    void wideViewShowsTheDay_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("dense late") << int(DayWindowFixture::SampleDay::DenseLate) << u"sidebar-wide-dense"_s;
+        QTest::newRow("empty") << int(DayWindowFixture::SampleDay::Empty) << u"sidebar-wide-empty"_s;
+    }
+
+    void wideViewShowsTheDay()
+    {
+        QFETCH(int, day);
+        QFETCH(QString, picture);
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay(day));
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        // Left open from before: without any work to list, there is still neither chip nor list.
+        ui.setOverdueListOpen(true);
+        scene.sidebarState = &ui;
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarWideView {}\n", { 360, 1000 }));
+        auto *model = scene.find<SidebarWideModel>(u"sidebarWideModel"_s);
+        QVERIFY(model);
+        const StateView view = scene.state().view();
+        QCOMPARE(model->overdueCount(), int(view.overdueItems().size() + view.missedDeadlineTasks().size()));
+        QCOMPARE(model->undatedCount(), int(view.undatedTasks().size()));
+        QCOMPARE(model->segments().size(), view.timelineItems().size());
+        QCOMPARE(model->feierabendText().isEmpty(), !view.isWorkday());
+        QVERIFY(!model->plannerText().isEmpty());
+
+        auto *overdueChip = scene.find<QQuickItem>(u"overdueChip"_s);
+        auto *undatedChip = scene.find<QQuickItem>(u"undatedChip"_s);
+        auto *loader = scene.find<QQuickItem>(u"listLoader"_s);
+        QVERIFY(overdueChip && undatedChip && loader);
+        QCOMPARE(overdueChip->isVisible(), model->overdueCount() > 0);
+        QCOMPARE(undatedChip->isVisible(), model->undatedCount() > 0);
+        const auto listShown = [&] { return loader->property("item").value<QQuickItem *>() != nullptr; };
+        QCOMPARE(listShown(), model->overdueCount() > 0);
+
+        if (model->overdueCount() > 0) {
+            auto *list = scene.find<QQuickItem>(u"overdueList"_s);
+            QVERIFY(list);
+            auto *rowsModel = scene.find<OverdueListModel>(u"overdueListModel"_s);
+            QVERIFY(rowsModel);
+            const QString first = rowsModel->rows()->keys().first();
+            auto *row = DayWindowFixture::DayWindowScene::findIn<QQuickItem>(list, u"overdueRow-"_s + first);
+            QVERIFY(row);
+            QVERIFY(scene.click(DayWindowFixture::DayWindowScene::findIn<QQuickItem>(row, u"startNow"_s)));
+            auto *twenty = DayWindowFixture::DayWindowScene::findIn<QQuickItem>(row, u"minutes-20"_s);
+            QVERIFY(twenty && twenty->isVisible());
+            scene.grab(picture + u"-list"_s);
+            QVERIFY(scene.click(DayWindowFixture::DayWindowScene::findIn<QQuickItem>(row, u"cancelPick"_s)));
+            QCOMPARE(rowsModel->picking(), QString());
+
+            // Clicked again, the chip closes the list; the undated chip switches it.
+            QVERIFY(scene.click(overdueChip));
+            QVERIFY(!ui.overdueListOpen());
+            QVERIFY(!listShown());
+            QVERIFY(scene.click(overdueChip));
+            QVERIFY(listShown());
+            if (undatedChip->isVisible()) {
+                QVERIFY(scene.click(undatedChip));
+                QVERIFY(ui.overdueListOpen());
+                QVERIFY(ui.listShowsUndated());
+            }
+            ui.setOverdueListOpen(false);
+            scene.settle();
+        }
+        scene.grab(picture);
+
+        // The pointer resting on a timeline item opens its detail card, placed by the item.
+        auto *timeline = scene.find<SidebarTimelineModel>(u"sidebarTimelineModel"_s);
+        QVERIFY(timeline);
+        if (timeline->items()->count() > 0) {
+            const QString id = timeline->items()->keys().constLast();
+            auto *item = scene.find<QQuickItem>(u"timelineItem-"_s + id);
+            QVERIFY(item);
+            const QSizeF size(item->width(), item->height());
+            QTest::mouseMove(scene.window(), DayWindowFixture::DayWindowScene::centreOf(item));
+            m_timers.advance(300);
+            scene.settle();
+            QCOMPARE(ui.detail()->shownID(), id);
+            QVERIFY(ui.detail()->anchor().has_value());
+            QCOMPARE(ui.detail()->anchorRect().size(), size);
+        }
+    }
+
+    void wideQuickAddTakesTrimmedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("blanks and line breaks") << u"  \n \t"_s << u"  \n \t"_s;
+        QTest::newRow("surrounded by blanks") << u"  Call the bank \n"_s << QString();
+    }
+
+    void wideQuickAddTakesTrimmedText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::Morning);
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        scene.sidebarState = &ui;
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarWideView {}\n", { 360, 1000 }));
+        QQuickItem *wide = scene.find<QQuickItem>(u"sidebarWideView"_s);
+        auto *input = scene.find<QQuickItem>(u"wideQuickAddInput"_s);
+        QVERIFY(wide && input);
+
+        // Every request for quick add puts the keyboard into the field.
+        QVERIFY(!input->hasActiveFocus());
+        ui.requestQuickAdd();
+        scene.settle();
+        QVERIFY(input->hasActiveFocus());
+
+        const qsizetype tasks = scene.state().openTasks().size();
+        wide->setProperty("quickText", typed);
+        QVERIFY(QMetaObject::invokeMethod(wide, "submitQuickAdd"));
+        scene.settle();
+        QCOMPARE(wide->property("quickText").toString(), left);
+        QCOMPARE(scene.state().openTasks().size(), tasks + (left.isEmpty() ? 1 : 0));
+        if (left.isEmpty())
+            QCOMPARE(scene.state().openTasks().last().title, u"Call the bank"_s);
+    }
+
+    void wideViewTakesDropsOnlyAsACopy_data()
+    {
+        QTest::addColumn<int>("offered");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("move only") << int(Qt::MoveAction) << false;
+        QTest::newRow("copy or move") << int(Qt::CopyAction | Qt::MoveAction) << true;
+    }
+
+    void wideViewTakesDropsOnlyAsACopy()
+    {
+        QFETCH(int, offered);
+        QFETCH(bool, accepted);
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::Morning);
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        scene.sidebarState = &ui;
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarWideView {}\n", { 360, 1000 }));
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(m_folder.filePath(u"defaults.ini"_s)) });
+        QDragEnterEvent enter(QPoint(180, 500), Qt::DropActions(offered), &data, Qt::LeftButton, {});
+        QGuiApplication::sendEvent(scene.window(), &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        QDragLeaveEvent leave;
+        QGuiApplication::sendEvent(scene.window(), &leave);
+    }
+
+    void timelinePlacesItemsAndMovesByWholeHours()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::DenseLate);
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        SidebarTimelineModel model;
+        model.setState(&scene.state());
+        model.setTexts(&scene.texts());
+        model.setSidebar(&ui);
+        model.setWidth(300);
+        model.setHeight(216);
+        model.componentComplete();
+        model.refresh();
+
+        QVERIFY(!model.hours().isEmpty());
+        QCOMPARE(model.hours().first().toMap().value(u"y"_s).toDouble(), 0.0);
+        QVERIFY(model.nowY() >= 0);
+        const QList<QVariantHash> items = model.items()->rows();
+        QVERIFY(!items.isEmpty());
+        for (const QVariantHash &item : items) {
+            QVERIFY(item.value(u"boxX"_s).toDouble() >= 46 + 4);
+            QVERIFY(item.value(u"boxHeight"_s).toDouble() >= 22);
+            QVERIFY(!item.value(u"dimmed"_s).toBool());
+        }
+
+        // The pointer over an item hands it to the detail card, which then dims the others.
+        const QVariantHash first = items.first();
+        const QString firstId = first.value(u"key"_s).toString();
+        const double x = first.value(u"boxX"_s).toDouble() + 5;
+        const double y = first.value(u"boxY"_s).toDouble() + 5;
+        model.track(x, y, true);
+        m_timers.advance(300);
+        model.refresh();
+        QCOMPARE(ui.detail()->shownID(), firstId);
+        QCOMPARE(model.focusedRect(),
+            QRectF(x - 5, y - 5, first.value(u"boxWidth"_s).toDouble(), first.value(u"boxHeight"_s).toDouble()));
+        if (items.size() > 1)
+            QVERIFY(model.items()->rows().at(1).value(u"dimmed"_s).toBool());
+        // With the overdue list open, the pointer shows no card.
+        ui.setOverdueListOpen(true);
+        model.track(x, y, true);
+        m_timers.advance(300);
+        QCOMPARE(ui.detail()->hoverID(), std::nullopt);
+        ui.setOverdueListOpen(false);
+
+        // Half a notch moves nothing, the second half one hour earlier; at a bound nothing more.
+        const QString range = model.rangeText();
+        model.wheel(60);
+        QCOMPARE(model.offsetHours(), 0);
+        model.wheel(60);
+        for (int i = 0; i < 30 && model.offsetHours() != 0; ++i)
+            model.wheel(120);
+        for (int i = 0; i < 30; ++i)
+            model.wheel(-120);
+        const int latest = model.offsetHours();
+        QVERIFY(latest >= 0);
+        model.wheel(-120);
+        QCOMPARE(model.offsetHours(), latest);
+
+        // Pinned, then scrolled out of the window: the card closes.
+        model.returnToDefault();
+        QCOMPARE(model.offsetHours(), 0);
+        QCOMPARE(model.rangeText(), range);
+        model.pin(firstId);
+        QCOMPARE(ui.detail()->pinnedIDText(), firstId);
+        for (int i = 0; i < 30; ++i)
+            model.wheel(-120);
+        model.refresh();
+        const bool stillVisible = model.items()->keys().contains(firstId);
+        QCOMPARE(ui.detail()->pinnedID().has_value(), stillVisible);
+    }
+
     void narrowViewFollowsTheDay()
     {
         DayWindowFixture::DayWindowScene scene;
@@ -253,6 +513,8 @@ private Q_SLOTS:
         QVERIFY(!model.date().isEmpty());
         const auto next = day.nextItem();
         QCOMPARE(model.nextStart().isEmpty(), !next.has_value());
+        QCOMPARE(model.segments().size(), day.timelineItems().size());
+        QCOMPARE(model.endMarker().isValid(), day.isWorkday());
         if (model.card() == u"running"_s || model.card() == u"upcoming"_s)
             QVERIFY(!model.itemId().isEmpty());
 
@@ -284,6 +546,8 @@ private Q_SLOTS:
         QVERIFY(add);
         QVERIFY(scene.click(add));
         QCOMPARE(ui.quickAddRequests(), 1);
+        QVERIFY(scene.find<QQuickItem>(u"narrowDayBar"_s));
+        scene.grab(u"sidebar-narrow"_s);
     }
 };
 
