@@ -402,6 +402,40 @@ private Q_SLOTS:
         window->grabWindow().save(QDir(pictureFolder()).filePath(u"detailcard-attachments.png"_s));
     }
 
+    // The time chip opens and closes the editor; saving moves the item, here a reminder to the
+    // next morning.
+    void shouldMoveTheItemWithTheTimeEditor()
+    {
+        Reminder call;
+        call.id = u"call"_s;
+        call.title = u"Call the bank"_s;
+        call.due = at(u"10:00"_s);
+        Engine engine;
+        engine.plan({}, u"09:00"_s, { call });
+        QQuickItem *card = nullptr;
+        const auto window = engine.showCard(u"reminder:call"_s, &card);
+        const auto click = [&](const QString &name) {
+            auto *item = findItem(card, name);
+            QVERIFY2(item && item->isVisible(), qPrintable(name));
+            QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+            settle();
+        };
+        click(u"timeChip"_s);
+        QVERIFY(card->property("editingTime").toBool());
+        QCOMPARE(card->property("draftMinute").toInt(), 10 * 60);
+        click(u"timeChip"_s);
+        QVERIFY(!card->property("editingTime").toBool());
+        QCOMPARE(engine.state->reminders().value(0).due, at(u"10:00"_s));
+
+        click(u"timeChip"_s);
+        card->setProperty("draftDay", 1);
+        card->setProperty("draftMinute", 8 * 60 + 30);
+        click(u"timeSave"_s);
+        QVERIFY(!card->property("editingTime").toBool());
+        QCOMPARE(engine.state->reminders().value(0).due, at(u"08:30"_s).addDays(1));
+    }
+
     // The kinds of card the sample day holds, each as a picture to look at.
     void shouldDrawTheSampleDaysCards()
     {
