@@ -1,6 +1,6 @@
 #include "pill/DetailCardModel.h"
 
-#include "pill/DetailPanelLayout.h"
+#include "layout/DetailPanelLayout.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -69,7 +69,7 @@ public:
     // Whoever honours the request clears it.
     void clearWantsKey() { setWantsKey(false); }
     // Where the card is drawn: a click inside it keeps a pinned card, one elsewhere closes it.
-    void setCardArea(QWindow *window, const QRectF &rectInWindow);
+    Q_INVOKABLE void setCardArea(QWindow *window, const QRectF &rectInWindow);
 
 Q_SIGNALS:
     void hoverIDChanged();

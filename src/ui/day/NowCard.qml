@@ -157,38 +157,12 @@ TintedCard {
             visible: nowModel.joinLink !== "" || nowModel.kind === "running"
             spacing: 6
 
-            SolidStyleButton {
-                id: joinButton
-                objectName: "joinButton"
+            JoinMeetingButton {
                 visible: nowModel.joinLink !== ""
                 Layout.fillWidth: true
                 Layout.preferredHeight: card.buttonHeight
                 radius: card.buttonRadius
-                text: Texts.L("event.join")
-                contentItem: RowLayout {
-                    spacing: 6
-                    Item { Layout.fillWidth: true }
-                    SymbolIcon {
-                        Layout.preferredWidth: 14
-                        Layout.preferredHeight: 14
-                        name: "video.fill"
-                        color: Theme.onLight
-                    }
-                    Text {
-                        text: Texts.L("event.join")
-                        font.pixelSize: 13
-                        font.bold: true
-                        color: Theme.onLight
-                        textFormat: Text.PlainText
-                    }
-                    Item { Layout.fillWidth: true }
-                }
-                onClicked: nowModel.join()
-                PlainToolTip {
-                    objectName: "joinHelp"
-                    visible: joinButton.hovered
-                    text: nowModel.joinHost
-                }
+                link: nowModel.joinLink
             }
             SolidStyleButton {
                 objectName: "doneSolid"

@@ -6,8 +6,6 @@
 #include "support/Json.h"
 #include "views/ItemLines.h"
 
-#include <QDesktopServices>
-
 using namespace Qt::StringLiterals;
 
 NowCardModel::NowCardModel(QObject *parent)
@@ -162,13 +160,6 @@ void NowCardModel::tomorrow()
 {
     if (state() && m_card.canTomorrow)
         state()->moveToTomorrow(m_card.itemId);
-}
-
-void NowCardModel::join()
-{
-    const QUrl link(m_card.joinLink);
-    if (link.scheme() == u"https"_s || link.scheme() == u"http"_s)
-        QDesktopServices::openUrl(link);
 }
 
 void NowCardModel::reopenFeierabend()

@@ -76,8 +76,6 @@ public:
 
     Q_INVOKABLE void done();
     Q_INVOKABLE void tomorrow();
-    // Opens the meeting link; only http and https links are ever opened.
-    Q_INVOKABLE void join();
     // Asks the transition engine to show the end-of-work screen again, where the jokers are used.
     Q_INVOKABLE void reopenFeierabend();
 

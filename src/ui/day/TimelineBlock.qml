@@ -267,7 +267,7 @@ Item {
         objectName: "eventDetails"
         x: (block.width - width) / 2
         y: block.height + 6
-        padding: 14
+        padding: 16
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         background: RoundedSurface {
             radius: 14
@@ -275,9 +275,9 @@ Item {
             borderColor: Theme.border
             borderWidth: 1
         }
-        contentItem: EventDetailsPlaceholder {
-            title: block.title
-            line: block.detail
+        // Names its item only while shown: a day has many blocks and few are ever opened.
+        contentItem: EventDetailsPopover {
+            itemID: details.visible ? block.key : ""
         }
         onClosed: {
             if (MainWindowModel.eventDetailsID === block.key)

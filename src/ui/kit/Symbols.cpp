@@ -65,6 +65,12 @@ const QHash<QString, QString> &table()
         { u"tray.and.arrow.down"_s, u"tray-and-arrow-down"_s },
         { u"video.fill"_s, u"video-fill"_s },
         { u"xmark"_s, u"xmark"_s },
+        { u"pencil"_s, u"pencil"_s },
+        { u"flag"_s, u"flag"_s },
+        { u"mappin.and.ellipse"_s, u"mappin-and-ellipse"_s },
+        { u"ellipsis"_s, u"ellipsis"_s },
+        { u"arrow.uturn.backward"_s, u"arrow-uturn-backward"_s },
+        { u"arrow.right"_s, u"arrow-right"_s },
     };
     return files;
 }

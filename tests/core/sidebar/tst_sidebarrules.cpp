@@ -1,5 +1,5 @@
 #include "DayFixture.h"
-#include "pill/DetailPanelLayout.h"
+#include "layout/DetailPanelLayout.h"
 #include "sidebar/DisplayId.h"
 #include "sidebar/FrameCalculator.h"
 #include "sidebar/NarrowCard.h"

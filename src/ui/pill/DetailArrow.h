@@ -1,0 +1,34 @@
+#pragma once
+
+// The small triangle beside a detail card that points at the row the card belongs to: the
+// card's base colour with the item's tint over it. It points right (at a sidebar on the right)
+// unless `flipped`.
+
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QtQmlIntegration>
+
+class DetailArrow : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY appearanceChanged)
+    Q_PROPERTY(bool flipped READ flipped WRITE setFlipped NOTIFY appearanceChanged)
+
+public:
+    explicit DetailArrow(QQuickItem *parent = nullptr);
+
+    QColor tint() const { return m_tint; }
+    void setTint(const QColor &tint);
+    bool flipped() const { return m_flipped; }
+    void setFlipped(bool flipped);
+
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void appearanceChanged();
+
+private:
+    QColor m_tint;
+    bool m_flipped = false;
+};
