@@ -14,6 +14,7 @@
 #include "settings/SettingsAboutModel.h"
 #include "settings/SettingsNotificationsModel.h"
 #include "settings/SettingsServices.h"
+#include "settings/SettingsSourcesModel.h"
 #include "storage/AutoBackupSettings.h"
 #include "storage/DailyBackup.h"
 
@@ -541,6 +542,42 @@ private Q_SLOTS:
         // The architecture the process runs on, not a fixed one.
         QCOMPARE(model.facts().architecture, QSysInfo::currentCpuArchitecture());
         QVERIFY(model.report().contains(u"1.4.0"_s));
+    }
+
+    // ---- Sources pane ----------------------------------------------------------------------
+
+    // Runs last: it stops the keyring.
+    void shouldKeepTheTokenInARealKeyringAndFailVisiblyWithoutIt()
+    {
+        if (!m_keyringFailure.isEmpty())
+            QSKIP(qPrintable(m_keyringFailure));
+        Keychain keychain;
+        SettingsServices::Options options;
+        options.secrets = &keychain;
+        auto with = services(options);
+        MessageLog log;
+        SettingsSourcesModel model;
+        model.setServices(with.get());
+
+        model.saveToken(u" tok-real "_s);
+        QTRY_VERIFY(model.tokenSaved());
+        QCOMPARE(QCoro::waitFor(keychain.lookup(u"yarvo-token"_s)).secret, u"tok-real"_s);
+        model.removeToken();
+        QTRY_VERIFY(!model.tokenSaved());
+        QVERIFY(!QCoro::waitFor(keychain.lookup(u"yarvo-token"_s)).secret);
+        model.saveToken(u"tok-kept"_s);
+        QTRY_VERIFY(model.tokenSaved());
+
+        m_keyring.stop();
+        QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QString::fromLatin1(PrivateKeyring::serviceName)));
+        model.removeToken();
+        QTRY_COMPARE(model.tokenError(), u"remove"_s);
+        QVERIFY(model.tokenSaved());
+        model.saveToken(u"tok-lost"_s);
+        QTRY_COMPARE(model.tokenError(), u"save"_s);
+        QVERIFY(model.tokenSaved());
+        QVERIFY(MessageLog::linesContaining(u"tok-"_s).isEmpty());
     }
 };
 
