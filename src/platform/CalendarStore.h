@@ -34,6 +34,9 @@ public:
     virtual Access access(Kind kind) const = 0;
     // Asks the user once when the kind's access is not determined; does nothing otherwise.
     virtual QCoro::Task<void> requestAccess(Kind kind) = 0;
+    // Asks the user again whatever they answered before (another folder, say); a cancel keeps the
+    // last answer.
+    virtual QCoro::Task<void> chooseAgain(Kind kind) = 0;
 
     // Occurrences of events that overlap [from, to). Times without a zone are read in
     // `floating`, the user's calendar.

@@ -154,6 +154,26 @@ private Q_SLOTS:
         QCOMPARE(m_settings->value(VdirCalendarStore::todosFolderKey), QVariant(QString()));
     }
 
+    // After a denial the user may pick another folder; cancelling that keeps what was there.
+    void shouldChooseAgainAndKeepTheLastAnswerOnCancel()
+    {
+        m_settings->setValue(VdirCalendarStore::todosFolderKey, QString());
+        std::optional<QString> answer;
+        auto s = store([&](Kind) -> QCoro::Task<std::optional<QString>> { co_return answer; });
+        QCOMPARE(s->access(Kind::Todos), Access::Denied);
+
+        await(s->chooseAgain(Kind::Todos));
+        QCOMPARE(s->access(Kind::Todos), Access::Denied);
+        answer = todos();
+        await(s->chooseAgain(Kind::Todos));
+        QCOMPARE(s->access(Kind::Todos), Access::Full);
+        answer.reset();
+        await(s->chooseAgain(Kind::Todos));
+
+        QCOMPARE(s->access(Kind::Todos), Access::Full);
+        QCOMPARE(m_settings->value(VdirCalendarStore::todosFolderKey).toString(), todos());
+    }
+
     void shouldExpandEventsIntoTheWindow()
     {
         const QString work = events() + u"/work"_s;

@@ -1,5 +1,8 @@
 #include "DesktopTools.h"
+#include "SimulatedClock.h"
 #include "XServer.h"
+#include "settings/SettingsBlockedAppsModel.h"
+#include "state/AppState.h"
 #include "system/DesktopEntryIndex.h"
 #include "x11/X11WindowSystem.h"
 
@@ -14,8 +17,29 @@
 using namespace Qt::StringLiterals;
 using namespace DesktopTools;
 
-// Which application is in front, hiding applications and the idle time, against openbox and
-// xterms whose identities come from desktop entries in the test's own data folder.
+namespace {
+
+QStringList fieldOf(const QVariantList &apps, const QString &field)
+{
+    QStringList values;
+    for (const QVariant &app : apps)
+        values.append(app.toMap().value(field).toString());
+    return values;
+}
+QStringList idsOf(const QVariantList &apps)
+{
+    return fieldOf(apps, u"id"_s);
+}
+QStringList namesOf(const QVariantList &apps)
+{
+    return fieldOf(apps, u"name"_s);
+}
+
+} // namespace
+
+// Which application is in front, hiding applications, the idle time and what the blocked-apps
+// section offers, against openbox and xterms whose identities come from desktop entries in the
+// test's own data folder.
 class TestX11Applications : public QObject
 {
     Q_OBJECT
@@ -46,6 +70,16 @@ private Q_SLOTS:
         entry(u"org.example.Term"_s, "Exec=" + m_ownTerminal.toUtf8() + " -e top\n");
         entry(u"org.example.Blocked"_s, "StartupWMClass=KolvexaBlocked\n");
         entry(u"org.example.Other"_s, "StartupWMClass=KolvexaOther\n");
+        const auto named = [&](const QString &id, const QByteArray &name, const QByteArray &windowClass) {
+            writeFile(data + u"/applications/"_s + id + u".desktop"_s,
+                "[Desktop Entry]\nType=Application\nName=" + name + "\nStartupWMClass=" + windowClass + "\n");
+        };
+        named(u"org.example.Zeta"_s, "Zeta", "KolvexaZeta");
+        named(u"org.example.lower"_s, "alpha", "KolvexaLower");
+        named(u"code"_s, "Visual Studio Code", "KolvexaCode");
+        named(u"com.zelmo.kolvexa"_s, "Kolvexa", "KolvexaSelf");
+        writeFile(data + u"/applications/org.example.Hidden.desktop"_s,
+            "[Desktop Entry]\nType=Application\nName=Hidden\nNoDisplay=true\n");
 
         m_windowManager = std::make_unique<WindowManager>();
         QVERIFY(m_windowManager->waitUntilReady());
@@ -178,6 +212,62 @@ private Q_SLOTS:
         QCOMPARE(pointer.position, QPoint(1500, 500));
         QCOMPARE(pointer.buttons, Qt::NoButton);
         QVERIFY(pointer.screen);
+    }
+
+    void shouldOfferRunningAndInstalledApplicationsByNameWithoutOursOrListedOnes()
+    {
+        // Given running applications, one of them listed under another of its identifiers, one
+        // listed as it is, and one that names itself as us.
+        Terminal zeta({ u"-class"_s, u"KolvexaZeta"_s });
+        Terminal lower({ u"-class"_s, u"KolvexaLower"_s });
+        Terminal code({ u"-class"_s, u"KolvexaCode"_s });
+        Terminal blocked({ u"-class"_s, u"KolvexaBlocked"_s });
+        Terminal ours({ u"-class"_s, u"KolvexaSelf"_s }); // our entry claims its class
+        for (auto [terminal, windowClass] : { std::pair { &zeta, u"KolvexaZeta"_s }, { &lower, u"KolvexaLower"_s },
+                 { &code, u"KolvexaCode"_s }, { &blocked, u"KolvexaBlocked"_s }, { &ours, u"KolvexaSelf"_s } })
+            QVERIFY(terminal->waitForWindow(windowClass) != 0);
+        QVERIFY(m_system->runningAppIds().contains(u"com.zelmo.kolvexa"_s));
+        QVERIFY(m_system->runningAppIds().contains(u"code"_s));
+        SimulatedClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone("Europe/Berlin")));
+        AppState state(nullptr, clock, Calendar(QTimeZone("Europe/Berlin")), {}, CoreTexts::germanDefault, UiTexts {});
+        DaySettings settings = state.settings();
+        settings.blockedBundleIDs = { u"com.microsoft.VSCode"_s, u"org.example.Blocked"_s };
+        state.setSettings(settings);
+        SettingsBlockedAppsModel model;
+        model.setWindowSystem(m_system.get());
+        model.setApplications(m_directory.get());
+        model.setState(&state);
+
+        // When the section is shown.
+        model.classBegin();
+        model.componentComplete();
+
+        // Then the running ones are offered in code-point order of their names, capitals first.
+        QCOMPARE(idsOf(model.running()),
+            (QStringList { u"org.example.Zeta"_s, u"org.example.lower"_s, u"org.example.Other"_s }));
+        // And the chooser offers every shown entry the same way.
+        const QStringList installed = idsOf(model.installed());
+        QVERIFY(installed.contains(u"org.example.Editor"_s));
+        for (const QString &absent :
+            { u"com.zelmo.kolvexa"_s, u"code"_s, u"org.example.Blocked"_s, u"org.example.Hidden"_s })
+            QVERIFY2(!installed.contains(absent), qPrintable(absent));
+        QStringList names = namesOf(model.installed());
+        QStringList sorted = names;
+        std::stable_sort(
+            sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+        QCOMPARE(names, sorted);
+
+        // When ours, an aliased duplicate and a running one are added.
+        model.add(u"com.zelmo.kolvexa"_s);
+        model.add(u"code"_s);
+        model.add(u"org.example.Zeta"_s);
+        QCoreApplication::processEvents();
+        model.look();
+
+        // Then only the running one is listed, and it is offered no more.
+        QCOMPARE(state.settings().blockedBundleIDs,
+            (QStringList { u"com.microsoft.VSCode"_s, u"org.example.Blocked"_s, u"org.example.Zeta"_s }));
+        QCOMPARE(idsOf(model.running()), (QStringList { u"org.example.lower"_s, u"org.example.Other"_s }));
     }
 
     void cleanupTestCase()

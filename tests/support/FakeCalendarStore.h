@@ -32,6 +32,14 @@ public:
         co_return;
     }
 
+    int choices = 0; // requests to choose again
+    QCoro::Task<void> chooseAgain(Kind kind) override
+    {
+        ++choices;
+        (kind == Kind::Events ? eventAccess : todoAccess) = answer;
+        co_return;
+    }
+
     QCoro::Task<Read<QList<CalendarEvent>>> events(QDateTime, QDateTime, Calendar) override
     {
         ++eventReads;

@@ -23,6 +23,7 @@
 #include "settings/SettingsServices.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "sidebar/SidebarControl.h"
 #include "sidebar/SidebarUIState.h"
 #include "sources/EventKitSource.h"
 #include "sources/PlannerService.h"
@@ -198,7 +199,8 @@ public:
             .set<WindowSystem>(windowSystem)
             .set<ApplicationDirectory>(applications)
             .set<LoginItem>(loginItem)
-            .set(settingsServices);
+            .set(settingsServices)
+            .set(sidebarControl);
         if (sidebarState)
             EngineObjects::of(*m_engine).set(sidebarState);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
@@ -234,6 +236,7 @@ public:
     // The settings panes' keyring, defaults and daily backup; none leaves them without.
     SettingsServices *settingsServices = nullptr;
     SidebarUIState *sidebarState = nullptr;
+    SidebarControl *sidebarControl = nullptr;
 
     QQuickWindow *window() const { return m_window.get(); }
     QQmlEngine *engine() const { return m_engine.get(); }

@@ -22,11 +22,11 @@ constexpr std::array lines {
     Line { SettingsSection::General, "daily", "SettingsDailyCard" },
     Line { SettingsSection::General, "general", "SettingsGeneral" },
     Line { SettingsSection::General, "weather", "" },
-    Line { SettingsSection::Sidebar, "sidebar", "" },
+    Line { SettingsSection::Sidebar, "sidebar", "SettingsSidebar" },
     Line { SettingsSection::DayTimes, "dayTimes", "SettingsDayTimesCard" },
     Line { SettingsSection::Transitions, "transitions", "SettingsTransitionsCard" },
     Line { SettingsSection::BlockedApps, "blockedApps", "SettingsBlockedAppsCard" },
-    Line { SettingsSection::Sources, "sources", "" },
+    Line { SettingsSection::Sources, "sources", "SettingsSources" },
 
     Line { SettingsSection::Updates, "updates", "UpdatesSettingsPane" },
 

@@ -68,6 +68,19 @@ QCoro::Task<void> VdirCalendarStore::requestAccess(Kind kind)
     watch();
 }
 
+QCoro::Task<void> VdirCalendarStore::chooseAgain(Kind kind)
+{
+    if (!m_chooser)
+        co_return;
+    const Lifeline::Token life = m_lifeline.token();
+    const std::optional<QString> folder = co_await m_chooser(kind);
+    // A cancel here is no answer: the folder of the last time stays.
+    if (!life.isAlive() || !folder)
+        co_return;
+    m_settings.setValue(kind == Kind::Events ? eventsFolderKey : todosFolderKey, *folder);
+    watch();
+}
+
 // Not a coroutine itself: the worker's copies of the arguments are taken here, in a plain
 // function, because GCC 12 lets a lambda inside a coroutine capture the caller's parameter
 // objects instead of the frame's copies.

@@ -37,6 +37,7 @@ public:
 
     Access access(Kind kind) const override;
     QCoro::Task<void> requestAccess(Kind kind) override;
+    QCoro::Task<void> chooseAgain(Kind kind) override;
     QCoro::Task<Read<QList<CalendarEvent>>> events(QDateTime from, QDateTime to, Calendar floating) override;
     QCoro::Task<Read<QList<CalendarTodo>>> todos() override;
     std::optional<Failure> setCompleted(const QString &identifier, bool completed) override;

@@ -47,6 +47,8 @@ public:
     CalendarStore::Access access(CalendarStore::Kind kind) const { return m_store.access(kind); }
     // Asks once for each switched-on kind whose access is not determined, events first.
     QCoro::Task<void> requestAccessIfNeeded(QSet<ItemSource> disabled);
+    // Asks for that kind again, whatever the last answer.
+    QCoro::Task<void> chooseAgain(CalendarStore::Kind kind) { return m_store.chooseAgain(kind); }
     QCoro::Task<std::variant<Pull, Failure>> pull(QDateTime now, Calendar calendar, QSet<ItemSource> disabled);
     std::optional<Failure> setCompleted(const QString &sourceKey, bool completed);
 

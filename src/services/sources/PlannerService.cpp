@@ -144,11 +144,21 @@ void PlannerService::requestAccess()
     askForAccess();
 }
 
-QCoro::Task<void> PlannerService::askForAccess()
+void PlannerService::chooseAgain(CalendarStore::Kind kind)
+{
+    if (m_askingAccess)
+        return;
+    askForAccess(kind);
+}
+
+QCoro::Task<void> PlannerService::askForAccess(std::optional<CalendarStore::Kind> again)
 {
     const QPointer<PlannerService> self(this);
     m_askingAccess = true;
-    co_await m_eventKit.requestAccessIfNeeded({});
+    if (again)
+        co_await m_eventKit.chooseAgain(*again);
+    else
+        co_await m_eventKit.requestAccessIfNeeded({});
     if (!self)
         co_return;
     m_askingAccess = false;

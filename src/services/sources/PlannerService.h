@@ -95,6 +95,8 @@ public:
     // as `runNow` does; `accessAsked` follows once the asking is over. A request while one is
     // asking does nothing, so one folder chooser shows at a time.
     Q_INVOKABLE void requestAccess();
+    // Asks for that kind again whatever the last answer was (another folder), then as above.
+    void chooseAgain(CalendarStore::Kind kind);
     bool askingAccess() const { return m_askingAccess; }
 
     const Status &status() const { return m_status; }
@@ -116,7 +118,7 @@ private:
     void scheduleRefresh();
     QCoro::Task<void> runLoop();
     QCoro::Task<void> loopPass();
-    QCoro::Task<void> askForAccess();
+    QCoro::Task<void> askForAccess(std::optional<CalendarStore::Kind> again = std::nullopt);
     void armLoop();
     QCoro::Task<void> pullAndReplan();
     QCoro::Task<std::optional<YarvoMapper::Agenda>> pullYarvo(QDateTime now, Calendar calendar);

@@ -3,15 +3,13 @@
 // the fake cannot drift from what the keyring really does.
 
 #include "FakeSecretStore.h"
+#include "PrivateKeyring.h"
 #include "secrets/Keychain.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -38,7 +36,10 @@ private Q_SLOTS:
     void initTestCase()
     {
 #ifdef KOLVEXA_REAL_KEYRING
-        startPrivateKeyring();
+        if (PrivateKeyring::program().isEmpty())
+            QSKIP("gnome-keyring-daemon is not installed");
+        const QString failure = m_keyring.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         m_store = std::make_unique<Keychain>();
 #else
         m_store = std::make_unique<FakeSecretStore>();
@@ -48,8 +49,9 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_store.reset();
-        stop(m_keyring);
-        stop(m_bus);
+#ifdef KOLVEXA_REAL_KEYRING
+        m_keyring.stop();
+#endif
     }
 
     void shouldAddThenReplaceTheValueOfAnAccount()
@@ -115,8 +117,9 @@ private Q_SLOTS:
     // Runs last: it stops the keyring.
     void shouldFailRatherThanWriteSecretsInTheClearWithoutAKeyring()
     {
-        stop(m_keyring);
-        QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(kSecretsName));
+        m_keyring.stop();
+        QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QString::fromLatin1(PrivateKeyring::serviceName)));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"storing the secret of \"llm-nokeyring\" failed"_s));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"reading the secret of \"llm-nokeyring\" failed"_s));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"removing the secret of \"llm-nokeyring\" failed"_s));
@@ -132,85 +135,16 @@ private Q_SLOTS:
         QVERIFY(lookup.failure);
         QVERIFY(!lookup.secret);
         // QtKeychain's plain-text fallback would have written a settings file.
-        QDir config(m_dir.filePath(u"config"_s));
+        QDir config(m_keyring.path(u"config"_s));
         QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 #endif
 
 private:
 #ifdef KOLVEXA_REAL_KEYRING
-    static constexpr auto kSecretsName = "org.freedesktop.secrets"_L1;
-
-    // A bus of our own without service activation, so nothing on it can start a keyring we do
-    // not control, and a keyring with its own home, so the user's real secrets are never near.
-    void startPrivateKeyring()
-    {
-        const QString daemon = QStandardPaths::findExecutable(u"gnome-keyring-daemon"_s);
-        if (daemon.isEmpty())
-            QSKIP("gnome-keyring-daemon is not installed");
-        QVERIFY(m_dir.isValid());
-        for (const auto *sub : { "home", "data", "config", "runtime" })
-            QVERIFY(QDir(m_dir.path()).mkpath(QString::fromLatin1(sub)));
-        QVERIFY(QFile::setPermissions(
-            m_dir.filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
-        const QString address = u"unix:path="_s + m_dir.filePath(u"bus"_s);
-        const QString config = m_dir.filePath(u"bus.conf"_s);
-        QFile configFile(config);
-        QVERIFY(configFile.open(QIODevice::WriteOnly));
-        configFile.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\" "
-                         "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                         "<busconfig><type>session</type><listen>");
-        configFile.write(address.toUtf8());
-        configFile.write("</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                         "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                         "<allow own=\"*\"/></policy></busconfig>\n");
-        configFile.close();
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"HOME"_s, m_dir.filePath(u"home"_s));
-        env.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
-        env.insert(u"XDG_CONFIG_HOME"_s, m_dir.filePath(u"config"_s));
-        env.insert(u"XDG_RUNTIME_DIR"_s, m_dir.filePath(u"runtime"_s));
-        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
-        // Before anything in this process opens the session bus: Qt and libsecret read these once.
-        for (const auto &name : { u"HOME"_s, u"XDG_DATA_HOME"_s, u"XDG_CONFIG_HOME"_s, u"DBUS_SESSION_BUS_ADDRESS"_s })
-            qputenv(name.toLocal8Bit().constData(), env.value(name).toLocal8Bit());
-
-        m_bus.setProgram(u"dbus-daemon"_s);
-        m_bus.setArguments({ u"--config-file="_s + config, u"--nofork"_s, u"--print-address=1"_s });
-        m_bus.setProcessEnvironment(env);
-        m_bus.start();
-        QVERIFY2(m_bus.waitForStarted(), qPrintable(m_bus.errorString()));
-        QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine(), 10000); // the address: the bus is up
-
-        m_keyring.setProgram(daemon);
-        m_keyring.setArguments({ u"--foreground"_s, u"--unlock"_s, u"--components=secrets"_s });
-        m_keyring.setProcessEnvironment(env);
-        m_keyring.start();
-        QVERIFY2(m_keyring.waitForStarted(), qPrintable(m_keyring.errorString()));
-        m_keyring.write("pw"); // the login keyring's password: it is created and unlocked with it
-        m_keyring.closeWriteChannel();
-
-        QVERIFY(QDBusConnection::sessionBus().isConnected());
-        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(kSecretsName), 10000);
-    }
-
-    QTemporaryDir m_dir;
+    PrivateKeyring m_keyring;
 #endif
 
-    static void stop(QProcess &process)
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();
-        if (!process.waitForFinished(5000))
-            process.kill();
-        process.waitForFinished(5000);
-    }
-
-    QProcess m_bus;
-    QProcess m_keyring;
     std::unique_ptr<SecretStore> m_store;
 };
 

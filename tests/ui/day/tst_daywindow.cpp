@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,6 +201,45 @@ private Q_SLOTS:
             shell->services().texts().LS(u"settings.updates.available.title"_s, { u"1.5"_s }));
         QVERIFY(findItem(window, u"lastCheckLine"_s)->property("text").toString()
             != shell->services().texts().LS(u"settings.updates.never"_s));
+    }
+
+    // The language chosen in the settings pane holds from the next start on; the running program
+    // keeps its language and hints at the restart.
+    void shouldStartInTheLanguageChosenInTheSettings_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("English") << u"en"_s << u"General"_s;
+        QTest::newRow("German") << u"de"_s << u"Allgemein"_s;
+    }
+    void shouldStartInTheLanguageChosenInTheSettings()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, heading);
+        {
+            const auto shell = ShellFixture::start({ u"-kolvexaInitialPane"_s, u"settings"_s });
+            QVERIFY(shell);
+            shell->services().windowModel().setPane(DayView::Destination::Settings);
+            shell->services().windowModel().setSettingsSection(SettingsSection::General);
+            QTRY_VERIFY(findItem(shell->dayWindow(), u"pane_language"_s));
+            auto *pane = findItem(shell->dayWindow(), u"pane_language"_s)->property("item").value<QQuickItem *>();
+            QVERIFY(pane);
+            QObject *model = pane->findChild<QObject *>(u"languageModel"_s);
+            QVERIFY(model);
+            const QString before = shell->services().texts().effectiveLanguage();
+            QVERIFY(QMetaObject::invokeMethod(model, "choose", Q_ARG(QString, language)));
+            QCOMPARE(shell->services().texts().effectiveLanguage(), before);
+            shell->services().shutDown();
+        }
+
+        const auto again = ShellFixture::start({ u"-kolvexaInitialPane"_s, u"settings"_s });
+        QVERIFY(again);
+        QCOMPARE(again->services().texts().effectiveLanguage(), language);
+        again->services().windowModel().setPane(DayView::Destination::Settings);
+        again->services().windowModel().setSettingsSection(SettingsSection::General);
+        QTRY_VERIFY(findItem(again->dayWindow(), u"settingsHeading"_s));
+        QCOMPARE(findItem(again->dayWindow(), u"settingsHeading"_s)->property("text").toString(), heading);
+        QSettings().remove(u"AppleLanguages"_s);
     }
 
     void shouldShowThePhaseOfTheTestClockAndStopTheClockOnShutDown()

@@ -1,16 +1,20 @@
 // The view models of the AI, data, notifications and about panes, over a real state on files in
-// a temporary home, an in-memory keyring and the private session bus of the test run.
+// a temporary home, an in-memory keyring and a private session bus; once also a real keyring on
+// that bus.
 
 #include "FakeSecretStore.h"
 #include "MessageLog.h"
+#include "PrivateKeyring.h"
 #include "StateFixture.h"
 #include "kit/Texts.h"
 #include "llm/LLMProviderConfig.h"
+#include "secrets/Keychain.h"
 #include "settings/DataSettingsModel.h"
 #include "settings/SettingsAIModel.h"
 #include "settings/SettingsAboutModel.h"
 #include "settings/SettingsNotificationsModel.h"
 #include "settings/SettingsServices.h"
+#include "settings/SettingsSourcesModel.h"
 #include "storage/AutoBackupSettings.h"
 #include "storage/DailyBackup.h"
 
@@ -56,10 +60,13 @@ class TestSettingsPaneModels : public QObject
     std::unique_ptr<DailyBackup> m_daily;
     FakeSecretStore m_secrets;
     Texts m_texts { QLocale(u"de_DE"_s) };
+    PrivateKeyring m_keyring;
+    QString m_keyringFailure;
 
     std::unique_ptr<SettingsServices> services(SettingsServices::Options options = {})
     {
-        options.secrets = &m_secrets;
+        if (!options.secrets)
+            options.secrets = &m_secrets;
         options.defaults = m_defaults.get();
         options.dailyBackup = m_daily.get();
         options.version = u"1.4.0"_s;
@@ -85,6 +92,13 @@ class TestSettingsPaneModels : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // First, before anything opens the session bus: the keyring's bus becomes this process's.
+        m_keyringFailure
+            = PrivateKeyring::program().isEmpty() ? u"gnome-keyring-daemon is not installed"_s : m_keyring.start();
+    }
+
     void init()
     {
         m_harness = std::make_unique<Harness>();
@@ -220,6 +234,33 @@ private Q_SLOTS:
 
         QVERIFY(!model->providers()->keys().contains(u"openAI"_s));
         QCOMPARE(model->providers()->count(), 3);
+    }
+
+    void shouldSaveReadAndRemoveAKeyInARealKeyring()
+    {
+        if (!m_keyringFailure.isEmpty())
+            QSKIP(qPrintable(m_keyringFailure));
+        Keychain keychain;
+        SettingsServices::Options options;
+        options.secrets = &keychain;
+        auto state = m_harness->settled();
+        auto with = services(options);
+        MessageLog log;
+        auto model = aiModel(*state, *with);
+
+        model->save(u"openAI"_s, u"sk-real-one"_s);
+        QTRY_VERIFY(saved(*model, u"openAI"_s));
+        auto reopened = aiModel(*state, *with);
+        QTRY_VERIFY(saved(*reopened, u"openAI"_s));
+        QCOMPARE(QCoro::waitFor(keychain.lookup(openAIAccount)).secret, u"sk-real-one"_s);
+        model->remove(u"openAI"_s);
+        QTRY_VERIFY(!saved(*model, u"openAI"_s));
+
+        const auto gone = QCoro::waitFor(keychain.lookup(openAIAccount));
+        QVERIFY(!gone.secret);
+        QVERIFY(!gone.failure);
+        QCOMPARE(row(*model, u"openAI"_s, u"error"_s), QString());
+        QVERIFY(MessageLog::linesContaining(u"sk-real"_s).isEmpty());
     }
 
     void shouldMoveProvidersAndSetTheIntervalAndModels()
@@ -501,6 +542,42 @@ private Q_SLOTS:
         // The architecture the process runs on, not a fixed one.
         QCOMPARE(model.facts().architecture, QSysInfo::currentCpuArchitecture());
         QVERIFY(model.report().contains(u"1.4.0"_s));
+    }
+
+    // ---- Sources pane ----------------------------------------------------------------------
+
+    // Runs last: it stops the keyring.
+    void shouldKeepTheTokenInARealKeyringAndFailVisiblyWithoutIt()
+    {
+        if (!m_keyringFailure.isEmpty())
+            QSKIP(qPrintable(m_keyringFailure));
+        Keychain keychain;
+        SettingsServices::Options options;
+        options.secrets = &keychain;
+        auto with = services(options);
+        MessageLog log;
+        SettingsSourcesModel model;
+        model.setServices(with.get());
+
+        model.saveToken(u" tok-real "_s);
+        QTRY_VERIFY(model.tokenSaved());
+        QCOMPARE(QCoro::waitFor(keychain.lookup(u"yarvo-token"_s)).secret, u"tok-real"_s);
+        model.removeToken();
+        QTRY_VERIFY(!model.tokenSaved());
+        QVERIFY(!QCoro::waitFor(keychain.lookup(u"yarvo-token"_s)).secret);
+        model.saveToken(u"tok-kept"_s);
+        QTRY_VERIFY(model.tokenSaved());
+
+        m_keyring.stop();
+        QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QString::fromLatin1(PrivateKeyring::serviceName)));
+        model.removeToken();
+        QTRY_COMPARE(model.tokenError(), u"remove"_s);
+        QVERIFY(model.tokenSaved());
+        model.saveToken(u"tok-lost"_s);
+        QTRY_COMPARE(model.tokenError(), u"save"_s);
+        QVERIFY(model.tokenSaved());
+        QVERIFY(MessageLog::linesContaining(u"tok-"_s).isEmpty());
     }
 };
 
