@@ -211,27 +211,6 @@ private Q_SLOTS:
         QVERIFY(!isIconic(m_blocked->window()));
     }
 
-    void shouldAskWhyOnBothMonitorsWhenTheUserComesBackAfterCheckingOut()
-    {
-        // given: the evening lock holds (work ended at 17:00, the test clock says 17:05), the
-        // user checked out and put the Feierabend screen away; no blocked application is in front
-        m_blocked.reset();
-        writeState(17 * 60);
-        writeCheckedOutEvening();
-        startProgram({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaClock"_s, u"17:05"_s });
-        const qint64 pid = m_program->processId();
-        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(pid).isEmpty(), startTimeoutMs);
-        QCOMPARE(overlaysOf(pid), QSet<QRect>());
-
-        // when: a scene brings the user back to the screen
-        sendScene(u"why"_s);
-
-        // then: the why-prompt covers each monitor, and closing the lock puts it away
-        QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), bothMonitors, startTimeoutMs);
-        sendScene(u"closeLock"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), QSet<QRect>(), 10'000);
-    }
-
     void shouldCloseABlocksStartScreenOnEveryMonitorWithEscape()
     {
         // given: a dry run of the sample day at 10:40, with nothing shown over the day window
@@ -295,6 +274,27 @@ private Q_SLOTS:
         // then: it comes in a window of its own, and no overlay covers a monitor
         QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(pid).size(), windowsBefore + 1, startTimeoutMs);
         QCOMPARE(overlaysOf(pid), QSet<QRect>());
+    }
+
+    void shouldAskWhyOnBothMonitorsWhenTheUserComesBackAfterCheckingOut()
+    {
+        // given: the evening lock holds (work ended at 17:00, the test clock says 17:05), the
+        // user checked out and put the Feierabend screen away; no blocked application is in front
+        m_blocked.reset();
+        writeState(17 * 60);
+        writeCheckedOutEvening();
+        startProgram({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaClock"_s, u"17:05"_s });
+        const qint64 pid = m_program->processId();
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(pid).isEmpty(), startTimeoutMs);
+        QCOMPARE(overlaysOf(pid), QSet<QRect>());
+
+        // when: a scene brings the user back to the screen
+        sendScene(u"why"_s);
+
+        // then: the why-prompt covers each monitor, and closing the lock puts it away
+        QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), bothMonitors, startTimeoutMs);
+        sendScene(u"closeLock"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), QSet<QRect>(), 10'000);
     }
 };
 
