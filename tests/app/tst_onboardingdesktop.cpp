@@ -154,10 +154,10 @@ class TestOnboardingDesktop : public QObject
         // routines (stretch, lunch, walk, …): lunch is on; the walk is the third card
         key(repeated(u"Tab"_s, 3));
         key({ u"space"_s, u"Return"_s });
-        // goal: title, then over the area chips and the why to the search words
+        // goal: title, then over the area picker and the why to the search words
         key({ u"Tab"_s });
         type(u"Spanisch lernen"_s);
-        key(repeated(u"Tab"_s, 1 + 7 + 1));
+        key(repeated(u"Tab"_s, 3));
         type(u"spanisch, vokabeln"_s);
         // goal → apps → permissions → language model → done
         key(repeated(u"Return"_s, 4));

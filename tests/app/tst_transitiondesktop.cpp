@@ -3,16 +3,23 @@
 #include "PrivateBus.h"
 #include "ProgramHome.h"
 #include "XServer.h"
+#include "model/DayKey.h"
 #include "model/StoredState.h"
 #include "storage/JSONStore.h"
+#include "support/Calendar.h"
+#include "transitions/TransitionMemory.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -53,8 +60,9 @@ bool isIconic(quint32 window)
 
 // The whole program on a desktop of two monitors (Xvfb, openbox) beside a blocked xterm: the
 // evening lock hides the application and covers both monitors, a dry run only says what it would
-// hide, a block's start screen closes with Escape, and the Feierabend screen's preview comes in a
-// window of its own.
+// hide, the why-prompt covers both monitors when the user comes back after checking out, a
+// block's start screen closes with Escape, the rituals cover both monitors until the lock is
+// closed, and the Feierabend screen's preview comes in a window of its own.
 class TestTransitionDesktop : public QObject
 {
     Q_OBJECT
@@ -80,6 +88,23 @@ class TestTransitionDesktop : public QObject
         document.settings.lockCodingTools = false;
         QVERIFY(!JSONStore::writeAtomically(
             m_home->filePath(u"data/Kolvexa/state.json"_s), JSONStore::encode(document).bytes));
+    }
+
+    // What the engine remembers of today, as a finished evening leaves it: checked out and the
+    // Feierabend screen put away.
+    void writeCheckedOutEvening()
+    {
+        const Calendar calendar(QTimeZone::systemTimeZone());
+        const QDateTime now = QDateTime::currentDateTime();
+        TransitionMemory memory;
+        memory.day = DayKey::string(now, calendar);
+        memory.checkedOutAt = now;
+        memory.feierabendScreenDismissed = true;
+        QSettings defaults(m_home->filePath(u"config/Kolvexa/Kolvexa.conf"_s), QSettings::IniFormat);
+        defaults.setValue(
+            u"transition.memory"_s, QJsonDocument(memory.toJson().toObject()).toJson(QJsonDocument::Compact));
+        defaults.sync();
+        QCOMPARE(defaults.status(), QSettings::NoError);
     }
 
     void startProgram(const QStringList &arguments)
@@ -218,14 +243,29 @@ private Q_SLOTS:
         QVERIFY(closed);
     }
 
-    void shouldPreviewTheFeierabendScreenInAWindowOfItsOwn()
+    void shouldShowTheRitualsOnBothMonitorsAndPreviewTheFeierabendScreenInAWindow()
     {
-        // given: a dry run of the sample day at 10:40, the day window up and nothing over it
-        startProgram(
-            { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s });
+        // given: a dry run at 10:40 of a user without the daily check-in, whose work ends at 17:00:
+        // the engine's own ticks have nothing to present then, so every screen below is the
+        // scene's (on the sample day the check-in is still due, and its reminder takes the
+        // screen whenever a tick finds the user at the desk)
+        writeState(17 * 60);
+        startProgram({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s });
         const qint64 pid = m_program->processId();
         QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(pid).isEmpty(), startTimeoutMs);
         QCOMPARE(overlaysOf(pid), QSet<QRect>());
+
+        for (const QString &ritual : { u"checkInFull"_s, u"checkoutFull"_s }) {
+            // when: a scene asks for the ritual; it comes after two seconds and stays twelve
+            sendScene(ritual);
+
+            // then: it covers each monitor
+            QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), bothMonitors, startTimeoutMs);
+
+            // when: the lock is closed, the overlay goes well before its own count would end it
+            sendScene(u"closeLock"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), QSet<QRect>(), 8'000);
+        }
 
         // when: the Feierabend screen is previewed
         const qsizetype windowsBefore = visibleWindows(pid).size();
@@ -234,6 +274,27 @@ private Q_SLOTS:
         // then: it comes in a window of its own, and no overlay covers a monitor
         QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(pid).size(), windowsBefore + 1, startTimeoutMs);
         QCOMPARE(overlaysOf(pid), QSet<QRect>());
+    }
+
+    void shouldAskWhyOnBothMonitorsWhenTheUserComesBackAfterCheckingOut()
+    {
+        // given: the evening lock holds (work ended at 17:00, the test clock says 17:05), the
+        // user checked out and put the Feierabend screen away; no blocked application is in front
+        m_blocked.reset();
+        writeState(17 * 60);
+        writeCheckedOutEvening();
+        startProgram({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaClock"_s, u"17:05"_s });
+        const qint64 pid = m_program->processId();
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(pid).isEmpty(), startTimeoutMs);
+        QCOMPARE(overlaysOf(pid), QSet<QRect>());
+
+        // when: a scene brings the user back to the screen
+        sendScene(u"why"_s);
+
+        // then: the why-prompt covers each monitor, and closing the lock puts it away
+        QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), bothMonitors, startTimeoutMs);
+        sendScene(u"closeLock"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), QSet<QRect>(), 10'000);
     }
 };
 

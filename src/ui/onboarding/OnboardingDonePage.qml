@@ -2,9 +2,11 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
+import Kolvexa.Shell
 import Kolvexa.Onboarding
 
-// What finishing stores, and where everything is found later.
+// What finishing stores, whether the program starts at login (that switch acts at once, as in
+// the settings), and where everything is found later.
 ColumnLayout {
     id: page
 
@@ -51,6 +53,19 @@ ColumnLayout {
                     }
                 }
             }
+        }
+    }
+    InnerCard {
+        objectName: "loginCard"
+        Layout.fillWidth: true
+        implicitHeight: loginToggle.implicitHeight + 36
+        radius: 18
+        fill: Theme.white(0.04)
+
+        LaunchAtLoginToggle {
+            id: loginToggle
+            anchors.fill: parent
+            anchors.margins: 18
         }
     }
     Text {

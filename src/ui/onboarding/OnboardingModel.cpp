@@ -8,7 +8,6 @@
 #include "shell/MainWindowModel.h"
 #include "state/AppState.h"
 #include "support/Uuid.h"
-#include "weekly/GoalKeywords.h"
 #include "weekly/RoutineText.h"
 
 #include <QQmlEngine>
@@ -267,22 +266,6 @@ QString OnboardingModel::patternsHint() const
     if (!m_draft.cleanedGoal().cleanPatterns().isEmpty() || !m_texts)
         return {};
     return m_texts->L(u"goal.edit.patterns.empty"_s, { m_texts->L(u"category."_s + goalCategory()) });
-}
-
-QStringList OnboardingModel::keywordSuggestions() const
-{
-    const bool english = m_texts && m_texts->effectiveLanguage() == u"en"_s;
-    const QStringList typed = GoalKeywords::patterns(m_draft.goalPatterns);
-    QStringList offered;
-    for (const QString &word : GoalKeywords::suggestions(m_draft.goal.title, m_draft.goal.category, english))
-        if (!GoalKeywords::contains(typed, word))
-            offered.append(word);
-    return offered;
-}
-
-void OnboardingModel::addKeyword(const QString &word)
-{
-    setGoalPatterns(GoalKeywords::adding(word, m_draft.goalPatterns));
 }
 
 void OnboardingModel::proceed()

@@ -56,7 +56,6 @@ class OnboardingModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariant goalDeadline READ goalDeadline WRITE setGoalDeadline NOTIFY draftChanged)
     // Empty once the typed search words give a clean one.
     Q_PROPERTY(QString patternsHint READ patternsHint NOTIFY shownChanged)
-    Q_PROPERTY(QStringList keywordSuggestions READ keywordSuggestions NOTIFY shownChanged)
     Q_PROPERTY(RowModel *routines READ routines CONSTANT)
     Q_PROPERTY(RowModel *apps READ apps CONSTANT)
     Q_PROPERTY(RowModel *recap READ recap CONSTANT)
@@ -113,7 +112,6 @@ public:
     // Anything but a valid point in time takes the deadline away.
     void setGoalDeadline(const QVariant &deadline);
     QString patternsHint() const;
-    QStringList keywordSuggestions() const;
 
     RowModel *routines() const { return m_routines; }
     RowModel *apps() const { return m_apps; }
@@ -125,8 +123,6 @@ public:
     Q_INVOKABLE void skip();
     Q_INVOKABLE void toggleRoutine(const QString &id);
     Q_INVOKABLE void toggleApp(const QString &id);
-    // Adds a suggested search word to the typed ones.
-    Q_INVOKABLE void addKeyword(const QString &word);
     // Writes the draft to the state in a fixed order and moves the window on to the check-in.
     Q_INVOKABLE void finish();
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
 import Kolvexa.Shell
+import Kolvexa.Settings
 import Kolvexa.Onboarding
 
 // The first-run wizard: the progress row, the page of the current step under its heading, and
@@ -138,9 +139,9 @@ Item {
                         case "goal": return goalPage
                         case "apps": return appsPage
                         case "permissions": return permissionsPage
+                        case "ai": return aiPage
                         case "done": return donePage
                         }
-                        // The language-model page comes with the settings' AI pane.
                         return null
                     }
                 }
@@ -217,6 +218,12 @@ Item {
     Component {
         id: permissionsPage
         OnboardingPermissionsPage {}
+    }
+    // The settings' own pane: what it changes is stored at once, as there, and stays whether
+    // the wizard is finished, skipped past or left.
+    Component {
+        id: aiPage
+        SettingsAI {}
     }
     Component {
         id: donePage

@@ -1,7 +1,13 @@
 #include "DayWindowFixture.h"
+#include "FakeSecretStore.h"
 #include "FakeWindowSystem.h"
+#include "LoginItem.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/OnboardingPermissionsModel.h"
+#include "settings/SettingsAIModel.h"
+#include "settings/SettingsServices.h"
+#include "storage/DailyBackup.h"
+#include "weekly/GoalKeywordChipsModel.h"
 
 #include <QSignalSpy>
 
@@ -24,6 +30,22 @@ public:
     bool isReady() const override { return true; }
 };
 
+// The desktop's login record, in memory.
+class Login : public LoginItem
+{
+public:
+    bool registered = false;
+    int changes = 0;
+
+    Status status() const override { return registered ? Status::Enabled : Status::NotRegistered; }
+    std::optional<QString> setRegistered(bool on) override
+    {
+        registered = on;
+        ++changes;
+        return std::nullopt;
+    }
+};
+
 using Access = CalendarStore::Access;
 using Control = WindowSystem::Control;
 
@@ -39,6 +61,13 @@ class TestOnboardingViews : public QObject
     std::unique_ptr<DayWindowScene> m_scene;
     Applications m_applications;
     FakeWindowSystem m_windowSystem;
+    Login m_login;
+    // What the settings' AI pane needs beyond the state: a keyring and the user defaults.
+    QTemporaryDir m_dir;
+    std::unique_ptr<QSettings> m_defaults;
+    std::unique_ptr<DailyBackup> m_daily;
+    FakeSecretStore m_secrets;
+    std::unique_ptr<SettingsServices> m_services;
 
     OnboardingModel *open(const QString &step, const QString &language = u"de"_s)
     {
@@ -46,6 +75,8 @@ class TestOnboardingViews : public QObject
         m_scene->windowModel().setOnboardingStep(step);
         m_scene->windowSystem = &m_windowSystem;
         m_scene->applications = &m_applications;
+        m_scene->loginItem = &m_login;
+        m_scene->settingsServices = m_services.get();
         if (!m_scene->showQml("import Kolvexa.Onboarding\nOnboardingView {}\n", { 1280, 860 }))
             return nullptr;
         return m_scene->model<OnboardingModel>(u"onboardingModel"_s);
@@ -61,12 +92,30 @@ class TestOnboardingViews : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
-    void init() { m_scene = std::make_unique<DayWindowScene>(); }
+    void init()
+    {
+        m_scene = std::make_unique<DayWindowScene>();
+        m_login.registered = false;
+        m_login.changes = 0;
+        m_secrets = FakeSecretStore();
+        m_defaults = std::make_unique<QSettings>(m_dir.filePath(u"defaults.ini"_s), QSettings::IniFormat);
+        m_defaults->clear();
+        m_daily = std::make_unique<DailyBackup>(*m_defaults, false, u"1.0.0"_s);
+        SettingsServices::Options options;
+        options.secrets = &m_secrets;
+        options.defaults = m_defaults.get();
+        options.dailyBackup = m_daily.get();
+        options.dryRun = true;
+        m_services = std::make_unique<SettingsServices>(std::move(options));
+    }
     void cleanup()
     {
         // a pull a failed test left waiting ends before the scene goes
         m_scene->calendarStore().release();
         m_scene.reset();
+        m_services.reset();
+        m_daily.reset();
+        m_defaults.reset();
     }
 
     void shouldDrawEveryStepWithItsButtons_data()
@@ -96,6 +145,9 @@ private Q_SLOTS:
         }
         if (step == u"apps"_s)
             QCOMPARE(model->apps()->keys(), QStringList { u"dev.zed.Zed"_s });
+        // the settings' own AI pane and launch-at-login switch, on their steps only
+        QCOMPARE(m_scene->find<SettingsAIModel>(u"aiModel"_s) != nullptr, step == u"ai"_s);
+        QCOMPARE(item(u"launchAtLoginToggle"_s) != nullptr, step == u"done"_s);
         m_scene->grab(u"onboarding-%1-%2"_s.arg(step, language));
     }
 
@@ -154,6 +206,84 @@ private Q_SLOTS:
         QVERIFY(!model->goalDeadline().isValid());
         QVERIFY(m_scene->click(item(u"deadlineSwitch"_s)));
         QCOMPARE(model->goalDeadline().toDateTime(), now);
+    }
+
+    // The title and area choose the chips; a chip adds its word to the typed text and goes.
+    void shouldOfferSearchWordsForTheTitleAndArea()
+    {
+        OnboardingModel *model = open(u"goal"_s);
+        QVERIFY(model);
+        auto *chips = m_scene->find<GoalKeywordChipsModel>(u"keywordChipsModel"_s);
+        QVERIFY(chips);
+        // a new goal's area offers its own words at once, and the hint names the area
+        QVERIFY(!chips->chips().isEmpty());
+        QCOMPARE(item(u"patternsHint"_s)->property("text").toString(),
+            m_scene->texts().L(u"goal.edit.patterns.empty"_s, { m_scene->texts().L(u"category.focus"_s) }));
+
+        // the second area picked from the picker's list swaps the draft's area and the chips
+        const QStringList focusChips = chips->chips();
+        auto *picker = item(u"goalCategoryPicker"_s);
+        QVERIFY(m_scene->click(picker));
+        auto *list = picker->property("popup").value<QObject *>()->property("contentItem").value<QQuickItem *>();
+        QVERIFY(list);
+        QQuickItem *second = nullptr;
+        QTRY_VERIFY((QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, second), Q_ARG(int, 1)),
+            second && second->isVisible()));
+        QTest::mouseClick(m_scene->window(), Qt::LeftButton, {}, DayWindowScene::centreOf(second));
+        m_scene->settle();
+        QCOMPARE(model->goalCategory(), u"body"_s);
+        QVERIFY(chips->chips() != focusChips);
+        QVERIFY(item(u"patternsHint"_s)->property("text").toString().contains(m_scene->texts().L(u"category.body"_s)));
+
+        // a click on a chip adds its word to the typed text, tidied, and the chip goes
+        model->setGoalPatterns(u"Gym,, Laufen , gym"_s);
+        m_scene->settle();
+        const QString word = chips->chips().constFirst();
+        QVERIFY(m_scene->click(item(u"keywordChip."_s + word)));
+        QCOMPARE(model->goalPatterns(), u"Gym, Laufen, "_s + word);
+        QVERIFY(!chips->chips().contains(word));
+        QVERIFY(!item(u"keywordChip."_s + word));
+        m_scene->grab(u"onboarding-goal-chips"_s);
+    }
+
+    // The AI pane stores at once, as in the settings; finishing keeps what it stored.
+    void shouldKeepWhatTheAIPaneStoredWhenFinishing()
+    {
+        OnboardingModel *model = open(u"ai"_s);
+        QVERIFY(model);
+        auto *ai = m_scene->find<SettingsAIModel>(u"aiModel"_s);
+        QVERIFY(ai);
+        const int interval = m_scene->state().settings().plannerIntervalMinutes == 15 ? 30 : 15;
+        ai->setInterval(interval);
+        QCOMPARE(m_scene->state().settings().plannerIntervalMinutes, interval);
+        QVERIFY(!m_scene->state().settings().onboardingDone);
+        QTest::keyClick(m_scene->window(), Qt::Key_Return);
+        m_scene->settle();
+        QCOMPARE(model->step(), u"done"_s);
+        QTest::keyClick(m_scene->window(), Qt::Key_Return);
+        m_scene->settle();
+        QVERIFY(m_scene->state().settings().onboardingDone);
+        QCOMPARE(m_scene->state().settings().plannerIntervalMinutes, interval);
+    }
+
+    // The done page's switch is the settings' one: it shows the desktop's record, and in a dry
+    // run (as every scene here) a click changes nothing.
+    void shouldShowTheLoginSwitchAsTheDesktopRecordsIt_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("starts at login") << true;
+        QTest::newRow("does not") << false;
+    }
+    void shouldShowTheLoginSwitchAsTheDesktopRecordsIt()
+    {
+        QFETCH(bool, registered);
+        m_login.registered = registered;
+        QVERIFY(open(u"done"_s));
+        auto *toggle = item(u"launchAtLoginToggle"_s);
+        QCOMPARE(toggle->property("checked").toBool(), registered);
+        QVERIFY(m_scene->click(toggle));
+        QCOMPARE(m_login.changes, 0);
+        QCOMPARE(toggle->property("checked").toBool(), registered);
     }
 
     void shouldShowTemplatesAndAppsOverSampleData()

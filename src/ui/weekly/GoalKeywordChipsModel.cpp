@@ -1,0 +1,72 @@
+#include "weekly/GoalKeywordChipsModel.h"
+
+#include "support/Json.h"
+#include "weekly/GoalKeywords.h"
+
+using namespace Qt::StringLiterals;
+
+GoalKeywordChipsModel::GoalKeywordChipsModel(QObject *parent)
+    : QObject(parent)
+{ }
+
+void GoalKeywordChipsModel::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    Q_EMIT inputChanged();
+    recompute();
+}
+
+void GoalKeywordChipsModel::setCategory(const QString &category)
+{
+    if (category == m_category)
+        return;
+    m_category = category;
+    Q_EMIT inputChanged();
+    recompute();
+}
+
+void GoalKeywordChipsModel::setPatternsText(const QString &text)
+{
+    if (text == m_patternsText)
+        return;
+    m_patternsText = text;
+    Q_EMIT inputChanged();
+    recompute();
+}
+
+void GoalKeywordChipsModel::setTexts(Texts *texts)
+{
+    if (texts == m_texts)
+        return;
+    if (m_texts)
+        disconnect(m_texts, nullptr, this, nullptr);
+    m_texts = texts;
+    if (m_texts)
+        connect(m_texts, &Texts::languageChanged, this, &GoalKeywordChipsModel::recompute);
+    Q_EMIT inputChanged();
+    recompute();
+}
+
+QString GoalKeywordChipsModel::adding(const QString &word) const
+{
+    return GoalKeywords::adding(word, m_patternsText);
+}
+
+void GoalKeywordChipsModel::recompute()
+{
+    const bool english = m_texts && m_texts->effectiveLanguage() == u"en"_s;
+    const std::optional<Category> category = Json::fromRawValue<Category>(m_category);
+    QStringList offered;
+    if (category) {
+        const QStringList typed = GoalKeywords::patterns(m_patternsText);
+        for (const QString &word : GoalKeywords::suggestions(m_title, *category, english))
+            if (!GoalKeywords::contains(typed, word))
+                offered.append(word);
+    }
+    if (offered == m_chips)
+        return;
+    m_chips = offered;
+    Q_EMIT chipsChanged();
+}
