@@ -37,8 +37,7 @@ StatusPillController::StatusPillController(Options options, QObject *parent)
     , m_options(options)
     , m_card(*options.timers, [ws = options.windowSystem] { return ws ? QPointF(ws->pointer().position) : QPointF(); })
     , m_model(std::make_unique<StatusPillModel>(
-          *options.texts,
-          [state = options.state] { return state ? state->calendar().timeZone() : QTimeZone::systemTimeZone(); },
+          *options.texts, [state = options.state] { return state ? state->calendar().timeZone() : QTimeZone::utc(); },
           m_card))
 {
     m_model->onDragEnter = [this] {
@@ -76,7 +75,7 @@ void StatusPillController::makePanel()
     if (m_panel || !m_engine)
         return;
     if (!m_component) {
-        m_component = std::make_unique<QQmlComponent>(m_engine.data());
+        m_component = new QQmlComponent(m_engine.data(), m_engine.data());
         m_component->setData("import Kolvexa.Pill\nStatusPillPanel {}\n", QUrl(u"qrc:/kolvexa/StatusPillHost.qml"_s));
     }
     QObject *object = m_component->createWithInitialProperties({ { u"model"_s, QVariant::fromValue(m_model.get()) } });
@@ -95,7 +94,15 @@ void StatusPillController::makePanel()
     // The card's text fields have the keyboard only while the panel does: losing it closes the
     // card, which folds the pill.
     connect(window, &QWindow::activeChanged, this, [this] {
-        if (m_panel && !m_panel->isActive())
+        if (!m_panel)
+            return;
+        const BannerInfo *banner = m_model->banner();
+        const bool open = m_hover.phase == PillHover::Phase::Expanded || m_hover.phase == PillHover::Phase::Pinned;
+        // Whatever gives the open card's panel the keyboard pins the card; only the moment it
+        // does: a card closed by Escape stays closed in the still active panel.
+        if (m_panel->isActive() && banner && open && !m_card.pinnedID())
+            m_card.pin(banner->item.id, false);
+        if (!m_panel->isActive())
             m_card.close();
         sampleLater();
     });
@@ -266,11 +273,6 @@ void StatusPillController::sample()
         return;
     if (m_hover.inUse() && finishIfStale(*banner))
         return;
-    const QString itemID = banner->item.id;
-    const bool open = m_hover.phase == PillHover::Phase::Expanded || m_hover.phase == PillHover::Phase::Pinned;
-    // Whatever gives the open card's panel the keyboard pins the card.
-    if (m_panel && m_panel->isActive() && open && !m_card.pinnedID())
-        m_card.pin(itemID, false);
     if (m_card.wantsKey()) {
         m_card.clearWantsKey();
         if (m_panel && m_options.windowSystem) {
@@ -324,7 +326,7 @@ void StatusPillController::addDropped(const QVariantMap &attachment)
         return;
     // All chunks of one task share one entry.
     m_options.state->updateExtras(
-        taskID(banner->item.id), [&](ItemExtras &extras) { extras.attachments.append(*parsed); });
+        ItemID::taskID(banner->item.id), [&](ItemExtras &extras) { extras.attachments.append(*parsed); });
 }
 
 bool StatusPillController::eventFilter(QObject *watched, QEvent *event)

@@ -95,7 +95,8 @@ private:
     DetailCardModel m_card;
     std::unique_ptr<StatusPillModel> m_model;
     QPointer<QQmlEngine> m_engine;
-    std::unique_ptr<QQmlComponent> m_component;
+    // A child of the engine, which goes first when the program ends.
+    QPointer<QQmlComponent> m_component;
     QPointer<QQuickWindow> m_panel;
     QPointer<QQuickItem> m_root;
     PillHover m_hover;

@@ -54,7 +54,7 @@ const BannerInfo *StatusPillModel::banner() const
 
 QString StatusPillModel::time(const QDateTime &instant) const
 {
-    return engineTime(instant, m_texts.locale(), m_timeZone ? m_timeZone() : QTimeZone::UTC);
+    return engineTime(instant, m_texts.locale(), m_timeZone ? m_timeZone() : QTimeZone::utc());
 }
 
 QString StatusPillModel::kind() const

@@ -53,10 +53,13 @@ Item {
             NumberAnimation { duration: 400; easing.type: Easing.OutCubic }
         }
 
-        StatusPillCard {
+        DetailCard {
             id: card
             width: 400
-            model: root.model
+            cardModel: root.model.card
+            itemID: root.model.itemID
+            closable: true
+            onCloseRequested: root.model.closeCard()
         }
     }
 }

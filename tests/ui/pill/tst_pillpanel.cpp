@@ -253,9 +253,10 @@ private Q_SLOTS:
             QCOMPARE(rootGeometry(id).width(), 400);
             QCOMPARE(run(u"xdotool"_s, { u"getactivewindow"_s }).toUInt(), m_xterm->window());
             const QString states = windowProperty(id, u"_NET_WM_STATE"_s);
-            for (const QString &state : { u"_NET_WM_STATE_ABOVE"_s, u"_NET_WM_STATE_STICKY"_s,
-                     u"_NET_WM_STATE_SKIP_TASKBAR"_s, u"_NET_WM_STATE_SKIP_PAGER"_s })
+            for (const QString &state :
+                { u"_NET_WM_STATE_ABOVE"_s, u"_NET_WM_STATE_SKIP_TASKBAR"_s, u"_NET_WM_STATE_SKIP_PAGER"_s })
                 QVERIFY2(states.contains(state), qPrintable(states));
+            // Sticky, as openbox keeps it: on every desktop (it drops the sticky state we set).
             QVERIFY(windowProperty(id, u"_NET_WM_DESKTOP"_s).contains(u"4294967295"_s));
             QTRY_VERIFY(panel->grabWindow().save(QDir(pictureFolder()).filePath(u"pill-"_s + name + u".png"_s)));
         }
