@@ -162,12 +162,12 @@ void StatusPillController::show(const StatusPillContent &content, const StatusPi
         setContent(content, actions);
     }
     makePanel();
-    if (!m_panel)
-        return;
-    placeToContent();
-    // Floating panels take no keyboard when shown: the user's window stays active.
-    m_panel->show();
-    m_panel->raise();
+    if (m_panel) {
+        placeToContent();
+        // Floating panels take no keyboard when shown: the user's window stays active.
+        m_panel->show();
+        m_panel->raise();
+    }
     if (m_previewOpen)
         sample();
 }
