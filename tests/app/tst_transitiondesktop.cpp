@@ -30,7 +30,8 @@ const QSet<QRect> bothMonitors { QRect(0, 0, 1280, 1080), QRect(1280, 0, 1280, 1
 const QString blockedId = u"org.example.Blocked"_s;
 const QString blockedClass = u"KolvexaBlocked"_s;
 
-// The frames of the program's windows that stay above all others: its overlays.
+// The frames of the program's windows that stay above all others and fill a monitor's height:
+// its overlays. The status pill floats above the others too, but is only a bar.
 QSet<QRect> overlaysOf(qint64 pid)
 {
     QSet<QRect> frames;
@@ -38,8 +39,11 @@ QSet<QRect> overlaysOf(qint64 pid)
     for (const quint32 window : clients) {
         if (!windowProperty(window, u"_NET_WM_PID"_s).endsWith(u" = "_s + QString::number(pid)))
             continue;
-        if (windowProperty(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_ABOVE"_s))
-            frames.insert(rootGeometry(window));
+        if (!windowProperty(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_ABOVE"_s))
+            continue;
+        const QRect frame = rootGeometry(window);
+        if (frame.height() >= 1080)
+            frames.insert(frame);
     }
     return frames;
 }
