@@ -232,11 +232,18 @@ private Q_SLOTS:
         QCOMPARE(overlaysOf(pid), QSet<QRect>());
 
         // when: the Feierabend screen is previewed
-        const qsizetype windowsBefore = visibleWindows(pid).size();
+        const QStringList windowsBefore = visibleWindows(pid);
         sendScene(u"feierabendPreview"_s);
 
-        // then: it comes in a window of its own, and no overlay covers a monitor
-        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(pid).size(), windowsBefore + 1, startTimeoutMs);
+        // then: it comes in a window of its own (wider than the status pill, which may come and
+        // go meanwhile), and no overlay covers a monitor
+        const auto previewShown = [&] {
+            const QStringList windows = visibleWindows(pid);
+            return std::any_of(windows.begin(), windows.end(), [&](const QString &window) {
+                return !windowsBefore.contains(window) && rootGeometry(window.toUInt()).width() > 400;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(previewShown(), startTimeoutMs);
         QCOMPARE(overlaysOf(pid), QSet<QRect>());
     }
 };
