@@ -12,6 +12,7 @@
 #include "launch/ShiftedClock.h"
 #include "launch/StateOptions.h"
 #include "llm/LLMProviders.h"
+#include "pill/StatusPillController.h"
 #include "quickadd/AttachmentActions.h"
 #include "quickadd/AttachmentIntake.h"
 #include "quickadd/QuickInputEstimator.h"
@@ -241,6 +242,15 @@ void AppServices::makeTransitions()
     m_blocker = std::make_unique<AppBlocker>(*m_windowSystem, std::move(blocker));
     m_feierabendStatus = std::make_unique<FeierabendStatus>(nullptr);
 
+    // The status pill: its panel is made on the first show after the views' engine is handed over.
+    StatusPillController::Options pill;
+    pill.windowSystem = m_windowSystem;
+    pill.timers = m_timers.get();
+    pill.clock = m_systemClock.get();
+    pill.state = m_state.get();
+    pill.texts = m_texts.get();
+    m_pill = std::make_unique<StatusPillController>(pill);
+
     TransitionEngine::Options engine;
     engine.state = m_state.get();
     engine.clock = m_timeSource;
@@ -249,6 +259,7 @@ void AppServices::makeTransitions()
     engine.windowSystem = m_windowSystem;
     engine.defaults = m_userDefaults.get();
     engine.status = m_feierabendStatus.get();
+    engine.pill = m_pill.get();
     engine.dryRun = m_switches.dryRun();
     engine.sampleMode = m_switches.sampleMode();
     ToolDetector *tools = m_tools.get();
@@ -303,6 +314,7 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_settingsServices.get())
         .set(m_sidebarState.get());
     m_overlayWindows->setEngine(&engine);
+    m_pill->setEngine(&engine);
 }
 
 QDateTime AppServices::now() const

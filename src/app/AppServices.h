@@ -34,6 +34,7 @@ class LoginItem;
 class TransitionEngine;
 class WindowSystem;
 class SidebarUIState;
+class StatusPillController;
 class WindowReserver;
 class Clock;
 class CalendarStore;
@@ -116,6 +117,8 @@ public:
     FeierabendStatus &feierabendStatus() { return *m_feierabendStatus; }
     TransitionEngine &engine() { return *m_engine; }
     CheckInPresenter &checkInPresenter() { return *m_checkInPresenter; }
+    // The floating status pill the transition engine drives.
+    StatusPillController &pill() { return *m_pill; }
     DailyBackup &dailyBackup() { return *m_backup; }
     // The sample days of a demonstration; none outside sample mode.
     SampleInstaller *sampleInstaller() { return m_sampleInstaller.get(); }
@@ -198,6 +201,8 @@ private:
     std::shared_ptr<QuickInputEstimator> m_quickInputEstimator;
     std::unique_ptr<AttachmentIntake> m_attachmentIntake;
     std::unique_ptr<AttachmentActions> m_attachmentActions;
+    // The status pill: made before the engine that drives it, gone after it.
+    std::unique_ptr<StatusPillController> m_pill;
     QTimer m_clock;
     QList<std::function<void()>> m_shutdownSteps;
 };

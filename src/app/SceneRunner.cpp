@@ -1,6 +1,7 @@
 #include "SceneRunner.h"
 
 #include "AppServices.h"
+#include "pill/StatusPillController.h"
 #include "sample/SampleInstaller.h"
 #include "shell/MainWindowModel.h"
 #include "sidebar/SidebarUIState.h"
@@ -197,4 +198,10 @@ void SceneRunner::apply(const Scene::Segment &scene)
 void SceneRunner::apply(const Scene::Detail &scene)
 {
     m_services.sidebarState().detail()->pin(scene.id, false);
+}
+
+void SceneRunner::apply(const Scene::PillOpen &)
+{
+    // The pill unfolds into its card and stays unfolded while it announces a block.
+    m_services.pill().openForPreview();
 }

@@ -56,6 +56,7 @@ private:
     void apply(const Scene::OverdueList &scene);
     void apply(const Scene::Segment &scene);
     void apply(const Scene::Detail &scene);
+    void apply(const Scene::PillOpen &scene);
     // The scenes whose part of the program doesn't exist yet.
     template<typename Absent> void apply(const Absent &) { }
 

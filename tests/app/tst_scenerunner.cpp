@@ -1,5 +1,7 @@
 #include "SceneRunner.h"
 #include "TickHarness.h"
+#include "pill/StatusPillController.h"
+#include "pill/StatusPillModel.h"
 #include "shell/MainWindowModel.h"
 #include "sidebar/SidebarUIState.h"
 #include "state/AppState.h"
@@ -159,6 +161,14 @@ private Q_SLOTS:
         scene.runner.run(u"overdue"_s);
         QVERIFY(sidebar.overdueListOpen());
         QVERIFY(!sidebar.listShowsUndated());
+
+        // The preview holds the pill unfolded from the first coming block on.
+        StatusPillController &pill = scene.harness.services->pill();
+        const PlanItem first = scene.state().plan().items.value(0);
+        scene.runner.run(u"pill:open"_s);
+        pill.show({ StatusPillContent::Upcoming { BannerInfo { first, 5 } } }, {});
+        QVERIFY(pill.model().expanded());
+        QCOMPARE(pill.model().itemID(), first.id);
 
         scene.runner.run(u"empty"_s);
         QVERIFY(scene.state().plan().items.isEmpty());

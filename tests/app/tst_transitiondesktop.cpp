@@ -37,7 +37,8 @@ const QSet<QRect> bothMonitors { QRect(0, 0, 1280, 1080), QRect(1280, 0, 1280, 1
 const QString blockedId = u"org.example.Blocked"_s;
 const QString blockedClass = u"KolvexaBlocked"_s;
 
-// The frames of the program's windows that stay above all others: its overlays.
+// The frames of the program's windows that stay above all others and fill a monitor's height:
+// its overlays. The status pill floats above the others too, but is only a bar.
 QSet<QRect> overlaysOf(qint64 pid)
 {
     QSet<QRect> frames;
@@ -45,8 +46,11 @@ QSet<QRect> overlaysOf(qint64 pid)
     for (const quint32 window : clients) {
         if (!windowProperty(window, u"_NET_WM_PID"_s).endsWith(u" = "_s + QString::number(pid)))
             continue;
-        if (windowProperty(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_ABOVE"_s))
-            frames.insert(rootGeometry(window));
+        if (!windowProperty(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_ABOVE"_s))
+            continue;
+        const QRect frame = rootGeometry(window);
+        if (frame.height() >= 1080)
+            frames.insert(frame);
     }
     return frames;
 }
@@ -268,11 +272,18 @@ private Q_SLOTS:
         }
 
         // when: the Feierabend screen is previewed
-        const qsizetype windowsBefore = visibleWindows(pid).size();
+        const QStringList windowsBefore = visibleWindows(pid);
         sendScene(u"feierabendPreview"_s);
 
-        // then: it comes in a window of its own, and no overlay covers a monitor
-        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(pid).size(), windowsBefore + 1, startTimeoutMs);
+        // then: it comes in a window of its own (wider than the status pill, which may come and
+        // go meanwhile), and no overlay covers a monitor
+        const auto previewShown = [&] {
+            const QStringList windows = visibleWindows(pid);
+            return std::any_of(windows.begin(), windows.end(), [&](const QString &window) {
+                return !windowsBefore.contains(window) && rootGeometry(window.toUInt()).width() > 400;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(previewShown(), startTimeoutMs);
         QCOMPARE(overlaysOf(pid), QSet<QRect>());
     }
 

@@ -77,8 +77,8 @@ public:
         // Where the memory of the day is kept.
         QSettings *defaults = nullptr;
         FeierabendStatus *status = nullptr;
-        // The pill; a windowless one when none.
-        std::unique_ptr<StatusPill> pill;
+        // The pill, which must outlive the engine; none: a windowless one of the engine's own.
+        StatusPill *pill = nullptr;
         // The unlock journal's file; none: the standard one, or in sample mode one in a private
         // folder of the runtime folder.
         std::optional<QString> journalPath;
@@ -179,7 +179,8 @@ private:
     WindowSystem &m_windowSystem;
     QSettings *m_defaults;
     FeierabendStatus &m_status;
-    std::unique_ptr<StatusPill> m_pill;
+    std::unique_ptr<StatusPill> m_ownPill;
+    StatusPill *m_pill = nullptr;
     std::unique_ptr<ActivityMonitor> m_activity;
     std::optional<TransitionJournal> m_journal;
     const bool m_dryRun;

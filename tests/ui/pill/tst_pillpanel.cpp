@@ -1,0 +1,358 @@
+#include "DesktopTools.h"
+#include "LocalTime.h"
+#include "SimulatedClock.h"
+#include "XServer.h"
+#include "kit/EngineObjects.h"
+#include "kit/Motion.h"
+#include "kit/Texts.h"
+#include "pill/StatusPillController.h"
+#include "pill/StatusPillModel.h"
+#include "planner/TextLookup.h"
+#include "quickadd/AttachmentActions.h"
+#include "quickadd/AttachmentIntake.h"
+#include "state/AppState.h"
+#include "system/DesktopEntryIndex.h"
+#include "system/QtTimerSource.h"
+#include "system/SystemClock.h"
+#include "x11/X11WindowSystem.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace DesktopTools;
+
+Q_DECLARE_METATYPE(StatusPillContent)
+
+namespace {
+
+const Calendar berlin = LocalTime::calendarIn("Europe/Berlin");
+
+PlanItem block(const QString &id, const QString &start, int minutes, std::optional<QString> firstStep = {})
+{
+    PlanItem item;
+    item.id = id;
+    item.title = u"Write the offer"_s;
+    item.category = Category::Sales;
+    item.start = LocalTime::at(berlin, u"2025-03-04 "_s + start);
+    item.duration = minutes * 60.0;
+    item.firstStep = std::move(firstStep);
+    return item;
+}
+
+StatusPillContent upcoming(const PlanItem &item, int minutes)
+{
+    return { StatusPillContent::Upcoming { BannerInfo { item, minutes } } };
+}
+
+QString pictureFolder()
+{
+    const QString folder = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"screens"_s);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void moveTo(QPoint point)
+{
+    run(u"xdotool"_s, { u"mousemove"_s, QString::number(point.x()), QString::number(point.y()) });
+}
+
+} // namespace
+
+// The status pill on a real desktop: Xvfb, openbox, an xterm in front with a strut at the top.
+class TestPillPanel : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    SimulatedClock m_wallClock { LocalTime::at(berlin, u"2025-03-04 08:55"_s) };
+    SystemClock m_clock;
+    QtTimerSource m_timers;
+    Texts m_texts { QLocale(QLocale::English, QLocale::Germany) };
+    Motion m_motion { nullptr };
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<AttachmentIntake> m_intake;
+    std::unique_ptr<AttachmentActions> m_actions;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<DesktopEntryIndex> m_directory;
+    std::unique_ptr<X11WindowSystem> m_system;
+    std::unique_ptr<Terminal> m_xterm;
+    const PlanItem m_block = block(u"offer"_s, u"09:00"_s, 30, u"Open the draft"_s);
+    int m_dismissed = 0;
+    int m_away = 0;
+    int m_jokers = 0;
+
+    StatusPillActions actions()
+    {
+        return { [this] { ++m_dismissed; }, [this] { ++m_away; }, [this] { ++m_jokers; } };
+    }
+
+    std::unique_ptr<StatusPillController> makeController()
+    {
+        StatusPillController::Options options;
+        options.windowSystem = m_system.get();
+        options.timers = &m_timers;
+        options.clock = &m_clock;
+        options.state = m_state.get();
+        options.texts = &m_texts;
+        auto controller = std::make_unique<StatusPillController>(options);
+        controller->setEngine(m_engine.get());
+        return controller;
+    }
+
+    // Where the pointer rests on the pill's row; the open card covers it too.
+    static QPoint onRow(const StatusPillController &pill)
+    {
+        return pill.panel()->geometry().topLeft() + QPoint(200, 20);
+    }
+
+    // Rests on the pill until its card is open.
+    static void unfold(StatusPillController &pill)
+    {
+        moveTo(onRow(pill));
+        QTRY_VERIFY(pill.model().expanded());
+    }
+
+    void awayFromThePill() { moveTo({ 1200, 700 }); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        qputenv("XDG_DATA_HOME", m_folder.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_DATA_DIRS", m_folder.filePath(u"system"_s).toUtf8());
+        AppState::Options options;
+        options.attachments = AttachmentFiles { m_folder.filePath(u"attachments"_s) };
+        m_state
+            = std::make_unique<AppState>(nullptr, m_wallClock, berlin, options, CoreTexts::germanDefault, UiTexts());
+        DayPlan plan = m_state->plan();
+        plan.items = { m_block };
+        m_state->setPlan(plan);
+        m_texts.setLanguage(u"en"_s);
+        AttachmentIntake::Options intake;
+        intake.files = options.attachments;
+        intake.pastedImageName = [] { return u"Pasted image"_s; };
+        intake.openUrl = [](const QUrl &) {};
+        m_intake = std::make_unique<AttachmentIntake>(intake, m_wallClock);
+        m_actions = std::make_unique<AttachmentActions>(*m_intake);
+        m_engine = std::make_unique<QQmlEngine>();
+        EngineObjects::of(*m_engine).set(m_state.get()).set(&m_texts).set(&m_motion).set(m_actions.get());
+        m_engine->addImportPath(u"qrc:/qt/qml"_s);
+
+        m_windowManager = std::make_unique<WindowManager>();
+        QVERIFY(m_windowManager->waitUntilReady());
+        m_directory = std::make_unique<DesktopEntryIndex>();
+        m_system = std::make_unique<X11WindowSystem>(
+            *m_directory, QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
+
+        // An xterm in front, as a top panel: its strut keeps 40 pixels at the top free.
+        m_xterm
+            = std::make_unique<Terminal>(QStringList { u"-class"_s, u"KolvexaTop"_s, u"-geometry"_s, u"80x2+0+0"_s });
+        QVERIFY(m_xterm->waitForWindow(u"KolvexaTop"_s) != 0);
+        run(u"xprop"_s,
+            { u"-id"_s, QString::number(m_xterm->window()), u"-f"_s, u"_NET_WM_STRUT_PARTIAL"_s, u"32c"_s, u"-set"_s,
+                u"_NET_WM_STRUT_PARTIAL"_s, u"0,0,40,0,0,0,0,0,0,2559,0,0"_s });
+        QTRY_COMPARE(m_system->usableArea(QGuiApplication::primaryScreen()).top(), 40);
+    }
+
+    void init()
+    {
+        activate(m_xterm->window());
+        QTRY_COMPARE(activeWindow(), m_xterm->window());
+        awayFromThePill();
+        m_dismissed = m_away = m_jokers = 0;
+    }
+
+    void rowShowsTheContent_data()
+    {
+        QTest::addColumn<StatusPillContent>("content");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("eyebrow");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<QString>("button");
+        // What a tap and the button call: "" nothing, "d" dismiss, "a" away, "j" jokers.
+        QTest::addColumn<QString>("tapCalls");
+        QTest::addColumn<QString>("buttonCalls");
+
+        const PlanItem plain = block(u"plain"_s, u"09:00"_s, 30);
+        QTest::newRow("upcoming in 2 minutes, first step")
+            << upcoming(m_block, 2) << u"clock"_s << u"sales"_s << u"In 2 min"_s << u"Write the offer"_s
+            << u"Open the draft"_s << QString() << u"d"_s << QString();
+        QTest::newRow("upcoming in 1 minute, its times")
+            << upcoming(plain, 1) << u"clock"_s << u"sales"_s << u"Starting now"_s << u"Write the offer"_s
+            << u"09:00\u201309:30"_s << QString() << u"d"_s << QString();
+        QTest::newRow("upcoming at 0 minutes")
+            << upcoming(plain, 0) << u"clock"_s << u"sales"_s << u"Starting now"_s << u"Write the offer"_s
+            << u"09:00\u201309:30"_s << QString() << u"d"_s << QString();
+        QTest::newRow("hard mode") << StatusPillContent { StatusPillContent::HardMode { plain } } << u"lock.fill"_s
+                                   << u"sales"_s << u"Locked until 09:30"_s << u"Write the offer"_s << QString()
+                                   << u"I'm away"_s << QString() << u"a"_s;
+        QTest::newRow("end of work, no jokers")
+            << StatusPillContent { StatusPillContent::Feierabend { 0 } } << u"moon.stars.fill"_s << QString()
+            << u"End of work"_s << QString() << QString() << u"Emergency"_s << QString() << u"j"_s;
+        QTest::newRow("end of work, a negative count")
+            << StatusPillContent { StatusPillContent::Feierabend { -1 } } << u"moon.stars.fill"_s << QString()
+            << u"End of work"_s << QString() << QString() << u"Emergency"_s << QString() << u"j"_s;
+        QTest::newRow("end of work, one joker")
+            << StatusPillContent { StatusPillContent::Feierabend { 1 } } << u"moon.stars.fill"_s << QString()
+            << u"End of work"_s << QString() << QString() << u"Joker (1)"_s << QString() << u"j"_s;
+        QTest::newRow("break") << StatusPillContent { StatusPillContent::Pause {
+            LocalTime::at(berlin, u"2025-03-04 10:15"_s) } }
+                               << u"figure.walk"_s << QString() << u"Break until 10:15"_s << QString()
+                               << u"Get up and move."_s << QString() << QString() << QString();
+    }
+
+    void rowShowsTheContent()
+    {
+        QFETCH(StatusPillContent, content);
+        auto pill = makeController();
+        pill->show(content, actions());
+        const StatusPillModel &model = pill->model();
+        QTEST(model.symbol(), "symbol");
+        QTEST(model.category(), "category");
+        QTEST(model.eyebrow(), "eyebrow");
+        QTEST(model.title(), "title");
+        QTEST(model.sub(), "sub");
+        QTEST(model.button(), "button");
+
+        const auto calls
+            = [this] { return QString(m_dismissed, u'd') + QString(m_away, u'a') + QString(m_jokers, u'j'); };
+        pill->model().tap();
+        QTEST(calls(), "tapCalls");
+        m_dismissed = m_away = m_jokers = 0;
+        pill->model().pressButton();
+        QTEST(calls(), "buttonCalls");
+    }
+
+    void shouldFloatCentredUnderTheStrutWithoutTakingTheKeyboard()
+    {
+        auto pill = makeController();
+        const QList<std::pair<QString, StatusPillContent>> contents {
+            { u"upcoming"_s, upcoming(m_block, 4) },
+            { u"hardmode"_s, { StatusPillContent::HardMode { m_block } } },
+            { u"feierabend"_s, { StatusPillContent::Feierabend { 2 } } },
+            { u"pause"_s, { StatusPillContent::Pause { LocalTime::at(berlin, u"2025-03-04 10:15"_s) } } },
+        };
+        for (const auto &[name, content] : contents) {
+            pill->show(content, actions());
+            QQuickWindow *panel = pill->panel();
+            QVERIFY(panel);
+            QTRY_VERIFY(panel->isExposed());
+            const auto id = quint32(panel->winId());
+            // Centred on the 2560-pixel screen, 8 pixels under the xterm's strut, 400 wide.
+            QTRY_COMPARE(rootGeometry(id).topLeft(), QPoint(1080, 48));
+            QCOMPARE(rootGeometry(id).width(), 400);
+            QCOMPARE(run(u"xdotool"_s, { u"getactivewindow"_s }).toUInt(), m_xterm->window());
+            const QString states = windowProperty(id, u"_NET_WM_STATE"_s);
+            for (const QString &state :
+                { u"_NET_WM_STATE_ABOVE"_s, u"_NET_WM_STATE_SKIP_TASKBAR"_s, u"_NET_WM_STATE_SKIP_PAGER"_s })
+                QVERIFY2(states.contains(state), qPrintable(states));
+            // Sticky, as openbox keeps it: on every desktop (it drops the sticky state we set).
+            QVERIFY(windowProperty(id, u"_NET_WM_DESKTOP"_s).contains(u"4294967295"_s));
+            QTRY_VERIFY(panel->grabWindow().save(QDir(pictureFolder()).filePath(u"pill-"_s + name + u".png"_s)));
+        }
+    }
+
+    void shouldUnfoldAfterARestAndFoldAfterLeaving()
+    {
+        auto pill = makeController();
+        pill->show(upcoming(m_block, 4), actions());
+        QTRY_VERIFY(pill->panel()->isExposed());
+        const QRect row = pill->panel()->geometry();
+        QSignalSpy expanded(&pill->model(), &StatusPillModel::expandedChanged);
+
+        // A short rest passes by.
+        moveTo(onRow(*pill));
+        QTest::qWait(150);
+        awayFromThePill();
+        QTest::qWait(400);
+        QCOMPARE(expanded.count(), 0);
+        QVERIFY(!pill->waiting());
+
+        // A longer one unfolds the card, which hangs from the same top edge, centred.
+        unfold(*pill);
+        QTRY_VERIFY(pill->panel()->geometry().height() > row.height());
+        QCOMPARE(pill->panel()->geometry().top(), row.top());
+        QCOMPARE(pill->panel()->geometry().center().x(), row.center().x());
+        QCOMPARE(run(u"xdotool"_s, { u"getactivewindow"_s }).toUInt(), m_xterm->window());
+
+        // Leaving folds it; a button held outside holds it open.
+        awayFromThePill();
+        QTRY_VERIFY(!pill->model().expanded());
+        QTRY_COMPARE(pill->panel()->geometry(), row);
+        QVERIFY(!pill->waiting());
+        unfold(*pill);
+        awayFromThePill();
+        run(u"xdotool"_s, { u"mousedown"_s, u"1"_s });
+        QTest::qWait(1000);
+        QVERIFY(pill->model().expanded());
+        run(u"xdotool"_s, { u"mouseup"_s, u"1"_s });
+        QTRY_VERIFY(!pill->model().expanded());
+        QCOMPARE(m_dismissed, 0);
+    }
+
+    void shouldPinOnAClickAndFoldOnEscapeUntilLeftAndEntered()
+    {
+        auto pill = makeController();
+        pill->show(upcoming(m_block, 4), actions());
+        QTRY_VERIFY(pill->panel()->isExposed());
+        unfold(*pill);
+
+        run(u"xdotool"_s, { u"click"_s, u"1"_s });
+        QTRY_COMPARE(pill->card().pinnedID(), std::optional(m_block.id));
+        const auto panelID = quint32(pill->panel()->winId());
+        QTRY_COMPARE(activeWindow(), panelID);
+        QCOMPARE(pill->hover().phase, PillHover::Phase::Pinned);
+
+        // Pinned, it stays open with the pointer far away and nothing armed.
+        awayFromThePill();
+        QTest::qWait(800);
+        QVERIFY(pill->model().expanded());
+        QVERIFY(!pill->waiting());
+
+        // Escape folds it at once; resting on it again does nothing until the pointer has left.
+        moveTo(onRow(*pill));
+        run(u"xdotool"_s, { u"key"_s, u"Escape"_s });
+        QTRY_VERIFY(!pill->model().expanded());
+        QVERIFY(!pill->card().pinnedID());
+        QTest::qWait(500);
+        QVERIFY(!pill->model().expanded());
+        awayFromThePill();
+        QTRY_VERIFY(!pill->hover().mustLeave);
+        unfold(*pill);
+        QCOMPARE(m_dismissed, 0);
+    }
+
+    void shouldHoldTheEngineChangesUntilTheFold()
+    {
+        auto pill = makeController();
+        pill->show(upcoming(m_block, 4), actions());
+        QTRY_VERIFY(pill->panel()->isExposed());
+        unfold(*pill);
+
+        // The same block one minute later shows at once; hard mode waits for the fold.
+        pill->show(upcoming(m_block, 3), actions());
+        QCOMPARE(pill->model().eyebrow(), u"In 3 min"_s);
+        pill->show({ StatusPillContent::HardMode { m_block } }, actions());
+        QCOMPARE(pill->model().kind(), u"upcoming"_s);
+        QVERIFY(pill->hasDeferredChange());
+        QVERIFY(pill->model().expanded());
+
+        awayFromThePill();
+        QTRY_COMPARE(pill->model().kind(), u"hardMode"_s);
+        QVERIFY(!pill->model().expanded());
+        QVERIFY(pill->panel()->isVisible());
+    }
+};
+
+KOLVEXA_X11_TEST_MAIN(TestPillPanel)
+#include "tst_pillpanel.moc"
