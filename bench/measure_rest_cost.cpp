@@ -11,6 +11,7 @@
 #include "XServer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,7 +21,6 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -40,26 +40,42 @@ struct Usage
 {
     double cpuSeconds = 0;
     double rssMB = 0;
+    // Of the resident memory: the process's own, and the mapped files (libraries, fonts).
+    double anonMB = 0;
+    double filesMB = 0;
 };
+
+double kilobytesField(const QByteArray &entry, const char *name)
+{
+    const qsizetype length = qsizetype(qstrlen(name));
+    return entry.startsWith(name) ? entry.mid(length).trimmed().split(' ').value(0).toDouble() : -1;
+}
 
 std::optional<Usage> usageOf(qint64 pid)
 {
-    QFile stat(u"/proc/%1/stat"_s.arg(pid));
     QFile status(u"/proc/%1/status"_s.arg(pid));
-    if (!stat.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // The fields after the command name, which may itself hold spaces and parentheses.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 15)
+    if (!status.open(QIODevice::ReadOnly))
         return std::nullopt;
     Usage usage;
-    const double ticks = double(sysconf(_SC_CLK_TCK));
-    // utime and stime: fields 14 and 15 of the whole line, 12 and 13 after the name and state.
-    usage.cpuSeconds = (fields.at(11).toDouble() + fields.at(12).toDouble()) / ticks;
+    // The time each thread ran, in nanoseconds (the first field of its schedstat): the user and
+    // system times of /proc/<pid>/stat count whole clock ticks of 10 ms, too coarse for a program
+    // that runs a few milliseconds a minute.
+    const QDir tasks(u"/proc/%1/task"_s.arg(pid));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
+        return std::nullopt;
+    for (const QString &thread : threads) {
+        QFile schedstat(tasks.filePath(thread + u"/schedstat"_s));
+        if (schedstat.open(QIODevice::ReadOnly))
+            usage.cpuSeconds += schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
+    }
     for (const QByteArray &entry : status.readAll().split('\n')) {
-        if (entry.startsWith("VmRSS:"))
-            usage.rssMB = entry.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (const double kB = kilobytesField(entry, "VmRSS:"); kB >= 0)
+            usage.rssMB = kB / 1024.0;
+        if (const double kB = kilobytesField(entry, "RssAnon:"); kB >= 0)
+            usage.anonMB = kB / 1024.0;
+        if (const double kB = kilobytesField(entry, "RssFile:"); kB >= 0)
+            usage.filesMB = kB / 1024.0;
     }
     return usage;
 }
@@ -113,7 +129,9 @@ std::optional<Usage> difference(const std::optional<Usage> &before, const std::o
 {
     if (!before || !after)
         return std::nullopt;
-    return Usage { 100.0 * (after->cpuSeconds - before->cpuSeconds) / seconds, after->rssMB };
+    Usage usage = *after;
+    usage.cpuSeconds = 100.0 * (after->cpuSeconds - before->cpuSeconds) / seconds;
+    return usage;
 }
 
 Row measure(const QString &state, const Program &kolvexa, const Program *workrave, int seconds)
@@ -191,11 +209,15 @@ int main(int argc, char **argv)
     rows.push_back(measure(u"day window closed"_s, kolvexa, workrave.get(), seconds));
 
     std::printf("%d s per state%s\n\n", seconds, workrave ? "" : " (Workrave is not installed)");
-    std::printf("| state | Kolvexa CPU | Workrave CPU | Kolvexa RSS | Workrave RSS |\n|---|---|---|---|---|\n");
+    std::printf("| state | Kolvexa CPU | Workrave CPU | Kolvexa RSS | Workrave RSS | Kolvexa anon + files |\n"
+                "|---|---|---|---|---|---|\n");
     for (const Row &row : rows) {
-        std::printf("| %s | %s | %s | %s | %s |\n", qPrintable(row.state), qPrintable(cell(row.kolvexa, true)),
+        const QString parts = row.kolvexa
+            ? u"%1 + %2 MB"_s.arg(row.kolvexa->anonMB, 0, 'f', 1).arg(row.kolvexa->filesMB, 0, 'f', 1)
+            : u"—"_s;
+        std::printf("| %s | %s | %s | %s | %s | %s |\n", qPrintable(row.state), qPrintable(cell(row.kolvexa, true)),
             qPrintable(cell(row.workrave, true)), qPrintable(cell(row.kolvexa, false)),
-            qPrintable(cell(row.workrave, false)));
+            qPrintable(cell(row.workrave, false)), qPrintable(parts));
     }
     return 0;
 }

@@ -1,9 +1,14 @@
 #include "DayBackdrop.h"
 
+#include "kit/PictureNode.h"
+
+#include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -46,9 +51,16 @@ void paintGlow(QPainter *painter, const QPointF &centre, const Glow &glow)
 } // namespace
 
 DayBackdrop::DayBackdrop(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setOpaquePainting(true);
+    setFlag(ItemHasContents);
+}
+
+void DayBackdrop::changeLook()
+{
+    m_pictureValid = false;
+    update();
+    Q_EMIT appearanceChanged();
 }
 
 void DayBackdrop::setTinted(bool tinted)
@@ -56,8 +68,7 @@ void DayBackdrop::setTinted(bool tinted)
     if (m_tinted == tinted)
         return;
     m_tinted = tinted;
-    update();
-    Q_EMIT appearanceChanged();
+    changeLook();
 }
 
 void DayBackdrop::setBase(const QColor &colour)
@@ -65,8 +76,7 @@ void DayBackdrop::setBase(const QColor &colour)
     if (m_base == colour)
         return;
     m_base = colour;
-    update();
-    Q_EMIT appearanceChanged();
+    changeLook();
 }
 
 void DayBackdrop::setVeil(const QColor &colour)
@@ -74,8 +84,7 @@ void DayBackdrop::setVeil(const QColor &colour)
     if (m_veil == colour)
         return;
     m_veil = colour;
-    update();
-    Q_EMIT appearanceChanged();
+    changeLook();
 }
 
 QList<QPointF> DayBackdrop::glowCentres(const QSizeF &size)
@@ -84,9 +93,9 @@ QList<QPointF> DayBackdrop::glowCentres(const QSizeF &size)
         QPointF(size.width() * 0.45, size.height()) };
 }
 
-void DayBackdrop::paint(QPainter *painter)
+void DayBackdrop::paint(QPainter *painter, const QSizeF &size) const
 {
-    const QRectF bounds(0, 0, width(), height());
+    const QRectF bounds(QPointF(0, 0), size);
     painter->fillRect(bounds, m_base);
     painter->setRenderHint(QPainter::Antialiasing);
     const QList<QPointF> centres = glowCentres(bounds.size());
@@ -97,4 +106,43 @@ void DayBackdrop::paint(QPainter *painter)
         veil.setAlphaF(0.9f);
         painter->fillRect(bounds, veil);
     }
+}
+
+QSGNode *DayBackdrop::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    if (size().isEmpty() || !window()) {
+        delete old;
+        m_pictureValid = false;
+        return nullptr;
+    }
+    const QRectF rect(QPointF(0, 0), size());
+    const QSize pixels(int(std::ceil(width() / reduction)), int(std::ceil(height() / reduction)));
+    if (m_pictureValid && pixels == m_pictureSize && PictureNode::place(old, rect))
+        return old;
+    // Opaque, so that the renderer draws nothing beneath it.
+    QImage image(pixels, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.scale(qreal(pixels.width()) / width(), qreal(pixels.height()) / height());
+    paint(&painter, size());
+    painter.end();
+    m_pictureValid = true;
+    m_pictureSize = pixels;
+    return PictureNode::image(*window(), old, image, rect);
+}
+
+void DayBackdrop::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        // The glows sit relative to the size.
+        m_pictureValid = false;
+        update();
+    }
+}
+
+void DayBackdrop::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemSceneChange)
+        m_pictureValid = false;
+    QQuickItem::itemChange(change, value);
 }

@@ -60,4 +60,12 @@ QPainterPath path(const QRectF &rect, qreal radius)
     return result;
 }
 
+qreal extent(const QSizeF &size, qreal radius)
+{
+    if (size.isEmpty() || radius <= 0)
+        return 0;
+    const qreal half = std::min(size.width(), size.height()) / 2;
+    return radius * reach > half ? std::min(radius, half) : radius * reach;
+}
+
 } // namespace ContinuousCorners

@@ -6,6 +6,7 @@
 
 #include <QPainterPath>
 #include <QRectF>
+#include <QSizeF>
 
 namespace ContinuousCorners {
 
@@ -13,5 +14,9 @@ namespace ContinuousCorners {
 // small for the smooth corner to fit (pills, circles), the corners become circular arcs of at
 // most half the shorter side.
 QPainterPath path(const QRectF &rect, qreal radius);
+
+// How far from each corner along its two edges the outline of `path` is curved; past that the
+// edges are straight.
+qreal extent(const QSizeF &size, qreal radius);
 
 } // namespace ContinuousCorners

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 // The one clock of all running oscillators; its timer runs only while one of them does.
 class OscillatorClock : public QObject
@@ -80,18 +81,28 @@ void Oscillator::setPeriod(int milliseconds)
     Q_EMIT periodChanged();
 }
 
-double Oscillator::valueAt(qint64 elapsedMs, int periodMs)
+void Oscillator::setLevels(int levels)
+{
+    levels = std::max(levels, 0);
+    if (levels == m_levels)
+        return;
+    m_levels = levels;
+    Q_EMIT levelsChanged();
+}
+
+double Oscillator::valueAt(qint64 elapsedMs, int periodMs, int levels)
 {
     const qint64 cycle = 2 * qint64(periodMs);
     const qint64 within = elapsedMs % cycle;
     const double rising = within < periodMs ? double(within) / periodMs : double(cycle - within) / periodMs;
     static const QEasingCurve easing(QEasingCurve::InOutQuad);
-    return easing.valueForProgress(rising);
+    const double value = easing.valueForProgress(rising);
+    return levels > 0 ? std::round(value * levels) / levels : value;
 }
 
 void Oscillator::step()
 {
-    setValue(valueAt(m_clock.elapsed(), m_period));
+    setValue(valueAt(m_clock.elapsed(), m_period, m_levels));
 }
 
 void Oscillator::setValue(double value)

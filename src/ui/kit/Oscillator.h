@@ -6,7 +6,10 @@
 // the same and costs a fraction. `value` goes from 0 to 1 in `period` milliseconds with an
 // ease-in-out curve and back again, for as long as `running` is true, and returns to 0 at once
 // when stopped. All running oscillators step together on one shared clock, 20 times a second,
-// so a breathing mascot and a pulsing mark cost one redraw per step, not two.
+// so a breathing mascot and a pulsing mark cost one redraw per step, not two. With `levels`, the
+// value moves in that many even steps from 0 to 1 and changes only when it reaches the next one:
+// a movement of a few pixels needs no more levels than it has fractions of a pixel that show, and
+// the steps in between would redraw the window for a picture that looks the same.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -18,6 +21,8 @@ class Oscillator : public QObject
     QML_ELEMENT
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
     Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY periodChanged)
+    // 0: every step changes the value.
+    Q_PROPERTY(int levels READ levels WRITE setLevels NOTIFY levelsChanged)
     Q_PROPERTY(double value READ value NOTIFY valueChanged)
 
 public:
@@ -30,14 +35,18 @@ public:
     void setRunning(bool running);
     int period() const { return m_period; }
     void setPeriod(int milliseconds);
+    int levels() const { return m_levels; }
+    void setLevels(int levels);
     double value() const { return m_value; }
 
-    // The value at a time since the start: rising in the first period, falling in the second.
-    static double valueAt(qint64 elapsedMs, int periodMs);
+    // The value at a time since the start: rising in the first period, falling in the second;
+    // rounded to the nearest of `levels` even steps when there are any.
+    static double valueAt(qint64 elapsedMs, int periodMs, int levels = 0);
 
 Q_SIGNALS:
     void runningChanged();
     void periodChanged();
+    void levelsChanged();
     void valueChanged();
 
 private:
@@ -48,5 +57,6 @@ private:
     bool m_running = false;
     QElapsedTimer m_clock;
     int m_period = 1000;
+    int m_levels = 0;
     double m_value = 0;
 };

@@ -1,9 +1,15 @@
 #include "kit/Symbols.h"
 
+#include "kit/PictureNode.h"
+
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QSvgRenderer>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -112,9 +118,9 @@ QByteArray svg(const QString &name, const QColor &color)
 } // namespace Symbols
 
 SymbolIcon::SymbolIcon(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     setImplicitSize(16, 16);
 }
 
@@ -152,16 +158,52 @@ void SymbolIcon::reload()
         if (renderer->isValid())
             m_renderer = std::move(renderer);
     }
+    m_pictureValid = false;
     update();
 }
 
-void SymbolIcon::paint(QPainter *painter)
+QImage SymbolIcon::picture(const QSize &pixels) const
 {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     if (!m_renderer)
-        return;
+        return image;
     // Keep the symbol square and centred, whatever the item's aspect.
-    const qreal side = std::min(width(), height());
-    const QRectF square((width() - side) / 2, (height() - side) / 2, side, side);
-    painter->setRenderHint(QPainter::Antialiasing);
-    m_renderer->render(painter, square);
+    const qreal side = std::min(pixels.width(), pixels.height());
+    const QRectF square((pixels.width() - side) / 2, (pixels.height() - side) / 2, side, side);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_renderer->render(&painter, square);
+    return image;
+}
+
+QSGNode *SymbolIcon::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (!m_renderer || pixels.isEmpty() || !window()) {
+        delete old;
+        m_pictureValid = false;
+        return nullptr;
+    }
+    const QRectF rect(0, 0, pixels.width() / ratio, pixels.height() / ratio);
+    if (m_pictureValid && pixels == m_pictureSize && PictureNode::place(old, rect))
+        return old;
+    m_pictureValid = true;
+    m_pictureSize = pixels;
+    return PictureNode::image(*window(), old, picture(pixels), rect);
+}
+
+void SymbolIcon::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+void SymbolIcon::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        m_pictureValid = false;
+    QQuickItem::itemChange(change, value);
 }

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +24,9 @@ QByteArray svg(const QString &name, const QColor &color);
 
 } // namespace Symbols
 
-// A symbol drawn in one colour, scaled to the item's size.
-class SymbolIcon : public QQuickPaintedItem
+// A symbol drawn in one colour, scaled to the item's size: rasterised once per name, colour and
+// size into a texture of its own size.
+class SymbolIcon : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -43,11 +44,17 @@ public:
     void setColor(const QColor &color);
     bool isValid() const;
 
-    void paint(QPainter *painter) override;
+    // The symbol as the scene shows it, at `pixels`.
+    QImage picture(const QSize &pixels) const;
 
 Q_SIGNALS:
     void nameChanged();
     void colorChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     void reload();
@@ -55,4 +62,6 @@ private:
     QString m_name;
     QColor m_color = Qt::white;
     std::unique_ptr<QSvgRenderer> m_renderer;
+    QSize m_pictureSize;
+    bool m_pictureValid = false;
 };

@@ -1,6 +1,7 @@
 #include "kit/VectorPicture.h"
 
 #include "kit/ContinuousCorners.h"
+#include "kit/PictureNode.h"
 
 #include <QFile>
 #include <QPainter>
@@ -26,9 +27,9 @@ QString resourcePath(const QString &source)
 } // namespace
 
 VectorPicture::VectorPicture(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
 }
 
 void VectorPicture::setSource(const QString &source)
@@ -75,7 +76,7 @@ void VectorPicture::setCornerRadius(qreal radius)
 
 void VectorPicture::invalidate()
 {
-    m_cache = {};
+    m_pictureValid = false;
     update();
 }
 
@@ -125,15 +126,34 @@ QImage VectorPicture::render(const QSize &pixels) const
     return image;
 }
 
-void VectorPicture::paint(QPainter *painter)
+QSGNode *VectorPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 2.0;
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (pixels.isEmpty())
-        return;
-    if (m_cache.size() != pixels) {
-        m_cache = render(pixels);
-        m_cache.setDevicePixelRatio(ratio);
+    if (pixels.isEmpty() || m_svg.isEmpty() || !window()) {
+        delete old;
+        m_pictureValid = false;
+        return nullptr;
     }
-    painter->drawImage(QRectF(0, 0, width(), height()), m_cache);
+    const QRectF rect(0, 0, width(), height());
+    // Moving and breathing transform the item, not its picture: the texture stays.
+    if (m_pictureValid && pixels == m_pictureSize && PictureNode::place(old, rect))
+        return old;
+    m_pictureValid = true;
+    m_pictureSize = pixels;
+    return PictureNode::image(*window(), old, render(pixels), rect);
+}
+
+void VectorPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+void VectorPicture::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        m_pictureValid = false;
+    QQuickItem::itemChange(change, value);
 }

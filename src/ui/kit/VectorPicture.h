@@ -6,9 +6,9 @@
 // repainting it.
 
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 
-class VectorPicture : public QQuickPaintedItem
+class VectorPicture : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -44,14 +44,17 @@ public:
     void setCornerRadius(qreal radius);
     bool isValid() const { return !m_svg.isEmpty(); }
 
-    void paint(QPainter *painter) override;
-
     // The picture as painted at a size and pixel ratio (for tests and for the paint itself).
     QImage render(const QSize &pixels) const;
 
 Q_SIGNALS:
     void sourceChanged();
     void appearanceChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     void invalidate();
@@ -61,5 +64,7 @@ private:
     FillMode m_fillMode = FillMode::Fit;
     Mask m_mask = Mask::NoMask;
     qreal m_cornerRadius = 0;
-    QImage m_cache;
+    // The picture the scene shows, until the source, look or size changes.
+    QSize m_pictureSize;
+    bool m_pictureValid = false;
 };

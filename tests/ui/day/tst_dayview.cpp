@@ -3,6 +3,7 @@
 #include "LoopbackHttpServer.h"
 #include "Scene.h"
 #include "day/DayAsideModel.h"
+#include "day/DayBackdrop.h"
 #include "day/DayTimelineModel.h"
 #include "day/DayViewModel.h"
 #include "day/NowCardModel.h"
@@ -10,6 +11,8 @@
 #include "day/PostponeDecisionModel.h"
 #include "day/SourceInfoModel.h"
 #include "kit/RowModel.h"
+
+#include <QPainter>
 
 using namespace Qt::StringLiterals;
 using namespace DayWindowFixture;
@@ -626,6 +629,44 @@ private:
             for (QQuickItem *child : item->childItems())
                 collect(child, into, seen);
         }
+    }
+
+    void shouldShowTheBackdropAsItsFullSizePainting_data()
+    {
+        QTest::addColumn<bool>("tinted");
+        QTest::newRow("veiled") << true;
+        QTest::newRow("bare glows") << false;
+    }
+
+    // The backdrop is painted at a reduced size and stretched: nothing in it may look different.
+    void shouldShowTheBackdropAsItsFullSizePainting()
+    {
+        QFETCH(bool, tinted);
+        QQuickWindow window;
+        window.resize(1000, 700);
+        DayBackdrop backdrop(window.contentItem());
+        backdrop.setSize(window.size());
+        backdrop.setBase(QColor(0x0B, 0x0D, 0x14));
+        backdrop.setVeil(QColor(0x14, 0x17, 0x22));
+        backdrop.setTinted(tinted);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QImage expected(window.size(), QImage::Format_RGB32);
+        QPainter painter(&expected);
+        backdrop.paint(&painter, backdrop.size());
+        painter.end();
+        const QImage shown = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+        int largest = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                largest = std::max(
+                    { largest, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)) });
+            }
+        }
+        QVERIFY2(largest <= 3, qPrintable(QString::number(largest)));
     }
 };
 

@@ -1,6 +1,5 @@
 #include "kit/Oscillator.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 class OscillatorTest : public QObject
@@ -11,23 +10,44 @@ private Q_SLOTS:
     void shouldRiseAndFallOncePerTwoPeriods_data()
     {
         QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<int>("levels");
         QTest::addColumn<double>("value");
 
-        QTest::newRow("start") << qint64(0) << 0.0;
-        QTest::newRow("half way up") << qint64(500) << 0.5;
-        QTest::newRow("top") << qint64(1000) << 1.0;
-        QTest::newRow("half way down") << qint64(1500) << 0.5;
-        QTest::newRow("back at rest") << qint64(2000) << 0.0;
-        QTest::newRow("eased near the start") << qint64(100) << 0.02;
-        QTest::newRow("next cycle") << qint64(4500) << 0.5;
+        QTest::newRow("start") << qint64(0) << 0 << 0.0;
+        QTest::newRow("half way up") << qint64(500) << 0 << 0.5;
+        QTest::newRow("top") << qint64(1000) << 0 << 1.0;
+        QTest::newRow("half way down") << qint64(1500) << 0 << 0.5;
+        QTest::newRow("back at rest") << qint64(2000) << 0 << 0.0;
+        QTest::newRow("eased near the start") << qint64(100) << 0 << 0.02;
+        QTest::newRow("next cycle") << qint64(4500) << 0 << 0.5;
+        // 0.02 is nearer to rest than to the first of ten levels; 0.18 (at 300 ms) rounds to 0.2.
+        QTest::newRow("in levels, still at rest") << qint64(100) << 10 << 0.0;
+        QTest::newRow("in levels, to the nearest") << qint64(300) << 10 << 0.2;
+        QTest::newRow("in levels, top") << qint64(1000) << 10 << 1.0;
     }
 
     void shouldRiseAndFallOncePerTwoPeriods()
     {
         QFETCH(qint64, elapsed);
+        QFETCH(int, levels);
         QFETCH(double, value);
 
-        QVERIFY(qAbs(Oscillator::valueAt(elapsed, 1000) - value) < 1e-9);
+        QVERIFY(qAbs(Oscillator::valueAt(elapsed, 1000, levels) - value) < 1e-9);
+    }
+
+    // Steps that would not reach the next level change nothing, and so redraw nothing.
+    void shouldChangeOnlyFromLevelToLevel()
+    {
+        Oscillator oscillator;
+        oscillator.setPeriod(400);
+        oscillator.setLevels(2);
+        QList<double> values;
+        connect(&oscillator, &Oscillator::valueChanged, this, [&] { values.append(oscillator.value()); });
+        oscillator.setRunning(true);
+
+        // Up to the top and half way down again.
+        QTRY_VERIFY(values.size() >= 3);
+        QCOMPARE(values.mid(0, 3), QList<double>({ 0.5, 1.0, 0.5 }));
     }
 
     void shouldReturnToRestWhenStopped()

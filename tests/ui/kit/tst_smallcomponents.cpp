@@ -1,6 +1,8 @@
 #include "Scene.h"
 #include "kit/Motion.h"
+#include "kit/RoundedSurface.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +20,23 @@ bool near(QColor a, QColor b, int tolerance = 40)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
         && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The largest difference of one colour channel between two pictures of the same size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb p = first.pixel(x, y);
+            const QRgb q = second.pixel(x, y);
+            largest = std::max(
+                { largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)) });
+        }
+    }
+    return largest;
 }
 
 } // namespace
@@ -58,6 +77,64 @@ private Q_SLOTS:
         // A known symbol draws, an unknown one stays empty.
         QVERIFY(scene.find<QObject>(u"symbol"_s)->property("valid").toBool());
         QVERIFY(!scene.find<QObject>(u"unknownSymbol"_s)->property("valid").toBool());
+    }
+
+    void shouldShowSurfacesExactlyAsTheirWholePainting_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<qreal>("borderWidth");
+        QTest::addColumn<bool>("highlight");
+        QTest::newRow("card") << QSizeF(300, 180) << 22.0 << 1.0 << false;
+        QTest::newRow("raised card") << QSizeF(260, 200) << 18.0 << 1.0 << true;
+        QTest::newRow("pill") << QSizeF(140, 28) << 14.0 << 1.0 << false;
+        QTest::newRow("radius beyond the pill") << QSizeF(120, 30) << 100.0 << 0.0 << false;
+        QTest::newRow("square corners, thick rim") << QSizeF(90, 70) << 0.0 << 3.0 << false;
+        QTest::newRow("too small to stretch") << QSizeF(30, 24) << 8.0 << 1.0 << true;
+        QTest::newRow("half-pixel size") << QSizeF(150.5, 60.5) << 12.0 << 1.0 << false;
+    }
+
+    // The renderer stretches a small picture of the corners; what it shows must be what painting
+    // the whole surface gives.
+    void shouldShowSurfacesExactlyAsTheirWholePainting()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(qreal, radius);
+        QFETCH(qreal, borderWidth);
+        QFETCH(bool, highlight);
+        const QColor background(0x0B, 0x0D, 0x14);
+        QQuickWindow window;
+        window.setColor(background);
+        window.resize(340, 240);
+        RoundedSurface surface(window.contentItem());
+        surface.setPosition({ 10, 10 });
+        surface.setSize(size);
+        surface.setRadius(radius);
+        surface.setColor(QColor(40, 60, 110, 200));
+        surface.setBorderColor(QColor(255, 255, 255, 60));
+        surface.setBorderWidth(borderWidth);
+        if (highlight)
+            surface.setHighlightColor(QColor(255, 255, 255, 90));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QImage expected(window.size(), QImage::Format_RGB32);
+        expected.fill(background);
+        QPainter painter(&expected);
+        painter.translate(10, 10);
+        surface.paint(&painter, size);
+        painter.end();
+        const QImage shown = window.grabWindow();
+        QVERIFY2(largestDifference(shown, expected) <= 2, QTest::currentDataTag());
+
+        // Grown, it keeps the look.
+        surface.setSize(size + QSizeF(17, 9));
+        expected.fill(background);
+        painter.begin(&expected);
+        painter.translate(10, 10);
+        surface.paint(&painter, surface.size());
+        painter.end();
+        QVERIFY2(largestDifference(window.grabWindow(), expected) <= 2, QTest::currentDataTag());
     }
 
     void shouldOutlineAnOpenCheckInItsBorderColour()

@@ -1,0 +1,39 @@
+#pragma once
+
+// Scene-graph nodes for items that draw themselves once into a small image. Compared with a
+// painted item, the renderer keeps one texture of the image's size per item instead of a
+// full-size pixmap (and, on the software renderer, the copy it makes whenever the item repaints),
+// and moving, scaling or resizing the item never repaints it.
+
+#include <QtGlobal>
+
+class QColor;
+class QImage;
+class QMarginsF;
+class QQuickWindow;
+class QRectF;
+class QSGNode;
+
+namespace PictureNode {
+
+// A node that shows `image` over `rect`, smoothly filtered when scaled. `old` is reused when it
+// is a node of this kind and deleted otherwise. The image's device pixel ratio is ignored: `rect`
+// is in the item's coordinates.
+QSGNode *image(QQuickWindow &window, QSGNode *old, const QImage &image, const QRectF &rect);
+
+// Shows `image` over `rect`, drawing the parts within `fixed` (item coordinates) at its own size
+// and stretching only the one row and column between them.
+QSGNode *stretched(QQuickWindow &window, QSGNode *old, const QImage &image, const QRectF &rect, const QMarginsF &fixed);
+
+// Moves a picture made by `image` or `stretched` to `rect` without touching its texture; false
+// when `node` is neither.
+bool place(QSGNode *node, const QRectF &rect);
+
+// A rectangle of one colour, which needs no texture at all.
+QSGNode *plain(QQuickWindow &window, QSGNode *old, const QColor &colour, const QRectF &rect);
+
+// Whether the renderer can stretch a picture at this ratio without scaling its fixed parts (the
+// software renderer draws them only at one pixel per unit).
+bool canStretch(const QQuickWindow &window, qreal ratio);
+
+} // namespace PictureNode
