@@ -1,6 +1,7 @@
 #include "SceneRunner.h"
 #include "TickHarness.h"
 #include "shell/MainWindowModel.h"
+#include "sidebar/SidebarController.h"
 #include "sidebar/SidebarUIState.h"
 #include "state/AppState.h"
 
@@ -150,6 +151,7 @@ private Q_SLOTS:
 
         scene.runner.run(u"dock:left"_s);
         QCOMPARE(scene.state().settings().sidebarEdge, SidebarEdge::Left);
+        QCOMPARE(scene.harness.services->sidebar().edge(), SidebarEdge::Left);
 
         SidebarUIState &sidebar = scene.harness.services->sidebarState();
         scene.runner.run(u"segment:quesk"_s);

@@ -23,6 +23,7 @@
 #include "settings/SettingsServices.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "sidebar/SidebarController.h"
 #include "sidebar/SidebarUIState.h"
 #include "sources/EventKitSource.h"
 #include "sources/PlannerService.h"
@@ -201,6 +202,8 @@ public:
             .set(settingsServices);
         if (sidebarState)
             EngineObjects::of(*m_engine).set(sidebarState);
+        if (sidebar)
+            EngineObjects::of(*m_engine).set(sidebar);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
         component.setData("import QtQuick\nimport Kolvexa.Day\nimport Kolvexa.CheckIn\n" + object,
@@ -234,6 +237,7 @@ public:
     // The settings panes' keyring, defaults and daily backup; none leaves them without.
     SettingsServices *settingsServices = nullptr;
     SidebarUIState *sidebarState = nullptr;
+    SidebarController *sidebar = nullptr;
 
     QQuickWindow *window() const { return m_window.get(); }
     QQmlEngine *engine() const { return m_engine.get(); }
