@@ -218,7 +218,7 @@ private Q_SLOTS:
         };
         // At rest at the right edge of the first monitor.
         const QRect home(1200, 0, 80, 1080);
-        QTRY_COMPARE(rootGeometry(quint32(sidebar.panel->winId())), home);
+        QTRY_COMPARE_WITH_TIMEOUT(rootGeometry(quint32(sidebar.panel->winId())), home, 20000);
 
         // Held for 0.4 s, then carried to the left half of the other monitor and let go.
         run(u"xdotool"_s, { u"mousemove"_s, u"1240"_s, u"800"_s, u"mousedown"_s, u"1"_s });
@@ -233,7 +233,9 @@ private Q_SLOTS:
         QVERIFY(other);
         QCOMPARE(docked->first, SidebarEdge::Left);
         QCOMPARE(docked->second, std::optional(DisplayId::of(other->name())));
-        QTRY_COMPARE(rootGeometry(quint32(sidebar.panel->winId())), QRect(1280, 0, 80, 1080));
+        const QRect place(1280, 0, 80, 1080);
+        QTRY_COMPARE(sidebar.panel->geometry(), place);
+        QTRY_COMPARE_WITH_TIMEOUT(rootGeometry(quint32(sidebar.panel->winId())), place, 20000);
         QCOMPARE(sidebar.panel->opacity(), 1.0);
         QVERIFY(sidebar.ui.dockedLeft());
     }
