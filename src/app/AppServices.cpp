@@ -1,5 +1,6 @@
 #include "AppServices.h"
 
+#include "ClientWindows.h"
 #include "checkin/CheckInPresenter.h"
 #include "dbus/PortalFileChooser.h"
 #include "dbus/PortalMotionSetting.h"
@@ -25,6 +26,8 @@
 #include "shell/DockPhase.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "sidebar/SidebarControl.h"
+#include "sidebar/SidebarController.h"
 #include "sidebar/SidebarUIState.h"
 #include "sources/EventKitSource.h"
 #include "sources/PlannerService.h"
@@ -50,7 +53,10 @@
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QNetworkAccessManager>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
 #include <QSettings>
 #include <QTimeZone>
 
@@ -59,6 +65,28 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr auto clockInterval = std::chrono::seconds(30);
+
+const QString accessibilityPromptedKey = u"accessibility.prompted"_s;
+
+// What the sidebar's settings pane may ask of the program: whether the window manager lets the
+// reserver work (also while reservation is off), and applying changed settings at once.
+class AppSidebarControl : public SidebarControl
+{
+public:
+    AppSidebarControl(ClientWindows *windows, std::function<void(bool)> apply)
+        : m_windows(windows)
+        , m_apply(std::move(apply))
+    {
+        if (m_windows)
+            connect(m_windows, &ClientWindows::availableChanged, this, &SidebarControl::reservationAvailableChanged);
+    }
+    bool reservationAvailable() const override { return m_windows && m_windows->available(); }
+    void applySidebarSettings(bool animated) override { m_apply(animated); }
+
+private:
+    ClientWindows *m_windows;
+    std::function<void(bool)> m_apply;
+};
 
 UiTexts uiTexts(const Texts &source)
 {
@@ -204,6 +232,8 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
 
 AppServices::~AppServices()
 {
+    // The sidebar's window goes before the controller and the state it binds to.
+    releaseViews();
     // The engine's screens and the blocker go before the window system they use.
     m_checkInPresenter.reset();
     m_engine.reset();
@@ -229,9 +259,7 @@ void AppServices::makeTransitions()
         XdgAutostart::standardFolder(), QCoreApplication::applicationFilePath(), XdgAutostart::builtInEntry());
     m_sidebarState
         = std::make_unique<SidebarUIState>(*m_timers, [this] { return QPointF(m_windowSystem->pointer().position); });
-    // The strip comes from the sidebar's controller; until then there is nothing to keep free.
-    m_reserver = std::make_unique<WindowReserver>(
-        m_windowSystem->clientWindows(), *m_timers, *m_systemClock, [] { return QRect(); });
+    makeSidebar();
     m_overlayWindows = std::make_unique<OverlayWindows>(*m_windowSystem, m_tools->commandLineScan());
     m_overlay = std::make_unique<OverlayController>(
         *m_overlayWindows, m_switches.dryRun() && m_switches.isOn(SwitchName::suppressOverlays));
@@ -312,9 +340,12 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_userDefaults.get())
         .set(m_attachmentActions.get())
         .set(m_settingsServices.get())
-        .set(m_sidebarState.get());
+        .set(m_sidebarState.get())
+        .set(m_sidebar.get())
+        .set<SidebarControl>(m_sidebarControl.get());
     m_overlayWindows->setEngine(&engine);
     m_pill->setEngine(&engine);
+    m_viewEngine = &engine;
 }
 
 QDateTime AppServices::now() const
@@ -322,25 +353,127 @@ QDateTime AppServices::now() const
     return m_timeSource->now();
 }
 
-void AppServices::applySidebarSettings()
+// --- The sidebar ---------------------------------------------------------------------------
+
+void AppServices::makeSidebar()
 {
-    if (m_state->settings().sidebarReserve && !m_switches.dryRun())
+    const DaySettings &settings = m_state->settings();
+    SidebarController::Options sidebar;
+    sidebar.windowSystem = m_windowSystem;
+    sidebar.ui = m_sidebarState.get();
+    sidebar.defaults = m_userDefaults.get();
+    sidebar.timers = m_timers.get();
+    sidebar.clock = m_systemClock.get();
+    sidebar.motion = m_motion.get();
+    sidebar.edge = settings.sidebarEdge;
+    sidebar.displayId = settings.sidebarDisplay;
+    m_sidebar = std::make_unique<SidebarController>(sidebar);
+    // The reserver works in root pixels; the strip is the sidebar's resting frame.
+    m_reserver = std::make_unique<WindowReserver>(
+        m_windowSystem->clientWindows(), *m_timers, *m_systemClock, [sidebar = m_sidebar.get()] {
+            const QScreen *screen = SidebarController::screen(sidebar->displayId());
+            const QRect strip = sidebar->restingStrip();
+            if (!screen || strip.isEmpty())
+                return QRect();
+            const qreal ratio = screen->devicePixelRatio();
+            return QRect(strip.topLeft() * ratio, strip.size() * ratio);
+        });
+    m_sidebar->onReservedFrameChange = [this] {
+        if (const QScreen *screen = SidebarController::screen(m_sidebar->displayId()))
+            m_reserver->setDevicePixelRatio(screen->devicePixelRatio());
+        reserveStrip();
+        m_reserver->applyAll(); // acts only while the reserver is active
+    };
+    m_sidebar->onDock = [this](SidebarEdge edge, std::optional<quint32> displayId) { sidebarDocked(edge, displayId); };
+    m_sidebarControl = std::make_unique<AppSidebarControl>(
+        m_windowSystem->clientWindows(), [this](bool animated) { applySidebarSettings(animated); });
+}
+
+void AppServices::releaseViews()
+{
+    m_sidebar->setPanel(nullptr);
+    m_sidebarRoot.reset();
+    m_viewEngine = nullptr;
+}
+
+QQuickWindow *AppServices::sidebarPanel() const
+{
+    return qobject_cast<QQuickWindow *>(m_sidebarRoot.get());
+}
+
+bool AppServices::reserving() const
+{
+    return m_state->settings().sidebarReserve && !m_switches.dryRun();
+}
+
+void AppServices::reserveStrip()
+{
+    // While reserving, the panel is a dock whose strut keeps maximized windows off the strip;
+    // otherwise it floats above them like any panel.
+    if (QQuickWindow *panel = sidebarPanel())
+        m_windowSystem->setReservedStrip(panel, reserving() ? m_sidebar->restingStrip() : QRect());
+}
+
+void AppServices::sidebarDocked(SidebarEdge edge, std::optional<quint32> displayId)
+{
+    // Straight into the settings: no snapshot, no replan.
+    DaySettings settings = m_state->settings();
+    settings.sidebarEdge = edge;
+    settings.sidebarDisplay = displayId;
+    m_state->setSettings(settings);
+    m_state->scheduleSave(AppState::saveDelayMs);
+    applySidebarSettings(true);
+}
+
+void AppServices::applySidebarSettings(bool animated)
+{
+    const DaySettings &settings = m_state->settings();
+    m_sidebar->dock(settings.sidebarEdge, settings.sidebarDisplay, animated);
+    reserveStrip();
+    if (reserving())
         m_reserver->start();
     else
         m_reserver->stop();
 }
 
+void AppServices::showSidebar()
+{
+    if (!m_viewEngine)
+        return; // no views: services alone, as in tests
+    QQmlComponent component(m_viewEngine);
+    component.setData("import Kolvexa.Sidebar\nSidebarPanel {}\n", QUrl(u"qrc:/kolvexa/SidebarPanelHost.qml"_s));
+    m_sidebarRoot.reset(component.create());
+    QQuickWindow *panel = sidebarPanel();
+    if (!panel) {
+        qWarning().noquote() << u"Kolvexa: the sidebar could not be made: "_s + component.errorString();
+        m_sidebarRoot.reset();
+        return;
+    }
+    m_windowSystem->makeSidebarPanel(panel);
+    m_sidebar->setPanel(panel);
+    reserveStrip();
+    panel->show();
+}
+
+// ---------------------------------------------------------------------------------------------
+
 void AppServices::start()
 {
     startClock();
-    // Where the window manager would ask for a permission, availability stands in; the flag
-    // still records that the question came up once, before onboarding or after it.
-    if (!m_state->needsOnboarding() && !m_userDefaults->value(QStringLiteral("accessibility.prompted")).toBool())
-        m_userDefaults->setValue(QStringLiteral("accessibility.prompted"), true);
-    applySidebarSettings();
-    connect(m_state.get(), &AppState::settingsChanged, this, &AppServices::applySidebarSettings);
-    // The sidebar and the window reserver start before the planner; the transition engine, the
-    // hand-off flow, quick add and the weather service after it, in this order, as they arrive.
+    // The sidebar, in its order: the window's role (a reserving dock or a floating panel), the
+    // pinned-wide switch of a dry run, the window in its place in front, hover, and last the
+    // reserver. A dry run never starts the reserver.
+    showSidebar();
+    m_sidebar->setForceOpen(m_switches.dryRun() && m_switches.isOn(SwitchName::sidebarPinnedWide));
+    if (reserving()) {
+        // Where the window manager would ask for a permission, availability stands in; the flag
+        // still records that the question came up, once, and only after onboarding.
+        if (!m_state->needsOnboarding() && !m_userDefaults->value(accessibilityPromptedKey).toBool())
+            m_userDefaults->setValue(accessibilityPromptedKey, true);
+        m_reserver->start();
+    }
+    // The transition engine, the hand-off flow, quick add and the weather service after the
+    // planner, in this order, as they arrive.
     m_planner->start();
     m_engine->start();
     m_updater->start();

@@ -6,6 +6,7 @@
 
 #include "launch/TestClock.h"
 #include "launch/TestSwitches.h"
+#include "model/SidebarEdge.h"
 #include "support/Calendar.h"
 #include "updates/UpdateFeed.h"
 
@@ -36,6 +37,9 @@ class WindowSystem;
 class SidebarUIState;
 class StatusPillController;
 class WindowReserver;
+class SidebarController;
+class SidebarControl;
+class QQuickWindow;
 class Clock;
 class CalendarStore;
 class DailyBackup;
@@ -108,9 +112,15 @@ public:
     WindowSystem &windowSystem() { return *m_windowSystem; }
     SidebarUIState &sidebarState() { return *m_sidebarState; }
     WindowReserver &reserver() { return *m_reserver; }
-    // Starts the window reserver when space reservation is on and this is no dry run, else stops
-    // it; after every dock drop and every change of the sidebar settings.
-    void applySidebarSettings();
+    // The sidebar: its controller, its window once started with an engine, and what its
+    // settings pane may ask of it.
+    SidebarController &sidebar() { return *m_sidebar; }
+    QQuickWindow *sidebarPanel() const;
+    SidebarControl &sidebarControl() { return *m_sidebarControl; }
+    // Docks the sidebar where the settings say, keeps its strip as a dock's strut while
+    // reserving, and starts the window reserver when space reservation is on and this is no dry
+    // run, else stops it; after every dock drop and every change of the sidebar settings.
+    void applySidebarSettings(bool animated);
     OverlayController &overlay() { return *m_overlay; }
     OverlayWindows &overlayWindows() { return *m_overlayWindows; }
     AppBlocker &blocker() { return *m_blocker; }
@@ -130,6 +140,8 @@ public:
 
     // Hands the objects the views bind to over to the engine, before it loads its first file.
     void handOver(QQmlEngine &engine);
+    // Closes the windows the services made in that engine (the sidebar's), before it goes.
+    void releaseViews();
 
     // The start-up sequence, once, when the window is up: the clock first (with one tick at
     // once), the updater, then the watch of the check-in presenter.
@@ -152,6 +164,12 @@ private:
     // The sample day of a demonstration, written into the in-memory state as if it were 10:40.
     void installSampleDay();
     void makeTransitions();
+    // The sidebar's block: its controller and hooks, its window and its part of the start.
+    void makeSidebar();
+    void showSidebar();
+    bool reserving() const;
+    void reserveStrip();
+    void sidebarDocked(SidebarEdge edge, std::optional<quint32> displayId);
 
     TestSwitches m_switches;
     Config m_config;
@@ -187,6 +205,11 @@ private:
     std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<SidebarUIState> m_sidebarState;
     std::unique_ptr<WindowReserver> m_reserver;
+    std::unique_ptr<SidebarController> m_sidebar;
+    std::unique_ptr<SidebarControl> m_sidebarControl;
+    // The engine the views were handed to; the sidebar's window is made in it at the start.
+    QQmlEngine *m_viewEngine = nullptr;
+    std::unique_ptr<QObject> m_sidebarRoot;
     std::unique_ptr<OverlayWindows> m_overlayWindows;
     std::unique_ptr<OverlayController> m_overlay;
     std::unique_ptr<AppBlocker> m_blocker;

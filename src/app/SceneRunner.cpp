@@ -96,7 +96,8 @@ void SceneRunner::apply(const Scene::Dock &scene)
     DaySettings settings = state.settings();
     settings.sidebarEdge = scene.edge;
     state.setSettings(settings);
-    state.scheduleSave();
+    state.scheduleSave(AppState::saveDelayMs);
+    m_services.applySidebarSettings(true);
 }
 
 void SceneRunner::apply(const Scene::EventDetails &scene)

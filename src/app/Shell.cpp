@@ -55,6 +55,8 @@ Shell::~Shell()
     m_updateMessage.reset();
     m_quickAdd.reset();
     m_dayWindowRoot.reset();
+    if (m_services)
+        m_services->releaseViews();
     m_engine.reset();
 }
 

@@ -3,6 +3,9 @@
 #include "TickHarness.h"
 #include "checkin/CheckInPresenter.h"
 #include "model/DayKey.h"
+#include "reservation/WindowReserver.h"
+#include "sidebar/SidebarControl.h"
+#include "sidebar/SidebarController.h"
 #include "state/AppState.h"
 #include "storage/AutoBackupSettings.h"
 #include "storage/DailyBackup.h"
@@ -11,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -179,6 +184,95 @@ private Q_SLOTS:
         services.engine().tick();
         QVERIFY(services.engine().presented());
         QCOMPARE(services.engine().presented()->kind, OverlayRequest::Kind::CheckIn);
+        services.shutDown();
+    }
+
+    void shouldStartTheReserverOnlyWhenReservingOutsideADryRun_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("reserve");
+        QTest::addColumn<bool>("onboarded");
+        QTest::addColumn<WindowReserver::State>("state");
+        QTest::addColumn<bool>("prompted");
+        const QStringList dryRun { u"-kolvexaDryRun"_s, u"yes"_s };
+        // No window manager here: a started reserver waits for one.
+        QTest::newRow("reserving") << QStringList() << true << true << WindowReserver::State::Unavailable << true;
+        QTest::newRow("before onboarding")
+            << QStringList() << true << false << WindowReserver::State::Unavailable << false;
+        QTest::newRow("reservation off") << QStringList() << false << true << WindowReserver::State::Idle << false;
+        QTest::newRow("dry run") << dryRun << true << true << WindowReserver::State::Idle << false;
+    }
+
+    void shouldStartTheReserverOnlyWhenReservingOutsideADryRun()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, reserve);
+        QFETCH(bool, onboarded);
+        QFETCH(WindowReserver::State, state);
+        QFETCH(bool, prompted);
+        TickHarness harness(arguments);
+        AppServices &services = *harness.services;
+        DaySettings settings = services.state().settings();
+        settings.sidebarReserve = reserve;
+        settings.onboardingDone = onboarded;
+        services.state().setSettings(settings);
+        services.userDefaults().remove(u"accessibility.prompted"_s);
+        services.start();
+        QCOMPARE(services.reserver().state(), state);
+        QCOMPARE(services.userDefaults().value(u"accessibility.prompted"_s).toBool(), prompted);
+        // Switched off from the settings: stopped.
+        settings.sidebarReserve = false;
+        services.state().setSettings(settings);
+        services.sidebarControl().applySidebarSettings(false);
+        QCOMPARE(services.reserver().state(), WindowReserver::State::Idle);
+        QVERIFY(!services.sidebarControl().reservationAvailable());
+        services.shutDown();
+    }
+
+    void shouldPinTheSidebarWideOnlyInADryRun_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("dry run") << QStringList { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSidebarPinnedWide"_s,
+            u"yes"_s } << true;
+        QTest::newRow("real run") << QStringList { u"-kolvexaSidebarPinnedWide"_s, u"yes"_s } << false;
+    }
+
+    void shouldPinTheSidebarWideOnlyInADryRun()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, expanded);
+        TickHarness harness(arguments);
+        harness.services->start();
+        QCOMPARE(harness.services->sidebar().expanded(), expanded);
+        harness.services->shutDown();
+    }
+
+    void shouldStoreADropAndDockThere()
+    {
+        // The sidebar's window in the engine of the day window's views, which outlives it.
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        TickHarness harness({ u"-kolvexaDryRun"_s, u"yes"_s });
+        AppServices &services = *harness.services;
+        services.handOver(engine);
+        services.start();
+        QQuickWindow *panel = services.sidebarPanel();
+        QVERIFY(panel);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->geometry(), services.sidebar().restingStrip());
+        QCOMPARE(services.state().settings().sidebarEdge, SidebarEdge::Right);
+
+        services.sidebar().onDock(SidebarEdge::Left, 77u);
+        QCOMPARE(services.state().settings().sidebarEdge, SidebarEdge::Left);
+        QCOMPARE(services.state().settings().sidebarDisplay, std::optional<quint32>(77));
+        QVERIFY(services.state().savePending());
+        // Display 77 is not connected: the first one takes the sidebar, at its left edge.
+        QCOMPARE(services.sidebar().edge(), SidebarEdge::Left);
+        QCOMPARE(services.sidebar().displayId(), std::optional<quint32>(77));
+        QVERIFY(services.sidebar().animating());
+        QTRY_COMPARE(panel->geometry(), services.sidebar().restingStrip());
+        QCOMPARE(panel->x(), QGuiApplication::primaryScreen()->geometry().x());
         services.shutDown();
     }
 

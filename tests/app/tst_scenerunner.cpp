@@ -3,6 +3,7 @@
 #include "pill/StatusPillController.h"
 #include "pill/StatusPillModel.h"
 #include "shell/MainWindowModel.h"
+#include "sidebar/SidebarController.h"
 #include "sidebar/SidebarUIState.h"
 #include "state/AppState.h"
 
@@ -152,6 +153,7 @@ private Q_SLOTS:
 
         scene.runner.run(u"dock:left"_s);
         QCOMPARE(scene.state().settings().sidebarEdge, SidebarEdge::Left);
+        QCOMPARE(scene.harness.services->sidebar().edge(), SidebarEdge::Left);
 
         SidebarUIState &sidebar = scene.harness.services->sidebarState();
         scene.runner.run(u"segment:quesk"_s);

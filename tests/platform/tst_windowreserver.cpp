@@ -1,13 +1,26 @@
 #include "DesktopTools.h"
 #include "XServer.h"
 #include "reservation/WindowReserver.h"
+#include "sidebar/DisplayId.h"
+#include "sidebar/SidebarController.h"
+#include "sidebar/SidebarUIState.h"
+#include "system/DesktopEntryIndex.h"
 #include "system/QtTimerSource.h"
 #include "system/SystemClock.h"
 #include "x11/X11ClientWindows.h"
+#include "x11/X11WindowSystem.h"
 #include "x11/XcbConnection.h"
 
+#include <QDBusConnection>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +66,47 @@ private:
         QtTimerSource timers;
         SystemClock clock;
         WindowReserver reserver { &windows, timers, clock, [] { return Strip; } };
+    };
+
+    // The sidebar as the program builds it on the desktop: its controller on the real window
+    // system, its panel a Quick window with a text field that has the focus within it.
+    struct Sidebar
+    {
+        Sidebar()
+        {
+            QQmlComponent component(&engine);
+            component.setData("import QtQuick\nWindow { color: 'black'\n"
+                              "  TextInput { objectName: 'field'; width: 60; height: 20; y: 300; focus: true;"
+                              "    color: 'white' } }\n",
+                QUrl(u"qrc:/tst/Panel.qml"_s));
+            root.reset(component.create());
+            panel = qobject_cast<QQuickWindow *>(root.get());
+            SidebarController::Options options;
+            options.windowSystem = &system;
+            options.ui = &ui;
+            options.defaults = &defaults;
+            options.timers = &timers;
+            options.clock = &clock;
+            controller = std::make_unique<SidebarController>(options);
+            if (!panel)
+                return;
+            system.makeSidebarPanel(panel);
+            controller->setPanel(panel);
+            panel->show();
+        }
+        ~Sidebar() { controller->setPanel(nullptr); }
+
+        QTemporaryDir folder;
+        DesktopEntryIndex directory;
+        X11WindowSystem system { directory, QDBusConnection::sessionBus(), QDBusConnection::sessionBus() };
+        QtTimerSource timers;
+        SystemClock clock;
+        SidebarUIState ui { timers, [this] { return QPointF(system.pointer().position); } };
+        QSettings defaults { folder.filePath(u"defaults.ini"_s), QSettings::IniFormat };
+        QQmlEngine engine;
+        std::unique_ptr<QObject> root;
+        QQuickWindow *panel = nullptr;
+        std::unique_ptr<SidebarController> controller;
     };
 
 private Q_SLOTS:
@@ -148,6 +202,71 @@ private Q_SLOTS:
         }
         QCOMPARE(count(moved, terminal.window()), 3);
         QVERIFY(inStrip(terminal.window()));
+    }
+
+    void aHeldDragDocksOnTheOtherMonitor()
+    {
+        WindowManager manager;
+        QVERIFY(manager.waitUntilReady());
+        Sidebar sidebar;
+        QVERIFY(sidebar.panel);
+        QVERIFY(QTest::qWaitForWindowExposed(sidebar.panel));
+        std::optional<std::pair<SidebarEdge, std::optional<quint32>>> docked;
+        sidebar.controller->onDock = [&](SidebarEdge edge, std::optional<quint32> display) {
+            docked = { edge, display };
+            sidebar.controller->dock(edge, display, true);
+        };
+        // At rest at the right edge of the first monitor.
+        const QRect home(1200, 0, 80, 1080);
+        QTRY_COMPARE_WITH_TIMEOUT(rootGeometry(quint32(sidebar.panel->winId())), home, 20000);
+
+        // Held for 0.4 s, then carried to the left half of the other monitor and let go.
+        run(u"xdotool"_s, { u"mousemove"_s, u"1240"_s, u"800"_s, u"mousedown"_s, u"1"_s });
+        QTRY_COMPARE(sidebar.controller->press().phase, DockPress::Phase::Dragging);
+        QCOMPARE(sidebar.panel->opacity(), SidebarController::draggedOpacity);
+        run(u"xdotool"_s, { u"mousemove"_s, u"1500"_s, u"800"_s });
+        QTRY_COMPARE(sidebar.panel->x(), 1500 - 40);
+        run(u"xdotool"_s, { u"mousemove"_s, u"1600"_s, u"800"_s, u"mouseup"_s, u"1"_s });
+
+        QTRY_VERIFY(docked.has_value());
+        QScreen *other = QGuiApplication::screenAt(QPoint(2000, 10));
+        QVERIFY(other);
+        QCOMPARE(docked->first, SidebarEdge::Left);
+        QCOMPARE(docked->second, std::optional(DisplayId::of(other->name())));
+        const QRect place(1280, 0, 80, 1080);
+        QTRY_COMPARE(sidebar.panel->geometry(), place);
+        QTRY_COMPARE_WITH_TIMEOUT(rootGeometry(quint32(sidebar.panel->winId())), place, 20000);
+        QCOMPARE(sidebar.panel->opacity(), 1.0);
+        QVERIFY(sidebar.ui.dockedLeft());
+    }
+
+    void keysReachQuickAdd()
+    {
+        WindowManager manager;
+        QVERIFY(manager.waitUntilReady());
+        Terminal terminal({ u"-class"_s, u"Typing"_s, u"-geometry"_s, u"80x24+100+100"_s });
+        QVERIFY(terminal.waitForWindow(u"Typing"_s));
+        activate(terminal.window());
+        QTRY_COMPARE(activeWindow(), terminal.window());
+        Sidebar sidebar;
+        QVERIFY(sidebar.panel);
+        QVERIFY(QTest::qWaitForWindowExposed(sidebar.panel));
+        // Reserving at the outer edge of the right monitor: the panel is a dock, which window
+        // managers keep out of the focus order.
+        QScreen *right = QGuiApplication::screenAt(QPoint(2000, 10));
+        QVERIFY(right);
+        sidebar.controller->dock(SidebarEdge::Right, DisplayId::of(right->name()));
+        QVERIFY(sidebar.system.setReservedStrip(sidebar.panel, sidebar.controller->restingStrip()));
+        QTRY_VERIFY(windowProperty(quint32(sidebar.panel->winId()), u"_NET_WM_WINDOW_TYPE"_s).contains(u"DOCK"_s));
+        QVERIFY(QTest::qWaitForWindowExposed(sidebar.panel));
+
+        sidebar.ui.requestQuickAdd();
+        QVERIFY(sidebar.controller->expanded());
+        QTRY_VERIFY(sidebar.panel->isActive());
+        run(u"xdotool"_s, { u"type"_s, u"--delay"_s, u"20"_s, u"tea"_s });
+        auto *field = sidebar.panel->findChild<QQuickItem *>(u"field"_s);
+        QVERIFY(field);
+        QTRY_COMPARE(field->property("text").toString(), u"tea"_s);
     }
 };
 

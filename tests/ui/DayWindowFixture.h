@@ -24,6 +24,7 @@
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "sidebar/SidebarControl.h"
+#include "sidebar/SidebarController.h"
 #include "sidebar/SidebarUIState.h"
 #include "sources/EventKitSource.h"
 #include "sources/PlannerService.h"
@@ -203,6 +204,8 @@ public:
             .set(sidebarControl);
         if (sidebarState)
             EngineObjects::of(*m_engine).set(sidebarState);
+        if (sidebar)
+            EngineObjects::of(*m_engine).set(sidebar);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(m_engine.get());
         component.setData("import QtQuick\nimport Kolvexa.Day\nimport Kolvexa.CheckIn\n" + object,
@@ -237,6 +240,7 @@ public:
     SettingsServices *settingsServices = nullptr;
     SidebarUIState *sidebarState = nullptr;
     SidebarControl *sidebarControl = nullptr;
+    SidebarController *sidebar = nullptr;
 
     QQuickWindow *window() const { return m_window.get(); }
     QQmlEngine *engine() const { return m_engine.get(); }

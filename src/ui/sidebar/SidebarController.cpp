@@ -1,6 +1,7 @@
 #include "SidebarController.h"
 
 #include "WindowSystem.h"
+#include "kit/Motion.h"
 #include "sidebar/DisplayId.h"
 #include "sidebar/SidebarHoverRules.h"
 #include "sidebar/SidebarUIState.h"
@@ -11,6 +12,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -33,6 +35,26 @@ double storedWidth(const QSettings *defaults)
     return std::clamp(width, SidebarController::defaultWidth, SidebarController::maxWidth);
 }
 
+// The dock's curve overshoots a little before it settles.
+QEasingCurve settling()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.2, 1.25), QPointF(0.35, 1.0), QPointF(1, 1));
+    return curve;
+}
+
+QRect between(const QRect &from, const QRect &to, double t)
+{
+    const auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+    return QRect(QPoint(mix(from.left(), to.left()), mix(from.top(), to.top())),
+        QSize(std::max(1, mix(from.width(), to.width())), std::max(1, mix(from.height(), to.height()))));
+}
+
+double mixed(double from, double to, double t)
+{
+    return std::clamp(from + (to - from) * t, 0.0, 1.0);
+}
+
 } // namespace
 
 SidebarController::SidebarController(Options options, QObject *parent)
@@ -42,6 +64,7 @@ SidebarController::SidebarController(Options options, QObject *parent)
     , m_edge(options.edge)
     , m_displayId(options.displayId)
 {
+    applyRestingLayout();
     if (m_options.ui) {
         m_options.ui->setEdge(m_edge);
         m_options.ui->setOnQuickAddRequest([this] { requestedQuickAdd(); });
@@ -50,27 +73,131 @@ SidebarController::SidebarController(Options options, QObject *parent)
         // A display came, went or changed, or a dock changed its strut: the display is resolved
         // anew, so a sidebar whose display went away returns when it comes back.
         connect(m_options.windowSystem, &WindowSystem::usableAreasChanged, this, [this] {
+            ++m_generation;
+            stopAnimation();
             place(frame(m_hover.expanded ? expandedWidth : m_restingWidth));
             reportReservedFrame();
+            reopenIfForced();
         });
     }
 }
 
 SidebarController::~SidebarController()
 {
+    stopAnimation();
     if (m_options.ui)
         m_options.ui->setOnQuickAddRequest({});
 }
 
 void SidebarController::setPanel(QWindow *panel)
 {
+    stopAnimation();
     if (m_panel)
         m_panel->removeEventFilter(this);
     m_panel = panel;
+    const bool translucent = m_panel && m_options.windowSystem && m_options.windowSystem->compositing();
+    if (translucent != m_translucent) {
+        m_translucent = translucent;
+        Q_EMIT layoutChanged();
+    }
     if (!m_panel)
         return;
     m_panel->installEventFilter(this);
     place(restingStrip());
+}
+
+void SidebarController::setContentWidths(double narrow, double wide)
+{
+    m_narrowWidth = narrow;
+    m_wideWidth = wide;
+}
+
+void SidebarController::applyRestingLayout()
+{
+    const double w = m_restingWidth;
+    const bool wide = w >= wideFrom;
+    setContentWidths(std::min(w, wideFrom), wide ? w : expandedWidth);
+    m_cornerRadius = wide ? wideRadius : narrowRadius;
+    m_narrow = Host { !wide, wide ? 0.0 : 1.0 };
+    m_wide = Host { wide, wide ? 1.0 : 0.0 };
+    Q_EMIT layoutChanged();
+    Q_EMIT opacitiesChanged();
+}
+
+SidebarController::Look SidebarController::currentLook() const
+{
+    Look look;
+    look.frame = m_panel ? m_panel->geometry() : QRect();
+    look.panelOpacity = m_panel ? m_panel->opacity() : 1.0;
+    look.narrowOpacity = m_narrow.opacity;
+    look.wideOpacity = m_wide.opacity;
+    return look;
+}
+
+void SidebarController::setLook(const Look &look)
+{
+    place(look.frame);
+    if (m_panel && m_panel->opacity() != look.panelOpacity)
+        m_panel->setOpacity(look.panelOpacity);
+    if (m_narrow.opacity != look.narrowOpacity || m_wide.opacity != look.wideOpacity) {
+        m_narrow.opacity = look.narrowOpacity;
+        m_wide.opacity = look.wideOpacity;
+        Q_EMIT opacitiesChanged();
+    }
+}
+
+bool SidebarController::animating() const
+{
+    return m_animation && m_animation->state() == QAbstractAnimation::Running;
+}
+
+void SidebarController::stopAnimation()
+{
+    if (m_animation)
+        m_animation->stop(); // deletes it
+}
+
+bool SidebarController::reduceMotion() const
+{
+    return m_options.motion && m_options.motion->reduceMotion();
+}
+
+void SidebarController::animate(
+    const Look &to, std::chrono::milliseconds duration, const QEasingCurve &curve, std::function<void()> done)
+{
+    stopAnimation();
+    const quint64 generation = m_generation;
+    const auto finish = [this, generation, done = std::move(done)] {
+        if (generation == m_generation && done)
+            done();
+    };
+    if (duration.count() <= 0 || !m_panel) {
+        setLook(to);
+        finish();
+        return;
+    }
+    const Look from = currentLook();
+    auto *animation = new QVariantAnimation(this);
+    animation->setDuration(int(duration.count()));
+    animation->setEasingCurve(curve);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this, from, to](const QVariant &value) {
+        const double t = value.toDouble();
+        Look look;
+        look.frame = between(from.frame, to.frame, t);
+        look.panelOpacity = mixed(from.panelOpacity, to.panelOpacity, t);
+        look.narrowOpacity = mixed(from.narrowOpacity, to.narrowOpacity, t);
+        look.wideOpacity = mixed(from.wideOpacity, to.wideOpacity, t);
+        setLook(look);
+    });
+    // Only a run to its end finishes; a stopped one (superseded) does not.
+    connect(animation, &QVariantAnimation::finished, this, [this, to, finish] {
+        setLook(to);
+        finish();
+    });
+    m_animation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QScreen *SidebarController::screen(std::optional<quint32> displayId)
@@ -98,7 +225,7 @@ QRect SidebarController::frame(double width) const
 
 void SidebarController::place(const QRect &frame)
 {
-    if (m_panel && !frame.isEmpty())
+    if (m_panel && !frame.isEmpty() && m_panel->geometry() != frame)
         m_panel->setGeometry(frame);
 }
 
@@ -114,22 +241,34 @@ void SidebarController::resetHover()
     m_hover = SidebarHover { false, std::nullopt, true };
 }
 
-void SidebarController::dock(SidebarEdge edge, std::optional<quint32> displayId)
+void SidebarController::dock(SidebarEdge edge, std::optional<quint32> displayId, bool animated)
 {
     if (edge == m_edge && displayId == m_displayId)
         return;
     m_edge = edge;
     m_displayId = displayId;
-    if (m_options.ui) {
+    if (m_options.ui)
         m_options.ui->setEdge(edge);
-        m_options.ui->detail()->close();
-    }
+    ++m_generation;
     resetHover();
-    place(restingStrip());
-    if (m_panel)
-        m_panel->setOpacity(1);
-    Q_EMIT layoutChanged();
+    if (m_options.ui)
+        m_options.ui->detail()->close();
+    applyRestingLayout();
+    Look target = currentLook();
+    target.frame = restingStrip();
+    target.panelOpacity = 1;
+    const bool moving = animated && !reduceMotion();
+    animate(target, moving ? dockTime : std::chrono::milliseconds(0), settling());
+    // At once, not after the animation: the reserver clears the new strip while the panel flies.
     reportReservedFrame();
+    reopenIfForced();
+}
+
+void SidebarController::reopenIfForced()
+{
+    // Pinned open, the sidebar widens again right after whatever narrowed it.
+    if (m_forceOpen)
+        sample();
 }
 
 void SidebarController::setForceOpen(bool forceOpen)
@@ -152,9 +291,12 @@ void SidebarController::resizeTo(double globalX)
     const double width = m_edge == SidebarEdge::Right ? double(usable.left() + usable.width()) - globalX
                                                       : globalX - double(usable.left());
     m_restingWidth = std::clamp(width, defaultWidth, maxWidth);
+    ++m_generation;
+    stopAnimation();
     resetHover();
+    applyRestingLayout();
     place(restingStrip());
-    Q_EMIT layoutChanged();
+    reopenIfForced();
 }
 
 void SidebarController::endResize()
@@ -174,16 +316,43 @@ void SidebarController::requestedQuickAdd()
         apply(true);
     if (m_panel && m_options.windowSystem)
         m_options.windowSystem->activate(m_panel, 0);
+    sample();
 }
 
 void SidebarController::apply(bool expand)
 {
-    if (!expand && m_options.ui) {
-        m_options.ui->setOverdueListOpen(false);
-        m_options.ui->detail()->close();
+    ++m_generation;
+    const double w = m_restingWidth;
+    const bool wideAtRest = w >= wideFrom;
+    Look target = currentLook();
+    if (expand) {
+        target.frame = frame(expandedWidth);
+        setContentWidths(std::min(w, wideFrom), expandedWidth);
+        m_cornerRadius = wideRadius;
+        m_wide.shown = true;
+        target.narrowOpacity = 0;
+        target.wideOpacity = 1;
+    } else {
+        target.frame = restingStrip();
+        if (m_options.ui) {
+            m_options.ui->setOverdueListOpen(false);
+            m_options.ui->detail()->close();
+        }
+        if (!wideAtRest)
+            m_narrow.shown = true;
+        target.narrowOpacity = wideAtRest ? 0 : 1;
+        target.wideOpacity = wideAtRest ? 1 : 0;
     }
-    place(expand ? frame(expandedWidth) : restingStrip());
     Q_EMIT layoutChanged();
+    // Hover follows the pointer whatever the desktop's motion setting: the widening is the answer.
+    animate(target, expand ? expandTime : collapseTime, QEasingCurve(QEasingCurve::OutCubic), [this, expand] {
+        if (expand) {
+            m_narrow.shown = false;
+            Q_EMIT layoutChanged();
+        } else {
+            applyRestingLayout();
+        }
+    });
 }
 
 void SidebarController::sample()
@@ -262,14 +431,17 @@ void SidebarController::released(QPointF global)
 
 void SidebarController::beginDockDrag()
 {
+    ++m_generation;
+    stopAnimation();
     resetHover();
     if (m_options.ui) {
         m_options.ui->setOverdueListOpen(false);
         m_options.ui->detail()->close();
     }
+    // A drag always carries the collapsed sidebar.
+    applyRestingLayout();
     const QRect strip = restingStrip();
     place(strip);
-    Q_EMIT layoutChanged();
     if (!m_panel)
         return;
     const QPointF pointer
@@ -320,9 +492,11 @@ void SidebarController::endDockDrag(QPointF global)
         return;
     }
     // Dropped where it was, or nobody takes the drop: back to its place, fully opaque.
-    place(restingStrip());
-    if (m_panel)
-        m_panel->setOpacity(1);
+    Look back = currentLook();
+    back.frame = restingStrip();
+    back.panelOpacity = 1;
+    animate(back, reduceMotion() ? std::chrono::milliseconds(0) : homeTime, settling());
+    reopenIfForced();
 }
 
 bool SidebarController::eventFilter(QObject *watched, QEvent *event)
@@ -336,12 +510,18 @@ bool SidebarController::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::MouseButtonPress: {
         const auto *press = static_cast<QMouseEvent *>(event);
-        if (press->button() == Qt::LeftButton)
+        if (press->button() == Qt::LeftButton
+            && !hitsTextField(qobject_cast<QQuickWindow *>(m_panel.data()), press->position()))
             pressed(press->globalPosition(), press->timestamp());
         return false;
     }
     case QEvent::MouseMove: {
         const auto *move = static_cast<QMouseEvent *>(event);
+        if (m_resizing) {
+            // The event's global position, not one mapped from the window, which moves.
+            resizeTo(move->globalPosition().x());
+            return false;
+        }
         const bool dragging = m_press.phase == DockPress::Phase::Dragging;
         moved(move->globalPosition());
         return dragging;
@@ -361,4 +541,24 @@ bool SidebarController::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+bool SidebarController::hitsTextField(QQuickWindow *window, QPointF position)
+{
+    if (!window || !window->contentItem())
+        return false;
+    // Down to the topmost item under the press, then up through its parents: a field's own
+    // parts (its placeholder, its background) count as the field.
+    QQuickItem *hit = nullptr;
+    QQuickItem *item = window->contentItem();
+    QPointF local = position;
+    while (QQuickItem *child = item->childAt(local.x(), local.y())) {
+        local = item->mapToItem(child, local);
+        hit = item = child;
+    }
+    for (QQuickItem *i = hit; i; i = i->parentItem()) {
+        if (i->inherits("QQuickTextInput") || i->inherits("QQuickTextEdit"))
+            return true;
+    }
+    return false;
 }

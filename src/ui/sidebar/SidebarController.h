@@ -5,12 +5,18 @@
 // area, display changes, docking, hover expansion and the press-and-hold dock drag. Hover needs
 // no sampler: the panel's enter and leave events and two single-shot waits (0.12 s and 0.3 s),
 // after which the pointer is asked once, drive the pure hover rules.
+//
+// The panel's QML reads the layout of its two hosts (the narrow and the wide view) from here:
+// their widths, which one shows and how opaque it is, and the corner radius. Every state change
+// raises a generation counter; an animation's last step acts only while the counter still holds
+// the value it had when the animation began, so a superseded animation never undoes a newer one.
 
 #include "Clock.h"
 #include "TimerSource.h"
 #include "model/SidebarEdge.h"
 #include "sidebar/SidebarGeometry.h"
 
+#include <QEasingCurve>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -20,8 +26,11 @@
 #include <memory>
 #include <optional>
 
+class Motion;
+class QQuickWindow;
 class QScreen;
 class QSettings;
+class QVariantAnimation;
 class SidebarUIState;
 class WindowSystem;
 
@@ -32,6 +41,16 @@ class SidebarController : public QObject
     Q_PROPERTY(bool wide READ wide NOTIFY layoutChanged)
     Q_PROPERTY(double restingWidth READ restingWidth NOTIFY layoutChanged)
     Q_PROPERTY(bool expanded READ expanded NOTIFY layoutChanged)
+    // The two hosts: their widths, whether each is shown, and their opacity (animated).
+    Q_PROPERTY(double narrowWidth READ narrowWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double wideWidth READ wideWidth NOTIFY layoutChanged)
+    Q_PROPERTY(bool narrowShown READ narrowShown NOTIFY layoutChanged)
+    Q_PROPERTY(bool wideShown READ wideShown NOTIFY layoutChanged)
+    Q_PROPERTY(double narrowOpacity READ narrowOpacity NOTIFY opacitiesChanged)
+    Q_PROPERTY(double wideOpacity READ wideOpacity NOTIFY opacitiesChanged)
+    Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY layoutChanged)
+    // A compositor blends the panel over the desktop; without one it is drawn opaque.
+    Q_PROPERTY(bool translucent READ translucent NOTIFY layoutChanged)
 
 public:
     static constexpr double defaultWidth = 80;
@@ -42,6 +61,12 @@ public:
     static constexpr double draggedOpacity = 0.85;
     static constexpr std::chrono::milliseconds holdTime { 400 };
     static constexpr double holdTolerance = 5;
+    static constexpr double wideRadius = 30;
+    static constexpr double narrowRadius = 22;
+    static constexpr std::chrono::milliseconds expandTime { 220 };
+    static constexpr std::chrono::milliseconds collapseTime { 200 };
+    static constexpr std::chrono::milliseconds dockTime { 420 };
+    static constexpr std::chrono::milliseconds homeTime { 300 };
 
     struct Options
     {
@@ -50,6 +75,8 @@ public:
         QSettings *defaults = nullptr;
         TimerSource *timers = nullptr;
         const Clock *clock = nullptr;
+        // The desktop's wish for less motion shortens docking to a jump; none: full motion.
+        const Motion *motion = nullptr;
         SidebarEdge edge = SidebarEdge::Right;
         std::optional<quint32> displayId;
     };
@@ -68,6 +95,16 @@ public:
     bool wide() const { return m_hover.expanded || m_restingWidth >= wideFrom; }
     const SidebarHover &hover() const { return m_hover; }
     const DockPress &press() const { return m_press; }
+    double narrowWidth() const { return m_narrowWidth; }
+    double wideWidth() const { return m_wideWidth; }
+    bool narrowShown() const { return m_narrow.shown; }
+    bool wideShown() const { return m_wide.shown; }
+    double narrowOpacity() const { return m_narrow.opacity; }
+    double wideOpacity() const { return m_wide.opacity; }
+    double cornerRadius() const { return m_cornerRadius; }
+    bool translucent() const { return m_translucent; }
+    quint64 generation() const { return m_generation; }
+    bool animating() const;
 
     // The display with that number, else the first one; none without displays.
     static QScreen *screen(std::optional<quint32> displayId);
@@ -77,13 +114,14 @@ public:
     // The strip the sidebar occupies at rest, which the window reserver keeps free.
     QRect restingStrip() const { return frame(m_restingWidth); }
 
-    void dock(SidebarEdge edge, std::optional<quint32> displayId);
+    void dock(SidebarEdge edge, std::optional<quint32> displayId, bool animated = false);
     void setForceOpen(bool forceOpen);
 
-    // The resize handle: pressed, dragged to a global x, released.
-    void beginResize();
+    // The resize handle: pressed, dragged to a global x (read from the panel's own move events
+    // while the handle is held), released.
+    Q_INVOKABLE void beginResize();
     void resizeTo(double globalX);
-    void endResize();
+    Q_INVOKABLE void endResize();
 
     // Quick add asked: open wide and take the keyboard.
     void requestedQuickAdd();
@@ -96,19 +134,49 @@ public:
     // Looks at the pointer once and decides hover.
     void sample();
 
+    // Whether a press at `position` (in the window) lands on a text field, where it selects text
+    // instead of picking the sidebar up.
+    static bool hitsTextField(QQuickWindow *window, QPointF position);
+
     std::function<void()> onReservedFrameChange;
     std::function<void(SidebarEdge, std::optional<quint32>)> onDock;
 
 Q_SIGNALS:
     void layoutChanged();
+    void opacitiesChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Host
+    {
+        bool shown = true;
+        double opacity = 1;
+    };
+    // Where an animation ends: the panel's frame and opacity and the hosts' opacities.
+    struct Look
+    {
+        QRect frame;
+        double panelOpacity = 1;
+        double narrowOpacity = 1;
+        double wideOpacity = 0;
+    };
+
     void place(const QRect &frame);
+    void applyRestingLayout();
+    void setContentWidths(double narrow, double wide);
+    Look currentLook() const;
+    void setLook(const Look &look);
+    // Runs to `to` in `duration` (at once for zero); `done` runs at the end only when no state
+    // change came in between.
+    void animate(
+        const Look &to, std::chrono::milliseconds duration, const QEasingCurve &curve, std::function<void()> done = {});
+    void stopAnimation();
+    bool reduceMotion() const;
     void apply(bool expand);
     void resetHover();
+    void reopenIfForced();
     void holdCheck(quint64 at);
     void beginDockDrag();
     void followMouse(QPointF global);
@@ -128,4 +196,12 @@ private:
     double m_grabOffset = 0;
     std::unique_ptr<TimerSource::Timer> m_hoverTimer;
     std::unique_ptr<TimerSource::Timer> m_holdTimer;
+    double m_narrowWidth = defaultWidth;
+    double m_wideWidth = expandedWidth;
+    Host m_narrow;
+    Host m_wide { false, 0 };
+    double m_cornerRadius = narrowRadius;
+    bool m_translucent = false;
+    quint64 m_generation = 0;
+    QPointer<QVariantAnimation> m_animation;
 };

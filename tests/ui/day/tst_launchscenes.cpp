@@ -5,6 +5,8 @@
 #include "day/DayViewModel.h"
 #include "kit/Motion.h"
 #include "shell/MainWindowModel.h"
+#include "sidebar/SidebarController.h"
+#include "sidebar/SidebarUIState.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -144,6 +146,45 @@ private Q_SLOTS:
         const QImage image = window->grabWindow();
         QVERIFY(image.save(QDir(DayWindowFixture::pictureFolder()).filePath(picture + u".png"_s)));
         QVERIFY2(colours(image) > 8, qPrintable(u"only %1 colours"_s.arg(colours(image))));
+    }
+
+    void shouldDockThePinnedSidebarForTheSceneWords_data()
+    {
+        QTest::addColumn<QString>("scenes");
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("left") << "dock:left" << true << "scene-dock-left";
+        QTest::newRow("back right") << "dock:left;dock:right" << false << "scene-dock-right";
+    }
+
+    void shouldDockThePinnedSidebarForTheSceneWords()
+    {
+        QFETCH(QString, scenes);
+        QFETCH(bool, left);
+        QFETCH(QString, picture);
+        const auto shell = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s,
+            u"-kolvexaSidebarPinnedWide"_s, u"yes"_s, u"-kolvexaScene"_s, scenes });
+        QVERIFY(shell);
+        shell->services().motion().setReduceMotion(true);
+        SidebarController &sidebar = shell->services().sidebar();
+        QQuickWindow *panel = shell->services().sidebarPanel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QTRY_VERIFY(!sidebar.animating());
+        // Pinned wide at the scene's edge of the first display, the wide view alone showing.
+        QVERIFY(sidebar.expanded());
+        QCOMPARE(sidebar.edge(), left ? SidebarEdge::Left : SidebarEdge::Right);
+        QCOMPARE(shell->services().sidebarState().dockedLeft(), left);
+        const QRect display = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(panel->width(), int(SidebarController::expandedWidth));
+        QCOMPARE(panel->height(), display.height());
+        QCOMPARE(panel->x(), left ? display.left() : display.right() + 1 - panel->width());
+        QVERIFY(sidebar.wideShown());
+        QVERIFY(!sidebar.narrowShown());
+
+        QVERIFY(waitUntilStill(panel));
+        const QImage image = panel->grabWindow();
+        QVERIFY(image.save(QDir(DayWindowFixture::pictureFolder()).filePath(picture + u".png"_s)));
     }
 };
 

@@ -7,11 +7,14 @@
 #include "SidebarWideModel.h"
 #include "SimulatedClock.h"
 #include "SimulatedTimers.h"
+#include "kit/Motion.h"
 #include "kit/ReplanNoteWatch.h"
 #include "sidebar/SidebarUIState.h"
 
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -43,7 +46,7 @@ private:
         int reports = 0;
     };
 
-    std::unique_ptr<Setup> make(const QVariant &storedWidth = {})
+    std::unique_ptr<Setup> make(const QVariant &storedWidth = {}, const Motion *motion = nullptr)
     {
         auto setup = std::make_unique<Setup>();
         setup->defaults = std::make_unique<QSettings>(m_folder.filePath(u"defaults.ini"_s), QSettings::IniFormat);
@@ -57,6 +60,7 @@ private:
         options.defaults = setup->defaults.get();
         options.timers = &m_timers;
         options.clock = &m_clock;
+        options.motion = motion;
         setup->controller = std::make_unique<SidebarController>(options);
         setup->controller->onReservedFrameChange = [raw = setup.get()] { ++raw->reports; };
         setup->controller->setPanel(&setup->panel);
@@ -146,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(!setup->controller->expanded());
         m_timers.advance(20);
         QVERIFY(setup->controller->expanded());
-        QCOMPARE(setup->panel.width(), 360);
+        QTRY_COMPARE(setup->panel.width(), 360);
         QCOMPARE(m_timers.pending(), 0); // resting under the pointer wakes nothing
 
         // Away for 0.2 s and back: stays; away for 0.3 s: narrows.
@@ -161,7 +165,7 @@ private Q_SLOTS:
         setup->controller->sample();
         m_timers.advance(300);
         QVERIFY(!setup->controller->expanded());
-        QCOMPARE(setup->panel.geometry(), strip);
+        QTRY_COMPARE(setup->panel.geometry(), strip);
     }
 
     void aHeldPressPicksTheSidebarUp()
@@ -180,6 +184,7 @@ private Q_SLOTS:
         setup->controller->moved(other);
         QCOMPARE(setup->panel.x(), m_usable.left());
         setup->controller->released(other);
+        QTRY_VERIFY(!setup->controller->animating());
         QCOMPARE(setup->panel.geometry(), strip);
         QCOMPARE(setup->panel.opacity(), 1.0);
 
@@ -190,6 +195,159 @@ private Q_SLOTS:
         m_timers.advance(400);
         setup->controller->released(other);
         QCOMPARE(docked, SidebarEdge::Left);
+    }
+
+    void docksWithOrWithoutMotion_data()
+    {
+        QTest::addColumn<bool>("animated");
+        QTest::addColumn<bool>("reduceMotion");
+        QTest::addColumn<bool>("flies");
+        QTest::newRow("animated") << true << false << true;
+        QTest::newRow("less motion") << true << true << false;
+        QTest::newRow("not animated") << false << false << false;
+    }
+
+    void docksWithOrWithoutMotion()
+    {
+        QFETCH(bool, animated);
+        QFETCH(bool, reduceMotion);
+        QFETCH(bool, flies);
+        Motion motion(nullptr);
+        motion.setReduceMotion(reduceMotion);
+        auto setup = make({}, &motion);
+        setup->panel.setOpacity(SidebarController::draggedOpacity);
+        setup->controller->dock(SidebarEdge::Left, std::nullopt, animated);
+        // The reserver hears of the new strip at once, not after the flight.
+        QCOMPARE(setup->reports, 1);
+        QCOMPARE(setup->controller->animating(), flies);
+        const QRect left(m_usable.left(), m_usable.top(), 80, m_usable.height());
+        QTRY_VERIFY(!setup->controller->animating());
+        QCOMPARE(setup->panel.geometry(), left);
+        QCOMPARE(setup->panel.opacity(), 1.0);
+    }
+
+    void onlyTheLastAnimationCompletes()
+    {
+        auto setup = make();
+        const QRect strip = setup->controller->restingStrip();
+        bool narrowHidden = false;
+        connect(setup->controller.get(), &SidebarController::layoutChanged, this,
+            [&] { narrowHidden = narrowHidden || !setup->controller->narrowShown(); });
+        // Quick add widens the sidebar; the pointer is elsewhere and the panel never takes the
+        // keyboard, so 0.3 s later it narrows again, long before the widening has ended.
+        pointAt(QPoint(m_usable.left() + 5, m_usable.top() + 5));
+        setup->ui->requestQuickAdd();
+        QVERIFY(setup->controller->animating());
+        QVERIFY(setup->controller->wideShown());
+        QCOMPARE(setup->controller->cornerRadius(), SidebarController::wideRadius);
+        m_timers.advance(300);
+        QVERIFY(!setup->controller->expanded());
+        QTRY_VERIFY(!setup->controller->animating());
+        // The widening's end never hid the narrow view; the narrowing's end laid the sidebar out
+        // at rest.
+        QVERIFY(!narrowHidden);
+        QCOMPARE(setup->panel.geometry(), strip);
+        QVERIFY(setup->controller->narrowShown());
+        QCOMPARE(setup->controller->narrowOpacity(), 1.0);
+        QVERIFY(!setup->controller->wideShown());
+        QCOMPARE(setup->controller->wideOpacity(), 0.0);
+        QCOMPARE(setup->controller->cornerRadius(), SidebarController::narrowRadius);
+
+        // Left to run, a widening ends with the narrow view hidden.
+        setup->controller->setForceOpen(true);
+        QTRY_VERIFY(!setup->controller->animating());
+        QVERIFY(!setup->controller->narrowShown());
+        QCOMPARE(setup->controller->wideOpacity(), 1.0);
+        QCOMPARE(setup->panel.width(), 360);
+    }
+
+    void aPressOnATextFieldSelectsText_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("picksUp");
+        QTest::newRow("field") << QPoint(20, 110) << false;
+        QTest::newRow("field's hint") << QPoint(60, 110) << false;
+        QTest::newRow("elsewhere") << QPoint(20, 20) << true;
+    }
+
+    void aPressOnATextFieldSelectsText()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(bool, picksUp);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nWindow { width: 80; height: 200; visible: true\n"
+                          "  TextInput { y: 100; width: 80; height: 20\n"
+                          "    Text { x: 50; text: 'hint' } } }\n",
+            QUrl(u"qrc:/tst/Panel.qml"_s));
+        std::unique_ptr<QObject> root(component.create());
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(SidebarController::hitsTextField(window, at), !picksUp);
+
+        auto setup = make();
+        setup->controller->setPanel(window);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QCOMPARE(setup->controller->press().phase == DockPress::Phase::Pressed, picksUp);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        setup->controller->setPanel(nullptr);
+    }
+
+    void panelHostsBothViewsAndTheHandle()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::DenseLate);
+        // No compositor: an opaque, square panel.
+        m_windows.composited = false;
+        auto setup = make();
+        scene.sidebarState = setup->ui.get();
+        scene.sidebar = setup->controller.get();
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarPanel {}\n", { 80, 900 }));
+        QQuickWindow *window = scene.window();
+        setup->controller->setPanel(window);
+        const QRect strip = setup->controller->restingStrip();
+        QCOMPARE(window->geometry(), strip);
+        QCOMPARE(window->color().alpha(), 255);
+        auto *narrow = DayWindowFixture::DayWindowScene::findIn<QQuickItem>(window->contentItem(), u"narrowHost"_s);
+        auto *wide = DayWindowFixture::DayWindowScene::findIn<QQuickItem>(window->contentItem(), u"wideHost"_s);
+        auto *handle = DayWindowFixture::DayWindowScene::findIn<QQuickItem>(window->contentItem(), u"resizeHandle"_s);
+        QVERIFY(narrow && wide && handle);
+        QVERIFY(narrow->isVisible());
+        QVERIFY(!wide->isVisible());
+        QCOMPARE(handle->x(), 0.0); // on the inner edge of a right-hand sidebar
+
+        // The add button widens it and asks for the keyboard.
+        auto *add = DayWindowFixture::DayWindowScene::findIn<QQuickItem>(window->contentItem(), u"addButton"_s);
+        QVERIFY(add);
+        pointAt(QPoint(m_usable.left() + 5, m_usable.top() + 5));
+        const qsizetype activations = m_windows.activations.size();
+        QVERIFY(scene.click(add));
+        QCOMPARE(m_windows.activations.size(), activations + 1);
+        QTRY_VERIFY(!setup->controller->animating());
+        QCOMPARE(window->width(), 360);
+        QVERIFY(wide->isVisible());
+        QCOMPARE(wide->width(), 360.0);
+        QVERIFY(!narrow->isVisible());
+
+        // The handle, dragged from there towards the outer edge, sets a resting width of 250,
+        // stored on release.
+        const QPoint grip(0, 400);
+        QTest::mousePress(window, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(window, grip + QPoint(110, 0));
+        // The panel moved with the handle: the pointer is on the handle again.
+        QCOMPARE(window->x(), m_usable.right() + 1 - 250);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, grip);
+        QCOMPARE(setup->controller->restingWidth(), 250.0);
+        QCOMPARE(setup->defaults->value(u"sidebar.restingWidth"_s).toDouble(), 250.0);
+        QCOMPARE(setup->reports, 1);
+        QVERIFY(!setup->controller->expanded());
+        // From 228 on the wide view shows at rest.
+        QVERIFY(wide->isVisible());
+        QVERIFY(!narrow->isVisible());
+        QCOMPARE(window->width(), 250);
+        setup->controller->setPanel(nullptr);
+        m_windows.composited = true;
     }
 
     void aPressThatMovesStaysAClick()

@@ -1,0 +1,8 @@
+#include "SidebarForeign.h"
+
+#include "kit/EngineObjects.h"
+
+SidebarController *SidebarForeign::create(QQmlEngine *, QJSEngine *engine)
+{
+    return EngineObjects::handOut<SidebarController>(engine);
+}

@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Window
+import Kolvexa.Kit
+import Kolvexa.Sidebar
+
+// The sidebar's window: the narrow and the wide view side by side, both hanging from the outer
+// edge and growing towards the screen's middle, over the panel colour, with the resize handle
+// along the inner edge. Where each view shows and how wide it is comes from the controller,
+// which also places the window; without a compositor the panel is drawn opaque and square.
+Window {
+    id: panel
+
+    objectName: "sidebarPanel"
+    title: "Kolvexa"
+    visible: false
+    color: Sidebar.translucent ? "transparent" : Theme.panel
+
+    readonly property bool dockedLeft: SidebarState.dockedLeft
+
+    RoundedSurface {
+        anchors.fill: parent
+        visible: Sidebar.translucent
+        radius: Sidebar.cornerRadius
+        color: Qt.rgba(Theme.panel.r, Theme.panel.g, Theme.panel.b, 0.92)
+        borderColor: Qt.rgba(1, 1, 1, 0.12)
+        borderWidth: 1
+    }
+
+    Item {
+        objectName: "narrowHost"
+        width: Sidebar.narrowWidth
+        height: parent.height
+        x: panel.dockedLeft ? 0 : parent.width - width
+        visible: Sidebar.narrowShown
+        opacity: Sidebar.narrowOpacity
+        clip: true
+
+        SidebarNarrowView {
+            anchors.fill: parent
+        }
+    }
+
+    // One wide view for the panel's life: it keeps its quick-add text while hidden.
+    Item {
+        objectName: "wideHost"
+        width: Sidebar.wideWidth
+        height: parent.height
+        x: panel.dockedLeft ? 0 : parent.width - width
+        visible: Sidebar.wideShown
+        opacity: Sidebar.wideOpacity
+        clip: true
+
+        SidebarWideView {
+            anchors.fill: parent
+        }
+    }
+
+    // The handle: 6 points along the inner edge. It holds the press; the controller follows the
+    // pointer's global x itself, since the window moves under the pointer while it resizes.
+    MouseArea {
+        objectName: "resizeHandle"
+        width: 6
+        height: parent.height
+        x: panel.dockedLeft ? parent.width - width : 0
+        cursorShape: Qt.SizeHorCursor
+        onPressed: Sidebar.beginResize()
+        onReleased: Sidebar.endResize()
+        onCanceled: Sidebar.endResize()
+    }
+}
