@@ -13,6 +13,7 @@
 #include "launch/ShiftedClock.h"
 #include "launch/StateOptions.h"
 #include "llm/LLMProviders.h"
+#include "pill/DetailPanelController.h"
 #include "pill/StatusPillController.h"
 #include "quickadd/AttachmentActions.h"
 #include "quickadd/AttachmentIntake.h"
@@ -391,6 +392,7 @@ void AppServices::makeSidebar()
 
 void AppServices::releaseViews()
 {
+    m_detailPanel.reset();
     m_sidebar->setPanel(nullptr);
     m_sidebarRoot.reset();
     m_viewEngine = nullptr;
@@ -453,6 +455,7 @@ void AppServices::showSidebar()
     m_sidebar->setPanel(panel);
     reserveStrip();
     panel->show();
+    m_detailPanel = std::make_unique<DetailPanelController>(*m_sidebarState, *m_state, *m_windowSystem, *m_viewEngine);
 }
 
 // ---------------------------------------------------------------------------------------------

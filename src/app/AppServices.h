@@ -27,6 +27,7 @@ class CheckInPresenter;
 class ApplicationDirectory;
 class AppUpdater;
 class DesktopEntryIndex;
+class DetailPanelController;
 class FeierabendStatus;
 class OverlayController;
 class OverlayWindows;
@@ -210,6 +211,8 @@ private:
     // The engine the views were handed to; the sidebar's window is made in it at the start.
     QQmlEngine *m_viewEngine = nullptr;
     std::unique_ptr<QObject> m_sidebarRoot;
+    // The detail card beside the sidebar, made in the same engine as the sidebar's window.
+    std::unique_ptr<DetailPanelController> m_detailPanel;
     std::unique_ptr<OverlayWindows> m_overlayWindows;
     std::unique_ptr<OverlayController> m_overlay;
     std::unique_ptr<AppBlocker> m_blocker;

@@ -16,6 +16,8 @@ Window {
     color: Sidebar.translucent ? "transparent" : Theme.panel
 
     readonly property bool dockedLeft: SidebarState.dockedLeft
+    // Taking the keyboard here leaves an open detail card open: it belongs to this panel.
+    readonly property bool keepsDetailCard: true
 
     RoundedSurface {
         anchors.fill: parent
