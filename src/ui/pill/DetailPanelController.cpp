@@ -27,6 +27,11 @@ DetailPanelController::DetailPanelController(
     , m_windows(windows)
 {
     QQmlComponent component(&engine, QUrl(u"qrc:/qt/qml/Kolvexa/Pill/DetailCardPanel.qml"_s));
+    // Qt 6.4 crashes creating from a component that failed to load, instead of returning null.
+    if (!component.isReady()) {
+        qCWarning(lcDetailPanel) << "the detail card panel could not be made:" << component.errorString();
+        return;
+    }
     QObject *object = component.createWithInitialProperties({ { u"cardModel"_s, QVariant::fromValue(&m_model) } });
     m_panel = qobject_cast<QQuickWindow *>(object);
     if (!m_panel) {

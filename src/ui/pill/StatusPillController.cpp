@@ -78,6 +78,11 @@ void StatusPillController::makePanel()
         m_component = new QQmlComponent(m_engine.data(), m_engine.data());
         m_component->setData("import Kolvexa.Pill\nStatusPillPanel {}\n", QUrl(u"qrc:/kolvexa/StatusPillHost.qml"_s));
     }
+    // Qt 6.4 crashes creating from a component that failed to load, instead of returning null.
+    if (!m_component->isReady()) {
+        qCWarning(lcPill) << "the status pill could not be made:" << m_component->errorString();
+        return;
+    }
     QObject *object = m_component->createWithInitialProperties({ { u"model"_s, QVariant::fromValue(m_model.get()) } });
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
