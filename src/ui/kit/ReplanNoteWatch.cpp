@@ -29,6 +29,11 @@ void ReplanNoteWatch::update(const AppState::OptionalNote &note, const QString &
             m_timer.start(int(left));
         else if (at.isValid())
             m_hiddenAt = at;
+    } else if (at.isValid() && at != m_hiddenAt && msLeft(at, now) == 0) {
+        // The surface's clock is past the six seconds before the timer ran out: a wake from
+        // sleep, or a clock that is not the wall clock.
+        m_timer.stop();
+        m_hiddenAt = at;
     }
     apply(at.isValid() && at != m_hiddenAt, note ? text : QString());
 }
