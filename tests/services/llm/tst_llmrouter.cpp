@@ -202,13 +202,18 @@ private Q_SLOTS:
 
     void shouldEndTheTimeLimitedRequestWhenStopped()
     {
-        ScriptedRouter scripted({ LLMResult::answer(u"late"_s) }, 400ms);
+        auto scripted = std::make_unique<ScriptedRouter>(Results { LLMResult::answer(u"late"_s) }, 400ms);
+        const std::weak_ptr<FakeLLMClient> late = scripted->clients.first();
         std::stop_source stop;
 
-        QCoro::Task<LLMResult> task = scripted.router->complete(u"S"_s, u"U"_s, 5s, stop.get_token());
+        QCoro::Task<LLMResult> task = scripted->router->complete(u"S"_s, u"U"_s, 5s, stop.get_token());
         stop.request_stop();
 
         QCOMPARE(QCoro::waitFor(task), LLMResult::cancelled());
+        // The provider's request runs on to its end; the test waits for it, so that none of it
+        // outlives the test.
+        scripted.reset();
+        QTRY_VERIFY(late.expired());
     }
 
     void shouldAskOnlyProvidersWithAKeyInTheUsersOrder()
