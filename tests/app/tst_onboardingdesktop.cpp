@@ -60,6 +60,29 @@ void type(const QString &text)
     run(u"xdotool"_s, { u"type"_s, u"--delay"_s, u"40"_s, text });
 }
 
+// The program's day window: its one visible window of at least 400 × 300 (the sidebar's panel is
+// a narrow strip, the status pill a short bar), or 0 while it is not up yet.
+quint32 dayWindowOf(const QString &pid)
+{
+    const QStringList ids
+        = run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, pid }).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &id : ids) {
+        qint64 width = 0;
+        qint64 height = 0;
+        const QStringList lines
+            = run(u"xdotool"_s, { u"getwindowgeometry"_s, u"--shell"_s, id }).split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &line : lines) {
+            if (line.startsWith(u"WIDTH="_s))
+                width = line.mid(6).toLongLong();
+            else if (line.startsWith(u"HEIGHT="_s))
+                height = line.mid(7).toLongLong();
+        }
+        if (width >= 400 && height >= 300)
+            return id.toUInt();
+    }
+    return 0;
+}
+
 QStringList repeated(const QString &name, int times)
 {
     QStringList keys;
@@ -111,9 +134,7 @@ class TestOnboardingDesktop : public QObject
         const QString pid = QString::number(m_program->processId());
         QTRY_VERIFY_WITH_TIMEOUT(
             !run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, pid }).isEmpty(), startTimeoutMs);
-        m_window
-            = run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, pid }).section(u'\n', 0, 0).toUInt();
-        QVERIFY(m_window != 0);
+        QTRY_VERIFY_WITH_TIMEOUT((m_window = dayWindowOf(pid)) != 0, startTimeoutMs);
         run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, QString::number(m_window) });
         QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), m_window, startTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(statePath()), startTimeoutMs);
@@ -279,10 +300,12 @@ private Q_SLOTS:
         answerTheWizard();
         if (closeFirst) {
             run(u"wmctrl"_s, { u"-i"_s, u"-c"_s, hexId(m_window) });
+            // The sidebar stays; the day window goes.
             QTRY_VERIFY_WITH_TIMEOUT(
-                run(u"xdotool"_s,
+                !run(u"xdotool"_s,
                     { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(m_program->processId()) })
-                    .isEmpty(),
+                     .split(u'\n', Qt::SkipEmptyParts)
+                     .contains(QString::number(m_window)),
                 startTimeoutMs);
         }
         stopProgram();

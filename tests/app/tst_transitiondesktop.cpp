@@ -37,8 +37,9 @@ const QSet<QRect> bothMonitors { QRect(0, 0, 1280, 1080), QRect(1280, 0, 1280, 1
 const QString blockedId = u"org.example.Blocked"_s;
 const QString blockedClass = u"KolvexaBlocked"_s;
 
-// The frames of the program's windows that stay above all others and fill a monitor's height:
-// its overlays. The status pill floats above the others too, but is only a bar.
+// The frames of the program's windows that stay above all others and fill a monitor's height and
+// most of its width: its overlays. The status pill floats above the others too, but is only a
+// bar, and the sidebar only a strip.
 QSet<QRect> overlaysOf(qint64 pid)
 {
     QSet<QRect> frames;
@@ -49,7 +50,7 @@ QSet<QRect> overlaysOf(qint64 pid)
         if (!windowProperty(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_ABOVE"_s))
             continue;
         const QRect frame = rootGeometry(window);
-        if (frame.height() >= 1080)
+        if (frame.height() >= 1080 && frame.width() >= 1000)
             frames.insert(frame);
     }
     return frames;
@@ -143,6 +144,17 @@ class TestTransitionDesktop : public QObject
             .split(u'\n', Qt::SkipEmptyParts);
     }
 
+    // Whether the day window is up: the start-up that listens for scenes is over then. The sidebar's
+    // strip and the status pill may come before it.
+    bool dayWindowUp(qint64 pid)
+    {
+        const QStringList windows = visibleWindows(pid);
+        return std::any_of(windows.begin(), windows.end(), [](const QString &window) {
+            const QRect frame = rootGeometry(window.toUInt());
+            return frame.width() >= 400 && frame.height() >= 300;
+        });
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -222,9 +234,7 @@ private Q_SLOTS:
             { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s });
         const qint64 pid = m_program->processId();
         // The day window is up, so the start-up that listens for scenes is over.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid) }).isEmpty(),
-            startTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(dayWindowUp(pid), startTimeoutMs);
         QCOMPARE(overlaysOf(pid), QSet<QRect>());
 
         // when: a scene starts the block "quesk" (no must-do)
@@ -256,7 +266,7 @@ private Q_SLOTS:
         writeState(17 * 60);
         startProgram({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s });
         const qint64 pid = m_program->processId();
-        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(pid).isEmpty(), startTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(dayWindowUp(pid), startTimeoutMs);
         QCOMPARE(overlaysOf(pid), QSet<QRect>());
 
         for (const QString &ritual : { u"checkInFull"_s, u"checkoutFull"_s }) {
@@ -296,7 +306,7 @@ private Q_SLOTS:
         writeCheckedOutEvening();
         startProgram({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaClock"_s, u"17:05"_s });
         const qint64 pid = m_program->processId();
-        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(pid).isEmpty(), startTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(dayWindowUp(pid), startTimeoutMs);
         QCOMPARE(overlaysOf(pid), QSet<QRect>());
 
         // when: a scene brings the user back to the screen
