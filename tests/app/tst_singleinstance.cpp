@@ -12,21 +12,31 @@ namespace {
 
 constexpr int startTimeoutMs = 60'000;
 
-// The top-level windows of the program on the test display, as the window manager lists them.
-int kolvexaWindows(const QProcessEnvironment &environment)
+// The program's day windows on the test display, as the window manager lists them: its windows
+// of at least 400 × 300 (the sidebar's strip and the status pill are smaller).
+QStringList dayWindows(const QProcessEnvironment &environment)
 {
     QProcess wmctrl;
     wmctrl.setProcessEnvironment(environment);
-    wmctrl.start(u"wmctrl"_s, { u"-l"_s, u"-x"_s });
+    wmctrl.start(u"wmctrl"_s, { u"-l"_s, u"-x"_s, u"-G"_s });
     if (!wmctrl.waitForFinished(10'000))
-        return -1;
-    int count = 0;
+        return { u"wmctrl did not answer"_s };
+    QStringList ids;
     const auto lines = wmctrl.readAllStandardOutput().split('\n');
     for (const QByteArray &line : lines) {
-        if (line.toLower().contains(".kolvexa"))
-            ++count;
+        // id, desktop, x, y, width, height, class, …
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 7 || !fields.at(6).toLower().contains(".kolvexa"))
+            continue;
+        if (fields.at(4).toInt() >= 400 && fields.at(5).toInt() >= 300)
+            ids.append(QString::fromLatin1(fields.at(0)));
     }
-    return count;
+    return ids;
+}
+
+int dayWindowCount(const QProcessEnvironment &environment)
+{
+    return int(dayWindows(environment).size());
 }
 
 using KolvexaProcess::instanceOnBus;
@@ -66,14 +76,16 @@ private Q_SLOTS:
         QProcess first;
         startKolvexa(first);
         QTRY_VERIFY_WITH_TIMEOUT(instanceOnBus(), startTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(kolvexaWindows(m_environment), 1, startTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dayWindowCount(m_environment), 1, startTimeoutMs);
 
         // when the user closes the day window, the program keeps running
         QProcess close;
         close.setProcessEnvironment(m_environment);
-        close.start(u"wmctrl"_s, { u"-x"_s, u"-c"_s, u"kolvexa"_s });
+        const QStringList shown = dayWindows(m_environment);
+        QCOMPARE(shown.size(), 1);
+        close.start(u"wmctrl"_s, { u"-i"_s, u"-c"_s, shown.first() });
         QVERIFY(close.waitForFinished());
-        QTRY_COMPARE_WITH_TIMEOUT(kolvexaWindows(m_environment), 0, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(dayWindowCount(m_environment), 0, 10'000);
         QCOMPARE(first.state(), QProcess::Running);
 
         // when the program is started again
@@ -84,7 +96,7 @@ private Q_SLOTS:
         // then the second start ended well and the first one shows its window again
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(kolvexaWindows(m_environment), 1, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(dayWindowCount(m_environment), 1, 10'000);
         QCOMPARE(first.state(), QProcess::Running);
 
         // and a start while the window is open still leaves one window
@@ -92,7 +104,7 @@ private Q_SLOTS:
         startKolvexa(third);
         QVERIFY(third.waitForFinished(startTimeoutMs));
         QCOMPARE(third.exitCode(), 0);
-        QCOMPARE(kolvexaWindows(m_environment), 1);
+        QCOMPARE(dayWindowCount(m_environment), 1);
 
         // when the session ends the program with SIGTERM, it quits in order
         first.terminate();
