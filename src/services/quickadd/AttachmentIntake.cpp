@@ -122,24 +122,33 @@ Qt::DropAction AttachmentIntake::load(
         return Qt::IgnoreAction;
 
     const QPointer<QObject> target(receiver);
-    for (auto &job : jobs) {
-        const auto deliver = [target, add, files](const std::optional<Attachment> &made) {
-            if (!made)
-                return;
-            if (target) {
-                add(*made);
-            } else if (made->kind == Attachment::Kind::Image) {
-                // Nobody will ever reference this copy, so nothing would ever delete it.
-                files.remove({ made->location });
-            }
-        };
-        // A job that is done before the continuation is attached would run it right here, inside
-        // the drop; going through the event loop keeps every delivery after this call returned.
-        QtConcurrent::run(std::move(job)).then(this, [this, deliver](const std::optional<Attachment> &made) {
-            QMetaObject::invokeMethod(
-                this, [deliver, made] { deliver(made); }, Qt::QueuedConnection);
-        });
-    }
+    const auto deliver = [target, add, files](const std::optional<Attachment> &made) {
+        if (!made)
+            return;
+        if (target) {
+            add(*made);
+        } else if (made->kind == Attachment::Kind::Image) {
+            // Nobody will ever reference this copy, so nothing would ever delete it.
+            files.remove({ made->location });
+        }
+    };
+    // One background run for the whole drop, so the attachments arrive in the order they were
+    // dropped. A run that is done before the continuation is attached would deliver right here,
+    // inside the drop; going through the event loop keeps every delivery after this call returned.
+    QtConcurrent::run([jobs = std::move(jobs)] {
+        QList<std::optional<Attachment>> made;
+        for (const auto &job : jobs)
+            made.append(job());
+        return made;
+    }).then(this, [this, deliver](const QList<std::optional<Attachment>> &made) {
+        QMetaObject::invokeMethod(
+            this,
+            [deliver, made] {
+                for (const std::optional<Attachment> &attachment : made)
+                    deliver(attachment);
+            },
+            Qt::QueuedConnection);
+    });
     return Qt::CopyAction;
 }
 
