@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Kolvexa.Kit
+import Kolvexa.Pill
 import Kolvexa.Sidebar
 
 // The wide sidebar's timeline card: up to six hours of the day with an hour scale, the work-end
@@ -18,24 +19,12 @@ InnerCard {
     // The bell in the header asks for a new reminder.
     signal newReminder()
 
-    // The detail card is placed by its item's rectangle on the screen.
-    function reportAnchor() {
-        const r = timelineModel.focusedRect
-        if (r.width <= 0 || r.height <= 0) {
-            timelineModel.reportAnchor(Qt.rect(0, 0, 0, 0))
-            return
-        }
-        const corner = area.mapToGlobal(r.x, r.y)
-        timelineModel.reportAnchor(Qt.rect(corner.x, corner.y, r.width, r.height))
-    }
-
     objectName: "sidebarTimeline"
     radius: 22
     fill: Theme.white(0.045)
 
     SidebarTimelineModel {
         id: timelineModel
-        onFocusedRectChanged: card.reportAnchor()
         objectName: "sidebarTimelineModel"
         state: AppState
         texts: Texts.source
@@ -109,6 +98,15 @@ InnerCard {
                 anchors.fill: parent
                 anchors.topMargin: 6
                 anchors.bottomMargin: 6
+
+                // The detail card is placed by its item's rectangle on the screen and by the
+                // sidebar's inner edge.
+                DetailAnchorReporter {
+                    anchors.fill: parent
+                    cardModel: SidebarState.detail
+                    rect: timelineModel.focusedRect
+                    dockedLeft: SidebarState.dockedLeft
+                }
 
                 // The hour scale.
                 Repeater {

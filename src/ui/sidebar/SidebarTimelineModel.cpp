@@ -118,12 +118,6 @@ void SidebarTimelineModel::toggleDone(const QString &id)
         state()->toggleDone(id);
 }
 
-void SidebarTimelineModel::reportAnchor(const QRectF &onScreen)
-{
-    if (DetailCardModel *card = detail())
-        card->setAnchorRect(onScreen);
-}
-
 void SidebarTimelineModel::closeLostFocus()
 {
     DetailCardModel *card = detail();

@@ -75,9 +75,6 @@ public:
     Q_INVOKABLE void pin(const QString &id);
     // The check button of a block: done, or open again.
     Q_INVOKABLE void toggleDone(const QString &id);
-    // Where the focused item sits on the screen (global coordinates; null: nowhere), for the
-    // detail card's place and arrow.
-    Q_INVOKABLE void reportAnchor(const QRectF &onScreen);
     // Back to the default window, as the pending return does.
     Q_INVOKABLE void returnToDefault();
 
