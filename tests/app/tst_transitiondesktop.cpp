@@ -124,6 +124,15 @@ class TestTransitionDesktop : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(KolvexaProcess::instanceOnBus(), startTimeoutMs);
     }
 
+    // The sample day at 10:40 in a dry run. Its check-in is still due, and the engine's reminder
+    // would take the screen from a scene's screen whenever a tick finds the user at the desk; it
+    // stays away while the day window shows the check-in pane.
+    void startSampleDay()
+    {
+        startProgram({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s,
+            u"-kolvexaInitialPane"_s, u"checkIn"_s });
+    }
+
     QString programOutput()
     {
         m_output += QString::fromLocal8Bit(m_program->readAllStandardOutput());
@@ -230,8 +239,7 @@ private Q_SLOTS:
     void shouldCloseABlocksStartScreenOnEveryMonitorWithEscape()
     {
         // given: a dry run of the sample day at 10:40, with nothing shown over the day window
-        startProgram(
-            { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s });
+        startSampleDay();
         const qint64 pid = m_program->processId();
         // The day window is up, so the start-up that listens for scenes is over.
         QTRY_VERIFY_WITH_TIMEOUT(dayWindowUp(pid), startTimeoutMs);
@@ -285,8 +293,7 @@ private Q_SLOTS:
     void shouldPreviewTheFeierabendScreenInAWindowOfItsOwn()
     {
         // given: a dry run of the sample day at 10:40, the day window up and nothing over it
-        startProgram(
-            { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s });
+        startSampleDay();
         const qint64 pid = m_program->processId();
         QTRY_VERIFY_WITH_TIMEOUT(dayWindowUp(pid), startTimeoutMs);
         QCOMPARE(overlaysOf(pid), QSet<QRect>());
@@ -297,8 +304,7 @@ private Q_SLOTS:
 
         // then: it comes in a window of its own (wider than the status pill, which may come and
         // go meanwhile) that is no overlay: it neither stays above all others nor covers a
-        // monitor. The engine's own check-in reminder may cover the monitors meanwhile: on the
-        // sample day the check-in is still due.
+        // monitor
         quint32 preview = 0;
         const auto previewShown = [&] {
             const QStringList windows = visibleWindows(pid);
