@@ -237,6 +237,7 @@ private Q_SLOTS:
         // the second area picked from the picker's list swaps the draft's area and the chips
         const QStringList focusChips = chips->chips();
         auto *picker = item(u"goalCategoryPicker"_s);
+        QCOMPARE(picker->property("displayText").toString(), m_scene->texts().L(u"category.focus"_s));
         QVERIFY(m_scene->click(picker));
         auto *list = picker->property("popup").value<QObject *>()->property("contentItem").value<QQuickItem *>();
         QVERIFY(list);
@@ -246,6 +247,7 @@ private Q_SLOTS:
         QTest::mouseClick(m_scene->window(), Qt::LeftButton, {}, DayWindowScene::centreOf(second));
         m_scene->settle();
         QCOMPARE(model->goalCategory(), u"body"_s);
+        QCOMPARE(picker->property("displayText").toString(), m_scene->texts().L(u"category.body"_s));
         QVERIFY(chips->chips() != focusChips);
         QVERIFY(item(u"patternsHint"_s)->property("text").toString().contains(m_scene->texts().L(u"category.body"_s)));
 
