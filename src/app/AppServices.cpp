@@ -18,6 +18,7 @@
 #include "quickadd/AttachmentActions.h"
 #include "quickadd/AttachmentIntake.h"
 #include "quickadd/QuickInputEstimator.h"
+#include "quickadd/ReminderSheetController.h"
 #include "reservation/WindowReserver.h"
 #include "sample/SampleInstaller.h"
 #include "secrets/Keychain.h"
@@ -331,6 +332,7 @@ std::shared_ptr<LLMClient> AppServices::llmRouter() const
 
 void AppServices::handOver(QQmlEngine &engine)
 {
+    m_reminderSheet = std::make_unique<ReminderSheetController>(*m_windowSystem, *m_state, engine);
     EngineObjects::of(engine)
         .set(m_state.get())
         .set(m_windowModel.get())
@@ -351,7 +353,8 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_keywordAdvisor.get())
         .set(m_sidebarState.get())
         .set(m_sidebar.get())
-        .set<SidebarControl>(m_sidebarControl.get());
+        .set<SidebarControl>(m_sidebarControl.get())
+        .set(m_reminderSheet.get());
     m_overlayWindows->setEngine(&engine);
     m_pill->setEngine(&engine);
     m_viewEngine = &engine;
@@ -401,6 +404,7 @@ void AppServices::makeSidebar()
 void AppServices::releaseViews()
 {
     m_detailPanel.reset();
+    m_reminderSheet.reset();
     m_sidebar->setPanel(nullptr);
     m_sidebarRoot.reset();
     m_viewEngine = nullptr;
