@@ -59,7 +59,8 @@ private:
     void applyFirstNavigation();
     void showUpdateMessage();
     // The hook and the launch scenes of a dry run.
-    void startTestScenes();
+    void listenForTestScenes();
+    void runStartScenes();
     void setTestClock(const std::optional<QString> &clock);
     // Gives back what the closed day window's scene used: caches and the allocator's free pages.
     void releaseMemory();
