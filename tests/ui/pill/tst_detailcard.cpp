@@ -549,14 +549,17 @@ private Q_SLOTS:
         const QRect usable = screen->geometry().adjusted(0, 0, 0, -25);
         windows.usableAreas.insert(screen, usable);
         DetailPanelController controller(ui, *engine.state, windows, engine.engine);
-        QVERIFY(controller.panel());
-        QCOMPARE(windows.panels, QList<QWindow *> { controller.panel() });
+        // No scene before the first card: the program's start does not wait for it.
+        QCoreApplication::processEvents();
+        QVERIFY(!controller.panel());
 
         DetailCardModel &model = *ui.detail();
         const QRectF anchor(usable.right() - 200, usable.top() + 300, 200, 40);
         model.setAnchor(anchor);
         model.setSidebarEdge(usable.right() - 220);
         model.pin(u"task"_s, true);
+        QTRY_VERIFY(controller.panel());
+        QCOMPARE(windows.panels, QList<QWindow *> { controller.panel() });
         QTRY_VERIFY(model.cardHeight() > 100);
         QTRY_VERIFY(controller.panel()->isVisible());
         const auto placed = DetailPanelLayout::place(usable, anchor, usable.right() - 220, false, model.cardHeight());

@@ -378,14 +378,13 @@ private Q_SLOTS:
     {
         SidebarUIState ui(m_timers, [] { return QPointF(); });
         DetailPanelController controller(ui, *m_app->state, *m_system, m_app->engine);
-        QVERIFY(controller.panel());
         DetailCardModel &card = *ui.detail();
         const QRect usable = m_system->usableArea(QGuiApplication::primaryScreen());
         card.setAnchor(QRectF(usable.right() - 300, usable.top() + 200, 300, 40));
         card.setSidebarEdge(usable.right() - 320);
 
         card.hover(m_block.id);
-        QTRY_VERIFY(controller.panel()->isExposed());
+        QTRY_VERIFY(controller.panel() && controller.panel()->isExposed());
         const auto panelID = quint32(controller.panel()->winId());
         QTRY_COMPARE(rootGeometry(panelID), controller.panel()->geometry());
         QVERIFY(windowProperty(panelID, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_ABOVE"_s));
