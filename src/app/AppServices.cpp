@@ -48,6 +48,7 @@
 #include "transitions/TransitionEngine.h"
 #include "updates/AppUpdater.h"
 #include "vdir/VdirCalendarStore.h"
+#include "weekly/GoalKeywordAdvisor.h"
 #include "x11/X11WindowSystem.h"
 
 #include <QCoreApplication>
@@ -199,6 +200,12 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     // day's views, not the sources.
     const Clock *plainClock = m_config.clock ? m_config.clock : m_systemClock.get();
     m_timers = std::make_unique<QtTimerSource>();
+    // The goal fields' keyword chips ask the same router; a dry run never asks a model.
+    GoalKeywordAdvisor::Options keywords;
+    keywords.client = m_llmProviders->router();
+    keywords.timers = m_timers.get();
+    keywords.dryRun = m_switches.dryRun();
+    m_keywordAdvisor = std::make_unique<GoalKeywordAdvisor>(std::move(keywords));
     m_calendarStore = std::make_unique<VdirCalendarStore>(
         *m_userDefaults, *plainClock, [chooser = m_fileChooser.get(), texts = m_texts.get()](CalendarStore::Kind kind) {
             return chooser->chooseFolder(texts->lookup(u"Sources"_s,
@@ -341,6 +348,7 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_userDefaults.get())
         .set(m_attachmentActions.get())
         .set(m_settingsServices.get())
+        .set(m_keywordAdvisor.get())
         .set(m_sidebarState.get())
         .set(m_sidebar.get())
         .set<SidebarControl>(m_sidebarControl.get());

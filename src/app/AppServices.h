@@ -29,6 +29,7 @@ class AppUpdater;
 class DesktopEntryIndex;
 class DetailPanelController;
 class FeierabendStatus;
+class GoalKeywordAdvisor;
 class OverlayController;
 class OverlayWindows;
 class ToolDetector;
@@ -220,6 +221,7 @@ private:
     std::unique_ptr<TransitionEngine> m_engine;
     std::unique_ptr<CheckInPresenter> m_checkInPresenter;
     std::unique_ptr<TimerSource> m_timers;
+    std::unique_ptr<GoalKeywordAdvisor> m_keywordAdvisor;
     std::unique_ptr<PortalFileChooser> m_fileChooser;
     std::unique_ptr<CalendarStore> m_calendarStore;
     std::unique_ptr<EventKitSource> m_eventKit;
