@@ -1,12 +1,7 @@
+#include "EngineFixture.h"
 #include "FakeWindowSystem.h"
 #include "LocalTime.h"
-#include "SimulatedClock.h"
-#include "kit/EngineObjects.h"
-#include "kit/Motion.h"
-#include "kit/Texts.h"
-#include "planner/TextLookup.h"
-#include "quickadd/AttachmentActions.h"
-#include "quickadd/AttachmentIntake.h"
+#include "Scene.h"
 #include "quickadd/QuickAddController.h"
 #include "quickadd/QuickAddViewModel.h"
 #include "quickadd/ReminderSheetController.h"
@@ -39,16 +34,7 @@ QString pictureFolder()
     return folder;
 }
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using Scenes::findItem;
 
 PlanItem block(const QString &id, const QString &start, int minutes)
 {
@@ -62,38 +48,15 @@ PlanItem block(const QString &id, const QString &start, int minutes)
 
 // An engine with an in-memory state on a Tuesday morning in Berlin, English texts and the
 // intake, as the program hands them over.
-struct Engine
+struct Engine : EngineFixture
 {
-    QTemporaryDir dir;
-    SimulatedClock clock { LocalTime::at(berlin, u"2025-03-04 09:00"_s) };
-    Texts texts { QLocale(QLocale::English) };
-    Motion motion { nullptr };
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<AttachmentIntake> intake;
-    std::unique_ptr<AttachmentActions> actions;
-    QList<QUrl> opened;
-    QQmlEngine engine;
-
     Engine()
+        : EngineFixture({ LocalTime::at(berlin, u"2025-03-04 09:00"_s), berlin })
     {
-        AppState::Options options;
-        options.attachments = AttachmentFiles { dir.filePath(u"attachments"_s) };
-        UiTexts ui;
-        ui.lookup = [this](const QString &key, const QVariantList &arguments) { return texts.L(key, arguments); };
-        state = std::make_unique<AppState>(nullptr, clock, berlin, options, CoreTexts::germanDefault, ui);
         StoredState doc = state->snapshot();
         doc.settings.onboardingDone = true;
         state->commit(doc, false);
-        texts.setLanguage(u"en"_s);
         motion.setReduceMotion(true);
-        AttachmentIntake::Options intakeOptions;
-        intakeOptions.files = options.attachments;
-        intakeOptions.pastedImageName = [this] { return texts.L(u"attachment.pastedImage"_s); };
-        intakeOptions.openUrl = [this](const QUrl &url) { opened.append(url); };
-        intake = std::make_unique<AttachmentIntake>(intakeOptions, clock);
-        actions = std::make_unique<AttachmentActions>(*intake);
-        EngineObjects::of(engine).set(state.get()).set(&texts).set(&motion).set(actions.get());
-        engine.addImportPath(u"qrc:/qt/qml"_s);
     }
 
     // A window with one component of the module as its content.
@@ -358,13 +321,13 @@ private Q_SLOTS:
     void shouldShowAttachmentRows()
     {
         Engine engine;
-        const QString pdf = engine.dir.filePath(u"Angebot 2025 final version with a long name.pdf"_s);
+        const QString pdf = engine.folder.filePath(u"Angebot 2025 final version with a long name.pdf"_s);
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(QColor(0x5B, 0x8C, 0xFF));
-        const QString png = engine.dir.filePath(u"photo.png"_s);
+        const QString png = engine.folder.filePath(u"photo.png"_s);
         QVERIFY(picture.save(png));
 
         QObject *root = nullptr;
