@@ -105,20 +105,34 @@ StatusPillContent upcoming(int minutes)
     return { StatusPillContent::Upcoming { BannerInfo { rig->block, minutes } } };
 }
 
+// A new pill's show up to its panel's first frame, in seconds.
+double showToFirstFrame()
+{
+    auto pill = makePill();
+    bool drawn = false;
+    QElapsedTimer timer;
+    timer.start();
+    pill->show(upcoming(4), {});
+    QObject::connect(pill->panel(), &QQuickWindow::frameSwapped, [&drawn] { drawn = true; });
+    waitFor([&] { return drawn; });
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    pill->hide(true);
+    return seconds;
+}
+
 // The first show of the process: the panel's scene is compiled and made, then drawn.
 void BM_FirstShowToFirstFrame(benchmark::State &state)
 {
-    for (auto _ : state) {
-        auto pill = makePill();
-        bool drawn = false;
-        QElapsedTimer timer;
-        timer.start();
-        pill->show(upcoming(4), {});
-        QObject::connect(pill->panel(), &QQuickWindow::frameSwapped, [&drawn] { drawn = true; });
-        waitFor([&] { return drawn; });
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        pill->hide(true);
-    }
+    for (auto _ : state)
+        state.SetIterationTime(showToFirstFrame());
+}
+
+// A show of a new pill once the process has drawn windows and made the pill's scene before, as in
+// the program, where the day window and the sidebar come first.
+void BM_LaterShowToFirstFrame(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(showToFirstFrame());
 }
 
 // The first unfold of the process: the card's scene is made, the panel grows, the card drawn.
@@ -215,6 +229,7 @@ void BM_EqualShows(benchmark::State &state)
 
 BENCHMARK(BM_FirstShowToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstUnfoldToFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaterShowToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EqualShows)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpcomingRowIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_HardModeRowIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
