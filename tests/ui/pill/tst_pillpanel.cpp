@@ -112,7 +112,8 @@ class TestPillPanel : public QObject
         QTRY_VERIFY(pill.model().expanded());
     }
 
-    void awayFromThePill() { moveTo({ 1200, 700 }); }
+    static constexpr QPoint away { 1200, 700 };
+    void awayFromThePill() { moveTo(away); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -249,10 +250,16 @@ private Q_SLOTS:
         const QRect row = pill->panel()->geometry();
         QSignalSpy expanded(&pill->model(), &StatusPillModel::expandedChanged);
 
-        // A short rest passes by.
-        moveTo(onRow(*pill));
-        QTest::qWait(150);
-        awayFromThePill();
+        // A short rest passes by. One xdotool moves onto the row and away again, so starting a
+        // second tool on a busy machine doesn't lengthen the rest; the events are handled while
+        // it runs.
+        const QPoint on = onRow(*pill);
+        QProcess rest;
+        rest.start(u"xdotool"_s,
+            { u"mousemove"_s, QString::number(on.x()), QString::number(on.y()), u"sleep"_s, u"0.15"_s, u"mousemove"_s,
+                QString::number(away.x()), QString::number(away.y()) });
+        QVERIFY(rest.waitForStarted());
+        QTRY_COMPARE(rest.state(), QProcess::NotRunning);
         QTest::qWait(400);
         QCOMPARE(expanded.count(), 0);
         QVERIFY(!pill->waiting());
