@@ -101,6 +101,9 @@ std::optional<int> Shell::start()
         Qt::SingleShotConnection);
 
     applyFirstNavigation();
+    // A test driver takes the day window's appearance as the sign that it may speak. The hook's
+    // signals reach this thread only through the event loop, after this start-up has run.
+    listenForTestScenes();
     m_dayWindow->show();
 
     m_updateMessage = std::make_unique<ToolWindow>(
@@ -126,7 +129,7 @@ std::optional<int> Shell::start()
     m_services->start();
     // After the services' own start-up steps, as the hot key's place in the sequence asks.
     m_quickAdd->start();
-    startTestScenes();
+    runStartScenes();
     return std::nullopt;
 }
 
@@ -184,7 +187,7 @@ void Shell::releaseMemory()
     malloc_trim(0);
 }
 
-void Shell::startTestScenes()
+void Shell::listenForTestScenes()
 {
     if (!m_services->switches().dryRun())
         return;
@@ -204,7 +207,12 @@ void Shell::startTestScenes()
     m_testHook = std::make_unique<TestHook>(QDBusConnection::sessionBus(), std::move(handlers));
     if (!m_testHook->install())
         qCWarning(lcStartup) << "Kolvexa: the interface-test hook could not listen on the session bus";
+}
 
+void Shell::runStartScenes()
+{
+    if (!m_sceneRunner)
+        return;
     // One after another in this turn; a delayed part of an early word ends after the later words.
     const QStringList words = m_services->switches().sceneWords();
     for (const QString &word : words)

@@ -65,7 +65,8 @@ private:
     void applyFirstNavigation();
     void showUpdateMessage();
     // The hook and the launch scenes of a dry run.
-    void startTestScenes();
+    void listenForTestScenes();
+    void runStartScenes();
     void setTestClock(const std::optional<QString> &clock);
     // Gives up the closed day window and what its scene used: the window with its backing store
     // and scene graph, caches, and the allocator's free pages.

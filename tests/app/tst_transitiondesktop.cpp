@@ -66,8 +66,8 @@ bool isIconic(quint32 window)
 // The whole program on a desktop of two monitors (Xvfb, openbox) beside a blocked xterm: the
 // evening lock hides the application and covers both monitors, a dry run only says what it would
 // hide, the why-prompt covers both monitors when the user comes back after checking out, a
-// block's start screen closes with Escape, and the Feierabend screen's preview comes in a window
-// of its own.
+// block's start screen closes with Escape, the rituals cover both monitors until the lock is
+// closed, and the Feierabend screen's preview comes in a window of its own.
 class TestTransitionDesktop : public QObject
 {
     Q_OBJECT
@@ -122,6 +122,15 @@ class TestTransitionDesktop : public QObject
         m_program->start(QStringLiteral(KOLVEXA_BINARY), arguments);
         QVERIFY(m_program->waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(KolvexaProcess::instanceOnBus(), startTimeoutMs);
+    }
+
+    // The sample day at 10:40 in a dry run. Its check-in is still due, and the engine's reminder
+    // would take the screen from a scene's screen whenever a tick finds the user at the desk; it
+    // stays away while the day window shows the check-in pane.
+    void startSampleDay()
+    {
+        startProgram({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s,
+            u"-kolvexaInitialPane"_s, u"checkIn"_s });
     }
 
     QString programOutput()
@@ -230,8 +239,7 @@ private Q_SLOTS:
     void shouldCloseABlocksStartScreenOnEveryMonitorWithEscape()
     {
         // given: a dry run of the sample day at 10:40, with nothing shown over the day window
-        startProgram(
-            { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s });
+        startSampleDay();
         const qint64 pid = m_program->processId();
         // The day window is up, so the start-up that listens for scenes is over.
         QTRY_VERIFY_WITH_TIMEOUT(dayWindowUp(pid), startTimeoutMs);
@@ -257,12 +265,35 @@ private Q_SLOTS:
         QVERIFY(closed);
     }
 
+    void shouldShowTheRitualsOnBothMonitorsUntilTheLockIsClosed()
+    {
+        // given: a dry run at 10:40 of a user without the daily check-in, whose work ends at 17:00:
+        // the engine's own ticks have nothing to present then, so every screen below is the
+        // scene's (on the sample day the check-in is still due, and its reminder would take the
+        // screen whenever a tick finds the user at the desk)
+        writeState(17 * 60);
+        startProgram({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s });
+        const qint64 pid = m_program->processId();
+        QTRY_VERIFY_WITH_TIMEOUT(dayWindowUp(pid), startTimeoutMs);
+        QCOMPARE(overlaysOf(pid), QSet<QRect>());
+
+        for (const QString &ritual : { u"checkInFull"_s, u"checkoutFull"_s }) {
+            // when: a scene asks for the ritual; it comes after two seconds and stays twelve
+            sendScene(ritual);
+
+            // then: it covers each monitor
+            QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), bothMonitors, startTimeoutMs);
+
+            // when: the lock is closed, the overlay goes well before its own count would end it
+            sendScene(u"closeLock"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), QSet<QRect>(), 8'000);
+        }
+    }
+
     void shouldPreviewTheFeierabendScreenInAWindowOfItsOwn()
     {
-        QSKIP("With the sidebar and the status pill up, the preview often never comes; open fault");
         // given: a dry run of the sample day at 10:40, the day window up and nothing over it
-        startProgram(
-            { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s });
+        startSampleDay();
         const qint64 pid = m_program->processId();
         QTRY_VERIFY_WITH_TIMEOUT(dayWindowUp(pid), startTimeoutMs);
         QCOMPARE(overlaysOf(pid), QSet<QRect>());
@@ -273,8 +304,7 @@ private Q_SLOTS:
 
         // then: it comes in a window of its own (wider than the status pill, which may come and
         // go meanwhile) that is no overlay: it neither stays above all others nor covers a
-        // monitor. The engine's own check-in reminder may cover the monitors meanwhile: on the
-        // sample day the check-in is still due.
+        // monitor
         quint32 preview = 0;
         const auto previewShown = [&] {
             const QStringList windows = visibleWindows(pid);
@@ -293,7 +323,6 @@ private Q_SLOTS:
 
     void shouldAskWhyOnBothMonitorsWhenTheUserComesBackAfterCheckingOut()
     {
-        QSKIP("With the status pill showing the evening lock, the why-prompt never comes; open fault");
         // given: the evening lock holds (work ended at 17:00, the test clock says 17:05), the
         // user checked out and put the Feierabend screen away; no blocked application is in front
         m_blocked.reset();
