@@ -88,14 +88,34 @@ Item {
         levels: Math.max(1, Math.round(mascot.size * 0.04 * 4))
     }
 
-    // One rock of 1.4 seconds: 0, -4, 3, -1.5, 0 degrees at 0, 22, 48, 72 and 100 %.
-    SequentialAnimation {
-        id: waveAnimation
+    // One rock of 1.4 seconds: 0, -4, 3, -1.5, 0 degrees at 0, 22, 48, 72 and 100 %, eased in and
+    // out between them. The angle follows the rock's progress in the oscillators' twenty steps a
+    // second, not at the display's rate: a rock every 9 to 16 seconds at sixty frames a second
+    // drew more often than the breath.
+    readonly property var waveKeys: [[0, 0], [0.22, -4], [0.48, 3], [0.72, -1.5], [1, 0]]
+    property real waveProgress: 0
 
-        NumberAnimation { target: mascot; property: "waveAngle"; to: -4; duration: 308; easing.type: Easing.InOutSine }
-        NumberAnimation { target: mascot; property: "waveAngle"; to: 3; duration: 364; easing.type: Easing.InOutSine }
-        NumberAnimation { target: mascot; property: "waveAngle"; to: -1.5; duration: 336; easing.type: Easing.InOutSine }
-        NumberAnimation { target: mascot; property: "waveAngle"; to: 0; duration: 392; easing.type: Easing.InOutSine }
+    function waveAngleAt(progress) {
+        for (let i = 1; i < waveKeys.length; ++i) {
+            const from = waveKeys[i - 1]
+            const to = waveKeys[i]
+            if (progress <= to[0]) {
+                const t = (progress - from[0]) / (to[0] - from[0])
+                return from[1] + (to[1] - from[1]) * (1 - Math.cos(Math.PI * t)) / 2
+            }
+        }
+        return 0
+    }
+
+    onWaveProgressChanged: waveAngle = waveAngleAt(Math.round(waveProgress * 28) / 28)
+
+    NumberAnimation {
+        id: waveAnimation
+        target: mascot
+        property: "waveProgress"
+        from: 0
+        to: 1
+        duration: 1400
     }
 
     HoverHandler {
