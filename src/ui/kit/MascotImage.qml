@@ -38,8 +38,10 @@ Item {
     Accessible.ignored: true
 
     onWavesChanged: {
-        if (!framed && animating)
+        if (!framed && animating) {
+            waveStep = 0
             waveAnimation.restart()
+        }
     }
     onAnimatingChanged: {
         if (!animating) {
@@ -89,11 +91,11 @@ Item {
     }
 
     // One rock of 1.4 seconds: 0, -4, 3, -1.5, 0 degrees at 0, 22, 48, 72 and 100 %, eased in and
-    // out between them. The angle follows the rock's progress in the oscillators' twenty steps a
-    // second, not at the display's rate: a rock every 9 to 16 seconds at sixty frames a second
-    // drew more often than the breath.
+    // out between them. It moves in twenty steps a second like the breath: a rock every 9 to 16
+    // seconds at the display's rate woke the program and drew more often than the breath did.
     readonly property var waveKeys: [[0, 0], [0.22, -4], [0.48, 3], [0.72, -1.5], [1, 0]]
-    property real waveProgress: 0
+    readonly property int waveSteps: 28
+    property int waveStep: 0
 
     function waveAngleAt(progress) {
         for (let i = 1; i < waveKeys.length; ++i) {
@@ -107,15 +109,17 @@ Item {
         return 0
     }
 
-    onWaveProgressChanged: waveAngle = waveAngleAt(Math.round(waveProgress * 28) / 28)
-
-    NumberAnimation {
+    Timer {
         id: waveAnimation
-        target: mascot
-        property: "waveProgress"
-        from: 0
-        to: 1
-        duration: 1400
+
+        interval: 1400 / mascot.waveSteps
+        repeat: true
+        onTriggered: {
+            mascot.waveStep += 1
+            mascot.waveAngle = mascot.waveAngleAt(mascot.waveStep / mascot.waveSteps)
+            if (mascot.waveStep >= mascot.waveSteps)
+                stop()
+        }
     }
 
     HoverHandler {
