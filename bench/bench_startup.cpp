@@ -1,9 +1,10 @@
-// Start to the first frame of the day window, and the resident memory right after: the program
-// is started as a user would start it (a separate process on the test display, or offscreen
-// without one; no session bus, so a running Kolvexa is left alone), warm (the first start is not
-// counted).
+// Start to the first frame of the day window, the CPU time it took, and the resident memory right
+// after: the program is started as a user would start it (a separate process on the test display,
+// or offscreen without one; no session bus, so a running Kolvexa is left alone), warm (the first
+// start is not counted).
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -20,6 +21,7 @@ struct Start
 {
     double wallMs = 0; // from spawning the process to its first frame
     double insideMs = 0; // from main() to the first frame, as the program measured it
+    double cpuMs = 0; // CPU time of all the program's threads up to its first frame
     double residentMiB = 0; // VmRSS one second after the first frame
     bool ok = false;
 };
@@ -34,6 +36,20 @@ double residentMiB(qint64 pid)
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return 0;
+}
+
+// The time on a CPU of all threads of a process, from the scheduler's nanosecond counters: unlike
+// the wall time, it hardly moves with the load of a shared machine.
+double cpuMs(qint64 pid)
+{
+    double ns = 0;
+    const QDir tasks(u"/proc/%1/task"_s.arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks.filePath(task + u"/schedstat"_s));
+        if (schedstat.open(QIODevice::ReadOnly))
+            ns += schedstat.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
 }
 
 Start startOnce(const QString &home)
@@ -66,6 +82,7 @@ Start startOnce(const QString &home)
         if (at < 0)
             continue;
         result.wallMs = double(clock.nsecsElapsed()) / 1e6;
+        result.cpuMs = cpuMs(process.processId());
         const QByteArray rest = output.mid(at).split('\n').value(0);
         result.insideMs = rest.split(' ').value(7).toDouble();
         result.ok = true;
@@ -85,6 +102,7 @@ void BM_StartToFirstFrame(benchmark::State &state)
     QTemporaryDir home;
     startOnce(home.path()); // the cold start fills the caches
     double inside = 0;
+    double cpu = 0;
     double resident = 0;
     for (auto _ : state) {
         const Start start = startOnce(home.path());
@@ -94,9 +112,11 @@ void BM_StartToFirstFrame(benchmark::State &state)
         }
         state.SetIterationTime(start.wallMs / 1000.0);
         inside += start.insideMs;
+        cpu += start.cpuMs;
         resident = std::max(resident, start.residentMiB);
     }
     state.counters["inside_ms"] = benchmark::Counter(inside, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.counters["rss_MiB"] = resident;
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

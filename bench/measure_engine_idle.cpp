@@ -5,19 +5,15 @@
 // up at the end.
 
 #include "AppServices.h"
-#include "X11BenchDesktop.h"
+#include "ProgramBench.h"
 #include "transitions/OverlayWindows.h"
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMap>
-#include <QTemporaryDir>
-#include <QThreadPool>
-#include <QTimer>
 
 #include <cstdio>
-#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -34,31 +30,20 @@ double cpuSeconds()
 
 int main(int argc, char **argv)
 {
-    XServer server;
-    if (!server.isRunning())
+    ProgramBench bench;
+    if (!bench.isRunning())
         return 1;
-    QTemporaryDir home;
-    qputenv("HOME", home.filePath(QStringLiteral("home")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const int seconds = ProgramBench::seconds(argc, argv);
     X11BenchDesktop desktop;
     desktop.start(3);
 
     AppServices::Config config;
     config.version = QStringLiteral("1.0");
     config.build = QStringLiteral("1");
-    AppServices services(TestSwitches::fromArguments({ QStringLiteral("-kolvexaDryRun"), QStringLiteral("yes"),
-                             QStringLiteral("-kolvexaSampleData"), QStringLiteral("yes"),
-                             QStringLiteral("-kolvexaClock"), QStringLiteral("10:40") }),
-        std::move(config));
+    AppServices services(ProgramBench::sampleDay(), std::move(config));
     services.start();
-    // Past the start-up's own work, including the ends of the worker threads it used: they end
-    // once they have idled for the pool's expiry time, a one-off cost that is no part of rest.
-    QTimer::singleShot(QThreadPool::globalInstance()->expiryTimeout() + 2000, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
+    ProgramBench::waitPastStartUp();
 
     QMap<qint64, int> gaps; // seconds between wake-ups → how often
     QElapsedTimer sinceLast;
@@ -67,8 +52,7 @@ int main(int argc, char **argv)
     QObject::connect(
         dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [&] { ++gaps[(sinceLast.restart() + 500) / 1000]; });
     const double before = cpuSeconds();
-    QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
+    ProgramBench::runFor(seconds * 1000);
     const double cpu = cpuSeconds() - before;
 
     std::printf("%d s: CPU %.3f s (%.4f %% of a core), overlay windows %d\n", seconds, cpu, 100.0 * cpu / seconds,

@@ -8,8 +8,8 @@
 //
 //   dbus-run-session -- build/release/bench/measure_sidebar_idle [seconds]
 
+#include "ProgramBench.h"
 #include "Shell.h"
-#include "X11BenchDesktop.h"
 #include "sidebar/SidebarController.h"
 
 #include <QAbstractEventDispatcher>
@@ -19,12 +19,9 @@
 #include <QMap>
 #include <QProcess>
 #include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -32,12 +29,6 @@ void movePointer(QPoint to)
 {
     QProcess::execute(
         QStringLiteral("xdotool"), { QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y()) });
-}
-
-void runFor(int ms)
-{
-    QTimer::singleShot(ms, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
 }
 
 double residentMB()
@@ -81,7 +72,7 @@ void measure(const char *state, int seconds, QQuickWindow *sidebar, QQuickWindow
         dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [&] { ++gaps[(sinceLast.restart() + 500) / 1000]; });
     TimerCount timers;
     qApp->installEventFilter(&timers);
-    runFor(seconds * 1000);
+    ProgramBench::runFor(seconds * 1000);
     qApp->removeEventFilter(&timers);
     QObject::disconnect(a);
     QObject::disconnect(b);
@@ -96,26 +87,19 @@ void measure(const char *state, int seconds, QQuickWindow *sidebar, QQuickWindow
 
 int main(int argc, char **argv)
 {
-    XServer server;
-    if (!server.isRunning())
+    ProgramBench bench;
+    if (!bench.isRunning())
         return 1;
-    QTemporaryDir home;
-    qputenv("HOME", home.filePath(QStringLiteral("home")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const int seconds = ProgramBench::seconds(argc, argv);
     X11BenchDesktop desktop;
     desktop.start(1);
 
-    Shell::Options options { TestSwitches::fromArguments({ QStringLiteral("-kolvexaDryRun"), QStringLiteral("yes"),
-                                 QStringLiteral("-kolvexaSampleData"), QStringLiteral("yes"),
-                                 QStringLiteral("-kolvexaSuppressOverlays"), QStringLiteral("yes"),
-                                 QStringLiteral("-kolvexaClock"), QStringLiteral("10:40") }),
-        {}, false };
+    Shell::Options options {
+        ProgramBench::sampleDay({ QStringLiteral("-kolvexaSuppressOverlays"), QStringLiteral("yes") }), {}, false
+    };
     options.config.version = QStringLiteral("1.0");
     options.config.build = QStringLiteral("1");
     Shell shell(app, std::move(options));
@@ -125,18 +109,17 @@ int main(int argc, char **argv)
     QQuickWindow *day = shell.dayWindow();
     if (!sidebar || !day)
         return 1;
-    // Past the start-up's own work and the worker threads' ends.
-    runFor(QThreadPool::globalInstance()->expiryTimeout() + 2000);
+    ProgramBench::waitPastStartUp();
 
     const QRect strip = shell.services().sidebar().restingStrip();
     movePointer(strip.center());
-    runFor(2000);
+    ProgramBench::runFor(2000);
     measure("pointer resting on the sidebar", seconds, sidebar, day);
 
     QProcess::execute(QStringLiteral("xdotool"),
         { QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(desktop.firstWindow),
             QStringLiteral("20"), QStringLiteral("20") });
-    runFor(2000);
+    ProgramBench::runFor(2000);
     measure("pointer on the xterm, sidebar narrow", seconds, sidebar, day);
     std::printf("resident memory, day window and sidebar shown: %.1f MB\n", residentMB());
     return 0;

@@ -18,6 +18,7 @@
 #include "quickadd/AttachmentActions.h"
 #include "quickadd/AttachmentIntake.h"
 #include "quickadd/QuickInputEstimator.h"
+#include "quickadd/ReminderSheetController.h"
 #include "reservation/WindowReserver.h"
 #include "sample/SampleInstaller.h"
 #include "secrets/Keychain.h"
@@ -48,6 +49,7 @@
 #include "transitions/TransitionEngine.h"
 #include "updates/AppUpdater.h"
 #include "vdir/VdirCalendarStore.h"
+#include "weekly/GoalKeywordAdvisor.h"
 #include "x11/X11WindowSystem.h"
 
 #include <QCoreApplication>
@@ -199,6 +201,12 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     // day's views, not the sources.
     const Clock *plainClock = m_config.clock ? m_config.clock : m_systemClock.get();
     m_timers = std::make_unique<QtTimerSource>();
+    // The goal fields' keyword chips ask the same router; a dry run never asks a model.
+    GoalKeywordAdvisor::Options keywords;
+    keywords.client = m_llmProviders->router();
+    keywords.timers = m_timers.get();
+    keywords.dryRun = m_switches.dryRun();
+    m_keywordAdvisor = std::make_unique<GoalKeywordAdvisor>(std::move(keywords));
     m_calendarStore = std::make_unique<VdirCalendarStore>(
         *m_userDefaults, *plainClock, [chooser = m_fileChooser.get(), texts = m_texts.get()](CalendarStore::Kind kind) {
             return chooser->chooseFolder(texts->lookup(u"Sources"_s,
@@ -324,6 +332,7 @@ std::shared_ptr<LLMClient> AppServices::llmRouter() const
 
 void AppServices::handOver(QQmlEngine &engine)
 {
+    m_reminderSheet = std::make_unique<ReminderSheetController>(*m_windowSystem, *m_state, engine);
     EngineObjects::of(engine)
         .set(m_state.get())
         .set(m_windowModel.get())
@@ -341,9 +350,11 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_userDefaults.get())
         .set(m_attachmentActions.get())
         .set(m_settingsServices.get())
+        .set(m_keywordAdvisor.get())
         .set(m_sidebarState.get())
         .set(m_sidebar.get())
-        .set<SidebarControl>(m_sidebarControl.get());
+        .set<SidebarControl>(m_sidebarControl.get())
+        .set(m_reminderSheet.get());
     m_overlayWindows->setEngine(&engine);
     m_pill->setEngine(&engine);
     m_viewEngine = &engine;
@@ -393,6 +404,7 @@ void AppServices::makeSidebar()
 void AppServices::releaseViews()
 {
     m_detailPanel.reset();
+    m_reminderSheet.reset();
     m_sidebar->setPanel(nullptr);
     m_sidebarRoot.reset();
     m_viewEngine = nullptr;

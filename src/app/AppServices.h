@@ -29,6 +29,7 @@ class AppUpdater;
 class DesktopEntryIndex;
 class DetailPanelController;
 class FeierabendStatus;
+class GoalKeywordAdvisor;
 class OverlayController;
 class OverlayWindows;
 class ToolDetector;
@@ -54,6 +55,7 @@ class Navigation;
 class PlannerService;
 class PortalFileChooser;
 class QuickInputEstimator;
+class ReminderSheetController;
 class Motion;
 class PortalMotionSetting;
 class QNetworkAccessManager;
@@ -134,6 +136,8 @@ public:
     // The sample days of a demonstration; none outside sample mode.
     SampleInstaller *sampleInstaller() { return m_sampleInstaller.get(); }
     AttachmentIntake &attachmentIntake() { return *m_attachmentIntake; }
+    // The reminder sheet's owner; none until the views' engine is handed over.
+    ReminderSheetController *reminderSheet() { return m_reminderSheet.get(); }
     bool clockRunning() const { return m_clock.isActive(); }
     // The one language-model router every feature asks: the user's providers in the settings'
     // order, each with its key from the keyring.
@@ -213,6 +217,8 @@ private:
     std::unique_ptr<QObject> m_sidebarRoot;
     // The detail card beside the sidebar, made in the same engine as the sidebar's window.
     std::unique_ptr<DetailPanelController> m_detailPanel;
+    // The reminder sheet, made in the views' engine.
+    std::unique_ptr<ReminderSheetController> m_reminderSheet;
     std::unique_ptr<OverlayWindows> m_overlayWindows;
     std::unique_ptr<OverlayController> m_overlay;
     std::unique_ptr<AppBlocker> m_blocker;
@@ -220,6 +226,7 @@ private:
     std::unique_ptr<TransitionEngine> m_engine;
     std::unique_ptr<CheckInPresenter> m_checkInPresenter;
     std::unique_ptr<TimerSource> m_timers;
+    std::unique_ptr<GoalKeywordAdvisor> m_keywordAdvisor;
     std::unique_ptr<PortalFileChooser> m_fileChooser;
     std::unique_ptr<CalendarStore> m_calendarStore;
     std::unique_ptr<EventKitSource> m_eventKit;

@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "pill/StatusPillController.h"
+#include "quickadd/ReminderSheetController.h"
 #include "sample/SampleInstaller.h"
 #include "shell/MainWindowModel.h"
 #include "sidebar/SidebarUIState.h"
@@ -205,4 +206,10 @@ void SceneRunner::apply(const Scene::PillOpen &)
 {
     // The pill unfolds into its card and stays unfolded while it announces a block.
     m_services.pill().openForPreview();
+}
+
+void SceneRunner::apply(const Scene::NewReminder &)
+{
+    if (ReminderSheetController *sheet = m_services.reminderSheet())
+        sheet->show({});
 }

@@ -3,8 +3,7 @@
 // Runs the scene words of a dry run (see Scene::read): from the launch switch "kolvexaScene" and
 // from the test hook. A scene acts at once on the main thread; its delayed part (the check-in
 // submitted after a pause, the dense day's replan) runs later and is never cancelled. Scenes of
-// the sidebar, the pill, the reminder sheet and the hand-off window do nothing while those parts
-// aren't in the program.
+// the hand-off window do nothing while that part isn't in the program.
 
 #include "launch/SceneWord.h"
 
@@ -57,6 +56,7 @@ private:
     void apply(const Scene::Segment &scene);
     void apply(const Scene::Detail &scene);
     void apply(const Scene::PillOpen &scene);
+    void apply(const Scene::NewReminder &scene);
     // The scenes whose part of the program doesn't exist yet.
     template<typename Absent> void apply(const Absent &) { }
 

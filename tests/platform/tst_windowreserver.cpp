@@ -1,5 +1,7 @@
+#include "DayWindowFixture.h"
 #include "DesktopTools.h"
 #include "XServer.h"
+#include "kit/Motion.h"
 #include "reservation/WindowReserver.h"
 #include "sidebar/DisplayId.h"
 #include "sidebar/SidebarController.h"
@@ -69,32 +71,45 @@ private:
     };
 
     // The sidebar as the program builds it on the desktop: its controller on the real window
-    // system, its panel a Quick window with a text field that has the focus within it.
+    // system and its panel. With `standIn`, a Quick window with a text field that has the focus
+    // within it stands in for the panel; else the caller attaches the program's own panel.
     struct Sidebar
     {
-        Sidebar()
+        explicit Sidebar(bool standIn = true)
         {
-            QQmlComponent component(&engine);
-            component.setData("import QtQuick\nWindow { color: 'black'\n"
-                              "  TextInput { objectName: 'field'; width: 60; height: 20; y: 300; focus: true;"
-                              "    color: 'white' } }\n",
-                QUrl(u"qrc:/tst/Panel.qml"_s));
-            root.reset(component.create());
-            panel = qobject_cast<QQuickWindow *>(root.get());
             SidebarController::Options options;
             options.windowSystem = &system;
             options.ui = &ui;
             options.defaults = &defaults;
             options.timers = &timers;
             options.clock = &clock;
+            if (!standIn) {
+                motion.setReduceMotion(true);
+                options.motion = &motion;
+            }
             controller = std::make_unique<SidebarController>(options);
-            if (!panel)
+            if (!standIn)
                 return;
+            QQmlComponent component(&engine);
+            component.setData("import QtQuick\nWindow { color: 'black'\n"
+                              "  TextInput { objectName: 'field'; width: 60; height: 20; y: 300; focus: true;"
+                              "    color: 'white' } }\n",
+                QUrl(u"qrc:/tst/Panel.qml"_s));
+            root.reset(component.create());
+            if (auto *window = qobject_cast<QQuickWindow *>(root.get()))
+                attach(window);
+        }
+        ~Sidebar() { controller->setPanel(nullptr); }
+
+        // Gives the window the panel's role before it is mapped, as the program does.
+        void attach(QQuickWindow *window)
+        {
+            panel = window;
+            panel->hide();
             system.makeSidebarPanel(panel);
             controller->setPanel(panel);
             panel->show();
         }
-        ~Sidebar() { controller->setPanel(nullptr); }
 
         QTemporaryDir folder;
         DesktopEntryIndex directory;
@@ -103,6 +118,7 @@ private:
         SystemClock clock;
         SidebarUIState ui { timers, [this] { return QPointF(system.pointer().position); } };
         QSettings defaults { folder.filePath(u"defaults.ini"_s), QSettings::IniFormat };
+        Motion motion { nullptr };
         QQmlEngine engine;
         std::unique_ptr<QObject> root;
         QQuickWindow *panel = nullptr;
@@ -248,25 +264,45 @@ private Q_SLOTS:
         QVERIFY(terminal.waitForWindow(u"Typing"_s));
         activate(terminal.window());
         QTRY_COMPARE(activeWindow(), terminal.window());
-        Sidebar sidebar;
-        QVERIFY(sidebar.panel);
-        QVERIFY(QTest::qWaitForWindowExposed(sidebar.panel));
+
+        // The program's own panel and wide view over a sample morning, on the real window system;
+        // the views go before the sidebar's services.
+        Sidebar sidebar(false);
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::Morning);
+        scene.windowSystem = &sidebar.system;
+        scene.sidebarState = &sidebar.ui;
+        scene.sidebar = sidebar.controller.get();
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarPanel {}\n", { 80, 1080 }));
+        sidebar.attach(scene.window());
+        QQuickWindow *panel = sidebar.panel;
+        SidebarController &controller = *sidebar.controller;
+        SidebarUIState &ui = sidebar.ui;
+        X11WindowSystem &system = sidebar.system;
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+
         // Reserving at the outer edge of the right monitor: the panel is a dock, which window
         // managers keep out of the focus order.
         QScreen *right = QGuiApplication::screenAt(QPoint(2000, 10));
         QVERIFY(right);
-        sidebar.controller->dock(SidebarEdge::Right, DisplayId::of(right->name()));
-        QVERIFY(sidebar.system.setReservedStrip(sidebar.panel, sidebar.controller->restingStrip()));
-        QTRY_VERIFY(windowProperty(quint32(sidebar.panel->winId()), u"_NET_WM_WINDOW_TYPE"_s).contains(u"DOCK"_s));
-        QVERIFY(QTest::qWaitForWindowExposed(sidebar.panel));
+        controller.dock(SidebarEdge::Right, DisplayId::of(right->name()));
+        QVERIFY(system.setReservedStrip(panel, controller.restingStrip()));
+        QTRY_VERIFY(windowProperty(quint32(panel->winId()), u"_NET_WM_WINDOW_TYPE"_s).contains(u"DOCK"_s));
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
 
-        sidebar.ui.requestQuickAdd();
-        QVERIFY(sidebar.controller->expanded());
-        QTRY_VERIFY(sidebar.panel->isActive());
-        run(u"xdotool"_s, { u"type"_s, u"--delay"_s, u"20"_s, u"tea"_s });
-        auto *field = sidebar.panel->findChild<QQuickItem *>(u"field"_s);
+        ui.requestQuickAdd();
+        QVERIFY(controller.expanded());
+        QTRY_VERIFY(panel->isActive());
+        auto *field = scene.find<QQuickItem>(u"wideQuickAddInput"_s);
         QVERIFY(field);
-        QTRY_COMPARE(field->property("text").toString(), u"tea"_s);
+        QTRY_VERIFY(field->hasActiveFocus());
+        const qsizetype tasks = scene.state().openTasks().size();
+        run(u"xdotool"_s, { u"type"_s, u"--delay"_s, u"20"_s, u"Call the bank"_s });
+        QTRY_COMPARE(field->property("text").toString(), u"Call the bank"_s);
+        run(u"xdotool"_s, { u"key"_s, u"Return"_s });
+        QTRY_COMPARE(scene.state().openTasks().size(), tasks + 1);
+        QCOMPARE(scene.state().openTasks().last().title, u"Call the bank"_s);
+        QTRY_COMPARE(field->property("text").toString(), QString());
     }
 };
 

@@ -33,7 +33,10 @@ protected:
         if (m_delay.count() > 0)
             co_await QCoro::sleepFor(m_delay);
         ++finished;
-        co_return m_result;
+        // A copy: QCoro's co_return moves from what it is given, which would empty the script
+        // for the next request.
+        LLMResult result = m_result;
+        co_return result;
     }
 
 private:

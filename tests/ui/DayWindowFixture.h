@@ -32,6 +32,7 @@
 #include "state/AppState.h"
 #include "transitions/FeierabendStatus.h"
 #include "updates/AppUpdater.h"
+#include "weekly/GoalKeywordAdvisor.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -131,6 +132,8 @@ public:
 
     AppState &state() { return *m_state; }
     SimulatedClock &clock() { return m_clock; }
+    // The one-shot waits of the views and the planner; they fire as a test moves them.
+    SimulatedTimers &timers() { return m_timers; }
     const Calendar &calendar() const { return m_calendar; }
     MainWindowModel &windowModel() { return *m_windowModel; }
     Texts &texts() { return m_texts; }
@@ -201,6 +204,7 @@ public:
             .set<ApplicationDirectory>(applications)
             .set<LoginItem>(loginItem)
             .set(settingsServices)
+            .set(keywordAdvisor)
             .set(sidebarControl);
         if (sidebarState)
             EngineObjects::of(*m_engine).set(sidebarState);
@@ -240,6 +244,8 @@ public:
     SettingsServices *settingsServices = nullptr;
     SidebarUIState *sidebarState = nullptr;
     SidebarControl *sidebarControl = nullptr;
+    // What the goal fields' keyword chips ask a model through; none offers the tables' words only.
+    GoalKeywordAdvisor *keywordAdvisor = nullptr;
     SidebarController *sidebar = nullptr;
 
     QQuickWindow *window() const { return m_window.get(); }

@@ -4,7 +4,8 @@
 
 namespace QuickAddPanelPosition {
 
-std::optional<QPoint> topLeft(const QList<Screen> &screens, qsizetype primary, QPoint pointer, QSize panel)
+std::optional<QPoint> topLeft(
+    const QList<Screen> &screens, qsizetype primary, QPoint pointer, QSize panel, double fromTop)
 {
     const Screen *chosen = nullptr;
     for (const Screen &screen : screens) {
@@ -20,7 +21,7 @@ std::optional<QPoint> topLeft(const QList<Screen> &screens, qsizetype primary, Q
     const QRect &area = chosen->usable;
     // Doubles, so the centre of an odd width rounds the same way on every screen.
     const double x = area.x() + area.width() / 2.0 - panel.width() / 2.0;
-    const double y = area.y() + topFraction * area.height();
+    const double y = area.y() + fromTop * area.height();
     return QPoint(int(std::lround(x)), int(std::lround(y)));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Where the quick-add panel opens: on the screen under the pointer, centred in its usable area,
-// its top edge 28 % of the usable height below the usable top.
+// Where a floating panel such as quick add opens: on the screen under the pointer, centred in its
+// usable area, its top edge a share of the usable height (quick add: 28 %) below the usable top.
 
 #include <QList>
 #include <QPoint>
@@ -22,6 +22,7 @@ inline constexpr double topFraction = 0.28;
 
 // The panel's top-left corner. The first screen whose geometry holds the pointer is used, else
 // `primary` (an index into `screens`); nothing without screens, so the panel stays where it is.
-std::optional<QPoint> topLeft(const QList<Screen> &screens, qsizetype primary, QPoint pointer, QSize panel);
+std::optional<QPoint> topLeft(
+    const QList<Screen> &screens, qsizetype primary, QPoint pointer, QSize panel, double fromTop = topFraction);
 
 } // namespace QuickAddPanelPosition

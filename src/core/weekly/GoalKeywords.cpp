@@ -156,4 +156,35 @@ QStringList parse(const QString &answer)
     return words;
 }
 
+QStringList chips(const QStringList &local, const QStringList &model, const QString &patternsText)
+{
+    const QStringList selected = patterns(patternsText);
+    QStringList offered;
+    for (const QString &word : merged({ local, model }))
+        if (!contains(selected, word))
+            offered.append(word);
+    return offered;
+}
+
+QString jobKey(const QString &title, Category category)
+{
+    return Text::trimmedWhitespaceAndNewlines(title) + u'|' + Json::rawValue(category);
+}
+
+QString inputKey(const QString &title, Category category)
+{
+    return title + u'|' + Json::rawValue(category);
+}
+
+JobStart jobStart(const std::optional<QString> &firstInput, const QString &title, Category category, bool dryRun)
+{
+    if (!firstInput)
+        return JobStart::RememberFirst;
+    if (*firstInput == inputKey(title, category) || dryRun)
+        return JobStart::Skip;
+    if (Text::graphemeCount(Text::trimmedWhitespaceAndNewlines(title)) < minimumTitleLength)
+        return JobStart::Skip;
+    return JobStart::Ask;
+}
+
 } // namespace GoalKeywords

@@ -50,4 +50,27 @@ std::optional<QString> userText(const QString &title, Category category);
 // and without commas, each once, at most six.
 QStringList parse(const QString &answer);
 
+// The chips to offer: the local suggestions, then the model's words, each word once, less the
+// words the patterns text already holds.
+QStringList chips(const QStringList &local, const QStringList &model, const QString &patternsText);
+
+// The chip row's model job. A new job starts whenever this key changes: the title trimmed of
+// white space and line breaks, "|", the area's raw value.
+QString jobKey(const QString &title, Category category);
+// What a job compares with the first title and area its row saw: the title as typed, "|", the
+// area's raw value.
+QString inputKey(const QString &title, Category category);
+
+// A shorter trimmed title is never sent to the model.
+inline constexpr int minimumTitleLength = 3;
+
+enum class JobStart {
+    RememberFirst, // the row's first job: keep `inputKey` as the first input, ask nothing
+    Skip, // nothing to ask: the row's first input again, a dry run or a title too short
+    Ask, // ask the model once the title and area have rested
+};
+
+// What a new job does before it waits. The title and area a row starts with never cause a request.
+JobStart jobStart(const std::optional<QString> &firstInput, const QString &title, Category category, bool dryRun);
+
 } // namespace GoalKeywords

@@ -4,10 +4,17 @@ import QtQuick.Templates as T
 import Kolvexa.Kit
 
 // A menu-style picker as wide as its longest entry: the chosen entry with a chevron; a click
-// opens the list below it. `model` is a list of { value, text }.
+// opens the list below it. `model` is a list of { value, text }; `chosenValue` names the entry
+// that shows.
 T.ComboBox {
     id: picker
 
+    // Bound here, with the list's count, and not as `currentIndex: indexOfValue(…)` where the picker
+    // is used: that binding reads nothing of the list, so when it ran before the list was set it
+    // stayed at -1 and the picker showed an empty box.
+    property var chosenValue
+
+    currentIndex: count > 0 ? indexOfValue(chosenValue) : -1
     textRole: "text"
     valueRole: "value"
     font.pixelSize: 13

@@ -25,23 +25,8 @@ DetailPanelController::DetailPanelController(
     , m_model(*ui.detail())
     , m_state(state)
     , m_windows(windows)
+    , m_engine(engine)
 {
-    QQmlComponent component(&engine, QUrl(u"qrc:/qt/qml/Kolvexa/Pill/DetailCardPanel.qml"_s));
-    // Qt 6.4 crashes creating from a component that failed to load, instead of returning null.
-    if (!component.isReady()) {
-        qCWarning(lcDetailPanel) << "the detail card panel could not be made:" << component.errorString();
-        return;
-    }
-    QObject *object = component.createWithInitialProperties({ { u"cardModel"_s, QVariant::fromValue(&m_model) } });
-    m_panel = qobject_cast<QQuickWindow *>(object);
-    if (!m_panel) {
-        qCWarning(lcDetailPanel) << "the detail card panel could not be made:" << component.errorString();
-        delete object;
-        return;
-    }
-    QQmlEngine::setObjectOwnership(m_panel, QQmlEngine::CppOwnership);
-    m_windows.makeFloatingPanel(m_panel);
-
     connect(&m_model, &DetailCardModel::shownIDChanged, this, &DetailPanelController::scheduleLayout);
     connect(&m_model, &DetailCardModel::anchorChanged, this, &DetailPanelController::scheduleLayout);
     connect(&m_model, &DetailCardModel::cardHeightChanged, this, &DetailPanelController::scheduleLayout);
@@ -51,6 +36,34 @@ DetailPanelController::DetailPanelController(
     connect(&m_state, &AppState::planChanged, this, &DetailPanelController::scheduleLayout);
     connect(&m_state, &AppState::remindersChanged, this, &DetailPanelController::scheduleLayout);
     connect(&m_state, &AppState::nowChanged, this, &DetailPanelController::scheduleLayout);
+    scheduleLayout();
+}
+
+// The panel's scene is made for the first card shown, not at start: the program's first frame
+// would wait for it, and many days never open a card.
+bool DetailPanelController::makePanel()
+{
+    if (m_panel)
+        return true;
+    if (m_panelFailed)
+        return false;
+    m_panelFailed = true;
+    QQmlComponent component(&m_engine, QUrl(u"qrc:/qt/qml/Kolvexa/Pill/DetailCardPanel.qml"_s));
+    // Qt 6.4 crashes creating from a component that failed to load, instead of returning null.
+    if (!component.isReady()) {
+        qCWarning(lcDetailPanel) << "the detail card panel could not be made:" << component.errorString();
+        return false;
+    }
+    QObject *object = component.createWithInitialProperties({ { u"cardModel"_s, QVariant::fromValue(&m_model) } });
+    m_panel = qobject_cast<QQuickWindow *>(object);
+    if (!m_panel) {
+        qCWarning(lcDetailPanel) << "the detail card panel could not be made:" << component.errorString();
+        delete object;
+        return false;
+    }
+    m_panelFailed = false;
+    QQmlEngine::setObjectOwnership(m_panel, QQmlEngine::CppOwnership);
+    m_windows.makeFloatingPanel(m_panel);
     connect(m_panel, &QWindow::activeChanged, this, [this] {
         if (m_panel->isActive())
             m_wasActive = true;
@@ -60,7 +73,7 @@ DetailPanelController::DetailPanelController(
             QMetaObject::invokeMethod(this, &DetailPanelController::closeUnlessKeyStays, Qt::QueuedConnection);
         }
     });
-    scheduleLayout();
+    return true;
 }
 
 DetailPanelController::~DetailPanelController()
@@ -105,8 +118,6 @@ void DetailPanelController::hide()
 
 void DetailPanelController::layout()
 {
-    if (!m_panel)
-        return;
     const QString id = m_model.shownID();
     const StoredState document = m_state.snapshot();
     const QList<PlanItem> items = StateView(document, m_state.now(), m_state.calendar()).timelineItems();
@@ -120,6 +131,9 @@ void DetailPanelController::layout()
         hide();
         return;
     }
+    // The card measures its height in the panel; the next pass places it.
+    if (!makePanel())
+        return;
     const auto screen = DetailPanelLayout::screenFor(*m_model.anchor(), frames);
     const bool dockedLeft = m_ui.dockedLeft();
     const auto placed = screen ? DetailPanelLayout::place(m_windows.usableArea(screens.at(*screen)), *m_model.anchor(),

@@ -25,6 +25,7 @@ public:
         SidebarUIState &ui, AppState &state, WindowSystem &windows, QQmlEngine &engine, QObject *parent = nullptr);
     ~DetailPanelController() override;
 
+    // Made for the first card shown; null until then.
     QQuickWindow *panel() const { return m_panel; }
 
     // A window that keeps the card open while it has the keyboard: a detail card panel, or a
@@ -32,6 +33,7 @@ public:
     static bool keepsCard(const QWindow *window);
 
 private:
+    bool makePanel();
     void scheduleLayout();
     void layout();
     void hide();
@@ -41,7 +43,9 @@ private:
     DetailCardModel &m_model;
     AppState &m_state;
     WindowSystem &m_windows;
+    QQmlEngine &m_engine;
     QPointer<QQuickWindow> m_panel;
+    bool m_panelFailed = false;
     bool m_layoutPending = false;
     bool m_wasActive = false;
 };

@@ -1,14 +1,13 @@
 #include "QuickAddController.h"
 
+#include "FloatingPanelPlace.h"
 #include "WindowSystem.h"
 #include "quickadd/QuickAddPanelPosition.h"
 
-#include <QGuiApplication>
 #include <QMetaMethod>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -105,13 +104,7 @@ void QuickAddController::hide()
 
 void QuickAddController::place(QQuickWindow *window) const
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    QList<QuickAddPanelPosition::Screen> areas;
-    for (QScreen *screen : screens)
-        areas.append({ screen->geometry(), m_windows.usableArea(screen) });
-    const qsizetype primary = screens.indexOf(QGuiApplication::primaryScreen());
     window->resize(panelSize);
-    if (const auto topLeft = QuickAddPanelPosition::topLeft(areas, primary, m_windows.pointer().position, panelSize)) {
+    if (const auto topLeft = FloatingPanelPlace::topLeft(m_windows, panelSize, QuickAddPanelPosition::topFraction))
         window->setPosition(*topLeft);
-    }
 }

@@ -23,7 +23,7 @@ FormCard {
     MenuPicker {
         objectName: "languagePicker"
         model: languageModel.choices
-        currentIndex: indexOfValue(languageModel.language)
+        chosenValue: languageModel.language
         onActivated: languageModel.choose(currentValue)
     }
 

@@ -66,8 +66,8 @@ FormCard {
                 { value: 5, text: Texts.LS("settings.banner.before", [5]) },
                 { value: 10, text: Texts.LS("settings.banner.before", [10]) }
             ]
-            currentIndex: indexOfValue(card.values.bannerMinutesBefore)
-                onActivated: transitionsModel.set("bannerMinutesBefore", currentValue)
+            chosenValue: card.values.bannerMinutesBefore
+            onActivated: transitionsModel.set("bannerMinutesBefore", currentValue)
         }
     }
 

@@ -72,6 +72,12 @@ Item {
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 9
             }
+            // The weather glyph and temperature come with the weather service; until then their
+            // place under the date stays empty.
+            Item {
+                objectName: "weatherMiniPlaceholder"
+                visible: false
+            }
 
             TapHandler {
                 onTapped: Navigation.open("today")

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Kolvexa.Kit
+import Kolvexa.QuickAdd
 import Kolvexa.Sidebar
 
 // The sidebar's window: the narrow and the wide view side by side, both hanging from the outer
@@ -54,6 +55,7 @@ Window {
 
         SidebarWideView {
             anchors.fill: parent
+            onNewReminder: attachments => ReminderSheetController.show(attachments)
         }
     }
 

@@ -152,13 +152,23 @@ Item {
             Item {
                 Layout.fillWidth: true
             }
-            Text {
-                objectName: "wideTime"
-                text: wideModel.time
-                font.pixelSize: 30
-                font.weight: Font.DemiBold
-                color: Theme.ink
-                textFormat: Text.PlainText
+            ColumnLayout {
+                spacing: -2
+                Text {
+                    objectName: "wideTime"
+                    Layout.alignment: Qt.AlignRight
+                    text: wideModel.time
+                    font.pixelSize: 30
+                    font.weight: Font.DemiBold
+                    color: Theme.ink
+                    textFormat: Text.PlainText
+                }
+                // The weather badge comes with the weather service; until then its place under
+                // the time stays empty.
+                Item {
+                    objectName: "weatherPlaceholder"
+                    visible: false
+                }
             }
         }
 
@@ -170,6 +180,13 @@ Item {
         PostponeDecisionCard {
             compact: true
             Layout.fillWidth: true
+        }
+
+        // The card of agent runs to resume comes with the hand-offs; with none to resume it
+        // shows nothing, and so does its place until then.
+        Item {
+            objectName: "resumePlaceholder"
+            visible: false
         }
 
         NowCard {

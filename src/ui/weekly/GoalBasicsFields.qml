@@ -55,7 +55,7 @@ ColumnLayout {
                     { value: "project", text: Texts.L("category.project") },
                     { value: "pause", text: Texts.L("category.pause") }
                 ]
-                currentIndex: indexOfValue(fields.category)
+                chosenValue: fields.category
                 Accessible.name: Texts.L("goal.edit.category")
                 onActivated: index => fields.categoryEdited(valueAt(index))
             }

@@ -1,7 +1,11 @@
 #include "weekly/GoalKeywordChipsModel.h"
 
+#include "kit/EngineObjects.h"
 #include "support/Json.h"
+#include "weekly/GoalKeywordJob.h"
 #include "weekly/GoalKeywords.h"
+
+#include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
 
@@ -9,12 +13,34 @@ GoalKeywordChipsModel::GoalKeywordChipsModel(QObject *parent)
     : QObject(parent)
 { }
 
+GoalKeywordChipsModel::~GoalKeywordChipsModel() = default;
+
+void GoalKeywordChipsModel::componentComplete()
+{
+    QQmlEngine *engine = qmlEngine(this);
+    const GoalKeywordAdvisor *advisor = engine ? EngineObjects::of(*engine).get<GoalKeywordAdvisor>() : nullptr;
+    if (!advisor)
+        return;
+    m_job = std::make_unique<GoalKeywordJob>(advisor->options());
+    connect(m_job.get(), &GoalKeywordJob::wordsChanged, this, &GoalKeywordChipsModel::recompute);
+    followInput();
+}
+
+void GoalKeywordChipsModel::followInput()
+{
+    if (!m_job)
+        return;
+    if (const std::optional<Category> category = Json::fromRawValue<Category>(m_category))
+        m_job->follow(m_title, *category);
+}
+
 void GoalKeywordChipsModel::setTitle(const QString &title)
 {
     if (title == m_title)
         return;
     m_title = title;
     Q_EMIT inputChanged();
+    followInput();
     recompute();
 }
 
@@ -24,6 +50,7 @@ void GoalKeywordChipsModel::setCategory(const QString &category)
         return;
     m_category = category;
     Q_EMIT inputChanged();
+    followInput();
     recompute();
 }
 
@@ -59,12 +86,9 @@ void GoalKeywordChipsModel::recompute()
     const bool english = m_texts && m_texts->effectiveLanguage() == u"en"_s;
     const std::optional<Category> category = Json::fromRawValue<Category>(m_category);
     QStringList offered;
-    if (category) {
-        const QStringList typed = GoalKeywords::patterns(m_patternsText);
-        for (const QString &word : GoalKeywords::suggestions(m_title, *category, english))
-            if (!GoalKeywords::contains(typed, word))
-                offered.append(word);
-    }
+    if (category)
+        offered = GoalKeywords::chips(GoalKeywords::suggestions(m_title, *category, english),
+            m_job ? m_job->words() : QStringList(), m_patternsText);
     if (offered == m_chips)
         return;
     m_chips = offered;

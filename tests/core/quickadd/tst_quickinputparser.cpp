@@ -2,6 +2,7 @@
 #include "quickadd/QuickAddPanelPosition.h"
 #include "quickadd/QuickAddPlacement.h"
 #include "quickadd/QuickInputParser.h"
+#include "quickadd/ReminderDraft.h"
 
 #include <QTest>
 
@@ -9,6 +10,8 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(QuickAddPlacement)
 Q_DECLARE_METATYPE(QList<QuickAddPanelPosition::Screen>)
+Q_DECLARE_METATYPE(ReminderDraft::Repeat)
+Q_DECLARE_METATYPE(ReminderRepeat)
 
 namespace QTest {
 template<> char *toString(const OpenTask &task)
@@ -261,6 +264,113 @@ private Q_SLOTS:
         QFETCH(QPoint, pointer);
         QFETCH(std::optional<QPoint>, topLeft);
         QCOMPARE(QuickAddPanelPosition::topLeft(screens, 0, pointer, QSize(660, 230)), topLeft);
+    }
+
+    void shouldStartAReminderAtTheNextFullHour_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("days"); // today, tomorrow, Saturday, in a week
+        // 2025-03-04 is a Tuesday.
+        QTest::newRow("morning") << "2025-03-04 09:41:10"
+                                 << "2025-03-04 10:00"
+                                 << "04 05 08 11";
+        QTest::newRow("on the hour") << "2025-03-04 14:00"
+                                     << "2025-03-04 15:00"
+                                     << "04 05 08 11";
+        QTest::newRow("late evening") << "2025-03-04 23:30"
+                                      << "2025-03-05 00:00"
+                                      << "04 05 08 11";
+        QTest::newRow("Friday: Saturday is tomorrow") << "2025-03-07 09:00"
+                                                      << "2025-03-07 10:00"
+                                                      << "07 08 08 14";
+        QTest::newRow("Saturday: the next one") << "2025-03-08 09:00"
+                                                << "2025-03-08 10:00"
+                                                << "08 09 15 15";
+        // The clocks go forward at 02:00: the first moment after the gap.
+        QTest::newRow("into the spring gap") << "2025-03-30 01:20"
+                                             << "2025-03-30 03:00"
+                                             << "30 31 05 06";
+    }
+
+    void shouldStartAReminderAtTheNextFullHour()
+    {
+        QFETCH(QString, now);
+        QFETCH(QString, due);
+        QFETCH(QString, days);
+        const QDateTime moment = LocalTime::at(berlin, now);
+        QCOMPARE(ReminderDraft::startingAt(moment, berlin).due, LocalTime::at(berlin, due));
+        QStringList shown;
+        for (const QDate day : ReminderDraft::quickDays(moment, berlin))
+            shown << day.toString(u"dd"_s);
+        QCOMPARE(shown.join(u' '), days);
+    }
+
+    void shouldKeepTheClockTimeOnAnotherDay()
+    {
+        ReminderDraft draft = ReminderDraft::startingAt(LocalTime::at(berlin, u"2025-03-04 14:10"_s), berlin);
+        draft.moveToDay(QDate(2025, 3, 11), berlin);
+        QCOMPARE(draft.due, LocalTime::at(berlin, u"2025-03-11 15:00"_s));
+        draft.setMinuteOfDay(2 * 60 + 30, berlin);
+        // A day without 02:30 takes the first moment after its gap, which is the time from then on.
+        draft.moveToDay(QDate(2025, 3, 30), berlin);
+        QCOMPARE(draft.due, LocalTime::at(berlin, u"2025-03-30 03:00"_s));
+        draft.moveToDay(QDate(2025, 3, 31), berlin);
+        QCOMPARE(draft.due, LocalTime::at(berlin, u"2025-03-31 03:00"_s));
+    }
+
+    void shouldSaveWhatTheFormSays_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<ReminderDraft::Repeat>("choice");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<ReminderRepeat>("repeats");
+        QTest::addColumn<int>("everyMonths");
+        QTest::addColumn<bool>("extras");
+        using R = ReminderDraft::Repeat;
+        QTest::newRow("blank title") << " \n " << R::Never << 6 << "" << false << ReminderRepeat::Never << 1 << false;
+        QTest::newRow("trimmed, no note")
+            << "  Call the bank  " << R::Never << 6 << "   " << true << ReminderRepeat::Never << 1 << false;
+        QTest::newRow("weekly with a note") << "Bins" << R::Weekly << 6 << " green ones\n"
+                                            << true << ReminderRepeat::Weekly << 1 << true;
+        QTest::newRow("monthly") << "Rent" << R::Monthly << 6 << "" << true << ReminderRepeat::Monthly << 1 << false;
+        QTest::newRow("every few months")
+            << "Filter" << R::EveryMonths << 6 << "" << true << ReminderRepeat::Monthly << 6 << false;
+    }
+
+    void shouldSaveWhatTheFormSays()
+    {
+        QFETCH(QString, title);
+        QFETCH(ReminderDraft::Repeat, choice);
+        QFETCH(int, months);
+        QFETCH(QString, note);
+        QFETCH(bool, saved);
+        QFETCH(ReminderRepeat, repeats);
+        QFETCH(int, everyMonths);
+        QFETCH(bool, extras);
+        ReminderDraft draft;
+        draft.title = title;
+        draft.repeat = choice;
+        draft.months = months;
+        draft.note = note;
+        // Seconds and their fractions are dropped.
+        draft.due = LocalTime::at(berlin, u"2025-03-04 15:00"_s).addMSecs(42'250);
+        QCOMPARE(draft.canSave(), saved);
+        const std::optional<ReminderDraft::Saved> result = draft.saved(u"R1"_s);
+        QCOMPARE(result.has_value(), saved);
+        if (!result)
+            return;
+        QCOMPARE(result->reminder.id, u"R1"_s);
+        QCOMPARE(result->reminder.title, title.trimmed());
+        QCOMPARE(result->reminder.due, LocalTime::at(berlin, u"2025-03-04 15:00"_s));
+        QCOMPARE(result->reminder.repeats, repeats);
+        QCOMPARE(result->reminder.everyMonths, everyMonths);
+        QVERIFY(!result->reminder.doneAt);
+        QCOMPARE(result->extras.note, std::optional(note.trimmed()));
+        QCOMPARE(!result->extras.isEmpty(), extras);
+        QCOMPARE(result->extras.updatedAt, distantPast());
     }
 };
 

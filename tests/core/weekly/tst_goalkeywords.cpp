@@ -5,6 +5,9 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(GoalKeywords::JobStart)
+
 class TestGoalKeywords : public QObject
 {
     Q_OBJECT
@@ -130,6 +133,78 @@ private Q_SLOTS:
         QFETCH(QStringList, words);
 
         QCOMPARE(GoalKeywords::parse(answer), words);
+    }
+
+    void shouldOfferLocalThenModelWordsNotYetChosen_data()
+    {
+        QTest::addColumn<QStringList>("local");
+        QTest::addColumn<QStringList>("model");
+        QTest::addColumn<QString>("patternsText");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList local { u"Gym"_s, u"Laufen"_s, u"Yoga"_s };
+        QTest::newRow("model words after the local ones")
+            << local << QStringList { u"Marathon"_s, u"Intervalle"_s } << QString()
+            << QStringList { u"Gym"_s, u"Laufen"_s, u"Yoga"_s, u"Marathon"_s, u"Intervalle"_s };
+        QTest::newRow("a model word equal to a local one gives no second chip")
+            << local << QStringList { u"LAUFEN"_s, u"Jóga"_s, u"yoga"_s } << QString()
+            << QStringList { u"Gym"_s, u"Laufen"_s, u"Yoga"_s, u"Jóga"_s };
+        QTest::newRow("chosen words give no chip, whatever their case")
+            << local << QStringList { u"Marathon"_s } << u"yoga,, marathon "_s << QStringList { u"Gym"_s, u"Laufen"_s };
+        QTest::newRow("no model words") << local << QStringList() << u"Gym"_s << QStringList { u"Laufen"_s, u"Yoga"_s };
+    }
+    void shouldOfferLocalThenModelWordsNotYetChosen()
+    {
+        QFETCH(QStringList, local);
+        QFETCH(QStringList, model);
+        QFETCH(QString, patternsText);
+        QFETCH(QStringList, expected);
+
+        QCOMPARE(GoalKeywords::chips(local, model, patternsText), expected);
+    }
+
+    void shouldKeyTheModelJobByTrimmedTitleAndArea()
+    {
+        QCOMPARE(GoalKeywords::jobKey(u" Marathon\n"_s, Category::Body), u"Marathon|body"_s);
+        QCOMPARE(GoalKeywords::inputKey(u" Marathon\n"_s, Category::Body), u" Marathon\n|body"_s);
+        QCOMPARE(GoalKeywords::jobKey(QString(), Category::Family), u"|family"_s);
+    }
+
+    void shouldAskTheModelOnlyForAChangedTitleOrArea_data()
+    {
+        QTest::addColumn<std::optional<QString>>("firstInput");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<Category>("category");
+        QTest::addColumn<bool>("dryRun");
+        QTest::addColumn<GoalKeywords::JobStart>("expected");
+        using Start = GoalKeywords::JobStart;
+        const std::optional<QString> opened(u"Marathon|body"_s);
+        QTest::newRow("the row's first job")
+            << std::optional<QString>() << u"Marathon laufen"_s << Category::Body << false << Start::RememberFirst;
+        QTest::newRow("first job in a dry run")
+            << std::optional<QString>() << u"Marathon"_s << Category::Body << true << Start::RememberFirst;
+        QTest::newRow("a new title") << opened << u"Marathon laufen"_s << Category::Body << false << Start::Ask;
+        QTest::newRow("only the area changed") << opened << u"Marathon"_s << Category::Family << false << Start::Ask;
+        QTest::newRow("back to the first input") << opened << u"Marathon"_s << Category::Body << false << Start::Skip;
+        QTest::newRow("first input with a blank around is another input")
+            << opened << u"Marathon "_s << Category::Body << false << Start::Ask;
+        QTest::newRow("a dry run") << opened << u"Marathon laufen"_s << Category::Body << true << Start::Skip;
+        QTest::newRow("two characters after trimming")
+            << opened << u" ab\n"_s << Category::Body << false << Start::Skip;
+        QTest::newRow("three characters") << opened << u"abc"_s << Category::Body << false << Start::Ask;
+        QTest::newRow("three characters, one of them combined")
+            << opened << u"abe\u0301"_s << Category::Body << false << Start::Ask;
+        QTest::newRow("two characters, one of them combined")
+            << opened << u"ae\u0301"_s << Category::Body << false << Start::Skip;
+    }
+    void shouldAskTheModelOnlyForAChangedTitleOrArea()
+    {
+        QFETCH(std::optional<QString>, firstInput);
+        QFETCH(QString, title);
+        QFETCH(Category, category);
+        QFETCH(bool, dryRun);
+        QFETCH(GoalKeywords::JobStart, expected);
+
+        QCOMPARE(GoalKeywords::jobStart(firstInput, title, category, dryRun), expected);
     }
 
     void shouldCleanGoalForSaving()

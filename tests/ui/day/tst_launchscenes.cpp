@@ -4,6 +4,7 @@
 #include "day/DayTimelineModel.h"
 #include "day/DayViewModel.h"
 #include "kit/Motion.h"
+#include "pill/DetailCardModel.h"
 #include "shell/MainWindowModel.h"
 #include "sidebar/SidebarController.h"
 #include "sidebar/SidebarUIState.h"
@@ -42,6 +43,23 @@ bool waitUntilStill(QQuickWindow *window)
     }
     QObject::disconnect(counting);
     return still;
+}
+
+// The program with its sidebar pinned wide, as the sidebar's scenes show it, once the sidebar
+// stands still; none when its panel did not come.
+std::unique_ptr<Shell> startPinnedWide(const QString &scenes)
+{
+    auto shell = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s,
+        u"-kolvexaSidebarPinnedWide"_s, u"yes"_s, u"-kolvexaScene"_s, scenes });
+    if (!shell)
+        return nullptr;
+    shell->services().motion().setReduceMotion(true);
+    QQuickWindow *panel = shell->services().sidebarPanel();
+    if (!panel || !QTest::qWaitForWindowExposed(panel))
+        return nullptr;
+    if (!QTest::qWaitFor([&shell] { return !shell->services().sidebar().animating(); }))
+        return nullptr;
+    return shell;
 }
 
 int colours(const QImage &image)
@@ -162,15 +180,10 @@ private Q_SLOTS:
         QFETCH(QString, scenes);
         QFETCH(bool, left);
         QFETCH(QString, picture);
-        const auto shell = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s,
-            u"-kolvexaSidebarPinnedWide"_s, u"yes"_s, u"-kolvexaScene"_s, scenes });
+        const auto shell = startPinnedWide(scenes);
         QVERIFY(shell);
-        shell->services().motion().setReduceMotion(true);
         SidebarController &sidebar = shell->services().sidebar();
         QQuickWindow *panel = shell->services().sidebarPanel();
-        QVERIFY(panel);
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
-        QTRY_VERIFY(!sidebar.animating());
         // Pinned wide at the scene's edge of the first display, the wide view alone showing.
         QVERIFY(sidebar.expanded());
         QCOMPARE(sidebar.edge(), left ? SidebarEdge::Left : SidebarEdge::Right);
@@ -185,6 +198,56 @@ private Q_SLOTS:
         QVERIFY(waitUntilStill(panel));
         const QImage image = panel->grabWindow();
         QVERIFY(image.save(QDir(DayWindowFixture::pictureFolder()).filePath(picture + u".png"_s)));
+    }
+    // The sidebar's scenes, pinned wide: checked through its state and list model, each with a
+    // picture of the panel.
+    void shouldShowTheSidebarScenes_data()
+    {
+        QTest::addColumn<QString>("scenes");
+        QTest::addColumn<bool>("undated");
+        QTest::addColumn<QString>("segment");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("overdue") << "overdue" << false << ""
+                                 << ""
+                                 << "scene-overdue";
+        QTest::newRow("dense overdue, a segment pinned") << "dense:overdue;segment:deep" << false << "deep"
+                                                         << ""
+                                                         << "scene-dense-overdue";
+        QTest::newRow("dense undated, a detail card") << "dense:undated;detail:content" << true << ""
+                                                      << "content"
+                                                      << "scene-dense-undated";
+    }
+
+    void shouldShowTheSidebarScenes()
+    {
+        QFETCH(QString, scenes);
+        QFETCH(bool, undated);
+        QFETCH(QString, segment);
+        QFETCH(QString, detail);
+        QFETCH(QString, picture);
+        const auto shell = startPinnedWide(scenes);
+        QVERIFY(shell);
+        SidebarUIState &state = shell->services().sidebarState();
+        QQuickWindow *panel = shell->services().sidebarPanel();
+        QVERIFY(shell->services().sidebar().wideShown());
+
+        QVERIFY(state.overdueListOpen());
+        QCOMPARE(state.listShowsUndated(), undated);
+        auto *list = DayWindowFixture::DayWindowScene::findIn<QQuickItem>(panel->contentItem(), u"overdueList"_s);
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        auto *rows = DayWindowFixture::DayWindowScene::findIn<QObject>(panel->contentItem(), u"overdueListModel"_s);
+        QVERIFY(rows);
+        QCOMPARE(rows->property("undated").toBool(), undated);
+        QVERIFY(rows->property("total").toInt() > 0);
+        QCOMPARE(state.pinnedSegmentID().value_or(QString()), segment);
+        QCOMPARE(state.detail()->pinnedIDText(), detail);
+
+        QVERIFY(waitUntilStill(panel));
+        const QImage image = panel->grabWindow();
+        QVERIFY(image.save(QDir(DayWindowFixture::pictureFolder()).filePath(picture + u".png"_s)));
+        QVERIFY2(colours(image) > 8, qPrintable(u"only %1 colours"_s.arg(colours(image))));
     }
 };
 

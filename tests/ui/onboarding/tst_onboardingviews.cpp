@@ -1,4 +1,5 @@
 #include "DayWindowFixture.h"
+#include "FakeLLMClient.h"
 #include "FakeSecretStore.h"
 #include "FakeWindowSystem.h"
 #include "LoginItem.h"
@@ -7,12 +8,15 @@
 #include "settings/SettingsAIModel.h"
 #include "settings/SettingsServices.h"
 #include "storage/DailyBackup.h"
+#include "weekly/GoalKeywordAdvisor.h"
 #include "weekly/GoalKeywordChipsModel.h"
 
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
 using namespace DayWindowFixture;
+
+Q_DECLARE_METATYPE(LLMResult)
 
 namespace {
 
@@ -47,6 +51,16 @@ public:
 };
 
 using Access = CalendarStore::Access;
+
+// The text a chip shows its word in.
+QQuickItem *chipText(QQuickItem *chip)
+{
+    auto *content = chip ? chip->property("contentItem").value<QQuickItem *>() : nullptr;
+    for (QQuickItem *child : content ? content->childItems() : QList<QQuickItem *>())
+        if (child->inherits("QQuickText"))
+            return child;
+    return nullptr;
+}
 using Control = WindowSystem::Control;
 
 } // namespace
@@ -223,6 +237,7 @@ private Q_SLOTS:
         // the second area picked from the picker's list swaps the draft's area and the chips
         const QStringList focusChips = chips->chips();
         auto *picker = item(u"goalCategoryPicker"_s);
+        QCOMPARE(picker->property("displayText").toString(), m_scene->texts().L(u"category.focus"_s));
         QVERIFY(m_scene->click(picker));
         auto *list = picker->property("popup").value<QObject *>()->property("contentItem").value<QQuickItem *>();
         QVERIFY(list);
@@ -232,6 +247,7 @@ private Q_SLOTS:
         QTest::mouseClick(m_scene->window(), Qt::LeftButton, {}, DayWindowScene::centreOf(second));
         m_scene->settle();
         QCOMPARE(model->goalCategory(), u"body"_s);
+        QCOMPARE(picker->property("displayText").toString(), m_scene->texts().L(u"category.body"_s));
         QVERIFY(chips->chips() != focusChips);
         QVERIFY(item(u"patternsHint"_s)->property("text").toString().contains(m_scene->texts().L(u"category.body"_s)));
 
@@ -244,6 +260,55 @@ private Q_SLOTS:
         QVERIFY(!chips->chips().contains(word));
         QVERIFY(!item(u"keywordChip."_s + word));
         m_scene->grab(u"onboarding-goal-chips"_s);
+    }
+
+    // A typed title asks the model after a rest; its words follow the local chips, as plain text.
+    // While it thinks, after it failed and in a dry run, only the local chips show.
+    void shouldAddTheModelsWordsAfterTheLocalChips_data()
+    {
+        QTest::addColumn<LLMResult>("result");
+        QTest::addColumn<bool>("dryRun");
+        QTest::addColumn<QStringList>("added");
+
+        const LLMResult answer = LLMResult::answer(u"Gern: [\"Vokabeln\", \"lernen\", \"<b>Grammatik</b>\"]"_s);
+        QTest::newRow("answer") << answer << false << QStringList { u"Vokabeln"_s, u"<b>Grammatik</b>"_s };
+        QTest::newRow("failure") << LLMResult::failure(LLMError::noProvider()) << false << QStringList();
+        QTest::newRow("dry run") << answer << true << QStringList();
+    }
+    void shouldAddTheModelsWordsAfterTheLocalChips()
+    {
+        QFETCH(LLMResult, result);
+        QFETCH(bool, dryRun);
+        QFETCH(QStringList, added);
+        const auto client = std::make_shared<FakeLLMClient>(result);
+        GoalKeywordAdvisor::Options options;
+        options.client = client;
+        options.timers = &m_scene->timers();
+        options.dryRun = dryRun;
+        GoalKeywordAdvisor advisor(options);
+        m_scene->keywordAdvisor = &advisor;
+        OnboardingModel *model = open(u"goal"_s);
+        QVERIFY(model);
+        auto *chips = m_scene->find<GoalKeywordChipsModel>(u"keywordChipsModel"_s);
+        QVERIFY(chips);
+
+        model->setGoalTitle(u"Spanisch lernen"_s);
+        m_scene->settle();
+        const QStringList local = chips->chips();
+        QVERIFY(local.contains(u"Lernen"_s));
+        m_scene->timers().advance(999);
+        QCOMPARE(client->asked, 0);
+        m_scene->timers().advance(1);
+        QCOMPARE(client->asked, dryRun ? 0 : 1);
+        QTRY_COMPARE(client->finished, client->asked);
+        m_scene->settle();
+
+        QCOMPARE(chips->chips(), local + added);
+        for (const QString &word : added)
+            QCOMPARE(chipText(item(u"keywordChip."_s + word))->property("textFormat").toInt(), int(Qt::PlainText));
+        m_scene->grab(
+            u"onboarding-goal-model-chips-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+        m_scene->keywordAdvisor = nullptr;
     }
 
     // The AI pane stores at once, as in the settings; finishing keeps what it stored.

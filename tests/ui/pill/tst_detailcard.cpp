@@ -1,12 +1,11 @@
+#include "EngineFixture.h"
 #include "FakeWindowSystem.h"
 #include "LocalTime.h"
 #include "LoopbackHttpServer.h"
+#include "Scene.h"
 #include "SimulatedClock.h"
 #include "SimulatedTimers.h"
 #include "day/EventDetailsModel.h"
-#include "kit/EngineObjects.h"
-#include "kit/Motion.h"
-#include "kit/Texts.h"
 #include "launch/TestSwitches.h"
 #include "layout/DetailPanelLayout.h"
 #include "model/BlockPurpose.h"
@@ -15,13 +14,9 @@
 #include "pill/DetailCardViewModel.h"
 #include "pill/DetailPanelController.h"
 #include "planner/ItemTimeState.h"
-#include "planner/TextLookup.h"
-#include "quickadd/AttachmentActions.h"
-#include "quickadd/AttachmentIntake.h"
 #include "sample/SampleInstaller.h"
 #include "sidebar/SidebarUIState.h"
 #include "state/AppState.h"
-#include "storage/JSONStore.h"
 #include "views/StateView.h"
 
 #include <QDir>
@@ -63,16 +58,7 @@ QString pictureFolder()
     return folder;
 }
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using Scenes::findItem;
 
 PlanItem block(const QString &id, const QString &start, int minutes)
 {
@@ -100,39 +86,15 @@ void settle()
 
 // A state whose file lives in a temporary home, on a Tuesday morning in Berlin, English texts,
 // the attachment intake and an engine that knows them all, as the program hands them over.
-struct Engine
+struct Engine : EngineFixture
 {
-    QTemporaryDir dir;
-    SimulatedClock clock { at(u"09:00"_s) };
-    Texts texts { QLocale(QLocale::English) };
-    Motion motion { nullptr };
-    std::unique_ptr<JSONStore> store;
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<AttachmentIntake> intake;
-    std::unique_ptr<AttachmentActions> actions;
-    QQmlEngine engine;
-
     Engine()
+        : EngineFixture({ at(u"09:00"_s), berlin, true })
     {
         // Nothing the card does may reach the real home.
         for (const char *variable : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
-            qputenv(variable, dir.path().toUtf8());
-        AppState::Options options;
-        options.attachments = AttachmentFiles { dir.filePath(u"attachments"_s) };
-        UiTexts ui;
-        ui.lookup = [this](const QString &key, const QVariantList &arguments) { return texts.L(key, arguments); };
-        store = std::make_unique<JSONStore>(dir.filePath(u"state.json"_s));
-        state = std::make_unique<AppState>(store.get(), clock, berlin, options, CoreTexts::germanDefault, ui);
-        texts.setLanguage(u"en"_s);
+            qputenv(variable, folder.path().toUtf8());
         motion.setReduceMotion(true);
-        AttachmentIntake::Options intakeOptions;
-        intakeOptions.files = options.attachments;
-        intakeOptions.pastedImageName = [this] { return texts.L(u"attachment.pastedImage"_s); };
-        intakeOptions.openUrl = [](const QUrl &) {};
-        intake = std::make_unique<AttachmentIntake>(intakeOptions, clock);
-        actions = std::make_unique<AttachmentActions>(*intake);
-        EngineObjects::of(engine).set(state.get()).set(&texts).set(&motion).set(actions.get());
-        engine.addImportPath(u"qrc:/qt/qml"_s);
     }
 
     // Today's plan and reminders as given, at the clock time given.
@@ -186,16 +148,6 @@ struct Engine
         if (card)
             *card = item;
         return window;
-    }
-
-    // "extras" of the file on disk, after the state has written it.
-    QJsonObject storedExtras()
-    {
-        state->saveNow();
-        QFile file(dir.filePath(u"state.json"_s));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).object().value(u"extras"_s).toObject();
     }
 };
 
@@ -377,7 +329,7 @@ private Q_SLOTS:
 
         QStringList files;
         for (const QString &name : { u"brief.txt"_s, u"plan.pdf"_s }) {
-            QFile file(engine.dir.filePath(name));
+            QFile file(engine.folder.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("content of " + name.toUtf8());
             files << file.fileName();
@@ -597,14 +549,17 @@ private Q_SLOTS:
         const QRect usable = screen->geometry().adjusted(0, 0, 0, -25);
         windows.usableAreas.insert(screen, usable);
         DetailPanelController controller(ui, *engine.state, windows, engine.engine);
-        QVERIFY(controller.panel());
-        QCOMPARE(windows.panels, QList<QWindow *> { controller.panel() });
+        // No scene before the first card: the program's start does not wait for it.
+        QCoreApplication::processEvents();
+        QVERIFY(!controller.panel());
 
         DetailCardModel &model = *ui.detail();
         const QRectF anchor(usable.right() - 200, usable.top() + 300, 200, 40);
         model.setAnchor(anchor);
         model.setSidebarEdge(usable.right() - 220);
         model.pin(u"task"_s, true);
+        QTRY_VERIFY(controller.panel());
+        QCOMPARE(windows.panels, QList<QWindow *> { controller.panel() });
         QTRY_VERIFY(model.cardHeight() > 100);
         QTRY_VERIFY(controller.panel()->isVisible());
         const auto placed = DetailPanelLayout::place(usable, anchor, usable.right() - 220, false, model.cardHeight());

@@ -1,16 +1,12 @@
 #include "DesktopTools.h"
+#include "EngineFixture.h"
 #include "LocalTime.h"
-#include "SimulatedClock.h"
 #include "XServer.h"
-#include "kit/EngineObjects.h"
-#include "kit/Motion.h"
-#include "kit/Texts.h"
+#include "pill/DetailCardModel.h"
+#include "pill/DetailPanelController.h"
 #include "pill/StatusPillController.h"
 #include "pill/StatusPillModel.h"
-#include "planner/TextLookup.h"
-#include "quickadd/AttachmentActions.h"
-#include "quickadd/AttachmentIntake.h"
-#include "state/AppState.h"
+#include "sidebar/SidebarUIState.h"
 #include "system/DesktopEntryIndex.h"
 #include "system/QtTimerSource.h"
 #include "system/SystemClock.h"
@@ -18,11 +14,13 @@
 
 #include <QDBusConnection>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
-#include <QQmlEngine>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMimeData>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -70,16 +68,10 @@ class TestPillPanel : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_folder;
-    SimulatedClock m_wallClock { LocalTime::at(berlin, u"2025-03-04 08:55"_s) };
     SystemClock m_clock;
     QtTimerSource m_timers;
-    Texts m_texts { QLocale(QLocale::English, QLocale::Germany) };
-    Motion m_motion { nullptr };
-    std::unique_ptr<AppState> m_state;
-    std::unique_ptr<AttachmentIntake> m_intake;
-    std::unique_ptr<AttachmentActions> m_actions;
-    std::unique_ptr<QQmlEngine> m_engine;
+    // Its state keeps its file, where dropped files end up.
+    std::unique_ptr<EngineFixture> m_app;
     std::unique_ptr<WindowManager> m_windowManager;
     std::unique_ptr<DesktopEntryIndex> m_directory;
     std::unique_ptr<X11WindowSystem> m_system;
@@ -100,10 +92,10 @@ class TestPillPanel : public QObject
         options.windowSystem = m_system.get();
         options.timers = &m_timers;
         options.clock = &m_clock;
-        options.state = m_state.get();
-        options.texts = &m_texts;
+        options.state = m_app->state.get();
+        options.texts = &m_app->texts;
         auto controller = std::make_unique<StatusPillController>(options);
-        controller->setEngine(m_engine.get());
+        controller->setEngine(&m_app->engine);
         return controller;
     }
 
@@ -125,26 +117,13 @@ class TestPillPanel : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_folder.isValid());
-        qputenv("XDG_DATA_HOME", m_folder.filePath(u"data"_s).toUtf8());
-        qputenv("XDG_DATA_DIRS", m_folder.filePath(u"system"_s).toUtf8());
-        AppState::Options options;
-        options.attachments = AttachmentFiles { m_folder.filePath(u"attachments"_s) };
-        m_state
-            = std::make_unique<AppState>(nullptr, m_wallClock, berlin, options, CoreTexts::germanDefault, UiTexts());
-        DayPlan plan = m_state->plan();
+        m_app = std::make_unique<EngineFixture>(EngineFixture::Options {
+            LocalTime::at(berlin, u"2025-03-04 08:55"_s), berlin, true, QLocale(QLocale::English, QLocale::Germany) });
+        qputenv("XDG_DATA_HOME", m_app->folder.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_DATA_DIRS", m_app->folder.filePath(u"system"_s).toUtf8());
+        DayPlan plan = m_app->state->plan();
         plan.items = { m_block };
-        m_state->setPlan(plan);
-        m_texts.setLanguage(u"en"_s);
-        AttachmentIntake::Options intake;
-        intake.files = options.attachments;
-        intake.pastedImageName = [] { return u"Pasted image"_s; };
-        intake.openUrl = [](const QUrl &) {};
-        m_intake = std::make_unique<AttachmentIntake>(intake, m_wallClock);
-        m_actions = std::make_unique<AttachmentActions>(*m_intake);
-        m_engine = std::make_unique<QQmlEngine>();
-        EngineObjects::of(*m_engine).set(m_state.get()).set(&m_texts).set(&m_motion).set(m_actions.get());
-        m_engine->addImportPath(u"qrc:/qt/qml"_s);
+        m_app->state->setPlan(plan);
 
         m_windowManager = std::make_unique<WindowManager>();
         QVERIFY(m_windowManager->waitUntilReady());
@@ -351,6 +330,72 @@ private Q_SLOTS:
         QTRY_COMPARE(pill->model().kind(), u"hardMode"_s);
         QVERIFY(!pill->model().expanded());
         QVERIFY(pill->panel()->isVisible());
+    }
+
+    // Two files dropped on the row of a coming block go to its task: one entry in the state's
+    // file for all of the task's chunks, in the order they were dropped.
+    void shouldKeepFilesDroppedOnTheRowPerTask()
+    {
+        const DayPlan before = m_app->state->plan();
+        PlanItem first = m_block;
+        first.id = u"offer#1"_s;
+        PlanItem second = block(u"offer#2"_s, u"14:00"_s, 30);
+        DayPlan plan = before;
+        plan.items = { first, second };
+        m_app->state->setPlan(plan);
+        auto pill = makeController();
+        pill->show(upcoming(first, 4), actions());
+        QTRY_VERIFY(pill->panel()->isExposed());
+
+        QList<QUrl> files;
+        for (const QString &name : { u"brief.txt"_s, u"plan.pdf"_s }) {
+            QFile file(m_app->folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("content of " + name.toUtf8());
+            files << QUrl::fromLocalFile(file.fileName());
+        }
+        QMimeData data;
+        data.setUrls(files);
+        const QPoint onTheRow(200, 20);
+        QDragEnterEvent enter(onTheRow, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pill->panel(), &enter);
+        QDropEvent drop(onTheRow, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pill->panel(), &drop);
+        QVERIFY(drop.isAccepted());
+
+        QTRY_COMPARE(m_app->storedExtras().value(u"offer"_s).toObject().value(u"attachments"_s).toArray().size(), 2);
+        const QJsonObject extras = m_app->storedExtras();
+        QCOMPARE(extras.keys(), QStringList { u"offer"_s });
+        const QJsonArray attachments = extras.value(u"offer"_s).toObject().value(u"attachments"_s).toArray();
+        QCOMPARE(attachments.at(0).toObject().value(u"name"_s).toString(), u"brief.txt"_s);
+        QCOMPARE(attachments.at(1).toObject().value(u"name"_s).toString(), u"plan.pdf"_s);
+        m_app->state->setPlan(before);
+    }
+
+    // The sidebar's card panel shows a hovered card without taking the keyboard, takes it when
+    // the card is pinned with keys, and closes the card when an xterm takes the keyboard back.
+    void shouldCloseTheSidebarsCardWhenAnotherWindowTakesTheKeyboard()
+    {
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        DetailPanelController controller(ui, *m_app->state, *m_system, m_app->engine);
+        DetailCardModel &card = *ui.detail();
+        const QRect usable = m_system->usableArea(QGuiApplication::primaryScreen());
+        card.setAnchor(QRectF(usable.right() - 300, usable.top() + 200, 300, 40));
+        card.setSidebarEdge(usable.right() - 320);
+
+        card.hover(m_block.id);
+        QTRY_VERIFY(controller.panel() && controller.panel()->isExposed());
+        const auto panelID = quint32(controller.panel()->winId());
+        QTRY_COMPARE(rootGeometry(panelID), controller.panel()->geometry());
+        QVERIFY(windowProperty(panelID, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_ABOVE"_s));
+        QCOMPARE(activeWindow(), m_xterm->window());
+
+        card.pin(m_block.id, true);
+        QTRY_COMPARE(activeWindow(), panelID);
+        activate(m_xterm->window());
+        QTRY_VERIFY(card.shownID().isEmpty());
+        QVERIFY(!card.pinnedID());
+        QTRY_VERIFY(!controller.panel()->isVisible());
     }
 };
 

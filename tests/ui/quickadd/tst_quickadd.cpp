@@ -1,15 +1,13 @@
+#include "EngineFixture.h"
 #include "FakeWindowSystem.h"
 #include "LocalTime.h"
-#include "SimulatedClock.h"
-#include "kit/EngineObjects.h"
-#include "kit/Motion.h"
-#include "kit/Texts.h"
-#include "planner/TextLookup.h"
-#include "quickadd/AttachmentActions.h"
-#include "quickadd/AttachmentIntake.h"
+#include "Scene.h"
 #include "quickadd/QuickAddController.h"
 #include "quickadd/QuickAddViewModel.h"
+#include "quickadd/ReminderSheetController.h"
+#include "quickadd/ReminderSheetModel.h"
 #include "state/AppState.h"
+#include "support/Uuid.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,16 +34,7 @@ QString pictureFolder()
     return folder;
 }
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using Scenes::findItem;
 
 PlanItem block(const QString &id, const QString &start, int minutes)
 {
@@ -59,38 +48,15 @@ PlanItem block(const QString &id, const QString &start, int minutes)
 
 // An engine with an in-memory state on a Tuesday morning in Berlin, English texts and the
 // intake, as the program hands them over.
-struct Engine
+struct Engine : EngineFixture
 {
-    QTemporaryDir dir;
-    SimulatedClock clock { LocalTime::at(berlin, u"2025-03-04 09:00"_s) };
-    Texts texts { QLocale(QLocale::English) };
-    Motion motion { nullptr };
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<AttachmentIntake> intake;
-    std::unique_ptr<AttachmentActions> actions;
-    QList<QUrl> opened;
-    QQmlEngine engine;
-
     Engine()
+        : EngineFixture({ LocalTime::at(berlin, u"2025-03-04 09:00"_s), berlin })
     {
-        AppState::Options options;
-        options.attachments = AttachmentFiles { dir.filePath(u"attachments"_s) };
-        UiTexts ui;
-        ui.lookup = [this](const QString &key, const QVariantList &arguments) { return texts.L(key, arguments); };
-        state = std::make_unique<AppState>(nullptr, clock, berlin, options, CoreTexts::germanDefault, ui);
         StoredState doc = state->snapshot();
         doc.settings.onboardingDone = true;
         state->commit(doc, false);
-        texts.setLanguage(u"en"_s);
         motion.setReduceMotion(true);
-        AttachmentIntake::Options intakeOptions;
-        intakeOptions.files = options.attachments;
-        intakeOptions.pastedImageName = [this] { return texts.L(u"attachment.pastedImage"_s); };
-        intakeOptions.openUrl = [this](const QUrl &url) { opened.append(url); };
-        intake = std::make_unique<AttachmentIntake>(intakeOptions, clock);
-        actions = std::make_unique<AttachmentActions>(*intake);
-        EngineObjects::of(engine).set(state.get()).set(&texts).set(&motion).set(actions.get());
-        engine.addImportPath(u"qrc:/qt/qml"_s);
     }
 
     // A window with one component of the module as its content.
@@ -115,6 +81,15 @@ struct Engine
         return window;
     }
 };
+
+// The first screen with a 40-pixel dock at its top, the pointer in its middle.
+QScreen *pointerOnDockedScreen(FakeWindowSystem &windows)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    windows.usableAreas.insert(screen, screen->geometry().adjusted(0, 40, 0, 0));
+    windows.pointerState.position = screen->geometry().center();
+    return screen;
+}
 
 QImage save(QQuickWindow &window, const QString &name)
 {
@@ -219,9 +194,7 @@ private Q_SLOTS:
     {
         Engine engine;
         FakeWindowSystem windows;
-        QScreen *screen = QGuiApplication::primaryScreen();
-        windows.usableAreas.insert(screen, screen->geometry().adjusted(0, 40, 0, 0));
-        windows.pointerState.position = screen->geometry().center();
+        QScreen *screen = pointerOnDockedScreen(windows);
         QuickAddController controller(windows, engine.engine, "import Kolvexa.QuickAdd\nQuickAddPanel {}\n");
 
         // Registered until tried; a refused key says so.
@@ -259,16 +232,102 @@ private Q_SLOTS:
         QTRY_VERIFY(!controller.panel());
     }
 
+    void shouldWriteANewReminderInTheSheet()
+    {
+        Engine engine;
+        FakeWindowSystem windows;
+        QScreen *screen = pointerOnDockedScreen(windows);
+        ReminderSheetController controller(windows, *engine.state, engine.engine);
+        EngineObjects::of(engine.engine).set(&controller);
+
+        // Picture copies in the attachments folder, a file where it lies and a link.
+        const QDir folder(engine.state->attachmentFiles().directory);
+        QVERIFY(folder.mkpath(u"."_s));
+        const auto image = [&](const QString &name) {
+            QFile file(folder.filePath(name));
+            file.open(QIODevice::WriteOnly);
+            return AttachmentActions::toMap(Attachment {
+                Uuid::text(QUuid::createUuid()), Attachment::Kind::Image, name, file.fileName(), engine.clock.now() });
+        };
+        const QVariantMap first = image(u"A.png"_s);
+        const QVariantMap link = AttachmentActions::toMap(Attachment { Uuid::text(QUuid::createUuid()),
+            Attachment::Kind::Link, u"example.org"_s, u"https://example.org/a"_s, engine.clock.now() });
+
+        controller.show({ first, link });
+        QQuickWindow *panel = controller.panel();
+        QVERIFY(panel);
+        QCOMPARE(windows.panels, QList<QWindow *> { panel });
+        QCOMPARE(windows.activations.size(), 1);
+        const QRect usable = windows.usableAreas.value(screen);
+        QCOMPARE(panel->position(),
+            QPoint(usable.x() + usable.width() / 2 - 300, usable.y() + int(std::lround(0.12 * usable.height()))));
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
+        QVERIFY(model);
+        QCOMPARE(model->attachments().size(), 2);
+        // Opened at 09:00 on a Tuesday: due at 10:00 today, the chip of today chosen.
+        QCOMPARE(model->due(), LocalTime::at(berlin, u"2025-03-04 10:00"_s));
+        QVERIFY(model->quickDates().at(0).toMap().value(u"selected"_s).toBool());
+        QVERIFY(findItem(panel->contentItem(), u"reminderTitle"_s)->hasFocus());
+        QVERIFY(!model->canSave());
+        save(*panel, u"reminder-sheet"_s);
+
+        // Open already: a second call brings it forward and deletes the pictures it brings.
+        const QVariantMap late = image(u"B.png"_s);
+        controller.show({ late });
+        QCOMPARE(controller.panel(), panel);
+        QCOMPARE(windows.activations.size(), 2);
+        QVERIFY(!QFile::exists(late.value(u"location"_s).toString()));
+        QCOMPARE(model->attachments().size(), 2);
+
+        model->setTitle(u"  Call the bank  "_s);
+        model->pickQuickDate(3);
+        model->setRepeatChoice(4);
+        model->setMonths(30);
+        model->setNote(u" bring the form "_s);
+        QCOMPARE(model->months(), 24);
+        QVERIFY(model->save());
+        QTRY_VERIFY(!controller.panel());
+        QCOMPARE(engine.state->reminders().size(), 1);
+        const Reminder saved = engine.state->reminders().constFirst();
+        QCOMPARE(saved.title, u"Call the bank"_s);
+        QCOMPARE(saved.due, LocalTime::at(berlin, u"2025-03-11 10:00"_s));
+        QCOMPARE(saved.repeats, ReminderRepeat::Monthly);
+        QCOMPARE(saved.everyMonths, 24);
+        const ItemExtras extras = engine.state->extras().value(u"reminder:"_s + saved.id);
+        QCOMPARE(extras.attachments.size(), 2);
+        QCOMPARE(extras.note, std::optional(u"bring the form"_s));
+        // The saved reminder owns its picture now.
+        QVERIFY(QFile::exists(first.value(u"location"_s).toString()));
+
+        // Cancelling deletes the pictures of the draft; removing one deletes it at once.
+        const QVariantMap kept = image(u"C.png"_s);
+        const QVariantMap removed = image(u"D.png"_s);
+        controller.show({ kept, removed, link });
+        QVERIFY(controller.panel());
+        model = controller.panel()->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
+        QCOMPARE(model->title(), QString());
+        model->remove(removed.value(u"id"_s).toString());
+        QVERIFY(!QFile::exists(removed.value(u"location"_s).toString()));
+        QVERIFY(QFile::exists(kept.value(u"location"_s).toString()));
+        controller.panel()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(controller.panel()));
+        QTest::keyClick(controller.panel(), Qt::Key_Escape);
+        QTRY_VERIFY(!controller.panel());
+        QVERIFY(!QFile::exists(kept.value(u"location"_s).toString()));
+        QCOMPARE(engine.state->reminders().size(), 1);
+    }
+
     void shouldShowAttachmentRows()
     {
         Engine engine;
-        const QString pdf = engine.dir.filePath(u"Angebot 2025 final version with a long name.pdf"_s);
+        const QString pdf = engine.folder.filePath(u"Angebot 2025 final version with a long name.pdf"_s);
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(QColor(0x5B, 0x8C, 0xFF));
-        const QString png = engine.dir.filePath(u"photo.png"_s);
+        const QString png = engine.folder.filePath(u"photo.png"_s);
         QVERIFY(picture.save(png));
 
         QObject *root = nullptr;

@@ -1,26 +1,17 @@
 #include "DesktopTools.h"
+#include "EngineFixture.h"
 #include "LocalTime.h"
 #include "MessageLog.h"
-#include "SimulatedClock.h"
 #include "XServer.h"
-#include "kit/EngineObjects.h"
-#include "kit/Motion.h"
-#include "kit/Texts.h"
-#include "planner/TextLookup.h"
-#include "quickadd/AttachmentActions.h"
-#include "quickadd/AttachmentIntake.h"
 #include "quickadd/QuickAddController.h"
-#include "state/AppState.h"
 #include "system/DesktopEntryIndex.h"
 #include "x11/X11WindowSystem.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -37,14 +28,7 @@ class TestQuickAddPanel : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_folder;
-    SimulatedClock m_clock { LocalTime::at(berlin, u"2025-03-04 09:00"_s) };
-    Texts m_texts { QLocale(QLocale::English) };
-    Motion m_motion { nullptr };
-    std::unique_ptr<AppState> m_state;
-    std::unique_ptr<AttachmentIntake> m_intake;
-    std::unique_ptr<AttachmentActions> m_actions;
-    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<EngineFixture> m_app;
     std::unique_ptr<WindowManager> m_windowManager;
     std::unique_ptr<DesktopEntryIndex> m_directory;
     std::unique_ptr<X11WindowSystem> m_system;
@@ -52,7 +36,7 @@ class TestQuickAddPanel : public QObject
     std::unique_ptr<QuickAddController> makeController()
     {
         return std::make_unique<QuickAddController>(
-            *m_system, *m_engine, "import Kolvexa.QuickAdd\nQuickAddPanel {}\n");
+            *m_system, m_app->engine, "import Kolvexa.QuickAdd\nQuickAddPanel {}\n");
     }
 
     void useWindowManagerWithoutAltSpace()
@@ -62,7 +46,7 @@ class TestQuickAddPanel : public QObject
         QString config = QString::fromUtf8(defaults.readAll());
         config.remove(QRegularExpression(
             u"<keybind key=\"A-space\">.*?</keybind>"_s, QRegularExpression::DotMatchesEverythingOption));
-        const QString path = m_folder.filePath(u"rc-without-alt-space.xml"_s);
+        const QString path = m_app->folder.filePath(u"rc-without-alt-space.xml"_s);
         writeFile(path, config.toUtf8());
         m_system.reset();
         m_windowManager.reset();
@@ -75,22 +59,10 @@ class TestQuickAddPanel : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_folder.isValid());
-        qputenv("XDG_DATA_HOME", m_folder.filePath(u"data"_s).toUtf8());
-        qputenv("XDG_DATA_DIRS", m_folder.filePath(u"system"_s).toUtf8());
-        AppState::Options options;
-        options.attachments = AttachmentFiles { m_folder.filePath(u"attachments"_s) };
-        m_state = std::make_unique<AppState>(nullptr, m_clock, berlin, options, CoreTexts::germanDefault, UiTexts());
-        m_texts.setLanguage(u"en"_s);
-        AttachmentIntake::Options intake;
-        intake.files = options.attachments;
-        intake.pastedImageName = [] { return u"Pasted image"_s; };
-        intake.openUrl = [](const QUrl &) {};
-        m_intake = std::make_unique<AttachmentIntake>(intake, m_clock);
-        m_actions = std::make_unique<AttachmentActions>(*m_intake);
-        m_engine = std::make_unique<QQmlEngine>();
-        EngineObjects::of(*m_engine).set(m_state.get()).set(&m_texts).set(&m_motion).set(m_actions.get());
-        m_engine->addImportPath(u"qrc:/qt/qml"_s);
+        m_app = std::make_unique<EngineFixture>(
+            EngineFixture::Options { LocalTime::at(berlin, u"2025-03-04 09:00"_s), berlin });
+        qputenv("XDG_DATA_HOME", m_app->folder.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_DATA_DIRS", m_app->folder.filePath(u"system"_s).toUtf8());
 
         run(u"xrandr"_s, { u"--setmonitor"_s, u"kolvexa-0"_s, u"1280/338x1080/285+0+0"_s, u"screen"_s });
         run(u"xrandr"_s, { u"--setmonitor"_s, u"kolvexa-1"_s, u"1280/338x1080/285+1280+0"_s, u"none"_s });
@@ -139,8 +111,8 @@ private Q_SLOTS:
         // A line and Return add the task; the panel stays until it closes itself.
         run(u"xdotool"_s, { u"type"_s, u"--delay"_s, u"0"_s, u"Zahnarzt anrufen"_s });
         run(u"xdotool"_s, { u"key"_s, u"Return"_s });
-        QTRY_COMPARE(m_state->openTasks().size(), 1);
-        QCOMPARE(m_state->openTasks().first().title, u"Zahnarzt anrufen"_s);
+        QTRY_COMPARE(m_app->state->openTasks().size(), 1);
+        QCOMPARE(m_app->state->openTasks().first().title, u"Zahnarzt anrufen"_s);
 
         // Escape closes it, and the xterm has the keyboard again.
         run(u"xdotool"_s, { u"key"_s, u"Escape"_s });
@@ -176,7 +148,7 @@ private Q_SLOTS:
     {
         m_system.reset();
         m_windowManager.reset();
-        m_engine.reset();
+        m_app.reset();
     }
 };
 

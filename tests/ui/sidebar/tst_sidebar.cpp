@@ -9,6 +9,7 @@
 #include "SimulatedTimers.h"
 #include "kit/Motion.h"
 #include "kit/ReplanNoteWatch.h"
+#include "quickadd/ReminderSheetController.h"
 #include "sidebar/SidebarUIState.h"
 
 #include <QGuiApplication>
@@ -329,6 +330,14 @@ private Q_SLOTS:
         QVERIFY(wide->isVisible());
         QCOMPARE(wide->width(), 360.0);
         QVERIFY(!narrow->isVisible());
+
+        // The wide view's new-reminder button opens the reminder sheet.
+        ReminderSheetController sheet(m_windows, scene.state(), *scene.engine());
+        EngineObjects::of(*scene.engine()).set(&sheet);
+        QVERIFY(scene.click(scene.find<QQuickItem>(u"newReminderButton"_s)));
+        QVERIFY(sheet.panel());
+        QVERIFY(QMetaObject::invokeMethod(sheet.panel(), "closeRequested", Q_ARG(QVariant, QVariantList())));
+        QTRY_VERIFY(!sheet.panel());
 
         // The handle, dragged from there towards the outer edge, sets a resting width of 250,
         // stored on release.

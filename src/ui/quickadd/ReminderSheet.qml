@@ -1,0 +1,401 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Kolvexa.Kit
+import Kolvexa.QuickAdd
+
+// The sheet in which the user writes one new reminder: title, day and time, repeat rule,
+// attachments and a note. Escape cancels, Ctrl+Return saves; files and pictures dropped anywhere
+// on the sheet join its attachments.
+RoundedSurface {
+    id: sheet
+
+    property var initialAttachments: []
+    readonly property ReminderSheetModel model: sheetModel
+    signal closeRequested(var discarding)
+
+    implicitHeight: column.implicitHeight + 44
+    height: implicitHeight
+    radius: 24
+    color: Theme.panel
+    borderColor: Theme.border
+    borderWidth: 1
+
+    ReminderSheetModel {
+        id: sheetModel
+        objectName: "reminderSheetModel"
+        state: AppState
+        texts: Texts.source
+        onCloseRequested: discarding => sheet.closeRequested(discarding)
+    }
+    Component.onCompleted: sheetModel.addAll(sheet.initialAttachments)
+
+    AttachmentDropTarget {
+        id: dropTarget
+        onAdded: attachment => sheetModel.add(attachment)
+    }
+    DropArea {
+        id: dropArea
+        anchors.fill: parent
+        onDropped: drop => {
+            let format = ""
+            for (const f of drop.formats) {
+                if (f.startsWith("image/")) {
+                    format = f
+                    break
+                }
+            }
+            const bytes = format !== "" ? drop.getDataAsArrayBuffer(format) : new ArrayBuffer(0)
+            const action = dropTarget.take(drop.urls, format, bytes, drop.supportedActions)
+            if (action !== Qt.IgnoreAction)
+                drop.accept(action)
+        }
+    }
+
+    Shortcut {
+        sequence: "Esc"
+        onActivated: sheetModel.cancel()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Return", "Ctrl+Enter"]
+        enabled: sheetModel.canSave
+        onActivated: sheetModel.save()
+    }
+
+    component FieldLabelText: Text {
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        color: Theme.inkDim
+    }
+
+    ColumnLayout {
+        id: column
+        x: 22
+        y: 22
+        width: sheet.width - 44
+        spacing: 16
+
+        // Header
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            RoundedSurface {
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+                radius: 11
+                color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.14)
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    width: 15
+                    height: 15
+                    name: "bell.fill"
+                    color: Theme.accent
+                }
+            }
+            Text {
+                text: Texts.L("reminder.new")
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                color: Theme.ink
+            }
+            Item { Layout.fillWidth: true }
+            RoundedSurface {
+                Layout.preferredWidth: escText.implicitWidth + 14
+                Layout.preferredHeight: escText.implicitHeight + 6
+                radius: 7
+                color: "transparent"
+                borderColor: Theme.controlBorder
+                borderWidth: 1
+                Text {
+                    id: escText
+                    anchors.centerIn: parent
+                    text: "Esc"
+                    font.pixelSize: 11
+                    color: Theme.inkDim
+                }
+            }
+        }
+
+        // Title
+        RoundedSurface {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 52
+            radius: 14
+            color: Qt.rgba(Theme.backdrop.r, Theme.backdrop.g, Theme.backdrop.b, 0.5)
+            borderColor: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, titleInput.activeFocus ? 0.8 : 0.3)
+            borderWidth: 1
+            TextInput {
+                id: titleInput
+                objectName: "reminderTitle"
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                verticalAlignment: TextInput.AlignVCenter
+                clip: true
+                focus: true
+                font.pixelSize: 17
+                font.weight: Font.Medium
+                color: Theme.ink
+                selectByMouse: true
+                text: sheetModel.title
+                onTextEdited: sheetModel.title = text
+                Accessible.name: Texts.L("reminder.title.prompt")
+                Text {
+                    anchors.fill: parent
+                    verticalAlignment: Text.AlignVCenter
+                    visible: titleInput.length === 0 && !titleInput.preeditText
+                    text: Texts.L("reminder.title.prompt")
+                    font: titleInput.font
+                    color: Theme.inkFaint
+                }
+            }
+        }
+
+        // When: the day (chosen with the chips below), the time and the repeat rule
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            ColumnLayout {
+                spacing: 6
+                Layout.alignment: Qt.AlignBottom
+                FieldLabelText { text: Texts.L("reminder.date") }
+                Text {
+                    objectName: "reminderDate"
+                    Layout.preferredHeight: 36
+                    verticalAlignment: Text.AlignVCenter
+                    text: sheetModel.dayText
+                    font.pixelSize: 13
+                    color: Theme.ink
+                }
+            }
+            ColumnLayout {
+                spacing: 6
+                Layout.alignment: Qt.AlignBottom
+                FieldLabelText { text: Texts.L("reminder.time") }
+                MinuteField {
+                    objectName: "reminderTime"
+                    minutes: sheetModel.minuteOfDay
+                    onModified: sheetModel.minuteOfDay = minutes
+                }
+            }
+            ColumnLayout {
+                spacing: 6
+                Layout.alignment: Qt.AlignBottom
+                FieldLabelText { text: Texts.L("reminder.repeat") }
+                RowLayout {
+                    spacing: 6
+                    Layout.preferredHeight: 36
+                    MenuPicker {
+                        objectName: "reminderRepeat"
+                        model: sheetModel.repeatChoices
+                        currentIndex: sheetModel.repeatChoice
+                        onActivated: index => sheetModel.repeatChoice = index
+                    }
+                    Stepper {
+                        objectName: "reminderMonths"
+                        visible: sheetModel.repeatChoice === 4
+                        from: 2
+                        to: 24
+                        value: sheetModel.months
+                        onModified: sheetModel.months = value
+                    }
+                    Text {
+                        visible: sheetModel.repeatChoice === 4
+                        text: Texts.L("reminder.repeat.everyMonths", [sheetModel.months])
+                        font.pixelSize: 12
+                        color: Theme.ink
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true }
+        }
+
+        // Quick dates
+        Row {
+            spacing: 6
+            Repeater {
+                model: sheetModel.quickDates
+                delegate: RoundedSurface {
+                    id: chip
+                    required property var modelData
+                    required property int index
+                    objectName: "quickDate-" + index
+                    width: chipText.implicitWidth + 24
+                    height: 30
+                    radius: 15
+                    color: modelData.selected ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.16)
+                                              : Theme.white(0.06)
+                    Text {
+                        id: chipText
+                        anchors.centerIn: parent
+                        text: chip.modelData.label
+                        font.pixelSize: 13
+                        font.weight: chip.modelData.selected ? Font.DemiBold : Font.Normal
+                        color: chip.modelData.selected ? Theme.accentSoft : Theme.inkSoft
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: sheetModel.pickQuickDate(chip.index)
+                    }
+                }
+            }
+        }
+
+        // Attachments
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                FieldLabelText { text: Texts.L("reminder.attachments") }
+                Item { Layout.fillWidth: true }
+                Repeater {
+                    model: [{ icon: "doc", key: "attachment.kind.file", images: false },
+                        { icon: "photo", key: "attachment.kind.image", images: true }]
+                    delegate: RoundedSurface {
+                        id: smallButton
+                        required property var modelData
+                        Layout.preferredWidth: smallRow.implicitWidth + 20
+                        Layout.preferredHeight: 28
+                        radius: 9
+                        color: Theme.white(0.06)
+                        borderColor: Theme.controlBorder
+                        borderWidth: 1
+                        Row {
+                            id: smallRow
+                            anchors.centerIn: parent
+                            spacing: 5
+                            SymbolIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 11
+                                height: 11
+                                name: smallButton.modelData.icon
+                                color: Theme.inkSoft
+                            }
+                            Text {
+                                text: Texts.L(smallButton.modelData.key)
+                                font.pixelSize: 12
+                                color: Theme.inkSoft
+                            }
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: {
+                                // A picture: the clipboard's first, else the chooser limited to pictures.
+                                if (!smallButton.modelData.images || dropTarget.paste(true) === 0)
+                                    dropTarget.choose(smallButton.modelData.images)
+                            }
+                        }
+                    }
+                }
+            }
+            Repeater {
+                model: sheetModel.attachments
+                delegate: AttachmentRow {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    attachment: modelData
+                    removable: true
+                    removeButton: true
+                    onRemoveRequested: sheetModel.remove(modelData.id)
+                }
+            }
+            AttachmentDropZone {
+                Layout.fillWidth: true
+                title: Texts.L(dropArea.containsDrag ? "reminder.drop.release" : "reminder.drop")
+                subtitle: Texts.L("reminder.drop.hint")
+                targeted: dropArea.containsDrag
+            }
+        }
+
+        // Note
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            FieldLabelText { text: Texts.L("reminder.note") }
+            RoundedSurface {
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(Math.max(noteInput.contentHeight, noteMetrics.height * 3),
+                                                 noteMetrics.height * 6) + 24
+                radius: 14
+                color: Qt.rgba(Theme.backdrop.r, Theme.backdrop.g, Theme.backdrop.b, 0.5)
+                borderColor: Theme.controlBorder
+                borderWidth: 1
+                TextEdit {
+                    id: noteInput
+                    objectName: "reminderNote"
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    clip: true
+                    font.pixelSize: 14
+                    color: Theme.ink
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
+                    selectByMouse: true
+                    text: sheetModel.note
+                    onTextChanged: sheetModel.note = text
+                    Text {
+                        anchors.fill: parent
+                        visible: noteInput.length === 0 && !noteInput.preeditText
+                        text: Texts.L("detail.note.prompt")
+                        font: noteInput.font
+                        color: Theme.inkFaint
+                    }
+                }
+                FontMetrics {
+                    id: noteMetrics
+                    font: noteInput.font
+                }
+            }
+        }
+
+        // Footer
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Text {
+                objectName: "reminderSummary"
+                text: sheetModel.summary
+                font.pixelSize: 13
+                color: Theme.inkDim
+            }
+            Item { Layout.fillWidth: true }
+            GhostStyleButton {
+                objectName: "reminderCancel"
+                Layout.preferredWidth: 120
+                Layout.preferredHeight: 40
+                text: Texts.L("action.cancel")
+                onClicked: sheetModel.cancel()
+            }
+            AccentStyleButton {
+                id: saveButton
+                objectName: "reminderSave"
+                Layout.preferredWidth: 150
+                Layout.preferredHeight: 40
+                enabled: sheetModel.canSave
+                text: Texts.L("reminder.save")
+                contentItem: Item {
+                    Row {
+                    anchors.centerIn: parent
+                    spacing: 8
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: saveButton.text
+                        font: saveButton.font
+                        color: Theme.onLight
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Ctrl ↵"
+                        font.pixelSize: 11
+                        color: Theme.onLight
+                        opacity: 0.7
+                    }
+                    }
+                }
+                onClicked: sheetModel.save()
+            }
+        }
+    }
+}
