@@ -19,6 +19,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +40,8 @@ QString run(const QString &program, const QStringList &arguments)
 struct Usage
 {
     double cpuSeconds = 0;
+    // The run time of each thread by its id, for the difference over a state.
+    std::map<QString, double> threadSeconds;
     double rssMB = 0;
     // Of the resident memory: the process's own, and the mapped files (libraries, fonts).
     double anonMB = 0;
@@ -66,8 +69,11 @@ std::optional<Usage> usageOf(qint64 pid)
         return std::nullopt;
     for (const QString &thread : threads) {
         QFile schedstat(tasks.filePath(thread + u"/schedstat"_s));
-        if (schedstat.open(QIODevice::ReadOnly))
-            usage.cpuSeconds += schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
+        if (schedstat.open(QIODevice::ReadOnly)) {
+            const double seconds = schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
+            usage.cpuSeconds += seconds;
+            usage.threadSeconds[thread] = seconds;
+        }
     }
     for (const QByteArray &entry : status.readAll().split('\n')) {
         if (const double kB = kilobytesField(entry, "VmRSS:"); kB >= 0)
@@ -130,7 +136,15 @@ std::optional<Usage> difference(const std::optional<Usage> &before, const std::o
     if (!before || !after)
         return std::nullopt;
     Usage usage = *after;
-    usage.cpuSeconds = 100.0 * (after->cpuSeconds - before->cpuSeconds) / seconds;
+    // Thread by thread: a thread that ends during the state (a pool's idle worker, a closed
+    // window's) takes its whole run time out of the sum, which would make the share negative. The
+    // last moments of such a thread are not counted; a thread that starts counts from zero.
+    double ran = 0;
+    for (const auto &[thread, total] : after->threadSeconds) {
+        const auto earlier = before->threadSeconds.find(thread);
+        ran += total - (earlier == before->threadSeconds.end() ? 0.0 : earlier->second);
+    }
+    usage.cpuSeconds = 100.0 * ran / seconds;
     return usage;
 }
 

@@ -84,25 +84,11 @@ std::optional<int> Shell::start()
     // a type from a module by name. A file inside the module's folder would see the module only
     // as a folder, without its C++ types, so the window is made by a line that imports the module.
     m_engine->addImportPath(u"qrc:/qt/qml"_s);
-    QQmlComponent dayWindow(m_engine.get());
-    dayWindow.setData("import Kolvexa.Day\nDayWindow {}\n", dayWindowUrl);
-    m_dayWindowRoot.reset(dayWindow.create());
-    m_dayWindow = qobject_cast<QQuickWindow *>(m_dayWindowRoot.get());
-    if (!m_dayWindow) {
-        qCCritical(lcStartup) << "Kolvexa: the day window could not be made";
-        for (const QQmlError &error : dayWindow.errors())
-            qCCritical(lcStartup).noquote() << error.toString();
+    if (!makeDayWindow())
         return 1;
-    }
 
     Navigation &navigation = m_services->navigation();
-    navigation.setOpenWindow([window = m_dayWindow] {
-        if (!window)
-            return;
-        window->show();
-        window->raise();
-        window->requestActivate();
-    });
+    navigation.setOpenWindow([this] { openDayWindow(); });
     if (m_instance)
         m_instance->serve([&navigation] { navigation.showWindow(); });
 
@@ -113,13 +99,6 @@ std::optional<int> Shell::start()
             Q_EMIT firstFrame();
         },
         Qt::SingleShotConnection);
-
-    // A closed day window holds no scene; what its scene used goes back to the system, since the
-    // program stays open all day beside the user's work.
-    connect(m_dayWindow, &QWindow::visibleChanged, this, [this](bool visible) {
-        if (!visible)
-            QTimer::singleShot(releaseDelay, this, &Shell::releaseMemory);
-    });
 
     applyFirstNavigation();
     // A test driver takes the day window's appearance as the sign that it may speak. The hook's
@@ -154,10 +133,53 @@ std::optional<int> Shell::start()
     return std::nullopt;
 }
 
+bool Shell::makeDayWindow()
+{
+    QQmlComponent dayWindow(m_engine.get());
+    dayWindow.setData("import Kolvexa.Day\nDayWindow {}\n", dayWindowUrl);
+    m_dayWindowRoot.reset(dayWindow.create());
+    m_dayWindow = qobject_cast<QQuickWindow *>(m_dayWindowRoot.get());
+    if (!m_dayWindow) {
+        qCCritical(lcStartup) << "Kolvexa: the day window could not be made";
+        for (const QQmlError &error : dayWindow.errors())
+            qCCritical(lcStartup).noquote() << error.toString();
+        m_dayWindowRoot.reset();
+        return false;
+    }
+    // A closed day window holds no scene; what its scene used goes back to the system, since the
+    // program stays open all day beside the user's work.
+    connect(m_dayWindow, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            QTimer::singleShot(releaseDelay, this, &Shell::releaseMemory);
+    });
+    return true;
+}
+
+void Shell::openDayWindow()
+{
+    if (!m_dayWindow) {
+        if (!makeDayWindow())
+            return;
+        if (m_dayWindowGeometry)
+            m_dayWindow->setGeometry(*m_dayWindowGeometry);
+        m_dayWindow->setWindowStates(m_dayWindowStates & ~Qt::WindowMinimized);
+    }
+    m_dayWindow->show();
+    m_dayWindow->raise();
+    m_dayWindow->requestActivate();
+}
+
 void Shell::releaseMemory()
 {
     if (m_dayWindow && m_dayWindow->isVisible())
         return;
+    if (m_dayWindow) {
+        // The window itself goes too: a hidden window keeps its backing store (a full-size image)
+        // and the scene graph's nodes until it draws again.
+        m_dayWindowGeometry = m_dayWindow->geometry();
+        m_dayWindowStates = m_dayWindow->windowStates();
+        m_dayWindowRoot.reset();
+    }
     m_engine->collectGarbage();
     m_engine->trimComponentCache();
     QPixmapCache::clear();

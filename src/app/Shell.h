@@ -45,6 +45,8 @@ public:
     AppServices &services() { return *m_services; }
     QQmlEngine &engine() { return *m_engine; }
     QuickAddController &quickAdd() { return *m_quickAdd; }
+    // The day window while it is shown; a closed one goes soon after it hides and comes back when
+    // the user asks for the day again.
     QQuickWindow *dayWindow() const { return m_dayWindow; }
     // The window that tells the user what an update check found; none before the first message.
     QQuickWindow *updateMessageWindow() const;
@@ -56,13 +58,18 @@ Q_SIGNALS:
     void firstFrame();
 
 private:
+    // Makes the day window (not yet shown); false when its QML failed.
+    bool makeDayWindow();
+    // Shows the day window, made again at its last place and state when it was given up.
+    void openDayWindow();
     void applyFirstNavigation();
     void showUpdateMessage();
     // The hook and the launch scenes of a dry run.
     void listenForTestScenes();
     void runStartScenes();
     void setTestClock(const std::optional<QString> &clock);
-    // Gives back what the closed day window's scene used: caches and the allocator's free pages.
+    // Gives up the closed day window and what its scene used: the window with its backing store
+    // and scene graph, caches, and the allocator's free pages.
     void releaseMemory();
     void showPreview(const ScreenContent &screen);
 
@@ -75,6 +82,9 @@ private:
     // The day window as the engine made it, and a guarded view of it as a window.
     std::unique_ptr<QObject> m_dayWindowRoot;
     QPointer<QQuickWindow> m_dayWindow;
+    // Where the day window was and how (maximised or not) when it was given up.
+    std::optional<QRect> m_dayWindowGeometry;
+    Qt::WindowStates m_dayWindowStates;
     std::unique_ptr<ToolWindow> m_updateMessage;
     // The window of the full-screen screens' previews in a dry run, and the screen it shows.
     std::unique_ptr<ToolWindow> m_preview;

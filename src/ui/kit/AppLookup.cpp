@@ -2,6 +2,7 @@
 
 #include "ApplicationDirectory.h"
 #include "kit/EngineObjects.h"
+#include "kit/PictureNode.h"
 #include "kit/Symbols.h"
 
 #include <QDir>
@@ -55,8 +56,9 @@ QIcon icon(const ApplicationDirectory *directory, const QString &appId)
 } // namespace AppLookup
 
 AppIcon::AppIcon(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
     setImplicitSize(32, 32);
     m_icon = AppLookup::genericIcon();
 }
@@ -73,7 +75,7 @@ void AppIcon::setAppId(const QString &appId)
 
 void AppIcon::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     if (QQmlEngine *engine = qmlEngine(this)) {
         m_directory = EngineObjects::of(*engine).get<ApplicationDirectory>();
         if (m_directory)
@@ -85,17 +87,53 @@ void AppIcon::componentComplete()
 void AppIcon::refresh()
 {
     m_icon = AppLookup::icon(m_directory, m_appId);
+    m_picture = {};
+    polish();
+}
+
+void AppIcon::updatePolish()
+{
+    const qreal side = std::min(width(), height());
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels = QSizeF(side * ratio, side * ratio).toSize();
+    if (!m_picture.isNull() && pixels == m_picture.size() && qFuzzyCompare(ratio, m_pictureRatio))
+        return;
+    // An icon without a picture of this size gives its nearest one, which the node stretches.
+    m_picture = side > 0 ? m_icon.pixmap(QSize(int(side), int(side)), ratio).toImage() : QImage();
+    m_pictureRatio = ratio;
+    m_pictureTaken = false;
     update();
 }
 
-void AppIcon::paint(QPainter *painter)
+QSGNode *AppIcon::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     const qreal side = std::min(width(), height());
-    if (side <= 0)
-        return;
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 2.0;
-    const QPixmap pixmap = m_icon.pixmap(QSize(int(side), int(side)), ratio);
+    if (m_picture.isNull() || side <= 0 || !window()) {
+        delete old;
+        m_pictureTaken = false;
+        return nullptr;
+    }
     const QRectF square((width() - side) / 2, (height() - side) / 2, side, side);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawPixmap(square, pixmap, QRectF(pixmap.rect()));
+    if (m_pictureTaken && PictureNode::place(old, square))
+        return old;
+    m_pictureTaken = true;
+    return PictureNode::image(*window(), old, m_picture, square);
+}
+
+void AppIcon::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        polish();
+        update();
+    }
+}
+
+void AppIcon::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
+        m_pictureTaken = false;
+        polish();
+    }
+    QQuickItem::itemChange(change, value);
 }

@@ -5,7 +5,7 @@
 
 #include <QIcon>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QString>
 
 class ApplicationDirectory;
@@ -21,8 +21,9 @@ QIcon genericIcon();
 
 } // namespace AppLookup
 
-// An application's icon in a view.
-class AppIcon : public QQuickPaintedItem
+// An application's icon in a view, centred in the largest square that fits. The icon is drawn
+// into a texture of that square's size, once per icon and size.
+class AppIcon : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -34,13 +35,15 @@ public:
     QString appId() const { return m_appId; }
     void setAppId(const QString &appId);
 
-    void paint(QPainter *painter) override;
-
 Q_SIGNALS:
     void appIdChanged();
 
 protected:
     void componentComplete() override;
+    void updatePolish() override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     // Looks the icon up again: the directory reads its entries off the main thread and again
@@ -50,4 +53,9 @@ private:
     QString m_appId;
     QIcon m_icon;
     QPointer<ApplicationDirectory> m_directory;
+    // The icon at the size shown, made on the GUI thread (pixmaps belong there), and whether the
+    // scene still has to take it; the scene keeps its texture until the icon or the size changes.
+    QImage m_picture;
+    qreal m_pictureRatio = 0;
+    bool m_pictureTaken = false;
 };

@@ -38,8 +38,10 @@ Item {
     Accessible.ignored: true
 
     onWavesChanged: {
-        if (!framed && animating)
+        if (!framed && animating) {
+            waveStep = 0
             waveAnimation.restart()
+        }
     }
     onAnimatingChanged: {
         if (!animating) {
@@ -88,14 +90,36 @@ Item {
         levels: Math.max(1, Math.round(mascot.size * 0.04 * 4))
     }
 
-    // One rock of 1.4 seconds: 0, -4, 3, -1.5, 0 degrees at 0, 22, 48, 72 and 100 %.
-    SequentialAnimation {
+    // One rock of 1.4 seconds: 0, -4, 3, -1.5, 0 degrees at 0, 22, 48, 72 and 100 %, eased in and
+    // out between them. It moves in twenty steps a second like the breath: a rock every 9 to 16
+    // seconds at the display's rate woke the program and drew more often than the breath did.
+    readonly property var waveKeys: [[0, 0], [0.22, -4], [0.48, 3], [0.72, -1.5], [1, 0]]
+    readonly property int waveSteps: 28
+    property int waveStep: 0
+
+    function waveAngleAt(progress) {
+        for (let i = 1; i < waveKeys.length; ++i) {
+            const from = waveKeys[i - 1]
+            const to = waveKeys[i]
+            if (progress <= to[0]) {
+                const t = (progress - from[0]) / (to[0] - from[0])
+                return from[1] + (to[1] - from[1]) * (1 - Math.cos(Math.PI * t)) / 2
+            }
+        }
+        return 0
+    }
+
+    Timer {
         id: waveAnimation
 
-        NumberAnimation { target: mascot; property: "waveAngle"; to: -4; duration: 308; easing.type: Easing.InOutSine }
-        NumberAnimation { target: mascot; property: "waveAngle"; to: 3; duration: 364; easing.type: Easing.InOutSine }
-        NumberAnimation { target: mascot; property: "waveAngle"; to: -1.5; duration: 336; easing.type: Easing.InOutSine }
-        NumberAnimation { target: mascot; property: "waveAngle"; to: 0; duration: 392; easing.type: Easing.InOutSine }
+        interval: 1400 / mascot.waveSteps
+        repeat: true
+        onTriggered: {
+            mascot.waveStep += 1
+            mascot.waveAngle = mascot.waveAngleAt(mascot.waveStep / mascot.waveSteps)
+            if (mascot.waveStep >= mascot.waveSteps)
+                stop()
+        }
     }
 
     HoverHandler {

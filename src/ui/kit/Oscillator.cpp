@@ -17,11 +17,15 @@ public:
         return clock;
     }
 
+    static constexpr int stepMs = 1000 / Oscillator::stepsPerSecond;
+    // The longest the clock sleeps, so that it never depends on a far prediction alone.
+    static constexpr int maxSkippedSteps = Oscillator::stepsPerSecond;
+
     void add(Oscillator *oscillator)
     {
         m_running.append(oscillator);
-        if (!m_timer.isActive())
-            m_timer.start();
+        // From the next step on, also while the others wait for a later one.
+        m_timer.start(stepMs);
     }
 
     void remove(Oscillator *oscillator)
@@ -35,11 +39,19 @@ private:
     OscillatorClock()
     {
         m_timer.setTimerType(Qt::CoarseTimer);
-        m_timer.setInterval(1000 / Oscillator::stepsPerSecond);
+        m_timer.setInterval(stepMs);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
             const QList<Oscillator *> running = m_running; // a step may stop one
             for (Oscillator *oscillator : running)
                 oscillator->step();
+            if (m_running.isEmpty())
+                return;
+            // Sleep through the steps at which no value would change: they would wake the
+            // program for nothing.
+            int steps = maxSkippedSteps;
+            for (const Oscillator *oscillator : std::as_const(m_running))
+                steps = std::min(steps, oscillator->stepsUntilChange(maxSkippedSteps));
+            m_timer.start(steps * stepMs);
         });
     }
 
@@ -98,6 +110,24 @@ double Oscillator::valueAt(qint64 elapsedMs, int periodMs, int levels)
     static const QEasingCurve easing(QEasingCurve::InOutQuad);
     const double value = easing.valueForProgress(rising);
     return levels > 0 ? std::round(value * levels) / levels : value;
+}
+
+int Oscillator::stepsUntilChange(qint64 elapsedMs, int periodMs, int levels, int maxSteps)
+{
+    if (levels <= 0)
+        return 1;
+    const int stepMs = 1000 / stepsPerSecond;
+    const double now = valueAt(elapsedMs, periodMs, levels);
+    for (int steps = 1; steps < maxSteps; ++steps) {
+        if (valueAt(elapsedMs + qint64(steps) * stepMs, periodMs, levels) != now)
+            return steps;
+    }
+    return std::max(maxSteps, 1);
+}
+
+int Oscillator::stepsUntilChange(int maxSteps) const
+{
+    return stepsUntilChange(m_clock.elapsed(), m_period, m_levels, maxSteps);
 }
 
 void Oscillator::step()

@@ -9,7 +9,8 @@
 // so a breathing mascot and a pulsing mark cost one redraw per step, not two. With `levels`, the
 // value moves in that many even steps from 0 to 1 and changes only when it reaches the next one:
 // a movement of a few pixels needs no more levels than it has fractions of a pixel that show, and
-// the steps in between would redraw the window for a picture that looks the same.
+// the steps in between would redraw the window for a picture that looks the same. The clock
+// then wakes only for the steps at which some running oscillator reaches another level.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -42,6 +43,9 @@ public:
     // The value at a time since the start: rising in the first period, falling in the second;
     // rounded to the nearest of `levels` even steps when there are any.
     static double valueAt(qint64 elapsedMs, int periodMs, int levels = 0);
+    // How many of the clock's steps after `elapsedMs` the value first differs from the one at
+    // `elapsedMs`: 1 without levels, at most `maxSteps`.
+    static int stepsUntilChange(qint64 elapsedMs, int periodMs, int levels, int maxSteps);
 
 Q_SIGNALS:
     void runningChanged();
@@ -52,6 +56,7 @@ Q_SIGNALS:
 private:
     friend class OscillatorClock;
     void step();
+    int stepsUntilChange(int maxSteps) const;
     void setValue(double value);
 
     bool m_running = false;

@@ -1,6 +1,7 @@
 #include "RoundedPicture.h"
 
 #include "kit/ContinuousCorners.h"
+#include "kit/PictureNode.h"
 
 #include <QFutureWatcher>
 #include <QImageReader>
@@ -40,9 +41,9 @@ QImage coverPicture(const QString &path, QSize size)
 } // namespace
 
 RoundedPicture::RoundedPicture(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
 }
 
 void RoundedPicture::setPath(const QString &path)
@@ -59,7 +60,7 @@ void RoundedPicture::setRadius(qreal radius)
     if (qFuzzyCompare(m_radius, radius))
         return;
     m_radius = radius;
-    update();
+    invalidate();
     Q_EMIT radiusChanged();
 }
 
@@ -68,20 +69,24 @@ void RoundedPicture::setShadeHeight(qreal height)
     if (qFuzzyCompare(m_shadeHeight, height))
         return;
     m_shadeHeight = height;
-    update();
+    invalidate();
     Q_EMIT shadeHeightChanged();
 }
 
 void RoundedPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        invalidate();
         load();
+    }
 }
 
 void RoundedPicture::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        m_shownValid = false;
+    QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
         load();
 }
@@ -120,29 +125,57 @@ void RoundedPicture::setPicture(const QImage &picture)
 {
     const bool wasReady = ready();
     m_picture = picture;
-    update();
+    invalidate();
     if (ready() != wasReady)
         Q_EMIT readyChanged();
 }
 
-void RoundedPicture::paint(QPainter *painter)
+void RoundedPicture::invalidate()
 {
-    if (m_picture.isNull() || width() <= 0 || height() <= 0)
-        return;
+    m_shownValid = false;
+    update();
+}
+
+QImage RoundedPicture::render(const QSize &pixels) const
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (m_picture.isNull() || pixels.isEmpty() || width() <= 0 || height() <= 0)
+        return image;
+    QPainter painter(&image);
+    painter.scale(pixels.width() / width(), pixels.height() / height());
     // Filling the shape with the picture gives smooth corners; a clip path would not be.
     QBrush brush(m_picture);
     brush.setTransform(QTransform::fromScale(width() / m_picture.width(), height() / m_picture.height()));
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(brush);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
     const QPainterPath shape = ContinuousCorners::path(QRectF(0, 0, width(), height()), m_radius);
-    painter->drawPath(shape);
+    painter.drawPath(shape);
     if (m_shadeHeight > 0) {
         QLinearGradient shade(0, height() - m_shadeHeight, 0, height());
         shade.setColorAt(0, Qt::transparent);
         shade.setColorAt(1, QColor(0, 0, 0, 153));
-        painter->setBrush(shade);
-        painter->drawPath(shape);
+        painter.setBrush(shade);
+        painter.drawPath(shape);
     }
+    return image;
+}
+
+QSGNode *RoundedPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (m_picture.isNull() || pixels.isEmpty() || !window()) {
+        delete old;
+        m_shownValid = false;
+        return nullptr;
+    }
+    const QRectF rect(0, 0, width(), height());
+    if (m_shownValid && pixels == m_shownSize && PictureNode::place(old, rect))
+        return old;
+    m_shownValid = true;
+    m_shownSize = pixels;
+    return PictureNode::image(*window(), old, render(pixels), rect);
 }

@@ -3,15 +3,15 @@
 // A picture from a file, cropped to fill the item and cut to its rounded shape (the same
 // continuous corners as the surface it sits on). Children of a surface are not clipped to its
 // corners, and the software renderer has no shader to mask them, so the picture is painted into
-// the shape itself: once per file and size, never per frame. The file is read and scaled on a
-// worker thread, at the size it is shown.
+// the shape itself: once per file, size and look, into a texture of the item's size, never per
+// frame. The file is read and scaled on a worker thread, at the size it is shown.
 
 #include <QImage>
 #include <QQmlEngine>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QString>
 
-class RoundedPicture : public QQuickPaintedItem
+class RoundedPicture : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -35,7 +35,8 @@ public:
     void setShadeHeight(qreal height);
     bool ready() const { return !m_picture.isNull(); }
 
-    void paint(QPainter *painter) override;
+    // The picture cut to its shape at a size in device pixels, as the scene shows it.
+    QImage render(const QSize &pixels) const;
 
 Q_SIGNALS:
     void pathChanged();
@@ -44,6 +45,7 @@ Q_SIGNALS:
     void readyChanged();
 
 protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
@@ -51,6 +53,8 @@ private:
     // Reads the file again when the file or the size in device pixels changed.
     void load();
     void setPicture(const QImage &picture);
+    // The scene's texture no longer shows what the item would paint.
+    void invalidate();
 
     QString m_path;
     qreal m_radius = 0;
@@ -60,4 +64,6 @@ private:
     QString m_loadedPath;
     QSize m_loadedSize;
     quint64 m_generation = 0;
+    QSize m_shownSize;
+    bool m_shownValid = false;
 };

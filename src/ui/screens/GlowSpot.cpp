@@ -1,14 +1,21 @@
 #include "screens/GlowSpot.h"
 
+#include "kit/PictureNode.h"
+
 #include <QPainter>
+#include <QQuickWindow>
 #include <QRadialGradient>
 
+#include <cmath>
+
 GlowSpot::GlowSpot(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    // The view draws it small and stretches it (`scale`): a blurred edge has no detail to lose.
-    setSmooth(true);
-    connect(this, &GlowSpot::appearanceChanged, this, [this] { update(); });
+    setFlag(ItemHasContents);
+    connect(this, &GlowSpot::appearanceChanged, this, [this] {
+        m_pictureValid = false;
+        update();
+    });
 }
 
 void GlowSpot::setColor(const QColor &color)
@@ -27,9 +34,11 @@ void GlowSpot::setCore(qreal core)
     Q_EMIT appearanceChanged();
 }
 
-void GlowSpot::paint(QPainter *painter)
+QImage GlowSpot::render(const QSize &pixels) const
 {
-    const QRectF area = boundingRect();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QRectF area(QPointF(0, 0), QSizeF(pixels));
     QRadialGradient gradient(area.center(), area.width() / 2);
     QColor clear = m_color;
     clear.setAlphaF(0);
@@ -43,5 +52,38 @@ void GlowSpot::paint(QPainter *painter)
         gradient.setColorAt(m_core + (1 - m_core) * t, c);
     }
     gradient.setColorAt(1, clear);
-    painter->fillRect(area, gradient);
+    QPainter painter(&image);
+    painter.fillRect(area, gradient);
+    return image;
+}
+
+QSGNode *GlowSpot::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (pixels.isEmpty() || !window()) {
+        delete old;
+        m_pictureValid = false;
+        return nullptr;
+    }
+    const QRectF rect(0, 0, width(), height());
+    if (m_pictureValid && pixels == m_pictureSize && PictureNode::place(old, rect))
+        return old;
+    m_pictureValid = true;
+    m_pictureSize = pixels;
+    return PictureNode::image(*window(), old, render(pixels), rect);
+}
+
+void GlowSpot::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+void GlowSpot::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        m_pictureValid = false;
+    QQuickItem::itemChange(change, value);
 }

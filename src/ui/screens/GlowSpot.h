@@ -1,12 +1,13 @@
 #pragma once
 
-// A soft colour glow: a disc whose edge fades out, painted once as a radial falloff into a small
+// A soft colour glow: a disc whose edge fades out, drawn once as a radial falloff into a small
 // texture that the view scales up. Stands in for a live blur, which would cost every frame.
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QImage>
+#include <QQuickItem>
 
-class GlowSpot : public QQuickPaintedItem
+class GlowSpot : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -22,12 +23,22 @@ public:
     qreal core() const { return m_core; }
     void setCore(qreal core);
 
-    void paint(QPainter *painter) override;
+    // The glow at a size in device pixels, as the scene shows it.
+    QImage render(const QSize &pixels) const;
 
 Q_SIGNALS:
     void appearanceChanged();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
 private:
     QColor m_color = Qt::white;
     qreal m_core = 0.4;
+    // The texture the scene shows, until the look or the size changes; scaling and moving the
+    // item (the screens' breathing) keeps it.
+    QSize m_pictureSize;
+    bool m_pictureValid = false;
 };

@@ -162,11 +162,10 @@ bool ApplicationIcon::show(DockPhase phase)
 {
     if (m_shown == phase)
         return false;
-    if (!m_base)
-        m_base = ApplicationIcons::base();
-    if (m_base->isNull())
+    const QImage base = ApplicationIcons::base();
+    if (base.isNull())
         return false;
     m_shown = phase;
-    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcons::image(*m_base, phase))));
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcons::image(base, phase))));
     return true;
 }

@@ -28,7 +28,8 @@ QImage image(const QImage &base, DockPhase phase);
 } // namespace ApplicationIcons
 
 // Keeps the window icon of the application in step with the phase, redrawing it only when the
-// phase differs from the one shown.
+// phase differs from the one shown. The plain icon is rendered again for each of the few changes a
+// day rather than kept: a megabyte held all day for a few milliseconds four times a day.
 class ApplicationIcon
 {
 public:
@@ -37,6 +38,5 @@ public:
     std::optional<DockPhase> shown() const { return m_shown; }
 
 private:
-    std::optional<QImage> m_base;
     std::optional<DockPhase> m_shown;
 };

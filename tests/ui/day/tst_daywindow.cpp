@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -145,6 +146,31 @@ private Q_SLOTS:
         shell->services().navigation().open(DayView::Destination::Settings);
         QVERIFY(window->isVisible());
         QCOMPARE(shell->services().windowModel().pane(), DayView::Destination::Settings);
+    }
+
+    void shouldComeBackWhereItWasAfterGivingUpTheClosedWindow()
+    {
+        // given a day window moved and resized by the user, then closed
+        const auto shell = ShellFixture::start({});
+        QVERIFY(shell);
+        QPointer<QQuickWindow> window = shell->dayWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect placed(60, 40, 1300, 800);
+        window->setGeometry(placed);
+        QTRY_COMPARE(window->geometry(), placed);
+        window->close();
+        // when the program has given the closed window up
+        QTRY_VERIFY(!window);
+        QVERIFY(!shell->dayWindow());
+        // then a request for the day brings a window back at the same place, on the asked pane
+        shell->services().navigation().open(DayView::Destination::Settings);
+        QQuickWindow *again = shell->dayWindow();
+        QVERIFY(again);
+        QVERIFY(again->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(again));
+        QCOMPARE(again->geometry(), placed);
+        QCOMPARE(shell->services().windowModel().pane(), DayView::Destination::Settings);
+        QTRY_VERIFY(findItem(again, u"settingsHeading"_s));
     }
 
     void shouldShowUpdatesAsOffInADryRun()

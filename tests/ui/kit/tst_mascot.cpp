@@ -108,6 +108,8 @@ private Q_SLOTS:
         QTest::mouseMove(scene.window(), centre(free));
         QCOMPARE(free->property("waves").toInt(), 1);
         QTRY_VERIFY(qAbs(free->property("waveAngle").toDouble()) > 0.5);
+        // and the rock ends upright
+        QTRY_COMPARE(free->property("waveAngle").toDouble(), 0.0);
         QTest::mouseMove(scene.window(), QPoint(890, 250));
         QTest::mouseMove(scene.window(), centre(free));
         QCOMPARE(free->property("waves").toInt(), 2);

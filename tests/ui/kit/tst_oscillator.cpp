@@ -35,6 +35,30 @@ private Q_SLOTS:
         QVERIFY(qAbs(Oscillator::valueAt(elapsed, 1000, levels) - value) < 1e-9);
     }
 
+    void shouldWakeOnlyForTheNextLevel_data()
+    {
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<int>("steps");
+
+        QTest::newRow("without levels, every step") << qint64(0) << 0 << 1;
+        // Ten levels over 1000 ms, eased: from rest the value first rounds to 0.1 at 200 ms.
+        QTest::newRow("slow near rest") << qint64(0) << 10 << 4;
+        // Half way up it moves fastest: the next level is one step away.
+        QTest::newRow("fast half way") << qint64(500) << 10 << 1;
+        // Two levels stay on 1 from 750 ms to 1500 ms, longer than the clock may sleep.
+        QTest::newRow("no further than the longest sleep") << qint64(750) << 2 << 8;
+    }
+
+    void shouldWakeOnlyForTheNextLevel()
+    {
+        QFETCH(qint64, elapsed);
+        QFETCH(int, levels);
+        QFETCH(int, steps);
+
+        QCOMPARE(Oscillator::stepsUntilChange(elapsed, 1000, levels, 8), steps);
+    }
+
     // Steps that would not reach the next level change nothing, and so redraw nothing.
     void shouldChangeOnlyFromLevelToLevel()
     {
