@@ -8,6 +8,8 @@
 #include <QSGRectangleNode>
 #include <QSGRendererInterface>
 
+#include <cmath>
+
 namespace PictureNode {
 
 namespace {
@@ -77,6 +79,32 @@ QSGNode *plain(QQuickWindow &window, QSGNode *old, const QColor &colour, const Q
 bool canStretch(const QQuickWindow &window, qreal ratio)
 {
     return window.rendererInterface()->graphicsApi() != QSGRendererInterface::Software || qFuzzyCompare(ratio, 1.0);
+}
+
+QSGNode *Cache::node(
+    QQuickItem &item, QSGNode *old, bool drawable, const std::function<QImage(const QSize &)> &draw, Cover cover)
+{
+    QQuickWindow *window = item.window();
+    const qreal ratio = window ? window->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(int(std::ceil(item.width() * ratio)), int(std::ceil(item.height() * ratio)));
+    if (!drawable || pixels.isEmpty() || !window) {
+        delete old;
+        m_valid = false;
+        return nullptr;
+    }
+    const QRectF rect = cover == Cover::WholePixels ? QRectF(0, 0, pixels.width() / ratio, pixels.height() / ratio)
+                                                    : QRectF(0, 0, item.width(), item.height());
+    if (m_valid && pixels == m_size && place(old, rect))
+        return old;
+    m_valid = true;
+    m_size = pixels;
+    return image(*window, old, draw(pixels), rect);
+}
+
+void Cache::itemChanged(QQuickItem::ItemChange change)
+{
+    if (change == QQuickItem::ItemSceneChange || change == QQuickItem::ItemDevicePixelRatioHasChanged)
+        m_valid = false;
 }
 
 } // namespace PictureNode

@@ -5,7 +5,10 @@
 // full-size pixmap (and, on the software renderer, the copy it makes whenever the item repaints),
 // and moving, scaling or resizing the item never repaints it.
 
-#include <QtGlobal>
+#include <QQuickItem>
+#include <QSize>
+
+#include <functional>
 
 class QColor;
 class QImage;
@@ -35,5 +38,32 @@ QSGNode *plain(QQuickWindow &window, QSGNode *old, const QColor &colour, const Q
 // Whether the renderer can stretch a picture at this ratio without scaling its fixed parts (the
 // software renderer draws them only at one pixel per unit).
 bool canStretch(const QQuickWindow &window, qreal ratio);
+
+// The picture an item draws of itself, kept while it fits: drawn again only when the look, the
+// item's size in device pixels, its window or the window's pixel ratio changes. Moving, scaling
+// and fading the item keep it.
+class Cache
+{
+public:
+    // How the picture covers the item: its own rectangle, or one snapped to whole device pixels
+    // so that thin strokes stay sharp.
+    enum class Cover { Item, WholePixels };
+
+    // The node to show for `item`: `old`, moved over the item, while the picture still fits;
+    // otherwise a node of `draw(pixels)`. None while the item has no window or no size, or while
+    // `drawable` is false.
+    QSGNode *node(QQuickItem &item, QSGNode *old, bool drawable, const std::function<QImage(const QSize &)> &draw,
+        Cover cover = Cover::Item);
+
+    // The look changed: the next node draws again.
+    void invalidate() { m_valid = false; }
+
+    // For the item's `itemChange`: another window or pixel ratio draws again.
+    void itemChanged(QQuickItem::ItemChange change);
+
+private:
+    QSize m_size;
+    bool m_valid = false;
+};
 
 } // namespace PictureNode

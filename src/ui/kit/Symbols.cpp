@@ -158,7 +158,7 @@ void SymbolIcon::reload()
         if (renderer->isValid())
             m_renderer = std::move(renderer);
     }
-    m_pictureValid = false;
+    m_shown.invalidate();
     update();
 }
 
@@ -179,19 +179,9 @@ QImage SymbolIcon::picture(const QSize &pixels) const
 
 QSGNode *SymbolIcon::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (!m_renderer || pixels.isEmpty() || !window()) {
-        delete old;
-        m_pictureValid = false;
-        return nullptr;
-    }
-    const QRectF rect(0, 0, pixels.width() / ratio, pixels.height() / ratio);
-    if (m_pictureValid && pixels == m_pictureSize && PictureNode::place(old, rect))
-        return old;
-    m_pictureValid = true;
-    m_pictureSize = pixels;
-    return PictureNode::image(*window(), old, picture(pixels), rect);
+    return m_shown.node(
+        *this, old, m_renderer != nullptr, [this](const QSize &pixels) { return picture(pixels); },
+        PictureNode::Cache::Cover::WholePixels);
 }
 
 void SymbolIcon::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -203,7 +193,6 @@ void SymbolIcon::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
 
 void SymbolIcon::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
-        m_pictureValid = false;
+    m_shown.itemChanged(change);
     QQuickItem::itemChange(change, value);
 }

@@ -4,6 +4,8 @@
 // "lock.fill"); each name maps to one SVG of our own set, drawn on a 24-point grid with
 // "currentColor" standing for the colour the view asks for.
 
+#include "kit/PictureNode.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QQuickItem>
@@ -62,6 +64,5 @@ private:
     QString m_name;
     QColor m_color = Qt::white;
     std::unique_ptr<QSvgRenderer> m_renderer;
-    QSize m_pictureSize;
-    bool m_pictureValid = false;
+    PictureNode::Cache m_shown;
 };

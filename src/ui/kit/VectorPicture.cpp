@@ -76,7 +76,7 @@ void VectorPicture::setCornerRadius(qreal radius)
 
 void VectorPicture::invalidate()
 {
-    m_pictureValid = false;
+    m_shown.invalidate();
     update();
 }
 
@@ -128,20 +128,7 @@ QImage VectorPicture::render(const QSize &pixels) const
 
 QSGNode *VectorPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (pixels.isEmpty() || m_svg.isEmpty() || !window()) {
-        delete old;
-        m_pictureValid = false;
-        return nullptr;
-    }
-    const QRectF rect(0, 0, width(), height());
-    // Moving and breathing transform the item, not its picture: the texture stays.
-    if (m_pictureValid && pixels == m_pictureSize && PictureNode::place(old, rect))
-        return old;
-    m_pictureValid = true;
-    m_pictureSize = pixels;
-    return PictureNode::image(*window(), old, render(pixels), rect);
+    return m_shown.node(*this, old, !m_svg.isEmpty(), [this](const QSize &pixels) { return render(pixels); });
 }
 
 void VectorPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -153,7 +140,6 @@ void VectorPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldG
 
 void VectorPicture::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
-        m_pictureValid = false;
+    m_shown.itemChanged(change);
     QQuickItem::itemChange(change, value);
 }

@@ -5,6 +5,8 @@
 // rasterised once per size and source; motion is done by transforming the item, never by
 // repainting it.
 
+#include "kit/PictureNode.h"
+
 #include <QImage>
 #include <QQuickItem>
 
@@ -65,6 +67,5 @@ private:
     Mask m_mask = Mask::NoMask;
     qreal m_cornerRadius = 0;
     // The picture the scene shows, until the source, look or size changes.
-    QSize m_pictureSize;
-    bool m_pictureValid = false;
+    PictureNode::Cache m_shown;
 };

@@ -84,8 +84,7 @@ void RoundedPicture::geometryChange(const QRectF &newGeometry, const QRectF &old
 
 void RoundedPicture::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
-        m_shownValid = false;
+    m_shown.itemChanged(change);
     QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
         load();
@@ -132,7 +131,7 @@ void RoundedPicture::setPicture(const QImage &picture)
 
 void RoundedPicture::invalidate()
 {
-    m_shownValid = false;
+    m_shown.invalidate();
     update();
 }
 
@@ -165,17 +164,5 @@ QImage RoundedPicture::render(const QSize &pixels) const
 
 QSGNode *RoundedPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (m_picture.isNull() || pixels.isEmpty() || !window()) {
-        delete old;
-        m_shownValid = false;
-        return nullptr;
-    }
-    const QRectF rect(0, 0, width(), height());
-    if (m_shownValid && pixels == m_shownSize && PictureNode::place(old, rect))
-        return old;
-    m_shownValid = true;
-    m_shownSize = pixels;
-    return PictureNode::image(*window(), old, render(pixels), rect);
+    return m_shown.node(*this, old, !m_picture.isNull(), [this](const QSize &pixels) { return render(pixels); });
 }

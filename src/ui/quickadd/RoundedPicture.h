@@ -6,6 +6,8 @@
 // the shape itself: once per file, size and look, into a texture of the item's size, never per
 // frame. The file is read and scaled on a worker thread, at the size it is shown.
 
+#include "kit/PictureNode.h"
+
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -64,6 +66,5 @@ private:
     QString m_loadedPath;
     QSize m_loadedSize;
     quint64 m_generation = 0;
-    QSize m_shownSize;
-    bool m_shownValid = false;
+    PictureNode::Cache m_shown;
 };

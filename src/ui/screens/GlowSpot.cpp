@@ -13,7 +13,7 @@ GlowSpot::GlowSpot(QQuickItem *parent)
 {
     setFlag(ItemHasContents);
     connect(this, &GlowSpot::appearanceChanged, this, [this] {
-        m_pictureValid = false;
+        m_shown.invalidate();
         update();
     });
 }
@@ -59,19 +59,7 @@ QImage GlowSpot::render(const QSize &pixels) const
 
 QSGNode *GlowSpot::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (pixels.isEmpty() || !window()) {
-        delete old;
-        m_pictureValid = false;
-        return nullptr;
-    }
-    const QRectF rect(0, 0, width(), height());
-    if (m_pictureValid && pixels == m_pictureSize && PictureNode::place(old, rect))
-        return old;
-    m_pictureValid = true;
-    m_pictureSize = pixels;
-    return PictureNode::image(*window(), old, render(pixels), rect);
+    return m_shown.node(*this, old, true, [this](const QSize &pixels) { return render(pixels); });
 }
 
 void GlowSpot::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -83,7 +71,6 @@ void GlowSpot::geometryChange(const QRectF &newGeometry, const QRectF &oldGeomet
 
 void GlowSpot::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
-        m_pictureValid = false;
+    m_shown.itemChanged(change);
     QQuickItem::itemChange(change, value);
 }

@@ -3,6 +3,8 @@
 // A soft colour glow: a disc whose edge fades out, drawn once as a radial falloff into a small
 // texture that the view scales up. Stands in for a live blur, which would cost every frame.
 
+#include "kit/PictureNode.h"
+
 #include <QColor>
 #include <QImage>
 #include <QQuickItem>
@@ -39,6 +41,5 @@ private:
     qreal m_core = 0.4;
     // The texture the scene shows, until the look or the size changes; scaling and moving the
     // item (the screens' breathing) keeps it.
-    QSize m_pictureSize;
-    bool m_pictureValid = false;
+    PictureNode::Cache m_shown;
 };
