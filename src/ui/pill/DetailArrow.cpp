@@ -4,9 +4,9 @@
 #include <QPainterPath>
 
 DetailArrow::DetailArrow(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
 }
 
 void DetailArrow::setTint(const QColor &tint)
@@ -15,7 +15,7 @@ void DetailArrow::setTint(const QColor &tint)
         return;
     m_tint = tint;
     Q_EMIT appearanceChanged();
-    update();
+    redraw();
 }
 
 void DetailArrow::setFlipped(bool flipped)
@@ -24,12 +24,20 @@ void DetailArrow::setFlipped(bool flipped)
         return;
     m_flipped = flipped;
     Q_EMIT appearanceChanged();
+    redraw();
+}
+
+void DetailArrow::redraw()
+{
+    m_shown.invalidate();
     update();
 }
 
-void DetailArrow::paint(QPainter *painter)
+QImage DetailArrow::render(const QSize &pixels) const
 {
-    const QRectF box = boundingRect();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QRectF box(QPointF(0, 0), QSizeF(pixels));
     QPainterPath path;
     if (m_flipped) {
         path.moveTo(box.right(), box.top());
@@ -41,9 +49,29 @@ void DetailArrow::paint(QPainter *painter)
         path.lineTo(box.left(), box.bottom());
     }
     path.closeSubpath();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(path, QColor(26, 29, 39));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, QColor(26, 29, 39));
     QColor over = m_tint;
     over.setAlphaF(0.18F);
-    painter->fillPath(path, over);
+    painter.fillPath(path, over);
+    return image;
+}
+
+QSGNode *DetailArrow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    return m_shown.node(*this, old, true, [this](const QSize &pixels) { return render(pixels); });
+}
+
+void DetailArrow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+void DetailArrow::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    m_shown.itemChanged(change);
+    QQuickItem::itemChange(change, value);
 }

@@ -4,11 +4,14 @@
 // card's base colour with the item's tint over it. It points right (at a sidebar on the right)
 // unless `flipped`.
 
+#include "kit/PictureNode.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QImage>
+#include <QQuickItem>
 #include <QtQmlIntegration>
 
-class DetailArrow : public QQuickPaintedItem
+class DetailArrow : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -23,12 +26,21 @@ public:
     bool flipped() const { return m_flipped; }
     void setFlipped(bool flipped);
 
-    void paint(QPainter *painter) override;
+    // The arrow at a size in device pixels, as the scene shows it.
+    QImage render(const QSize &pixels) const;
 
 Q_SIGNALS:
     void appearanceChanged();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
 private:
+    void redraw();
+
     QColor m_tint;
     bool m_flipped = false;
+    PictureNode::Cache m_shown;
 };

@@ -10,6 +10,7 @@
 #include "layout/DetailPanelLayout.h"
 #include "model/BlockPurpose.h"
 #include "model/DayKey.h"
+#include "pill/DetailArrow.h"
 #include "pill/DetailCardModel.h"
 #include "pill/DetailCardViewModel.h"
 #include "pill/DetailPanelController.h"
@@ -177,6 +178,34 @@ class TestDetailCard : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The arrow's point is at the row's side: the base's middle is drawn, the corners beside the
+    // point are not, and the item's tint shows over the card's colour.
+    void shouldPointTheArrowAtTheRow_data()
+    {
+        QTest::addColumn<bool>("flipped");
+        QTest::addColumn<QPoint>("base");
+        QTest::addColumn<QPoint>("besideThePoint");
+
+        QTest::newRow("sidebar on the right") << false << QPoint(1, 9) << QPoint(10, 1);
+        QTest::newRow("sidebar on the left") << true << QPoint(10, 9) << QPoint(1, 1);
+    }
+
+    void shouldPointTheArrowAtTheRow()
+    {
+        QFETCH(bool, flipped);
+        QFETCH(QPoint, base);
+        QFETCH(QPoint, besideThePoint);
+
+        DetailArrow arrow;
+        arrow.setFlipped(flipped);
+        arrow.setTint(Qt::red);
+        const QImage picture = arrow.render(QSize(12, 18));
+        const QColor drawn = picture.pixelColor(base);
+        QCOMPARE(drawn.alpha(), 255);
+        QVERIFY(drawn.red() > drawn.blue());
+        QCOMPARE(picture.pixelColor(besideThePoint).alpha(), 0);
+    }
+
     void shouldDescribeTheItem_data()
     {
         QTest::addColumn<QList<PlanItem>>("items");
