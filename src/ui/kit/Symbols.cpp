@@ -118,9 +118,8 @@ QByteArray svg(const QString &name, const QColor &color)
 } // namespace Symbols
 
 SymbolIcon::SymbolIcon(QQuickItem *parent)
-    : QQuickItem(parent)
+    : PictureItem(parent, PictureNode::Cache::Cover::WholePixels)
 {
-    setFlag(ItemHasContents);
     setImplicitSize(16, 16);
 }
 
@@ -158,11 +157,10 @@ void SymbolIcon::reload()
         if (renderer->isValid())
             m_renderer = std::move(renderer);
     }
-    m_shown.invalidate();
-    update();
+    redraw();
 }
 
-QImage SymbolIcon::picture(const QSize &pixels) const
+QImage SymbolIcon::render(const QSize &pixels) const
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -175,24 +173,4 @@ QImage SymbolIcon::picture(const QSize &pixels) const
     painter.setRenderHint(QPainter::Antialiasing);
     m_renderer->render(&painter, square);
     return image;
-}
-
-QSGNode *SymbolIcon::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
-{
-    return m_shown.node(
-        *this, old, m_renderer != nullptr, [this](const QSize &pixels) { return picture(pixels); },
-        PictureNode::Cache::Cover::WholePixels);
-}
-
-void SymbolIcon::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        update();
-}
-
-void SymbolIcon::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    m_shown.itemChanged(change);
-    QQuickItem::itemChange(change, value);
 }

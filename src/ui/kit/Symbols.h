@@ -4,7 +4,7 @@
 // "lock.fill"); each name maps to one SVG of our own set, drawn on a 24-point grid with
 // "currentColor" standing for the colour the view asks for.
 
-#include "kit/PictureNode.h"
+#include "kit/PictureItem.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -28,7 +28,7 @@ QByteArray svg(const QString &name, const QColor &color);
 
 // A symbol drawn in one colour, scaled to the item's size: rasterised once per name, colour and
 // size into a texture of its own size.
-class SymbolIcon : public QQuickItem
+class SymbolIcon : public PictureItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -47,16 +47,14 @@ public:
     bool isValid() const;
 
     // The symbol as the scene shows it, at `pixels`.
-    QImage picture(const QSize &pixels) const;
+    QImage render(const QSize &pixels) const override;
 
 Q_SIGNALS:
     void nameChanged();
     void colorChanged();
 
 protected:
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    bool drawable() const override { return m_renderer != nullptr; }
 
 private:
     void reload();
@@ -64,5 +62,4 @@ private:
     QString m_name;
     QColor m_color = Qt::white;
     std::unique_ptr<QSvgRenderer> m_renderer;
-    PictureNode::Cache m_shown;
 };

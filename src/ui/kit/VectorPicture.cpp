@@ -27,10 +27,8 @@ QString resourcePath(const QString &source)
 } // namespace
 
 VectorPicture::VectorPicture(QQuickItem *parent)
-    : QQuickItem(parent)
-{
-    setFlag(ItemHasContents);
-}
+    : PictureItem(parent)
+{ }
 
 void VectorPicture::setSource(const QString &source)
 {
@@ -43,7 +41,7 @@ void VectorPicture::setSource(const QString &source)
         if (file.open(QIODevice::ReadOnly))
             m_svg = file.readAll();
     }
-    invalidate();
+    redraw();
     Q_EMIT sourceChanged();
 }
 
@@ -52,7 +50,7 @@ void VectorPicture::setFillMode(FillMode mode)
     if (mode == m_fillMode)
         return;
     m_fillMode = mode;
-    invalidate();
+    redraw();
     Q_EMIT appearanceChanged();
 }
 
@@ -61,7 +59,7 @@ void VectorPicture::setMask(Mask mask)
     if (mask == m_mask)
         return;
     m_mask = mask;
-    invalidate();
+    redraw();
     Q_EMIT appearanceChanged();
 }
 
@@ -70,14 +68,8 @@ void VectorPicture::setCornerRadius(qreal radius)
     if (qFuzzyCompare(radius, m_cornerRadius))
         return;
     m_cornerRadius = radius;
-    invalidate();
+    redraw();
     Q_EMIT appearanceChanged();
-}
-
-void VectorPicture::invalidate()
-{
-    m_shown.invalidate();
-    update();
 }
 
 QImage VectorPicture::render(const QSize &pixels) const
@@ -124,22 +116,4 @@ QImage VectorPicture::render(const QSize &pixels) const
         painter.fillRect(bounds, fade);
     }
     return image;
-}
-
-QSGNode *VectorPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
-{
-    return m_shown.node(*this, old, !m_svg.isEmpty(), [this](const QSize &pixels) { return render(pixels); });
-}
-
-void VectorPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        update();
-}
-
-void VectorPicture::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    m_shown.itemChanged(change);
-    QQuickItem::itemChange(change, value);
 }

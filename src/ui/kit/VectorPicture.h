@@ -5,12 +5,11 @@
 // rasterised once per size and source; motion is done by transforming the item, never by
 // repainting it.
 
-#include "kit/PictureNode.h"
+#include "kit/PictureItem.h"
 
 #include <QImage>
-#include <QQuickItem>
 
-class VectorPicture : public QQuickItem
+class VectorPicture : public PictureItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -47,25 +46,19 @@ public:
     bool isValid() const { return !m_svg.isEmpty(); }
 
     // The picture as painted at a size and pixel ratio (for tests and for the paint itself).
-    QImage render(const QSize &pixels) const;
+    QImage render(const QSize &pixels) const override;
 
 Q_SIGNALS:
     void sourceChanged();
     void appearanceChanged();
 
 protected:
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    bool drawable() const override { return isValid(); }
 
 private:
-    void invalidate();
-
     QString m_source;
     QByteArray m_svg;
     FillMode m_fillMode = FillMode::Fit;
     Mask m_mask = Mask::NoMask;
     qreal m_cornerRadius = 0;
-    // The picture the scene shows, until the source, look or size changes.
-    PictureNode::Cache m_shown;
 };

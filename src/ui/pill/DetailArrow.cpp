@@ -4,10 +4,8 @@
 #include <QPainterPath>
 
 DetailArrow::DetailArrow(QQuickItem *parent)
-    : QQuickItem(parent)
-{
-    setFlag(ItemHasContents);
-}
+    : PictureItem(parent)
+{ }
 
 void DetailArrow::setTint(const QColor &tint)
 {
@@ -25,12 +23,6 @@ void DetailArrow::setFlipped(bool flipped)
     m_flipped = flipped;
     Q_EMIT appearanceChanged();
     redraw();
-}
-
-void DetailArrow::redraw()
-{
-    m_shown.invalidate();
-    update();
 }
 
 QImage DetailArrow::render(const QSize &pixels) const
@@ -56,22 +48,4 @@ QImage DetailArrow::render(const QSize &pixels) const
     over.setAlphaF(0.18F);
     painter.fillPath(path, over);
     return image;
-}
-
-QSGNode *DetailArrow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
-{
-    return m_shown.node(*this, old, true, [this](const QSize &pixels) { return render(pixels); });
-}
-
-void DetailArrow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        update();
-}
-
-void DetailArrow::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    m_shown.itemChanged(change);
-    QQuickItem::itemChange(change, value);
 }

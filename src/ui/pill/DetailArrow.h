@@ -4,14 +4,12 @@
 // card's base colour with the item's tint over it. It points right (at a sidebar on the right)
 // unless `flipped`.
 
-#include "kit/PictureNode.h"
+#include "kit/PictureItem.h"
 
 #include <QColor>
-#include <QImage>
-#include <QQuickItem>
 #include <QtQmlIntegration>
 
-class DetailArrow : public QQuickItem
+class DetailArrow : public PictureItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,20 +25,12 @@ public:
     void setFlipped(bool flipped);
 
     // The arrow at a size in device pixels, as the scene shows it.
-    QImage render(const QSize &pixels) const;
+    QImage render(const QSize &pixels) const override;
 
 Q_SIGNALS:
     void appearanceChanged();
 
-protected:
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
-
 private:
-    void redraw();
-
     QColor m_tint;
     bool m_flipped = false;
-    PictureNode::Cache m_shown;
 };

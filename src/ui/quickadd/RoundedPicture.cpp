@@ -1,7 +1,6 @@
 #include "RoundedPicture.h"
 
 #include "kit/ContinuousCorners.h"
-#include "kit/PictureNode.h"
 
 #include <QFutureWatcher>
 #include <QImageReader>
@@ -41,10 +40,8 @@ QImage coverPicture(const QString &path, QSize size)
 } // namespace
 
 RoundedPicture::RoundedPicture(QQuickItem *parent)
-    : QQuickItem(parent)
-{
-    setFlag(ItemHasContents);
-}
+    : PictureItem(parent)
+{ }
 
 void RoundedPicture::setPath(const QString &path)
 {
@@ -60,7 +57,7 @@ void RoundedPicture::setRadius(qreal radius)
     if (qFuzzyCompare(m_radius, radius))
         return;
     m_radius = radius;
-    invalidate();
+    redraw();
     Q_EMIT radiusChanged();
 }
 
@@ -69,23 +66,20 @@ void RoundedPicture::setShadeHeight(qreal height)
     if (qFuzzyCompare(m_shadeHeight, height))
         return;
     m_shadeHeight = height;
-    invalidate();
+    redraw();
     Q_EMIT shadeHeightChanged();
 }
 
 void RoundedPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) {
-        invalidate();
+    PictureItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
         load();
-    }
 }
 
 void RoundedPicture::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    m_shown.itemChanged(change);
-    QQuickItem::itemChange(change, value);
+    PictureItem::itemChange(change, value);
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
         load();
 }
@@ -124,15 +118,9 @@ void RoundedPicture::setPicture(const QImage &picture)
 {
     const bool wasReady = ready();
     m_picture = picture;
-    invalidate();
+    redraw();
     if (ready() != wasReady)
         Q_EMIT readyChanged();
-}
-
-void RoundedPicture::invalidate()
-{
-    m_shown.invalidate();
-    update();
 }
 
 QImage RoundedPicture::render(const QSize &pixels) const
@@ -160,9 +148,4 @@ QImage RoundedPicture::render(const QSize &pixels) const
         painter.drawPath(shape);
     }
     return image;
-}
-
-QSGNode *RoundedPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
-{
-    return m_shown.node(*this, old, !m_picture.isNull(), [this](const QSize &pixels) { return render(pixels); });
 }

@@ -6,14 +6,13 @@
 // the shape itself: once per file, size and look, into a texture of the item's size, never per
 // frame. The file is read and scaled on a worker thread, at the size it is shown.
 
-#include "kit/PictureNode.h"
+#include "kit/PictureItem.h"
 
 #include <QImage>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QString>
 
-class RoundedPicture : public QQuickItem
+class RoundedPicture : public PictureItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -38,7 +37,7 @@ public:
     bool ready() const { return !m_picture.isNull(); }
 
     // The picture cut to its shape at a size in device pixels, as the scene shows it.
-    QImage render(const QSize &pixels) const;
+    QImage render(const QSize &pixels) const override;
 
 Q_SIGNALS:
     void pathChanged();
@@ -47,7 +46,7 @@ Q_SIGNALS:
     void readyChanged();
 
 protected:
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
+    bool drawable() const override { return ready(); }
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
@@ -55,8 +54,6 @@ private:
     // Reads the file again when the file or the size in device pixels changed.
     void load();
     void setPicture(const QImage &picture);
-    // The scene's texture no longer shows what the item would paint.
-    void invalidate();
 
     QString m_path;
     qreal m_radius = 0;
@@ -66,5 +63,4 @@ private:
     QString m_loadedPath;
     QSize m_loadedSize;
     quint64 m_generation = 0;
-    PictureNode::Cache m_shown;
 };

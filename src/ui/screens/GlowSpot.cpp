@@ -1,7 +1,5 @@
 #include "screens/GlowSpot.h"
 
-#include "kit/PictureNode.h"
-
 #include <QPainter>
 #include <QQuickWindow>
 #include <QRadialGradient>
@@ -9,13 +7,9 @@
 #include <cmath>
 
 GlowSpot::GlowSpot(QQuickItem *parent)
-    : QQuickItem(parent)
+    : PictureItem(parent)
 {
-    setFlag(ItemHasContents);
-    connect(this, &GlowSpot::appearanceChanged, this, [this] {
-        m_shown.invalidate();
-        update();
-    });
+    connect(this, &GlowSpot::appearanceChanged, this, &GlowSpot::redraw);
 }
 
 void GlowSpot::setColor(const QColor &color)
@@ -55,22 +49,4 @@ QImage GlowSpot::render(const QSize &pixels) const
     QPainter painter(&image);
     painter.fillRect(area, gradient);
     return image;
-}
-
-QSGNode *GlowSpot::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
-{
-    return m_shown.node(*this, old, true, [this](const QSize &pixels) { return render(pixels); });
-}
-
-void GlowSpot::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        update();
-}
-
-void GlowSpot::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    m_shown.itemChanged(change);
-    QQuickItem::itemChange(change, value);
 }

@@ -3,13 +3,12 @@
 // A soft colour glow: a disc whose edge fades out, drawn once as a radial falloff into a small
 // texture that the view scales up. Stands in for a live blur, which would cost every frame.
 
-#include "kit/PictureNode.h"
+#include "kit/PictureItem.h"
 
 #include <QColor>
 #include <QImage>
-#include <QQuickItem>
 
-class GlowSpot : public QQuickItem
+class GlowSpot : public PictureItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -26,20 +25,12 @@ public:
     void setCore(qreal core);
 
     // The glow at a size in device pixels, as the scene shows it.
-    QImage render(const QSize &pixels) const;
+    QImage render(const QSize &pixels) const override;
 
 Q_SIGNALS:
     void appearanceChanged();
 
-protected:
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
-
 private:
     QColor m_color = Qt::white;
     qreal m_core = 0.4;
-    // The texture the scene shows, until the look or the size changes; scaling and moving the
-    // item (the screens' breathing) keeps it.
-    PictureNode::Cache m_shown;
 };
