@@ -5,6 +5,7 @@
 // Run offscreen with the software backend:
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software build/release/bench/bench_dayidle
 
+#include "BenchLoop.h"
 #include "DayWindowFixture.h"
 #include "FakeWindowSystem.h"
 
@@ -16,20 +17,12 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
+using namespace BenchLoop;
 using namespace DayWindowFixture;
 
 namespace {
-
-double cpuMs()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
 
 double residentMiB()
 {
@@ -44,14 +37,6 @@ double residentMiB()
 
 // Lets the event loop run for a while, as the program does between ticks: it sleeps unless
 // something wakes it.
-void idle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void visibleIdle(benchmark::State &state, bool reduceMotion)
 {
     DayWindowScene scene;

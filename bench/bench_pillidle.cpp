@@ -5,6 +5,7 @@
 //
 // Run with Xvfb, openbox and xterm installed: build/release/bench/bench_pillidle
 
+#include "BenchLoop.h"
 #include "LocalTime.h"
 #include "SimulatedClock.h"
 #include "X11BenchDesktop.h"
@@ -33,9 +34,9 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
+using namespace BenchLoop;
 
 namespace {
 
@@ -57,21 +58,6 @@ struct Rig
 };
 
 Rig *rig = nullptr;
-
-double cpuMs()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
-void idle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 bool waitFor(const std::function<bool()> &done, int ms = 5000)
 {

@@ -5,6 +5,7 @@
 // Run offscreen with the software backend:
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software build/release/bench/bench_settings
 
+#include "BenchLoop.h"
 #include "DayWindowFixture.h"
 #include "FakeSecretStore.h"
 #include "FakeSidebarControl.h"
@@ -19,17 +20,10 @@
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
+using namespace BenchLoop;
 using namespace DayWindowFixture;
 
 namespace {
-
-void idle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // The settings view with every pane's services, on the given section.
 struct SettingsScene
