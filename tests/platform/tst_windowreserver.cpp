@@ -288,10 +288,15 @@ private Q_SLOTS:
         controller.dock(SidebarEdge::Right, DisplayId::of(right->name()));
         QVERIFY(system.setReservedStrip(panel, controller.restingStrip()));
         QTRY_VERIFY(windowProperty(quint32(panel->winId()), u"_NET_WM_WINDOW_TYPE"_s).contains(u"DOCK"_s));
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        // A dock needs a new map, sent right after the first one here: both must reach the
+        // window manager, and the focus the first one took goes back to the terminal.
+        QTRY_VERIFY(run(u"xwininfo"_s, { u"-id"_s, QString::number(panel->winId()) }).contains(u"IsViewable"_s));
+        QTRY_COMPARE(activeWindow(), terminal.window());
+        QTRY_VERIFY(!panel->isActive());
 
         ui.requestQuickAdd();
         QVERIFY(controller.expanded());
+        QTRY_COMPARE(activeWindow(), quint32(panel->winId()));
         QTRY_VERIFY(panel->isActive());
         auto *field = scene.find<QQuickItem>(u"wideQuickAddInput"_s);
         QVERIFY(field);

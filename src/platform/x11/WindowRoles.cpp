@@ -1,6 +1,8 @@
 #include "x11/WindowRoles.h"
 
+#include <QDeadlineTimer>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 
 #include <cstring>
@@ -132,15 +134,42 @@ bool WindowRoles::setReservedStrip(QWindow *window, const QRect &strip)
         xcb_delete_property(c, id, m_connection.atom("_NET_WM_STRUT"));
     }
     m_connection.sync();
-    if (typeChanged && window->isVisible()) {
-        // The states go with the unmap; they are written again before Qt maps the window anew.
-        const QRect geometry = window->geometry();
-        window->hide();
-        setPanelStates(id);
-        window->setGeometry(geometry);
-        window->show();
-    }
+    // The states go with the unmap; they are written again before Qt maps the window anew.
+    if (typeChanged && window->isVisible())
+        remap(window);
     return reserving;
+}
+
+void WindowRoles::remap(QWindow *window)
+{
+    // Unmapping and mapping anew is an exchange with the window manager, which reads the
+    // window's type only when it takes the window in. A map request it has not handled yet is
+    // lost to an unmap sent now, and a map sent while it still holds the unmapped window in its
+    // frame is lost with the frame; it also erases the states only once it has let go. So each
+    // step waits for the window manager to finish the one before. Without a window manager
+    // both waits end at once; a hung one costs only the bound.
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t state = m_connection.atom("WM_STATE");
+    const auto waitFor = [](const auto &done) {
+        const QDeadlineTimer deadline(std::chrono::milliseconds(500));
+        while (!done() && !deadline.hasExpired())
+            QThread::msleep(2);
+    };
+    xcb_connection_t *c = m_connection.get();
+    waitFor([&] {
+        const XcbReply<xcb_get_window_attributes_reply_t> reply(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
+        return !reply || reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    });
+    const QRect geometry = window->geometry();
+    window->hide();
+    waitFor([&] {
+        const QList<quint32> values = m_connection.cardinals(id, state, state, 1);
+        return values.isEmpty() || values.first() == XCB_ICCCM_WM_STATE_WITHDRAWN;
+    });
+    setPanelStates(id);
+    window->setGeometry(geometry);
+    window->show();
 }
 
 QRect WindowRoles::usableArea(QScreen *screen, const QSet<xcb_window_t> &ours)

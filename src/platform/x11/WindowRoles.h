@@ -36,6 +36,8 @@ private:
     // Above, sticky, outside task bar and pager, on all desktops. Written before the window is
     // mapped; Qt merges its own states into what it finds there.
     void setPanelStates(xcb_window_t window);
+    // Maps the window anew so that the window manager reads its type again.
+    void remap(QWindow *window);
 
     XcbConnection &m_connection;
 };
