@@ -12,6 +12,10 @@ SegmentBarModel::SegmentBarModel(QObject *parent)
 
 void SegmentBarModel::setItems(const QVariantList &items)
 {
+    // Views hand the same list again whenever anything else they show changes, the clock
+    // included; rebuilding the rows then would remake every delegate for nothing.
+    if (items == m_items)
+        return;
     m_items = items;
     Q_EMIT itemsChanged();
     relayout();
@@ -91,11 +95,25 @@ void SegmentBarModel::relayout()
         entries.append({ item.value(u"id"_s).toString(), start, item.value(u"duration"_s).toDouble() });
         maps.append(item);
     }
-    beginResetModel();
-    m_layout.emplace(entries, std::max(m_length, 0.0), m_gap);
-    m_maps = std::move(maps);
-    placeMarkers();
-    endResetModel();
+    SegmentLayout layout(entries, std::max(m_length, 0.0), m_gap);
+    // The same segments in the same order keep their delegates: a state that moved on or a
+    // changed length updates the rows in place.
+    const bool sameRows = m_layout
+        && std::ranges::equal(m_layout->segments(), layout.segments(),
+            [](const SegmentLayout::Segment &a, const SegmentLayout::Segment &b) { return a.id == b.id; });
+    if (sameRows) {
+        m_layout = std::move(layout);
+        m_maps = std::move(maps);
+        placeMarkers();
+        if (const int rows = rowCount(); rows > 0)
+            Q_EMIT dataChanged(index(0), index(rows - 1));
+    } else {
+        beginResetModel();
+        m_layout = std::move(layout);
+        m_maps = std::move(maps);
+        placeMarkers();
+        endResetModel();
+    }
     Q_EMIT layoutChanged();
 }
 

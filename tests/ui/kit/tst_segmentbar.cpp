@@ -1,6 +1,7 @@
 #include "Scene.h"
 #include "kit/Texts.h"
 
+#include <QPointer>
 #include <QTimeZone>
 
 #include <cstdlib>
@@ -154,6 +155,33 @@ private Q_SLOTS:
         QVERIFY(marker->isVisible());
         QCOMPARE(marker->property("text").toString(), u"11:00"_s);
         QCOMPARE(marker->y() + marker->height() / 2, 77.25 + 148.5);
+    }
+
+    // The views hand the bar its list again on every tick of the clock: the segments must stay
+    // the same items, and a changed state or length must reach them in place.
+    void shouldKeepItsSegmentsWhileTheSameItemsComeAgain()
+    {
+        Fixture f;
+        QVERIFY(f.scene.show());
+        QPointer<QQuickItem> b = f.segment(f.wide, u"B"_s);
+
+        f.wide->setProperty("items", day());
+        QCOMPARE(f.segment(f.wide, u"B"_s), b.get());
+
+        QVariantList later = day();
+        QVariantMap finished = later[1].toMap();
+        finished.insert(u"state"_s, u"done"_s);
+        finished.insert(u"duration"_s, 30 * 60);
+        later[1] = finished;
+        f.wide->setProperty("items", later);
+        QCOMPARE(f.segment(f.wide, u"B"_s), b.get());
+        QCOMPARE(b->property("timeState").toString(), u"done"_s);
+        // Two half hours share the bar evenly now.
+        QCOMPARE(b->width(), 150.0);
+
+        later.append(item(u"C"_s, u"Mittag"_s, u"body"_s, u"12:00"_s, 30, u"upcoming"_s));
+        f.wide->setProperty("items", later);
+        QVERIFY(f.segment(f.wide, u"C"_s));
     }
 
     void shouldDrawNoSegmentsWithoutItems()
