@@ -43,19 +43,52 @@ Window {
         }
     }
 
-    // One wide view for the panel's life: it keeps its quick-add text while hidden.
+    // The wide view is most of the sidebar's memory and of its work while nobody looks, so it
+    // is made when the sidebar widens and given up a minute after it narrowed; a hover that
+    // comes back within the minute finds it still there. Its quick-add text outlives it.
     Item {
+        id: wideHost
+
         objectName: "wideHost"
         width: Sidebar.wideWidth
         height: parent.height
         x: panel.dockedLeft ? 0 : parent.width - width
-        visible: Sidebar.wideShown
+        visible: shown
         opacity: Sidebar.wideOpacity
         clip: true
 
-        SidebarWideView {
+        readonly property bool shown: Sidebar.wideShown
+        property string quickText: ""
+        property bool kept: false
+        // How long the view outlives a narrowing, in milliseconds.
+        property int releaseAfter: 60000
+
+        onShownChanged: {
+            kept = !shown
+            if (shown)
+                release.stop()
+            else
+                release.restart()
+        }
+
+        Timer {
+            id: release
+            interval: wideHost.releaseAfter
+            onTriggered: wideHost.kept = false
+        }
+
+        // A component bound to this file can't be made by a Loader in Qt 6.4, so qmllint calls
+        // the view's reads of the host unqualified; each is marked.
+        Loader {
             anchors.fill: parent
-            onNewReminder: attachments => ReminderSheetController.show(attachments)
+            active: wideHost.shown || wideHost.kept
+            sourceComponent: SidebarWideView {
+                id: view
+
+                quickText: wideHost.quickText // qmllint disable unqualified
+                onQuickTextChanged: wideHost.quickText = view.quickText // qmllint disable unqualified
+                onNewReminder: attachments => ReminderSheetController.show(attachments)
+            }
         }
     }
 

@@ -24,6 +24,7 @@
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
+using namespace std::string_view_literals;
 
 class TestSidebar : public QObject
 {
@@ -293,6 +294,45 @@ private Q_SLOTS:
         QCOMPARE(setup->controller->press().phase == DockPress::Phase::Pressed, picksUp);
         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
         setup->controller->setPanel(nullptr);
+    }
+
+    // The wide view exists from a widening until a while after the narrowing; what was typed
+    // into its quick-add field is there again in the next one.
+    void makesTheWideViewOnlyWhileItIsWanted()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::DenseLate);
+        auto setup = make();
+        scene.sidebarState = setup->ui.get();
+        scene.sidebar = setup->controller.get();
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarPanel {}\n", { 80, 900 }));
+        QQuickWindow *window = scene.window();
+        setup->controller->setPanel(window);
+        const auto find = [window](const QString &name) {
+            return DayWindowFixture::DayWindowScene::findIn<QQuickItem>(window->contentItem(), name);
+        };
+        QVERIFY(find(u"wideHost"_s));
+        find(u"wideHost"_s)->setProperty("releaseAfter", 50);
+        QVERIFY(!find(u"sidebarWideView"_s));
+
+        setup->ui->requestQuickAdd();
+        QVERIFY(find(u"sidebarWideView"_s));
+        QTRY_VERIFY(find(u"wideQuickAddInput"_s)->hasActiveFocus());
+        for (const char key : "Call the bank"sv)
+            QTest::keyClick(window, key);
+        QCOMPARE(find(u"wideQuickAddInput"_s)->property("text").toString(), u"Call the bank"_s);
+        QTRY_VERIFY(!setup->controller->animating());
+
+        // Narrowed (moving it to the other edge narrows it at once), the view stays for the
+        // wait, then goes.
+        setup->controller->dock(SidebarEdge::Left, std::nullopt);
+        QTRY_VERIFY(!setup->controller->animating());
+        QVERIFY(!setup->controller->expanded());
+        QVERIFY(find(u"sidebarWideView"_s));
+        QTRY_VERIFY(!find(u"sidebarWideView"_s));
+
+        setup->ui->requestQuickAdd();
+        QCOMPARE(find(u"wideQuickAddInput"_s)->property("text").toString(), u"Call the bank"_s);
     }
 
     void panelHostsBothViewsAndTheHandle()
