@@ -69,6 +69,18 @@ private:
         return setup;
     }
 
+    // The program's panel over a late, busy sample day, placed by the setup's controller.
+    static bool showPanel(DayWindowFixture::DayWindowScene &scene, Setup &setup)
+    {
+        scene.install(DayWindowFixture::SampleDay::DenseLate);
+        scene.sidebarState = setup.ui.get();
+        scene.sidebar = setup.controller.get();
+        if (!scene.showQml("import Kolvexa.Sidebar\nSidebarPanel {}\n", { 80, 900 }))
+            return false;
+        setup.controller->setPanel(scene.window());
+        return true;
+    }
+
     void pointAt(QPoint position, Qt::MouseButtons buttons = Qt::NoButton)
     {
         m_windows.pointerState.position = position;
@@ -301,13 +313,9 @@ private Q_SLOTS:
     void makesTheWideViewOnlyWhileItIsWanted()
     {
         DayWindowFixture::DayWindowScene scene;
-        scene.install(DayWindowFixture::SampleDay::DenseLate);
         auto setup = make();
-        scene.sidebarState = setup->ui.get();
-        scene.sidebar = setup->controller.get();
-        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarPanel {}\n", { 80, 900 }));
+        QVERIFY(showPanel(scene, *setup));
         QQuickWindow *window = scene.window();
-        setup->controller->setPanel(window);
         const auto find = [window](const QString &name) {
             return DayWindowFixture::DayWindowScene::findIn<QQuickItem>(window->contentItem(), name);
         };
@@ -338,15 +346,11 @@ private Q_SLOTS:
     void panelHostsBothViewsAndTheHandle()
     {
         DayWindowFixture::DayWindowScene scene;
-        scene.install(DayWindowFixture::SampleDay::DenseLate);
         // No compositor: an opaque, square panel.
         m_windows.composited = false;
         auto setup = make();
-        scene.sidebarState = setup->ui.get();
-        scene.sidebar = setup->controller.get();
-        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarPanel {}\n", { 80, 900 }));
+        QVERIFY(showPanel(scene, *setup));
         QQuickWindow *window = scene.window();
-        setup->controller->setPanel(window);
         const QRect strip = setup->controller->restingStrip();
         QCOMPARE(window->geometry(), strip);
         QCOMPARE(window->color().alpha(), 255);
