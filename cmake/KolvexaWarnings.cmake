@@ -10,6 +10,11 @@ function(kolvexa_setup_target target)
         QT_NO_CAST_FROM_BYTEARRAY
         QT_DISABLE_DEPRECATED_BEFORE=0x060400
         QT_NO_KEYWORDS)
+    # Optimised builds favour small code. The program stays resident all day, and most of its
+    # code (interface glue and the QML compiler's output) runs a few times a day, while every page
+    # of it that runs once stays in its resident size. Each function gets its own section so that
+    # the linker can drop the ones nothing calls. kolvexa_core, where the planner runs, keeps -O2.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os -ffunction-sections -fdata-sections>)
 endfunction()
 
 if(KOLVEXA_SANITIZE)
