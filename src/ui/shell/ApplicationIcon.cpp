@@ -166,6 +166,11 @@ bool ApplicationIcon::show(DockPhase phase)
     if (base.isNull())
         return false;
     m_shown = phase;
-    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcons::image(base, phase))));
+    // The application keeps its window icon all day. Window managers and task switchers draw it
+    // at 256 pixels at most, so the window icon is the drawing scaled to that: a quarter of the
+    // memory of the full image.
+    const QImage drawn = ApplicationIcons::image(base, phase);
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawn.scaled(ApplicationIcons::windowIconSize,
+        ApplicationIcons::windowIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))));
     return true;
 }

@@ -14,6 +14,8 @@
 namespace ApplicationIcons {
 
 inline constexpr int size = 512;
+// The edge of the window icon the application shows.
+inline constexpr int windowIconSize = 256;
 
 // The program's own icon rendered at 512 × 512; a null image when it cannot be rendered.
 QImage base();

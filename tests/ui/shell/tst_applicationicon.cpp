@@ -68,6 +68,8 @@ private Q_SLOTS:
         ApplicationIcon icon;
         QVERIFY(icon.show(DockPhase::Night));
         QVERIFY(!QGuiApplication::windowIcon().isNull());
+        // held all day, so no larger than window managers draw it
+        QCOMPARE(QGuiApplication::windowIcon().availableSizes(), QList { QSize(256, 256) });
         QVERIFY(!icon.show(DockPhase::Night));
         QVERIFY(icon.show(DockPhase::Morning));
         QCOMPARE(icon.shown(), std::optional(DockPhase::Morning));
