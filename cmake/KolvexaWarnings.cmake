@@ -14,7 +14,9 @@ function(kolvexa_setup_target target)
     # code (interface glue and the QML compiler's output) runs a few times a day, while every page
     # of it that runs once stays in its resident size. Each function gets its own section so that
     # the linker can drop the ones nothing calls. kolvexa_core, where the planner runs, keeps -O2.
-    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os -ffunction-sections -fdata-sections>)
+    if(KOLVEXA_SIZE_OPTIMIZED)
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os -ffunction-sections -fdata-sections>)
+    endif()
 endfunction()
 
 if(KOLVEXA_SANITIZE)
