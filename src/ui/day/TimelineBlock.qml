@@ -161,12 +161,21 @@ Item {
         }
     }
     HoverHandler { id: hover }
-    PlainToolTip {
-        objectName: "blockToolTip"
-        visible: hover.hovered && block.tooltip !== ""
-        text: block.tooltip
-        delay: 800
+    // Tooltips are made on hover only: every block of the day would hold one all day. A component
+    // bound to this file can't be made by a Loader in Qt 6.4, so qmllint calls the reads of the
+    // block from inside these Loaders unqualified.
+    // qmllint disable unqualified
+    Loader {
+        active: hover.hovered && block.tooltip !== ""
+        sourceComponent: PlainToolTip {
+            objectName: "blockToolTip"
+            parent: block
+            delay: 800
+            text: block.tooltip
+            visible: hover.hovered && block.tooltip !== ""
+        }
     }
+    // qmllint enable unqualified
 
     RowLayout {
         anchors.fill: parent
@@ -262,28 +271,36 @@ Item {
         }
     }
 
-    Popup {
-        id: details
-        objectName: "eventDetails"
-        x: (block.width - width) / 2
-        y: block.height + 6
-        padding: 16
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        background: RoundedSurface {
-            radius: 14
-            color: Theme.panel
-            borderColor: Theme.border
-            borderWidth: 1
-        }
-        // Names its item only while shown: a day has many blocks and few are ever opened.
-        contentItem: EventDetailsPopover {
-            itemID: details.visible ? block.key : ""
-        }
-        onClosed: {
-            if (MainWindowModel.eventDetailsID === block.key)
-                MainWindowModel.eventDetailsID = ""
+    // The details popover exists only while its item is named: a day has many blocks, and few
+    // are ever opened.
+    // qmllint disable unqualified
+    Loader {
+        id: detailsLoader
+        active: block.detailsOpen
+        sourceComponent: Popup {
+            objectName: "eventDetails"
+            parent: block
+            x: (block.width - width) / 2
+            y: block.height + 6
+            padding: 16
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+            background: RoundedSurface {
+                radius: 14
+                color: Theme.panel
+                borderColor: Theme.border
+                borderWidth: 1
+            }
+            contentItem: EventDetailsPopover {
+                itemID: block.key
+            }
+            onClosed: {
+                if (MainWindowModel.eventDetailsID === block.key)
+                    MainWindowModel.eventDetailsID = ""
+            }
+            Component.onCompleted: open()
         }
     }
+    // qmllint enable unqualified
 
     // The badge's word as it would be set, to tell whether the row has room for it.
     TextMetrics {
@@ -295,7 +312,6 @@ Item {
 
     // Whoever names an item opens its details, a click on a fixed event or a scene.
     readonly property bool detailsOpen: MainWindowModel.eventDetailsID === key
-    onDetailsOpenChanged: detailsOpen ? details.open() : details.close()
 
     component ConflictBadge: RoundedSurface {
         id: badge
@@ -307,10 +323,16 @@ Item {
         radius: 9
         color: Qt.rgba(Theme.overdue.r, Theme.overdue.g, Theme.overdue.b, 0.2)
         Accessible.name: Texts.L("conflict.badge")
-        PlainToolTip {
-            visible: badgeHover.hovered
-            text: Texts.L("conflict.help")
+        // qmllint disable unqualified
+        Loader {
+            active: badgeHover.hovered
+            sourceComponent: PlainToolTip {
+                parent: badge
+                text: Texts.L("conflict.help")
+                visible: badgeHover.hovered
+            }
         }
+        // qmllint enable unqualified
 
         HoverHandler { id: badgeHover }
 

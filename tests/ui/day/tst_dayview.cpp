@@ -355,14 +355,44 @@ private Q_SLOTS:
         QVERIFY(scene.show());
         auto *block = scene.find<QQuickItem>(u"block-quesk"_s);
         QVERIFY(block);
-        auto *details = DayWindowScene::findIn<QObject>(block, u"eventDetails"_s);
-        QVERIFY(details);
-        QVERIFY(!details->property("opened").toBool());
+        // whose popover is made only when needed
+        QVERIFY(!DayWindowScene::findIn<QObject>(block, u"eventDetails"_s));
         // when a scene names it
         scene.windowModel().setEventDetailsID(u"quesk"_s);
         scene.settle();
         // then its popover opens
+        QTRY_VERIFY(DayWindowScene::findIn<QObject>(block, u"eventDetails"_s));
+        auto *details = DayWindowScene::findIn<QObject>(block, u"eventDetails"_s);
         QTRY_VERIFY(details->property("opened").toBool());
+        // and is given up again when the name is taken back
+        scene.windowModel().setEventDetailsID(std::nullopt);
+        QTRY_VERIFY(!DayWindowScene::findIn<QObject>(block, u"eventDetails"_s));
+    }
+
+    void shouldMakeABlocksTooltipOnlyWhileThePointerRestsOnIt()
+    {
+        // given the sample morning and a block that tells the goal it serves
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        QVERIFY(scene.show());
+        QList<QObject *> everything;
+        QSet<QObject *> seen;
+        collect(scene.window()->contentItem(), everything, seen);
+        QQuickItem *block = nullptr;
+        for (QObject *object : std::as_const(everything))
+            if (object->objectName().startsWith(u"block-"_s) && !object->property("tooltip").toString().isEmpty())
+                block = qobject_cast<QQuickItem *>(object);
+        QVERIFY(block);
+        QVERIFY(!DayWindowScene::findIn<QObject>(block, u"blockToolTip"_s));
+        // when the pointer rests on it, its tooltip shows
+        QTest::mouseMove(scene.window(), DayWindowScene::centreOf(block));
+        QTRY_VERIFY(DayWindowScene::findIn<QObject>(block, u"blockToolTip"_s));
+        auto *tip = DayWindowScene::findIn<QObject>(block, u"blockToolTip"_s);
+        QTRY_VERIFY(tip->property("opened").toBool());
+        QCOMPARE(tip->property("text").toString(), block->property("tooltip").toString());
+        // and it is given up when the pointer leaves
+        QTest::mouseMove(scene.window(), QPoint(2, 2));
+        QTRY_VERIFY(!DayWindowScene::findIn<QObject>(block, u"blockToolTip"_s));
     }
 
     // ---- The view models, by table -----------------------------------------------------------
