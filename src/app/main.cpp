@@ -11,7 +11,7 @@
 int main(int argc, char *argv[])
 {
     // The program's other threads (the QML type loader, the thread pool) allocate little, but each
-    // would get a heap of its own whose free pieces no other thread reuses. One heap for all keeps
+    // would get a heap of its own whose free blocks no other thread reuses. One heap for all keeps
     // the resident size down for a program that stays open all day.
     mallopt(M_ARENA_MAX, 1);
     QGuiApplication app(argc, argv);
