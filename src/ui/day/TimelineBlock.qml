@@ -161,9 +161,8 @@ Item {
         }
     }
     HoverHandler { id: hover }
-    // Tooltips are made on hover only: every block of the day would hold one all day. A component
-    // bound to this file can't be made by a Loader in Qt 6.4, so qmllint calls the reads of the
-    // block from inside these Loaders unqualified.
+    // Tooltips are made on hover only: every block of the day would hold one all day. qmllint
+    // does not follow the block's ids into a Loader's component and calls those reads unqualified.
     // qmllint disable unqualified
     Loader {
         active: hover.hovered && block.tooltip !== ""
@@ -275,7 +274,6 @@ Item {
     // are ever opened.
     // qmllint disable unqualified
     Loader {
-        id: detailsLoader
         active: block.detailsOpen
         sourceComponent: Popup {
             objectName: "eventDetails"
