@@ -10,6 +10,7 @@
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "state/AppState.h"
+#include "system/ResidentPages.h"
 #include "transitions/TransitionEngine.h"
 #include "updates/AppUpdater.h"
 
@@ -21,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSessionManager>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <malloc.h>
@@ -34,6 +36,11 @@ namespace {
 const QUrl dayWindowUrl(u"qrc:/kolvexa/DayRoot.qml"_s);
 // Long enough for the window's items to be deleted, which happens after the close.
 constexpr auto releaseDelay = std::chrono::milliseconds(500);
+// Past the start-up's own work: the services' first steps run after the first frame.
+constexpr auto startUpDelay = std::chrono::seconds(5);
+// Giving pages back costs the reading of those that the program still uses at rest (some
+// milliseconds); a window opened again soon after its close would waste that and read its own.
+constexpr auto closedPagesDelay = std::chrono::minutes(1);
 
 const QUrl updateMessageUrl(u"qrc:/qt/qml/Kolvexa/Shell/UpdateAlert.qml"_s);
 
@@ -45,6 +52,9 @@ Shell::Shell(QGuiApplication &app, Options options, QObject *parent)
     , m_options(std::move(options))
 {
     m_sinceStart.start();
+    m_closedPagesRelease.setSingleShot(true);
+    m_closedPagesRelease.setInterval(closedPagesDelay);
+    connect(&m_closedPagesRelease, &QTimer::timeout, this, &Shell::releaseFilePages);
 }
 
 Shell::~Shell()
@@ -97,6 +107,9 @@ std::optional<int> Shell::start()
         [this] {
             qCInfo(lcStartup) << "first frame of the day window after" << m_sinceStart.elapsed() << "ms";
             Q_EMIT firstFrame();
+            // Much of the code that start-up ran (reading the state, compiling and registering
+            // the views, starting the services) runs once. Its pages would stay all day.
+            QTimer::singleShot(startUpDelay, this, &Shell::releaseFilePages);
         },
         Qt::SingleShotConnection);
 
@@ -149,8 +162,13 @@ bool Shell::makeDayWindow()
     // A closed day window holds no scene; what its scene used goes back to the system, since the
     // program stays open all day beside the user's work.
     connect(m_dayWindow, &QWindow::visibleChanged, this, [this](bool visible) {
-        if (!visible)
+        if (visible) {
+            m_closedPagesRelease.stop();
+        } else {
             QTimer::singleShot(releaseDelay, this, &Shell::releaseMemory);
+            // The code and data that only the window used.
+            m_closedPagesRelease.start();
+        }
     });
     return true;
 }
@@ -185,6 +203,12 @@ void Shell::releaseMemory()
     QPixmapCache::clear();
     // The allocator keeps freed pages for reuse; hand the free ones back.
     malloc_trim(0);
+}
+
+void Shell::releaseFilePages()
+{
+    // Off this thread: the walk over every mapping takes some milliseconds, a frame's time.
+    QThreadPool::globalInstance()->start([] { ResidentPages::releaseFilePages(); });
 }
 
 void Shell::listenForTestScenes()

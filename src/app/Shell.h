@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -71,11 +72,15 @@ private:
     // Gives up the closed day window and what its scene used: the window with its backing store
     // and scene graph, caches, and the allocator's free pages.
     void releaseMemory();
+    // Hands the pages of the program's files that are not in use back to the system: once after
+    // start-up, and when the day window has stayed closed a while.
+    void releaseFilePages();
     void showPreview(const ScreenContent &screen);
 
     QGuiApplication &m_app;
     Options m_options;
     QElapsedTimer m_sinceStart;
+    QTimer m_closedPagesRelease;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<AppServices> m_services;
     std::unique_ptr<QQmlEngine> m_engine;
