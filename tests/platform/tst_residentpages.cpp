@@ -9,10 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <linux/magic.h>
 #include <sys/mman.h>
 #include <sys/statfs.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -20,41 +22,19 @@ namespace {
 
 using Ranges = QList<ResidentPages::Range>;
 
-// A mapping of a whole file, unmapped at the end of the scope.
-class Mapping
+size_t pageSize()
 {
-public:
-    Mapping(QFile &file, int protection)
-        : m_size(size_t(file.size()))
-        , m_address(::mmap(nullptr, m_size, protection, MAP_PRIVATE, file.handle(), 0))
-    { }
-    ~Mapping()
-    {
-        if (valid())
-            ::munmap(m_address, m_size);
-    }
-    Mapping(const Mapping &) = delete;
-    Mapping &operator=(const Mapping &) = delete;
+    return size_t(::sysconf(_SC_PAGESIZE));
+}
 
-    bool valid() const { return m_address != MAP_FAILED; }
-    char *data() const { return static_cast<char *>(m_address); }
-    QByteArray contents() const { return QByteArray(data(), qsizetype(m_size)); }
-
-    // How many of the mapping's pages are in memory.
-    int residentPages() const
-    {
-        std::vector<unsigned char> pages((m_size + pageSize() - 1) / pageSize());
-        if (::mincore(m_address, m_size, pages.data()) != 0)
-            return -1;
-        return int(std::count_if(pages.begin(), pages.end(), [](unsigned char page) { return page & 1; }));
-    }
-
-    static size_t pageSize() { return size_t(::sysconf(_SC_PAGESIZE)); }
-
-private:
-    size_t m_size;
-    void *m_address;
-};
+// How many pages of a mapping are in memory.
+int residentPages(const uchar *address, size_t size)
+{
+    std::vector<unsigned char> pages((size + pageSize() - 1) / pageSize());
+    if (::mincore(const_cast<uchar *>(address), size, pages.data()) != 0)
+        return -1;
+    return int(std::count_if(pages.begin(), pages.end(), [](unsigned char page) { return page & 1; }));
+}
 
 } // namespace
 
@@ -103,31 +83,37 @@ private Q_SLOTS:
         if (system.f_type == TMPFS_MAGIC || system.f_type == RAMFS_MAGIC)
             QSKIP("the build folder is in memory");
 
-        QByteArray written(qsizetype(Mapping::pageSize() * 32), Qt::Uninitialized);
+        QByteArray written(qsizetype(pageSize() * 32), Qt::Uninitialized);
         for (qsizetype index = 0; index < written.size(); ++index)
             written[index] = char(index * 7 % 251);
         QFile file(folder.filePath(u"pages"_s));
-        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(written), written.size());
         QVERIFY(file.flush());
         // Dirty pages would have to be written back first, which paging out does not wait for.
         QCOMPARE(::fsync(file.handle()), 0);
+        file.close();
 
-        const Mapping readOnly(file, PROT_READ);
-        const Mapping changed(file, PROT_READ | PROT_WRITE);
-        QVERIFY(readOnly.valid() && changed.valid());
-        QCOMPARE(readOnly.contents(), written);
-        changed.data()[0] = 'k';
-        QCOMPARE(readOnly.residentPages(), 32);
+        // Opened for reading, the plain mapping is read-only; the private one is a copy to write.
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const uchar *readOnly = file.map(0, written.size());
+        uchar *changed = file.map(0, written.size(), QFileDevice::MapPrivateOption);
+        QVERIFY(readOnly && changed);
+        const auto contents = [&written](const uchar *mapped) {
+            return QByteArray(reinterpret_cast<const char *>(mapped), written.size());
+        };
+        QCOMPARE(contents(readOnly), written);
+        changed[0] = 'k';
+        QCOMPARE(residentPages(readOnly, size_t(written.size())), 32);
 
         const std::optional<qint64> advised = ResidentPages::releaseFilePages();
         if (!advised)
             QSKIP("this kernel cannot page out on request");
         QVERIFY(*advised >= qint64(written.size()));
-        QCOMPARE(readOnly.residentPages(), 0);
-        QCOMPARE(readOnly.contents(), written);
-        QCOMPARE(changed.data()[0], 'k');
-        QCOMPARE(changed.contents().sliced(1), written.sliced(1));
+        QCOMPARE(residentPages(readOnly, size_t(written.size())), 0);
+        QCOMPARE(contents(readOnly), written);
+        QCOMPARE(changed[0], uchar('k'));
+        QCOMPARE(contents(changed).sliced(1), written.sliced(1));
     }
 };
 
