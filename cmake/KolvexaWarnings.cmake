@@ -1,16 +1,5 @@
-# Common compile settings for every target of ours: warnings, Qt safety defines, sanitizers, and
-# the precompiled header set of its layer.
-# kolvexa_setup_target(<target> [PCH core|desktop|ui])
+# Common compile settings for every target of ours: warnings, Qt safety defines, sanitizers.
 function(kolvexa_setup_target target)
-    cmake_parse_arguments(ARG "" "PCH" "" ${ARGN})
-    kolvexa_common_compile_settings(${target})
-    if(ARG_PCH)
-        kolvexa_precompile(${target} ${ARG_PCH})
-    endif()
-endfunction()
-
-# What every target of ours is compiled with, the precompiled headers' own targets included.
-function(kolvexa_common_compile_settings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic)
     if(KOLVEXA_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
@@ -27,14 +16,6 @@ function(kolvexa_common_compile_settings target)
     # the linker can drop the ones nothing calls. kolvexa_core, where the planner runs, keeps -O2.
     if(KOLVEXA_SIZE_OPTIMIZED)
         target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os -ffunction-sections -fdata-sections>)
-    endif()
-endfunction()
-
-# The planner's passes and the state's reading and writing are the program's hot paths: the core
-# keeps -O2 where the rest is optimised for size.
-function(kolvexa_optimise_for_speed target)
-    if(KOLVEXA_SIZE_OPTIMIZED)
-        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
     endif()
 endfunction()
 
