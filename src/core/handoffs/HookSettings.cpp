@@ -61,6 +61,16 @@ std::optional<HookSettings::MergeError> hooksSection(const QJsonObject &document
     return std::nullopt;
 }
 
+// The document and its "hooks" section, or why they cannot be edited.
+std::optional<HookSettings::MergeError> opened(
+    const std::optional<QByteArray> &contents, Parsed &parsed, QJsonObject &section)
+{
+    parsed = parse(contents);
+    if (parsed.error)
+        return parsed.error;
+    return hooksSection(parsed.document, section);
+}
+
 bool arrayOfObjects(const QJsonValue &value)
 {
     if (!value.isArray())
@@ -136,9 +146,9 @@ HookSettings::Result failed(const HookSettings::MergeError &error)
 // How many of the events hold an entry of ours; none for a file that does not read.
 int eventsWithOurs(const std::optional<QByteArray> &contents)
 {
-    const Parsed parsed = parse(contents);
+    Parsed parsed;
     QJsonObject section;
-    if (parsed.error || hooksSection(parsed.document, section))
+    if (opened(contents, parsed, section))
         return 0;
     return int(std::count_if(std::begin(HookSettings::events), std::end(HookSettings::events), [&](const char *name) {
         QJsonArray list;
@@ -161,11 +171,9 @@ QString command(const QString &scriptPath, const QString &event)
 
 Result installing(const std::optional<QByteArray> &contents, const QString &scriptPath)
 {
-    Parsed parsed = parse(contents);
-    if (parsed.error)
-        return failed(*parsed.error);
+    Parsed parsed;
     QJsonObject section;
-    if (const auto error = hooksSection(parsed.document, section))
+    if (const auto error = opened(contents, parsed, section))
         return failed(*error);
     for (const char *name : events) {
         const QString event = QString::fromLatin1(name);
@@ -187,11 +195,9 @@ Result installing(const std::optional<QByteArray> &contents, const QString &scri
 
 Result uninstalling(const QByteArray &contents)
 {
-    Parsed parsed = parse(contents);
-    if (parsed.error)
-        return failed(*parsed.error);
+    Parsed parsed;
     QJsonObject section;
-    if (const auto error = hooksSection(parsed.document, section))
+    if (const auto error = opened(contents, parsed, section))
         return failed(*error);
     bool changed = false;
     for (const char *name : events) {

@@ -97,36 +97,6 @@ QString HandoffStore::rootIn(const QString &home)
     return QDir(home).filePath(u".kolvexa"_s);
 }
 
-QString HandoffStore::markerPath() const
-{
-    return m_root + u"/break-pending.json"_s;
-}
-
-QString HandoffStore::handoffsFolder() const
-{
-    return m_root + u"/handoffs"_s;
-}
-
-QString HandoffStore::stateFolder() const
-{
-    return m_root + u"/state"_s;
-}
-
-QString HandoffStore::runsFolder() const
-{
-    return m_root + u"/runs"_s;
-}
-
-QString HandoffStore::tmpFolder() const
-{
-    return m_root + u"/tmp"_s;
-}
-
-QString HandoffStore::hooksFolder() const
-{
-    return m_root + u"/hooks"_s;
-}
-
 std::optional<QString> HandoffStore::preparedFolder(const QString &subfolder) const
 {
     const QFileInfo root(m_root);

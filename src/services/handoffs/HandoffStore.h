@@ -34,12 +34,12 @@ public:
     static QString rootIn(const QString &home);
 
     const QString &root() const { return m_root; }
-    QString markerPath() const;
-    QString handoffsFolder() const;
-    QString stateFolder() const;
-    QString runsFolder() const;
-    QString tmpFolder() const;
-    QString hooksFolder() const;
+    QString markerPath() const { return inRoot(u"break-pending.json"); }
+    QString handoffsFolder() const { return inRoot(u"handoffs"); }
+    QString stateFolder() const { return inRoot(u"state"); }
+    QString runsFolder() const { return inRoot(u"runs"); }
+    QString tmpFolder() const { return inRoot(u"tmp"); }
+    QString hooksFolder() const { return inRoot(u"hooks"); }
 
     // What a rescan of the documents depends on; read from folder listings and attributes only.
     struct ScanStamp
@@ -78,6 +78,8 @@ public:
     static constexpr qint64 maxFileSize = 1 << 20;
 
 private:
+    QString inRoot(QStringView name) const { return QString(m_root).append(u'/').append(name); }
+
     QString m_root;
 };
 

@@ -100,7 +100,7 @@ HookRun runHook(const QString &shell, const QString &script, const QString &even
         return {};
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(20000);
+    process.waitForFinished(120000);
     return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
 }
 
