@@ -405,7 +405,7 @@ private Q_SLOTS:
             row("backtick id", "{\"session_id\":\"`touch p`\",\"cwd\":\"/p\"}", u"UserPromptSubmit"_s);
             row("newline id", "{\"session_id\":\"a\nb\",\"cwd\":\"/p\"}", u"Stop"_s);
             row("escaped newline id", "{\"session_id\":\"a\\nb\",\"cwd\":\"/p\"}");
-            row("nul id", QByteArray("{\"session_id\":\"a\0b\",\"cwd\":\"/p\"}", 30));
+            row("nul id", QByteArray("{\"session_id\":\"a\0b\",\"cwd\":\"/p\"}", 31));
             row("long id", "{\"session_id\":\"" + QByteArray(300, 'a') + "\"}");
             row("nested id only", "{\"tool_input\":{\"session_id\":\"nested\"},\"cwd\":\"/p\"}");
             row("cut JSON", "{\"session_id\":\"cut\",\"cwd\":\"/p\"");
