@@ -207,33 +207,40 @@ HandoffScanner::HandoffScanner(HandoffStore store)
 { }
 
 template<typename Record, typename Read>
-QList<Record> HandoffScanner::reread(const QString &folder, QHash<QString, Cached<Record>> &cache, Read read)
+bool HandoffScanner::reread(
+    const QString &folder, QHash<QString, Cached<Record>> &cache, QList<Record> &records, Read read)
 {
     QHash<QString, Cached<Record>> current;
-    QList<Record> records;
+    current.reserve(cache.size());
+    bool changed = false;
     for (const Entry &entry : listed(folder).value_or(QList<Entry>())) {
         if (!entry.regular)
             continue;
         const Seen seen { entry.modifiedNs, entry.size, entry.inode };
         const auto cached = cache.constFind(entry.name);
-        Cached<Record> now;
         if (cached != cache.cend() && cached->seen == seen) {
-            now = *cached;
-        } else {
-            now.seen = seen;
-            now.record = read(entry.name, folder + u'/' + entry.name, instant(entry.modifiedNs));
+            current.insert(entry.name, *cached);
+            continue;
         }
-        if (now.record)
-            records.append(*now.record);
-        current.insert(entry.name, std::move(now));
+        changed = true;
+        current.insert(entry.name, { seen, read(entry.name, folder + u'/' + entry.name, instant(entry.modifiedNs)) });
     }
+    // Unchanged files and none gone: the list from the last pass still holds.
+    changed = changed || current.size() != cache.size();
     cache = std::move(current);
-    return records;
+    if (changed) {
+        records.clear();
+        for (const Cached<Record> &file : std::as_const(cache)) {
+            if (file.record)
+                records.append(*file.record);
+        }
+    }
+    return changed;
 }
 
 QList<Handoff> HandoffScanner::handoffs()
 {
-    QList<Handoff> documents = reread(m_store.handoffsFolder(), m_documents,
+    const bool changed = reread(m_store.handoffsFolder(), m_documents, m_handoffs,
         [this](const QString &name, const QString &path, const QDateTime &modified) -> std::optional<Handoff> {
             if (!isHandoffName(name))
                 return std::nullopt;
@@ -241,17 +248,20 @@ QList<Handoff> HandoffScanner::handoffs()
             const auto text = readText(path);
             return text ? std::optional(HandoffParser::parse(*text, path, modified)) : std::nullopt;
         });
-    std::stable_sort(
-        documents.begin(), documents.end(), [](const Handoff &a, const Handoff &b) { return a.created > b.created; });
-    return documents;
+    if (changed) {
+        std::stable_sort(m_handoffs.begin(), m_handoffs.end(),
+            [](const Handoff &a, const Handoff &b) { return a.created > b.created; });
+    }
+    return m_handoffs;
 }
 
 QList<AgentRun> HandoffScanner::runs()
 {
-    return reread(m_store.runsFolder(), m_runs,
+    reread(m_store.runsFolder(), m_runs, m_runList,
         [this](const QString &name, const QString &path, const QDateTime &modified) -> std::optional<AgentRun> {
             ++m_reads;
             const auto text = readText(path);
             return text ? AgentRuns::claudeRun(name, *text, modified) : std::nullopt;
         });
+    return m_runList;
 }

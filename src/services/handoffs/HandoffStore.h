@@ -68,7 +68,7 @@ public:
     QList<Handoff> handoffs(const QDateTime &since) const;
     // The sessions the hook asked for the marker, in listing order.
     QList<AskedSession> askedSessions(const QString &markerID) const;
-    // The Claude Code runs of "runs", in listing order.
+    // The Claude Code runs of "runs", in no defined order.
     QList<AgentRun> runs() const;
 
     // The root, then the named sub-folder, made private for writing. Nothing on success, else
@@ -91,8 +91,9 @@ class HandoffScanner
 public:
     explicit HandoffScanner(HandoffStore store);
 
-    // Every document, newest first.
+    // Every document, newest first. Unchanged files give back the last list as it was.
     QList<Handoff> handoffs();
+    // The runs; in no defined order.
     QList<AgentRun> runs();
     // How many files were read since construction.
     int reads() const { return m_reads; }
@@ -111,11 +112,14 @@ private:
         std::optional<Record> record;
     };
 
+    // Brings the cache and `records` up to date; whether anything changed.
     template<typename Record, typename Read>
-    QList<Record> reread(const QString &folder, QHash<QString, Cached<Record>> &cache, Read read);
+    bool reread(const QString &folder, QHash<QString, Cached<Record>> &cache, QList<Record> &records, Read read);
 
     HandoffStore m_store;
     QHash<QString, Cached<Handoff>> m_documents;
     QHash<QString, Cached<AgentRun>> m_runs;
+    QList<Handoff> m_handoffs; // newest first
+    QList<AgentRun> m_runList;
     int m_reads = 0;
 };
