@@ -1,9 +1,13 @@
+#include "weekly/GoalText.h"
 #include "weekly/RoutineText.h"
 #include "weekly/WeeklyEdits.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Praise)
 
 namespace {
 
@@ -253,6 +257,34 @@ private Q_SLOTS:
         QCOMPARE(saved.size(), 2);
         QCOMPARE(saved.at(0), kept);
         QCOMPARE(saved.at(1), fresh);
+    }
+
+    // The deadline and praise texts every view shows alike.
+    void shouldWordDeadlinesAndPraise_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<Praise>("praise");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("reading in German") << u"de"_s << Praise::readingWeek(90) << u"praise.readingWeek|1,5"_s;
+        QTest::newRow("family whole hours") << u"en"_s << Praise::familyMore(120) << u"praise.familyMore|2"_s;
+        QTest::newRow("goal steps") << u"en"_s << Praise::goalSteps(u"Lauf"_s, 12) << u"praise.goalSteps|Lauf|12"_s;
+    }
+    void shouldWordDeadlinesAndPraise()
+    {
+        QFETCH(QString, language);
+        QFETCH(Praise, praise);
+        QFETCH(QString, expected);
+        UiTexts texts = echo();
+        texts.locale = QLocale(language);
+        QCOMPARE(PraiseText::line(praise, texts), expected);
+
+        const Calendar berlin(QTimeZone("Europe/Berlin"));
+        Goal goal;
+        QCOMPARE(GoalText::due(goal, texts, berlin), u"goal.ongoing"_s);
+        // 23:30 UTC is already the next day in Berlin.
+        goal.deadline = QDateTime(QDate(2026, 6, 1), QTime(23, 30), Qt::UTC);
+        QCOMPARE(GoalText::due(goal, texts, berlin),
+            language == u"de"_s ? u"goal.due|2. Juni 2026"_s : u"goal.due|June 2, 2026"_s);
     }
 };
 
