@@ -9,8 +9,7 @@
 // same in every checkout of a commit, and the compiler cache serves a clone in another folder.
 inline QString testPath(const char *relativeToProgram)
 {
-    return QDir::cleanPath(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(relativeToProgram)));
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(relativeToProgram)));
 }
 
 // Where a test writes the pictures it renders for review: beside the test program.
