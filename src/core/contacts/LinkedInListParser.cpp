@@ -36,6 +36,18 @@ template<std::size_t N> bool containsAny(QStringView text, const std::array<QLat
     return std::any_of(words.begin(), words.end(), [text](QLatin1StringView word) { return text.contains(word); });
 }
 
+// Whether the text holds at least n user-perceived characters. Units below U+0300 other than CR
+// (Latin letters without combining marks) are one character each, which decides nearly every
+// real case without segmenting the text.
+bool hasAtLeastCharacters(QStringView text, qsizetype n)
+{
+    if (text.size() < n)
+        return false;
+    const bool simple
+        = std::all_of(text.begin(), text.begin() + n, [](QChar c) { return c.unicode() < 0x300 && c != u'\r'; });
+    return simple || Text::graphemeCount(text) >= n;
+}
+
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
@@ -128,7 +140,7 @@ std::optional<LinkedInContact> Block::contact() const
             ++lead;
         const QString cleaned = clean(line.sliced(lead));
         const qsizetype colon = cleaned.indexOf(u':');
-        if (colon >= 0 && Text::graphemeCount(QStringView(cleaned).first(colon)) <= labelKeyLimit) {
+        if (colon >= 0 && !hasAtLeastCharacters(QStringView(cleaned).first(colon), labelKeyLimit + 1)) {
             const QString value = trimmedBlanks(QStringView(cleaned).sliced(colon + 1)).toString();
             if (!value.isEmpty() && !value.startsWith("//"_L1)) {
                 labels.insert(cleaned.first(colon).toLower(), Label { value });
@@ -202,7 +214,7 @@ std::optional<LinkedInContact> tableContact(const QStringList &row, const QStrin
     std::optional<Link> link;
     if (const qsizetype at = column(profileWords); at >= 0 && at < row.size())
         link = url(row[at]);
-    if (QString draft = cell(tableDraft); Text::graphemeCount(draft) >= tableDraftMinimum)
+    if (QString draft = cell(tableDraft); hasAtLeastCharacters(draft, tableDraftMinimum))
         contact.draft = std::move(draft);
     contact.company = cell(companyWords);
     contact.role = cell(roleWords);
@@ -235,6 +247,9 @@ std::optional<Link> url(QStringView text)
     // Unicode properties, so a no-break space ends a link like any other space.
     static const QRegularExpression pattern(
         u"https?://[^\\s)\\]>|\"']+"_s, QRegularExpression::UseUnicodePropertiesOption);
+    // Most lines hold no link; the pattern is asked only about those that might.
+    if (!text.contains("http"_L1))
+        return std::nullopt;
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -249,15 +264,18 @@ QString clean(QStringView text)
 {
     static const QRegularExpression markdownLink(u"\\[([^\\]]*)\\]\\([^)]*\\)"_s);
     QString result;
-    if (const QRegularExpressionMatch match = markdownLink.match(text); match.hasMatch()) {
+    const QRegularExpressionMatch match = text.contains(u'[') ? markdownLink.match(text) : QRegularExpressionMatch();
+    if (match.hasMatch()) {
         result.reserve(text.size());
         result.append(text.first(match.capturedStart()))
             .append(match.capturedView(1))
             .append(text.sliced(match.capturedEnd()));
     } else
         result = text.toString();
-    result.remove("**"_L1);
-    result.remove(u'`');
+    if (result.contains(u'*'))
+        result.remove("**"_L1);
+    if (result.contains(u'`'))
+        result.remove(u'`');
     return Text::trimmedWhitespaceAndNewlines(result);
 }
 
