@@ -1,7 +1,6 @@
 #include "AppServices.h"
 
 #include "ClientWindows.h"
-#include "ScreenPixels.h"
 #include "checkin/CheckInPresenter.h"
 #include "dbus/PortalFileChooser.h"
 #include "dbus/PortalMotionSetting.h"
@@ -388,7 +387,8 @@ void AppServices::makeSidebar()
             const QRect strip = sidebar->restingStrip();
             if (!screen || strip.isEmpty())
                 return QRect();
-            return ScreenPixels::toNative(strip, screen);
+            const qreal ratio = screen->devicePixelRatio();
+            return QRect(strip.topLeft() * ratio, strip.size() * ratio);
         });
     m_sidebar->onReservedFrameChange = [this] {
         if (const QScreen *screen = SidebarController::screen(m_sidebar->displayId()))
