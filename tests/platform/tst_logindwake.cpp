@@ -22,7 +22,7 @@ QDBusMessage prepareForSleep(bool sleeping)
 
 // Hears every PrepareForSleep on the connection under test, whoever sent it, so a test knows
 // when a signal has been handled there.
-class SignalProbe : public QObject
+class WakeSignalProbe : public QObject
 {
     Q_OBJECT
 
@@ -99,7 +99,7 @@ private Q_SLOTS:
 private:
     QDBusConnection m_owner { QString() };
     QDBusConnection m_stranger { QString() };
-    SignalProbe m_probe;
+    WakeSignalProbe m_probe;
     std::unique_ptr<LogindWake> m_wake;
 };
 

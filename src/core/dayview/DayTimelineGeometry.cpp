@@ -1,15 +1,12 @@
 #include "dayview/DayTimelineGeometry.h"
 
+#include "model/ItemTask.h"
+
 #include <algorithm>
 
 namespace {
 
 constexpr qint64 hourSeconds = 3600;
-
-QDateTime endOf(const PlanItem &item)
-{
-    return item.start.addMSecs(qRound64(item.duration * 1000.0));
-}
 
 QDateTime startOfHour(const QDateTime &instant, const Calendar &calendar)
 {
@@ -71,7 +68,7 @@ std::pair<QDateTime, QDateTime> dayRange(const QList<PlanItem> &items, const QDa
     QDateTime to = sleep;
     for (const PlanItem &item : items) {
         from = std::min(from, item.start);
-        to = std::max(to, endOf(item));
+        to = std::max(to, ItemTask::endOf(item));
     }
     return { from, to };
 }
@@ -93,7 +90,7 @@ DayTimelineGeometry::DayTimelineGeometry(const QList<PlanItem> &items, const QDa
 DayTimelineGeometry::Block DayTimelineGeometry::block(const PlanItem &item, double width) const
 {
     const double blockWidth = width - m_metrics.axisWidth;
-    const QDateTime spanEnd = std::max(endOf(item), item.start.addSecs(60));
+    const QDateTime spanEnd = std::max(ItemTask::endOf(item), item.start.addSecs(60));
     const double top = m_layout.y(item.start);
     const TimelineLayout::Column column = m_layout.columns().value(item.id, TimelineLayout::Column {});
     const double columnWidth = (blockWidth - 10) / column.count;

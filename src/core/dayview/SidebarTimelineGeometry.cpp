@@ -2,6 +2,7 @@
 
 #include "dayview/DayTimelineGeometry.h"
 #include "layout/TimelineLayout.h"
+#include "model/ItemTask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QDateTime endOf(const PlanItem &item)
-{
-    return item.start.addMSecs(qRound64(item.duration * 1000.0));
-}
 
 bool containsHalfOpen(const QRectF &rect, QPointF point)
 {
@@ -53,7 +49,7 @@ QList<PlanItem> visibleItems(const QList<PlanItem> &items, const TimelineWindow 
 {
     QList<PlanItem> visible;
     for (const PlanItem &item : items) {
-        if (endOf(item) > window.start && item.start < window.end)
+        if (ItemTask::endOf(item) > window.start && item.start < window.end)
             visible.append(item);
     }
     return visible;
@@ -85,7 +81,7 @@ QHash<QString, QRectF> itemRects(
         const TimelineLayout::Column column = columns.value(item.id);
         const double columnWidth = itemWidth / column.count;
         const double top = scale.y(std::max(item.start, scale.start));
-        const double bottom = scale.y(std::min(endOf(item), scale.end));
+        const double bottom = scale.y(std::min(ItemTask::endOf(item), scale.end));
         rects.insert(item.id,
             QRectF(
                 left + columnWidth * column.index, top + 2, columnWidth, std::max(bottom - top - 4, blockMinHeight)));

@@ -16,7 +16,7 @@ std::optional<QString> nonEmpty(QString text)
     return text.isEmpty() ? std::nullopt : std::optional(std::move(text));
 }
 
-QString lastComponent(QStringView path)
+QString lastPathPart(QStringView path)
 {
     while (path.endsWith(u'/'))
         path.chop(1);
@@ -38,7 +38,7 @@ HandoffSummary HandoffSummary::from(const Handoff &handoff)
     if (handoff.sessionID)
         summary.sessionID = SessionKey::sanitizedID(*handoff.sessionID);
     const QString project
-        = handoff.project.isEmpty() ? withoutExtension(lastComponent(handoff.path)) : lastComponent(handoff.project);
+        = handoff.project.isEmpty() ? withoutExtension(lastPathPart(handoff.path)) : lastPathPart(handoff.project);
     summary.project = SafeText::line(project, nameLimit);
     if (handoff.branch)
         summary.branch = nonEmpty(SafeText::line(*handoff.branch, nameLimit));

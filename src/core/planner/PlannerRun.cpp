@@ -15,13 +15,13 @@ namespace {
 constexpr qint64 gridMs = 300 * 1000;
 
 // Division rounded toward minus infinity and toward plus infinity.
-qint64 floorDiv(qint64 a, qint64 b)
+qint64 floorDivide(qint64 a, qint64 b)
 {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
-qint64 ceilDiv(qint64 a, qint64 b)
+qint64 ceilDivide(qint64 a, qint64 b)
 {
-    return -floorDiv(-a, b);
+    return -floorDivide(-a, b);
 }
 
 double maxChunkFor(const std::optional<CheckIn> &checkIn, bool sick)
@@ -149,12 +149,12 @@ qint64 PlannerRun::limitMs(Category category) const
 
 qint64 PlannerRun::gridUp(qint64 ms) const
 {
-    return m_dayStart + ceilDiv(ms - m_dayStart, gridMs) * gridMs;
+    return m_dayStart + ceilDivide(ms - m_dayStart, gridMs) * gridMs;
 }
 
 qint64 PlannerRun::gridDown(qint64 ms) const
 {
-    return m_dayStart + floorDiv(ms - m_dayStart, gridMs) * gridMs;
+    return m_dayStart + floorDivide(ms - m_dayStart, gridMs) * gridMs;
 }
 
 qint64 PlannerRun::cursorMs() const

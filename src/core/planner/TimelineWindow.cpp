@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr qint64 hourMs = 3600 * 1000;
+constexpr qint64 msPerHour = 3600 * 1000;
 constexpr qint64 windowMs = 21600 * 1000;
 constexpr qint64 dayMs = 86400 * 1000;
 
@@ -21,7 +21,7 @@ qint64 hourOf(qint64 ms, const Calendar &calendar)
 
 int roundedHours(qint64 ms)
 {
-    return int(std::round(double(ms) / double(hourMs)));
+    return int(std::round(double(ms) / double(msPerHour)));
 }
 
 } // namespace
@@ -33,16 +33,16 @@ TimelineWindow TimelineWindow::make(
     qint64 bedtime = sleep.toMSecsSinceEpoch();
     if (bedtime <= wakeHour)
         bedtime += dayMs;
-    const qint64 lastHour = hourOf(bedtime + hourMs - 1000, calendar);
-    const qint64 dayEnd = std::max(lastHour, wakeHour + hourMs);
+    const qint64 lastHour = hourOf(bedtime + msPerHour - 1000, calendar);
+    const qint64 dayEnd = std::max(lastHour, wakeHour + msPerHour);
     const qint64 latestStart = std::max(wakeHour, dayEnd - windowMs);
     const qint64 defaultStart
-        = std::min(std::max(wakeHour, hourOf(now.toMSecsSinceEpoch(), calendar) - hourMs), latestStart);
+        = std::min(std::max(wakeHour, hourOf(now.toMSecsSinceEpoch(), calendar) - msPerHour), latestStart);
 
     TimelineWindow window;
     window.earliestOffset = roundedHours(wakeHour - defaultStart);
     window.latestOffset = roundedHours(latestStart - defaultStart);
-    const qint64 start = std::clamp(defaultStart + qint64(offsetHours) * hourMs, wakeHour, latestStart);
+    const qint64 start = std::clamp(defaultStart + qint64(offsetHours) * msPerHour, wakeHour, latestStart);
     window.start = QDateTime::fromMSecsSinceEpoch(start, Qt::UTC);
     window.end = QDateTime::fromMSecsSinceEpoch(std::min(dayEnd, start + windowMs), Qt::UTC);
     return window;

@@ -2,6 +2,7 @@
 
 #include "handoffs/FeierabendHandoffs.h"
 #include "model/DayKey.h"
+#include "model/ItemTask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +25,6 @@ constexpr qsizetype eveningPreview = 3;
 double secondsBetween(const QDateTime &from, const QDateTime &to)
 {
     return double(from.msecsTo(to)) / 1000.0;
-}
-
-QDateTime endOf(const PlanItem &item)
-{
-    return item.start.addMSecs(qint64(std::llround(item.duration * 1000.0)));
 }
 
 bool isOpen(const PlanItem &item)
@@ -74,7 +70,7 @@ std::optional<OverlayRequest> escalation(const TransitionInput &input, const Pla
         return std::nullopt;
     if (secondsBetween(input.lastActivity, input.now) >= activityWindow)
         return std::nullopt;
-    const double left = std::floor(secondsBetween(input.now, endOf(running)));
+    const double left = std::floor(secondsBetween(input.now, ItemTask::endOf(running)));
     if (left < shortestEscalation)
         return std::nullopt;
     const int seconds = left >= longestEscalation ? longestEscalation : int(left);
@@ -155,7 +151,7 @@ std::optional<PlanItem> activeItem(const QList<PlanItem> &items, const QDateTime
 {
     const PlanItem *best = nullptr;
     for (const PlanItem &item : items) {
-        if (!isOpen(item) || !(item.duration > 0) || item.start > now || !(endOf(item) > now))
+        if (!isOpen(item) || !(item.duration > 0) || item.start > now || !(ItemTask::endOf(item) > now))
             continue;
         // Strict comparisons keep the earlier of two identical candidates.
         if (!best || item.start > best->start || (item.start == best->start && outranks(item, *best)))
@@ -256,7 +252,7 @@ std::optional<PlanItem> previousItem(const PlanItem &starting, const TransitionI
     for (const PlanItem &item : input.items) {
         if (item.id == starting.id || !isOpen(item))
             continue;
-        const QDateTime end = endOf(item);
+        const QDateTime end = ItemTask::endOf(item);
         if (end > input.now || secondsBetween(end, input.now) > previousLookBack)
             continue;
         if (!best || end > bestEnd) {
@@ -307,7 +303,7 @@ std::optional<PlanItem> handoffBlock(const QList<PlanItem> &items, const QDateTi
     // At least five minutes of warning, at most ten.
     const double lead = double(std::min<qint64>(qint64(std::max(5, settings.bannerMinutesBefore)) * 60, 600));
     const auto passes
-        = [&](const PlanItem &item) { return endOf(item) > now && secondsBetween(now, item.start) <= lead; };
+        = [&](const PlanItem &item) { return ItemTask::endOf(item) > now && secondsBetween(now, item.start) <= lead; };
     std::optional<PlanItem> best;
     const auto consider = [&](const PlanItem &item) {
         if (!passes(item))

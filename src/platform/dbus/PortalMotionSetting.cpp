@@ -9,8 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Service = u"org.freedesktop.portal.Desktop"_s;
-const QString Path = u"/org/freedesktop/portal/desktop"_s;
+const QString PortalService = u"org.freedesktop.portal.Desktop"_s;
+const QString PortalPath = u"/org/freedesktop/portal/desktop"_s;
 const QString Settings = u"org.freedesktop.portal.Settings"_s;
 const QString Group = u"org.gnome.desktop.interface"_s;
 const QString Key = u"enable-animations"_s;
@@ -33,8 +33,9 @@ PortalMotionSetting::PortalMotionSetting(const QDBusConnection &bus, QObject *pa
         return;
     // Taken as the whole message: a slot naming QDBusVariant among its parameters is refused
     // (connect answers false) while that type is not yet known to the meta-type system by name.
-    m_bus.connect(Service, Path, Settings, u"SettingChanged"_s, this, SLOT(onSettingChanged(QDBusMessage)));
-    const QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Settings, u"Read"_s) << Group << Key;
+    m_bus.connect(PortalService, PortalPath, Settings, u"SettingChanged"_s, this, SLOT(onSettingChanged(QDBusMessage)));
+    const QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, Settings, u"Read"_s)
+        << Group << Key;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         const QDBusPendingReply<QDBusVariant> reply = *finished;

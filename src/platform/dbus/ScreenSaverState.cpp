@@ -8,8 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Service = u"org.freedesktop.ScreenSaver"_s;
-const QString Path = u"/org/freedesktop/ScreenSaver"_s;
+const QString ScreenSaverService = u"org.freedesktop.ScreenSaver"_s;
+const QString ScreenSaverPath = u"/org/freedesktop/ScreenSaver"_s;
 
 } // namespace
 
@@ -19,8 +19,10 @@ ScreenSaverState::ScreenSaverState(const QDBusConnection &bus, QObject *parent)
 {
     if (!m_bus.isConnected())
         return;
-    m_bus.connect(Service, Path, Service, u"ActiveChanged"_s, this, SLOT(setActive(bool)));
-    const QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Service, u"GetActive"_s);
+    m_bus.connect(
+        ScreenSaverService, ScreenSaverPath, ScreenSaverService, u"ActiveChanged"_s, this, SLOT(setActive(bool)));
+    const QDBusMessage call
+        = QDBusMessage::createMethodCall(ScreenSaverService, ScreenSaverPath, ScreenSaverService, u"GetActive"_s);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         const QDBusPendingReply<bool> reply = *finished;

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcPlatform, "com.zelmo.kolvexa.platform")
+Q_LOGGING_CATEGORY(lcIdleTime, "com.zelmo.kolvexa.platform")
 
 } // namespace
 
@@ -52,6 +52,6 @@ void SessionIdleTime::ask()
             return;
         }
         m_source = Source::None;
-        qCWarning(lcPlatform, "Kolvexa: no idle monitor on this desktop; idle time reads 0");
+        qCWarning(lcIdleTime, "Kolvexa: no idle monitor on this desktop; idle time reads 0");
     });
 }

@@ -14,7 +14,6 @@ constexpr quint32 AllDesktops = 0xFFFFFFFF;
 // Struts come as 12 cardinals: left, right, top, bottom, then the start and end of each.
 constexpr quint32 StrutValues = 12;
 // A cap on the client list; no desktop has more windows than this.
-constexpr quint32 MaxClients = 4096;
 
 enum Strut {
     Left,
@@ -186,7 +185,7 @@ QRect WindowRoles::usableArea(QScreen *screen, const QSet<xcb_window_t> &ours)
 
     xcb_connection_t *c = m_connection.get();
     const QList<quint32> clients = m_connection.cardinals(
-        m_connection.root(), m_connection.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, MaxClients);
+        m_connection.root(), m_connection.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, XcbConnection::MaxClients);
     const xcb_atom_t partialAtom = m_connection.atom("_NET_WM_STRUT_PARTIAL");
     const xcb_atom_t strutAtom = m_connection.atom("_NET_WM_STRUT");
     QList<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;

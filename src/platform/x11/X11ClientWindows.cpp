@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr quint32 MaxClients = 4096;
-constexpr quint32 MaxAtoms = 1024;
 // _NET_MOVERESIZE_WINDOW: north-west gravity (x and y name the frame's top-left corner), which
 // fields are given, and the request comes from a pager, which window managers obey like the user.
 constexpr quint32 NorthWest = 1;
@@ -71,7 +69,7 @@ bool X11ClientWindows::probe()
         || m_connection.cardinals(check[0], m_connection.atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1) != check)
         return false;
     const QList<quint32> supported
-        = m_connection.cardinals(root, m_connection.atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, MaxAtoms);
+        = m_connection.cardinals(root, m_connection.atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, XcbConnection::MaxAtoms);
     return supported.contains(m_connection.atom("_NET_CLIENT_LIST"))
         && supported.contains(m_connection.atom("_NET_MOVERESIZE_WINDOW"))
         && supported.contains(m_connection.atom("_NET_FRAME_EXTENTS"));
@@ -80,7 +78,7 @@ bool X11ClientWindows::probe()
 QList<quint32> X11ClientWindows::clientList()
 {
     return m_connection.cardinals(
-        m_connection.root(), m_connection.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, MaxClients);
+        m_connection.root(), m_connection.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, XcbConnection::MaxClients);
 }
 
 void X11ClientWindows::setFollowing(bool following)

@@ -24,8 +24,6 @@ Q_LOGGING_CATEGORY(lcPlatform, "com.zelmo.kolvexa.platform")
 
 // The identifier of this program: its own windows (the day window) are in front as itself.
 const QString OwnAppId = u"com.zelmo.kolvexa"_s;
-constexpr quint32 MaxClients = 4096;
-constexpr quint32 MaxAtoms = 1024;
 
 } // namespace
 
@@ -101,8 +99,8 @@ WindowSystem::Control X11WindowSystem::probe()
         return Control::Wayland;
     if (!m_connection->isConnected())
         return Control::NoDisplay;
-    const QList<quint32> supported
-        = m_connection->cardinals(m_connection->root(), m_connection->atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, MaxAtoms);
+    const QList<quint32> supported = m_connection->cardinals(
+        m_connection->root(), m_connection->atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, XcbConnection::MaxAtoms);
     const bool complete = supported.contains(m_connection->atom("_NET_ACTIVE_WINDOW"))
         && supported.contains(m_connection->atom("_NET_CLIENT_LIST"));
     return complete ? Control::Available : Control::WindowManagerLacksSupport;
@@ -121,8 +119,8 @@ void X11WindowSystem::handleEvent(const xcb_generic_event_t *event)
             // Window managers recompute the work area whenever a strut comes, goes or changes.
             Q_EMIT usableAreasChanged();
         } else if (change->atom == m_connection->atom("_NET_CLIENT_LIST")) {
-            const QList<quint32> list = m_connection->cardinals(
-                m_connection->root(), m_connection->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, MaxClients);
+            const QList<quint32> list = m_connection->cardinals(m_connection->root(),
+                m_connection->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, XcbConnection::MaxClients);
             m_identity->keepOnly(QSet<xcb_window_t>(list.cbegin(), list.cend()));
         }
         return;
@@ -217,7 +215,7 @@ QList<X11WindowSystem::Client> X11WindowSystem::clients() const
     if (m_control != Control::Available)
         return result;
     const QList<quint32> list = m_connection->cardinals(
-        m_connection->root(), m_connection->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, MaxClients);
+        m_connection->root(), m_connection->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, XcbConnection::MaxClients);
     const QSet<xcb_window_t> own = ownWindows();
     for (quint32 window : list) {
         if (own.contains(window))

@@ -26,6 +26,11 @@ class XcbConnection : public QObject
     Q_OBJECT
 
 public:
+    // Upper bounds on the lengths of the root's client and supported-atom lists we read: a
+    // misbehaving client could otherwise make us fetch an arbitrarily long property.
+    static constexpr quint32 MaxClients = 4096;
+    static constexpr quint32 MaxAtoms = 1024;
+
     // Connects to the display named by $DISPLAY.
     explicit XcbConnection(QObject *parent = nullptr);
     ~XcbConnection() override;

@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <optional>
 #include <variant>
 
 struct StatusPillContent
@@ -38,6 +39,12 @@ struct StatusPillContent
     std::variant<Upcoming, HardMode, Feierabend, Pause> value;
     friend bool operator==(const StatusPillContent &, const StatusPillContent &) = default;
 };
+
+// The content's value when it is of kind T; null when there is none or it is of another kind.
+template<typename T> const T *contentAs(const std::optional<StatusPillContent> &content)
+{
+    return content ? std::get_if<T>(&content->value) : nullptr;
+}
 
 struct StatusPillActions
 {

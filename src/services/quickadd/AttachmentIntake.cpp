@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString newID()
+QString newAttachmentID()
 {
     return Uuid::text(QUuid::createUuid());
 }
@@ -39,7 +39,7 @@ std::optional<Attachment> fileAt(const AttachmentFiles &files, const QUrl &url, 
     if (!url.isLocalFile())
         return std::nullopt;
     Attachment attachment;
-    attachment.id = newID();
+    attachment.id = newAttachmentID();
     attachment.kind = Attachment::Kind::File;
     // A folder dropped as "…/folder/" still has its own name.
     const QString path = QDir::cleanPath(info.absoluteFilePath());
@@ -60,7 +60,7 @@ std::optional<Attachment> imageAt(const AttachmentFiles &files, const QByteArray
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return std::nullopt;
     Attachment attachment;
-    attachment.id = newID();
+    attachment.id = newAttachmentID();
     attachment.kind = Attachment::Kind::Image;
     attachment.name = name;
     attachment.location = target->toLocalFile();
@@ -98,7 +98,8 @@ Qt::DropAction AttachmentIntake::load(
         if (url.isLocalFile()) {
             if (QFileInfo::exists(url.toLocalFile()))
                 jobs.append([files, url, now] { return fileAt(files, url, now); });
-        } else if (auto link = Attachment::link(url.toString(QUrl::FullyEncoded), std::nullopt, now, newID())) {
+        } else if (auto link
+            = Attachment::link(url.toString(QUrl::FullyEncoded), std::nullopt, now, newAttachmentID())) {
             jobs.append([link] { return link; });
         }
     }
@@ -180,7 +181,8 @@ QList<Attachment> AttachmentIntake::fromPasteboard(const QMimeData &data, bool i
         }
     }
     if (!imagesOnly && data.hasText()) {
-        if (std::optional<Attachment> link = Attachment::link(data.text(), std::nullopt, m_clock.now(), newID()))
+        if (std::optional<Attachment> link
+            = Attachment::link(data.text(), std::nullopt, m_clock.now(), newAttachmentID()))
             result.append(*link);
     }
     return result;

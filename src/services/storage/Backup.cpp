@@ -24,7 +24,7 @@ Backup::Read failed(Backup::ReadError::Kind kind, qint64 version = 0)
     return { std::nullopt, Backup::ReadError { kind, version } };
 }
 
-QString stamp(const QDateTime &now)
+QString fileStamp(const QDateTime &now)
 {
     return Json::formatInstant(now).replace(u':', u'-');
 }
@@ -118,9 +118,9 @@ Backup::Written Backup::writeSafetyCopy(
     const StoredState &state, const QString &folder, const QString &appVersion, const QDateTime &now)
 {
     const QDir dir(folder);
-    QString path = dir.filePath(safetyCopyPrefix + stamp(now) + suffix);
+    QString path = dir.filePath(safetyCopyPrefix + fileStamp(now) + suffix);
     if (QFile::exists(path))
-        path = dir.filePath(safetyCopyPrefix + stamp(now) + u'-' + Uuid::text(QUuid::createUuid()) + suffix);
+        path = dir.filePath(safetyCopyPrefix + fileStamp(now) + u'-' + Uuid::text(QUuid::createUuid()) + suffix);
     return { path, write(path, state, appVersion, now) };
 }
 

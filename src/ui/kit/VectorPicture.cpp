@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString resourcePath(const QString &source)
+QString pictureResource(const QString &source)
 {
     if (source.startsWith(u":/"_s))
         return source;
@@ -36,7 +36,7 @@ void VectorPicture::setSource(const QString &source)
         return;
     m_source = source;
     m_svg.clear();
-    if (const QString path = resourcePath(source); !path.isEmpty()) {
+    if (const QString path = pictureResource(source); !path.isEmpty()) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             m_svg = file.readAll();

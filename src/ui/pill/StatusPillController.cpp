@@ -25,11 +25,6 @@ namespace {
 // Where the pill hangs without a screen.
 const QRect noScreen(0, 0, 1440, 900);
 
-template<typename T> const T *as(const std::optional<StatusPillContent> &content)
-{
-    return content ? std::get_if<T>(&content->value) : nullptr;
-}
-
 } // namespace
 
 StatusPillController::StatusPillController(Options options, QObject *parent)

@@ -8,11 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename T> const T *as(const std::optional<StatusPillContent> &content)
-{
-    return content ? std::get_if<T>(&content->value) : nullptr;
-}
-
 QDateTime endOf(const PlanItem &item)
 {
     return item.start.addMSecs(qint64(item.duration * 1000));
@@ -48,7 +43,7 @@ void StatusPillModel::setExpanded(bool expanded)
 
 const BannerInfo *StatusPillModel::banner() const
 {
-    const auto *upcoming = as<StatusPillContent::Upcoming>(m_content);
+    const auto *upcoming = contentAs<StatusPillContent::Upcoming>(m_content);
     return upcoming ? &upcoming->banner : nullptr;
 }
 
@@ -77,7 +72,7 @@ QString StatusPillModel::category() const
 {
     if (const BannerInfo *info = banner())
         return Json::rawValue(info->item.category);
-    if (const auto *mode = as<StatusPillContent::HardMode>(m_content))
+    if (const auto *mode = contentAs<StatusPillContent::HardMode>(m_content))
         return Json::rawValue(mode->item.category);
     return {};
 }
@@ -89,11 +84,11 @@ QString StatusPillModel::eyebrow() const
             return m_texts.LE(u"engines.banner.minutes %lld"_s, { info->minutes });
         return m_texts.LE(u"engines.banner.soon"_s);
     }
-    if (const auto *mode = as<StatusPillContent::HardMode>(m_content))
+    if (const auto *mode = contentAs<StatusPillContent::HardMode>(m_content))
         return m_texts.LE(u"engines.pill.hardMode %@"_s, { time(endOf(mode->item)) });
-    if (as<StatusPillContent::Feierabend>(m_content))
+    if (contentAs<StatusPillContent::Feierabend>(m_content))
         return m_texts.LE(u"engines.pill.feierabend"_s);
-    if (const auto *pause = as<StatusPillContent::Pause>(m_content))
+    if (const auto *pause = contentAs<StatusPillContent::Pause>(m_content))
         return m_texts.LE(u"engines.pill.pause %@"_s, { time(pause->until) });
     return {};
 }
@@ -102,7 +97,7 @@ QString StatusPillModel::title() const
 {
     if (const BannerInfo *info = banner())
         return info->item.title;
-    if (const auto *mode = as<StatusPillContent::HardMode>(m_content))
+    if (const auto *mode = contentAs<StatusPillContent::HardMode>(m_content))
         return mode->item.title;
     return {};
 }
@@ -114,16 +109,16 @@ QString StatusPillModel::sub() const
             return *info->item.firstStep;
         return time(info->item.start) + u'\u2013' + time(endOf(info->item));
     }
-    if (as<StatusPillContent::Pause>(m_content))
+    if (contentAs<StatusPillContent::Pause>(m_content))
         return m_texts.LE(u"engines.pill.pauseHint"_s);
     return {};
 }
 
 QString StatusPillModel::button() const
 {
-    if (as<StatusPillContent::HardMode>(m_content))
+    if (contentAs<StatusPillContent::HardMode>(m_content))
         return m_texts.LE(u"engines.away"_s);
-    if (const auto *lock = as<StatusPillContent::Feierabend>(m_content)) {
+    if (const auto *lock = contentAs<StatusPillContent::Feierabend>(m_content)) {
         if (lock->jokersRemaining >= 1)
             return m_texts.LE(u"engines.pill.jokers %lld"_s, { lock->jokersRemaining });
         return m_texts.LE(u"engines.pill.emergency"_s);
@@ -145,9 +140,9 @@ void StatusPillModel::tap()
 
 void StatusPillModel::pressButton()
 {
-    if (as<StatusPillContent::HardMode>(m_content) && m_actions.imAway)
+    if (contentAs<StatusPillContent::HardMode>(m_content) && m_actions.imAway)
         m_actions.imAway();
-    else if (as<StatusPillContent::Feierabend>(m_content) && m_actions.openJoker)
+    else if (contentAs<StatusPillContent::Feierabend>(m_content) && m_actions.openJoker)
         m_actions.openJoker();
 }
 

@@ -37,7 +37,7 @@ std::optional<LLMProvider> providerNamed(const QString &raw)
 
 // Runs a keyring call to its end and hands the answer on; `then` decides whether anything is
 // still there to take it.
-template<typename T> QCoro::Task<void> whenAnswered(QCoro::Task<T> call, std::function<void(T)> then)
+template<typename T> QCoro::Task<void> whenReplied(QCoro::Task<T> call, std::function<void(T)> then)
 {
     T answer = co_await std::move(call);
     then(std::move(answer));
@@ -123,7 +123,7 @@ void SettingsAIModel::lookUp(LLMProvider provider)
     Key &key = m_keys[provider];
     key.looked = true;
     const quint64 generation = ++key.generation;
-    whenAnswered<SecretStore::Lookup>(
+    whenReplied<SecretStore::Lookup>(
         m_services->options().secrets->lookup(LLMProviderConfig::keychainAccount(provider)),
         [this, life = m_lifeline.token(), provider, generation](SecretStore::Lookup lookup) {
             if (!life.isAlive() || !shown(provider) || m_keys.value(provider).generation != generation)
@@ -153,7 +153,7 @@ void SettingsAIModel::save(const QString &providerName, const QString &typed)
         break;
     }
     const quint64 generation = ++key.generation;
-    whenAnswered<std::optional<SecretStore::Failure>>(
+    whenReplied<std::optional<SecretStore::Failure>>(
         m_services->options().secrets->set(entry.key, LLMProviderConfig::keychainAccount(*provider)),
         [this, life = m_lifeline.token(), provider = *provider, generation](
             std::optional<SecretStore::Failure> failure) {
@@ -178,7 +178,7 @@ void SettingsAIModel::remove(const QString &providerName)
     if (!provider || !shown(*provider) || !m_services)
         return;
     const quint64 generation = ++m_keys[*provider].generation;
-    whenAnswered<std::optional<SecretStore::Failure>>(
+    whenReplied<std::optional<SecretStore::Failure>>(
         m_services->options().secrets->remove(LLMProviderConfig::keychainAccount(*provider)),
         [this, life = m_lifeline.token(), provider = *provider, generation](
             std::optional<SecretStore::Failure> failure) {

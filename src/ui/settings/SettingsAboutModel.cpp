@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString accessName(CalendarStore::Access access)
+QString calendarAccessName(CalendarStore::Access access)
 {
     switch (access) {
     case CalendarStore::Access::NotDetermined:
@@ -68,8 +68,8 @@ void SettingsAboutModel::collect()
     known.appVersion = version();
     known.build = build();
     if (m_planner) {
-        known.calendarAccess = accessName(m_planner->access(CalendarStore::Kind::Events));
-        known.remindersAccess = accessName(m_planner->access(CalendarStore::Kind::Todos));
+        known.calendarAccess = calendarAccessName(m_planner->access(CalendarStore::Kind::Events));
+        known.remindersAccess = calendarAccessName(m_planner->access(CalendarStore::Kind::Todos));
     }
     known.accessibility = m_windowSystem && m_windowSystem->applicationControl() == WindowSystem::Control::Available;
     if (const AppState *appState = state()) {
