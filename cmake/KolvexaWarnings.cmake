@@ -17,6 +17,7 @@ function(kolvexa_setup_target target)
     if(KOLVEXA_SIZE_OPTIMIZED)
         target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os -ffunction-sections -fdata-sections>)
     endif()
+    kolvexa_unity(${target})
 endfunction()
 
 if(KOLVEXA_SANITIZE)
