@@ -296,12 +296,28 @@ private Q_SLOTS:
         QVERIFY(!m_system->setReservedStrip(&panel, {}));
     }
 
-    void shouldCountAFramelessWindowAsNormal()
+    void shouldCountOnlyAPlainFramelessWindowAsNormal_data()
     {
-        // Qt names a frameless window's type after a desktop's own type first.
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("normal");
+        QTest::newRow("frameless window") << u"plain"_s << true;
+        QTest::newRow("overlay") << u"overlay"_s << false;
+        QTest::newRow("floating panel") << u"panel"_s << false;
+    }
+
+    void shouldCountOnlyAPlainFramelessWindowAsNormal()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, normal);
+        // Qt names a frameless window's type after a desktop's own type first; overlays and
+        // panels stay above the others outside the taskbar, and are no windows to move aside.
         QRasterWindow window;
         window.setFlags(Qt::Window | Qt::FramelessWindowHint);
         window.setGeometry(100, 100, 300, 200);
+        if (role == u"overlay"_s)
+            m_system->makeOverlay(&window, nullptr);
+        else if (role == u"panel"_s)
+            m_system->makeFloatingPanel(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const auto id = quint32(window.winId());
@@ -311,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(clients);
         const QList<ClientWindow> found = clients->clients({ id });
         QCOMPARE(found.size(), 1);
-        QVERIFY(found.first().normal);
+        QCOMPARE(found.first().normal, normal);
     }
 
     void shouldGiveEscapeToTheOverlayUnderThePointerAndFocusBackAfter()

@@ -210,6 +210,8 @@ QList<ClientWindow> X11ClientWindows::clients(const QList<quint32> &ids)
         standardTypes.insert(m_connection.atom(name));
     const xcb_atom_t hidden = m_connection.atom("_NET_WM_STATE_HIDDEN");
     const xcb_atom_t fullScreen = m_connection.atom("_NET_WM_STATE_FULLSCREEN");
+    const xcb_atom_t above = m_connection.atom("_NET_WM_STATE_ABOVE");
+    const xcb_atom_t skipTaskbar = m_connection.atom("_NET_WM_STATE_SKIP_TASKBAR");
 
     struct Cookies
     {
@@ -252,6 +254,11 @@ QList<ClientWindow> X11ClientWindows::clients(const QList<quint32> &ids)
         const auto type = std::find_if(
             types.cbegin(), types.cend(), [&standardTypes](quint32 atom) { return standardTypes.contains(atom); });
         window.normal = type == types.cend() ? transientFor.value(0, XCB_NONE) == XCB_NONE : *type == normalType;
+        // A window that stays above all others and keeps out of the taskbar is a panel or an
+        // overlay (a status pill, a screen that covers a monitor), whatever type it names: moving
+        // it out of the strip would tear it from the place it was put.
+        if (states.contains(above) && states.contains(skipTaskbar))
+            window.normal = false;
         window.minimized = states.contains(hidden);
         window.fullScreen = states.contains(fullScreen);
         window.own = pid.value(0) == ownPid;
