@@ -1,6 +1,7 @@
 #include "AppServices.h"
 
 #include "ClientWindows.h"
+#include "ScreenPixels.h"
 #include "checkin/CheckInPresenter.h"
 #include "dbus/PortalFileChooser.h"
 #include "dbus/PortalMotionSetting.h"
@@ -387,8 +388,7 @@ void AppServices::makeSidebar()
             const QRect strip = sidebar->restingStrip();
             if (!screen || strip.isEmpty())
                 return QRect();
-            const qreal ratio = screen->devicePixelRatio();
-            return QRect(strip.topLeft() * ratio, strip.size() * ratio);
+            return ScreenPixels::toNative(strip, screen);
         });
     m_sidebar->onReservedFrameChange = [this] {
         if (const QScreen *screen = SidebarController::screen(m_sidebar->displayId()))

@@ -12,7 +12,8 @@
 struct ClientWindow
 {
     quint32 id = 0;
-    // A standard application window: of normal type, not a dialog, dock, splash or menu.
+    // A standard application window: of normal type, not a dialog, dock, splash or menu, nor a
+    // panel that stays above all others outside the taskbar.
     bool normal = false;
     bool minimized = false;
     bool fullScreen = false;

@@ -1,3 +1,4 @@
+#include "ClientWindows.h"
 #include "DesktopTools.h"
 #include "XServer.h"
 #include "system/DesktopEntryIndex.h"
@@ -214,6 +215,119 @@ private Q_SLOTS:
         QTRY_VERIFY(!windowProperty(id, u"_NET_WM_STRUT_PARTIAL"_s).contains(u"="_s));
         QVERIFY(!m_system->setReservedStrip(&panel, {}));
         QTRY_VERIFY(windowProperty(id, u"_NET_WM_WINDOW_TYPE"_s).contains(u"_NET_WM_WINDOW_TYPE_NORMAL"_s));
+    }
+
+    // Also run at a scale of 2, where Qt keeps the right monitor's top-left at 1280 and scales
+    // from there.
+    void shouldReserveOnTheSecondMonitorAtAnyScale()
+    {
+        // Given the sidebar's panel at the outer edge of the right monitor, reserving its strip.
+        QScreen *right = nullptr;
+        for (QScreen *screen : QGuiApplication::screens()) {
+            if (screen->geometry().x() == 1280)
+                right = screen;
+        }
+        QVERIFY(right);
+        const qreal ratio = right->devicePixelRatio();
+        const QRect monitor = right->geometry();
+        const QRect strip(monitor.right() + 1 - 80, monitor.top(), 80, monitor.height());
+        const int nativeWidth = qRound(80 * ratio);
+        const QRect native(2560 - nativeWidth, 0, nativeWidth, 1080);
+        QRasterWindow panel;
+        m_system->makeSidebarPanel(&panel);
+        panel.setGeometry(strip);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(m_system->setReservedStrip(&panel, strip));
+        const auto id = quint32(panel.winId());
+
+        // Then its strut lies inside the root and the work area ends where the strip begins.
+        QTRY_VERIFY(windowProperty(id, u"_NET_WM_STRUT_PARTIAL"_s).contains(u"="_s));
+        const QStringList strut = windowProperty(id, u"_NET_WM_STRUT_PARTIAL"_s).section(u'=', 1).split(u',');
+        QCOMPARE(strut.size(), 12);
+        QCOMPARE(strut[1].trimmed().toInt(), nativeWidth);
+        QCOMPARE(strut[6].trimmed().toInt(), 0);
+        QCOMPARE(strut[7].trimmed().toInt(), 1079);
+        QTRY_COMPARE(
+            rootProperty(u"_NET_WORKAREA"_s).section(u'=', 1).split(u',').value(2).trimmed().toInt(), native.left());
+        QTRY_COMPARE(rootGeometry(id), native);
+        QCOMPARE(m_system->usableArea(right), monitor);
+
+        // And a window maximised on that monitor ends at the strip.
+        Terminal terminal({ u"-class"_s, u"KolvexaScaled"_s, u"-geometry"_s, u"80x24+1500+100"_s });
+        QVERIFY(terminal.waitForWindow(u"KolvexaScaled"_s) != 0);
+        run(u"wmctrl"_s,
+            { u"-i"_s, u"-r"_s, hexId(terminal.window()), u"-b"_s, u"add,maximized_vert,maximized_horz"_s });
+        QTRY_VERIFY(windowProperty(terminal.window(), u"_NET_WM_STATE"_s).contains(u"MAXIMIZED_HORZ"_s));
+        QTRY_COMPARE(rootGeometry(terminal.window()).right() + 1, native.left());
+
+        // The pointer over the strip is inside it in Qt's coordinates, on the right screen.
+        run(u"xdotool"_s, { u"mousemove"_s, QString::number(native.left() + 4), u"500"_s });
+        QTRY_VERIFY(strip.contains(m_system->pointer().position));
+        QCOMPARE(m_system->pointer().screen, right);
+        QVERIFY(!m_system->setReservedStrip(&panel, {}));
+    }
+
+    void shouldStackBesideAnotherDockAtTheSameEdge()
+    {
+        // Given an xterm that reserves 40 pixels at the left of the left monitor.
+        Terminal dock({ u"-class"_s, u"KolvexaLeftDock"_s });
+        QVERIFY(dock.waitForWindow(u"KolvexaLeftDock"_s) != 0);
+        run(u"xprop"_s,
+            { u"-id"_s, QString::number(dock.window()), u"-f"_s, u"_NET_WM_STRUT_PARTIAL"_s, u"32c"_s, u"-set"_s,
+                u"_NET_WM_STRUT_PARTIAL"_s, u"40,0,0,0,0,1079,0,0,0,0,0,0"_s });
+        QScreen *left = QGuiApplication::screenAt(QPoint(10, 10));
+        QVERIFY(left);
+        QTRY_COMPARE(m_system->usableArea(left), QRect(40, 0, 1240, 1080));
+
+        // When the sidebar rests at the left edge of what is left.
+        const QRect strip(40, 0, 80, 1080);
+        QRasterWindow panel;
+        m_system->makeSidebarPanel(&panel);
+        panel.setGeometry(strip);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(m_system->setReservedStrip(&panel, strip));
+
+        // Then it is a dock whose strut reaches past the other one.
+        const auto id = quint32(panel.winId());
+        QTRY_VERIFY(windowProperty(id, u"_NET_WM_WINDOW_TYPE"_s).contains(u"_NET_WM_WINDOW_TYPE_DOCK"_s));
+        QTRY_VERIFY(windowProperty(id, u"_NET_WM_STRUT_PARTIAL"_s).contains(u"= 120, 0, 0, 0, 0, 1079,"_s));
+        QVERIFY(!m_system->setReservedStrip(&panel, {}));
+    }
+
+    void shouldCountOnlyAPlainFramelessWindowAsNormal_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("normal");
+        QTest::newRow("frameless window") << u"plain"_s << true;
+        QTest::newRow("overlay") << u"overlay"_s << false;
+        QTest::newRow("floating panel") << u"panel"_s << false;
+    }
+
+    void shouldCountOnlyAPlainFramelessWindowAsNormal()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, normal);
+        // Qt names a frameless window's type after a desktop's own type first; overlays and
+        // panels stay above the others outside the taskbar, and are no windows to move aside.
+        QRasterWindow window;
+        window.setFlags(Qt::Window | Qt::FramelessWindowHint);
+        window.setGeometry(100, 100, 300, 200);
+        if (role == u"overlay"_s)
+            m_system->makeOverlay(&window, nullptr);
+        else if (role == u"panel"_s)
+            m_system->makeFloatingPanel(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto id = quint32(window.winId());
+        QTRY_VERIFY(windowList(rootProperty(u"_NET_CLIENT_LIST"_s)).contains(id));
+        QVERIFY(windowProperty(id, u"_NET_WM_WINDOW_TYPE"_s).startsWith(u"_NET_WM_WINDOW_TYPE(ATOM) = _KDE"_s));
+        ClientWindows *clients = m_system->clientWindows();
+        QVERIFY(clients);
+        const QList<ClientWindow> found = clients->clients({ id });
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().normal, normal);
     }
 
     void shouldGiveEscapeToTheOverlayUnderThePointerAndFocusBackAfter()

@@ -1,6 +1,9 @@
 #include "x11/WindowRoles.h"
 
+#include "ScreenPixels.h"
+
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -98,22 +101,31 @@ void WindowRoles::activate(QWindow *window, quint32 timestamp)
     xcb_flush(c);
 }
 
-bool WindowRoles::setReservedStrip(QWindow *window, const QRect &strip)
+bool WindowRoles::setReservedStrip(QWindow *window, const QRect &strip, const QSet<xcb_window_t> &ours)
 {
     if (!m_connection.isConnected() || !window->handle())
         return false;
-    const qreal ratio = window->devicePixelRatio();
-    const QRect native(strip.topLeft() * ratio, strip.size() * ratio);
+    const QRect native = ScreenPixels::toNative(strip);
+    QScreen *screen = QGuiApplication::screenAt(strip.center());
+    const QRect monitor = ScreenPixels::nativeGeometry(screen);
     const int rootWidth = m_connection.screen()->width_in_pixels;
+    const int rootHeight = m_connection.screen()->height_in_pixels;
     quint32 s[StrutValues] = {};
-    if (!native.isEmpty() && native.left() <= 0) {
-        s[Left] = quint32(native.right() + 1);
-        s[LeftStartY] = quint32(native.top());
-        s[LeftEndY] = quint32(native.bottom());
-    } else if (!native.isEmpty() && native.right() + 1 >= rootWidth) {
-        s[Right] = quint32(rootWidth - native.left());
-        s[RightStartY] = quint32(native.top());
-        s[RightEndY] = quint32(native.bottom());
+    // A strut is a distance from the root's edge: it may stack beside another dock at that edge,
+    // but only where the monitor's edge is the root's, and never outside the root.
+    const bool inRoot = !native.isEmpty() && native.left() >= 0 && native.top() >= 0 && native.right() < rootWidth
+        && native.bottom() < rootHeight;
+    if (inRoot && screen) {
+        const QRect usable = usablePixels(screen, ours);
+        if (monitor.left() <= 0 && native.left() <= usable.left()) {
+            s[Left] = quint32(native.right() + 1);
+            s[LeftStartY] = quint32(native.top());
+            s[LeftEndY] = quint32(native.bottom());
+        } else if (monitor.right() + 1 >= rootWidth && native.right() >= usable.right()) {
+            s[Right] = quint32(rootWidth - native.left());
+            s[RightStartY] = quint32(native.top());
+            s[RightEndY] = quint32(native.bottom());
+        }
     }
     const bool reserving = s[Left] != 0 || s[Right] != 0;
 
@@ -175,11 +187,14 @@ QRect WindowRoles::usableArea(QScreen *screen, const QSet<xcb_window_t> &ours)
 {
     if (!screen)
         return {};
-    const qreal ratio = screen->devicePixelRatio();
-    const QRect logical = screen->geometry();
     if (!m_connection.isConnected())
-        return logical;
-    const QRect monitor(logical.topLeft() * ratio, logical.size() * ratio);
+        return screen->geometry();
+    return ScreenPixels::toLogical(usablePixels(screen, ours), screen);
+}
+
+QRect WindowRoles::usablePixels(QScreen *screen, const QSet<xcb_window_t> &ours)
+{
+    const QRect monitor = ScreenPixels::nativeGeometry(screen);
     const int rootWidth = m_connection.screen()->width_in_pixels;
     const int rootHeight = m_connection.screen()->height_in_pixels;
 
@@ -226,8 +241,7 @@ QRect WindowRoles::usableArea(QScreen *screen, const QSet<xcb_window_t> &ours)
         if (s[Bottom] > 0 && spans(s[BottomStartX], s[BottomEndX], monitor.left(), monitor.right() + 1))
             bottom = std::min<qint64>(bottom, std::max<qint64>(qint64(rootHeight) - s[Bottom], top));
     }
-    const QRect native(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    return QRect(native.topLeft() / ratio, native.size() / ratio);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
 bool WindowRoles::compositing()

@@ -21,10 +21,10 @@ public:
     void makeFloatingPanel(QWindow *window);
     void activate(QWindow *window, quint32 timestamp);
 
-    // Dock type and strut while `strip` is not empty and lies along an outer edge of the screen,
-    // an ordinary type without a strut otherwise; re-maps a shown window whose type changes.
-    // Whether a strut is set.
-    bool setReservedStrip(QWindow *window, const QRect &strip);
+    // Dock type and strut while `strip` is not empty and lies along an outer edge of the screen
+    // (or beside another client's dock there), an ordinary type without a strut otherwise;
+    // re-maps a shown window whose type changes. Whether a strut is set.
+    bool setReservedStrip(QWindow *window, const QRect &strip, const QSet<xcb_window_t> &ours);
 
     // Monitor minus the struts of clients other than `ours`.
     QRect usableArea(QScreen *screen, const QSet<xcb_window_t> &ours);
@@ -33,6 +33,8 @@ public:
     void reassertAbove(const QList<xcb_window_t> &windows);
 
 private:
+    // The same in root pixels.
+    QRect usablePixels(QScreen *screen, const QSet<xcb_window_t> &ours);
     // Above, sticky, outside task bar and pager, on all desktops. Written before the window is
     // mapped; Qt merges its own states into what it finds there.
     void setPanelStates(xcb_window_t window);

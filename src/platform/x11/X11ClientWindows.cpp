@@ -1,5 +1,7 @@
 #include "x11/X11ClientWindows.h"
 
+#include "ScreenPixels.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -15,6 +17,13 @@ constexpr quint32 HasX = 1u << 8;
 constexpr quint32 HasY = 1u << 9;
 constexpr quint32 HasWidth = 1u << 10;
 constexpr quint32 FromPager = 2u << 12;
+// The window types of the standard; a window lists its types by preference, and names of other
+// desktops (Qt writes _KDE_NET_WM_WINDOW_TYPE_OVERRIDE first for frameless windows) are skipped.
+constexpr const char *StandardTypes[] = { "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_UTILITY",
+    "_NET_WM_WINDOW_TYPE_SPLASH", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+    "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+    "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_DND", "_NET_WM_WINDOW_TYPE_NORMAL" };
 
 xcb_get_property_cookie_t askProperty(
     xcb_connection_t *c, quint32 window, xcb_atom_t atom, xcb_atom_t type, quint32 length)
@@ -194,8 +203,13 @@ QList<ClientWindow> X11ClientWindows::clients(const QList<quint32> &ids)
     const xcb_atom_t stateAtom = m_connection.atom("_NET_WM_STATE");
     const xcb_atom_t pidAtom = m_connection.atom("_NET_WM_PID");
     const xcb_atom_t normalType = m_connection.atom("_NET_WM_WINDOW_TYPE_NORMAL");
+    QSet<xcb_atom_t> standardTypes;
+    for (const char *name : StandardTypes)
+        standardTypes.insert(m_connection.atom(name));
     const xcb_atom_t hidden = m_connection.atom("_NET_WM_STATE_HIDDEN");
     const xcb_atom_t fullScreen = m_connection.atom("_NET_WM_STATE_FULLSCREEN");
+    const xcb_atom_t above = m_connection.atom("_NET_WM_STATE_ABOVE");
+    const xcb_atom_t skipTaskbar = m_connection.atom("_NET_WM_STATE_SKIP_TASKBAR");
 
     struct Cookies
     {
@@ -233,8 +247,16 @@ QList<ClientWindow> X11ClientWindows::clients(const QList<quint32> &ids)
             continue;
         ClientWindow window;
         window.id = cookie.window;
-        // Without a type, a window that belongs to no other is a normal one.
-        window.normal = types.isEmpty() ? transientFor.value(0, XCB_NONE) == XCB_NONE : types.first() == normalType;
+        // The first standard type decides; without one, a window that belongs to no other is a
+        // normal one.
+        const auto type = std::find_if(
+            types.cbegin(), types.cend(), [&standardTypes](quint32 atom) { return standardTypes.contains(atom); });
+        window.normal = type == types.cend() ? transientFor.value(0, XCB_NONE) == XCB_NONE : *type == normalType;
+        // A window that stays above all others and keeps out of the taskbar is a panel or an
+        // overlay (a status pill, a screen that covers a monitor), whatever type it names: moving
+        // it out of the strip would tear it from the place it was put.
+        if (states.contains(above) && states.contains(skipTaskbar))
+            window.normal = false;
         window.minimized = states.contains(hidden);
         window.fullScreen = states.contains(fullScreen);
         window.own = pid.value(0) == ownPid;
@@ -253,11 +275,8 @@ QList<ClientWindow> X11ClientWindows::clients(const QList<quint32> &ids)
 QList<QRect> X11ClientWindows::monitors() const
 {
     QList<QRect> list;
-    for (QScreen *screen : QGuiApplication::screens()) {
-        const qreal ratio = screen->devicePixelRatio();
-        const QRect logical = screen->geometry();
-        list.append(QRect(logical.topLeft() * ratio, logical.size() * ratio));
-    }
+    for (QScreen *screen : QGuiApplication::screens())
+        list.append(ScreenPixels::nativeGeometry(screen));
     return list;
 }
 

@@ -1,6 +1,7 @@
 #include "x11/X11WindowSystem.h"
 
 #include "ApplicationDirectory.h"
+#include "ScreenPixels.h"
 #include "dbus/LogindWake.h"
 #include "dbus/SessionIdleTime.h"
 #include "support/AppIdAliases.h"
@@ -294,9 +295,7 @@ PointerState X11WindowSystem::pointer() const
         xcb_query_pointer_reply(c, xcb_query_pointer(c, m_connection->root()), nullptr));
     if (!reply)
         return state;
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    const qreal ratio = primary ? primary->devicePixelRatio() : 1.0;
-    state.position = QPoint(qRound(reply->root_x / ratio), qRound(reply->root_y / ratio));
+    state.position = ScreenPixels::toLogical(QPoint(reply->root_x, reply->root_y));
     const std::pair<quint16, Qt::MouseButton> buttons[] = { { XCB_BUTTON_MASK_1, Qt::LeftButton },
         { XCB_BUTTON_MASK_2, Qt::MiddleButton }, { XCB_BUTTON_MASK_3, Qt::RightButton } };
     for (const auto &[mask, button] : buttons) {
@@ -325,7 +324,7 @@ void X11WindowSystem::makeFloatingPanel(QWindow *window)
 
 bool X11WindowSystem::setReservedStrip(QWindow *window, const QRect &strip)
 {
-    return m_roles->setReservedStrip(window, strip);
+    return m_roles->setReservedStrip(window, strip, ownWindows());
 }
 
 void X11WindowSystem::activate(QWindow *window, quint32 timestamp)

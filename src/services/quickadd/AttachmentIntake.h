@@ -58,7 +58,8 @@ public:
     // first image format. Answers the action to accept, copy or ignore: a drop whose source
     // does not allow copying is ignored, since a source may delete what it moved, and so is a
     // drop without a usable entry. Copies and writes run on a worker thread; `add` runs on this
-    // object's thread after this call returned, once per attachment, while `receiver` exists;
+    // object's thread after this call returned, once per attachment and all of them within one
+    // turn of the event loop, in the drop's order, while `receiver` exists;
     // once it is gone, an image made for it is removed again.
     Qt::DropAction load(
         const QMimeData &data, Qt::DropActions allowed, QObject *receiver, std::function<void(const Attachment &)> add);

@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QSet>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 AttachmentActions::AttachmentActions(AttachmentIntake &intake, QObject *parent)
@@ -71,8 +73,18 @@ int AttachmentDropTarget::take(
     data.setUrls(urls);
     if (!imageFormat.isEmpty() && !imageBytes.isEmpty())
         data.setData(imageFormat, imageBytes);
-    return intake->load(data, Qt::DropActions(supportedActions), this,
-        [this](const Attachment &attachment) { Q_EMIT added(AttachmentActions::toMap(attachment)); });
+    // The intake hands out a drop's attachments within one turn of the event loop: the next
+    // turn has them all.
+    auto together = std::make_shared<QVariantList>();
+    return intake->load(data, Qt::DropActions(supportedActions), this, [this, together](const Attachment &attachment) {
+        const QVariantMap map = AttachmentActions::toMap(attachment);
+        if (together->isEmpty()) {
+            QMetaObject::invokeMethod(
+                this, [this, together] { Q_EMIT droppedTogether(std::exchange(*together, {})); }, Qt::QueuedConnection);
+        }
+        together->append(map);
+        Q_EMIT added(map);
+    });
 }
 
 int AttachmentDropTarget::paste(bool imagesOnly)

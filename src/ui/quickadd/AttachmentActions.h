@@ -65,6 +65,8 @@ public:
 
 Q_SIGNALS:
     void added(const QVariantMap &attachment);
+    // Every attachment of one drop together, after the last of them came through `added`.
+    void droppedTogether(const QVariantList &attachments);
 
 private:
     AttachmentIntake *intake() const;

@@ -27,6 +27,7 @@ FeierabendModel::FeierabendModel(Screen::Feierabend screen, ScreenContext contex
     , m_scan(std::move(scan))
     , m_showSaved(m_screen.showSaved)
     , m_content(m_screen.content)
+    , m_time(m_context.time(m_context.now()))
 {
     // One refresh for the copies on every display, for as long as the screen is up: the model
     // goes with it.
@@ -155,11 +156,6 @@ bool FeierabendModel::canAsk() const
     return Text::graphemeCount(Text::trimmedWhitespaceAndNewlines(m_reason)) >= 3;
 }
 
-QString FeierabendModel::time() const
-{
-    return m_context.time(m_context.now());
-}
-
 void FeierabendModel::joker()
 {
     // The engine trims the reason itself. A success closes the screen and deletes this model.
@@ -199,6 +195,11 @@ qint64 FeierabendModel::monotonicMs() const
 
 void FeierabendModel::reload()
 {
+    // The header's clock follows every reload, whatever the guard decides about the content.
+    if (QString time = m_context.time(m_context.now()); time != m_time) {
+        m_time = std::move(time);
+        Q_EMIT timeChanged();
+    }
     const qint64 now = monotonicMs();
     if (m_loadedAt && now - *m_loadedAt < reloadGuardMs)
         return;

@@ -43,7 +43,8 @@ class FeierabendModel : public QObject
     Q_PROPERTY(QVariantList handoffs READ handoffs NOTIFY contentChanged)
     Q_PROPERTY(int writing READ writing NOTIFY contentChanged)
     Q_PROPERTY(bool canAsk READ canAsk NOTIFY reasonChanged)
-    Q_PROPERTY(QString time READ time CONSTANT)
+    // The clock of the header, looked at again with every reload.
+    Q_PROPERTY(QString time READ time NOTIFY timeChanged)
 
 public:
     // The coding tools whose command-line programs run now; off the main thread.
@@ -67,7 +68,7 @@ public:
     QVariantList handoffs() const;
     int writing() const { return m_content.writing; }
     bool canAsk() const;
-    QString time() const;
+    QString time() const { return m_time; }
     const FeierabendContent &content() const { return m_content; }
 
     Q_INVOKABLE void joker();
@@ -83,6 +84,7 @@ Q_SIGNALS:
     void rejectedChanged();
     void showSavedChanged();
     void contentChanged();
+    void timeChanged();
 
 private:
     void setRejected(bool rejected);
@@ -98,4 +100,5 @@ private:
     FeierabendContent m_content;
     std::optional<qint64> m_loadedAt;
     QTimer m_refresh;
+    QString m_time;
 };

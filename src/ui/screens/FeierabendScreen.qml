@@ -179,6 +179,7 @@ DesignCanvas {
                     }
 
                     Text {
+                        objectName: "feierabendTime"
                         text: screen.screenModel ? screen.screenModel.time : ""
                         font.pixelSize: 28
                         font.weight: Font.DemiBold

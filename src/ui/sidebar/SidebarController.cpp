@@ -307,13 +307,33 @@ void SidebarController::endResize()
     reportReservedFrame();
 }
 
-void SidebarController::requestedQuickAdd()
+void SidebarController::widen()
 {
     const bool was = m_hover.expanded;
     m_hover.expanded = true;
     m_hover.pendingSince.reset();
     if (!was)
         apply(true);
+}
+
+void SidebarController::dragEntered()
+{
+    m_dragAway = false;
+    if (m_resizing || m_press.phase == DockPress::Phase::Dragging)
+        return;
+    widen();
+    sample();
+}
+
+void SidebarController::dragLeft()
+{
+    m_dragAway = true;
+    sample();
+}
+
+void SidebarController::requestedQuickAdd()
+{
+    widen();
     if (m_panel && m_options.windowSystem)
         m_options.windowSystem->activate(m_panel, 0);
     sample();
@@ -366,7 +386,7 @@ void SidebarController::sample()
     input.inStrip = SidebarGeometry::containsHalfOpen(QRectF(restingStrip()), at);
     input.inExpanded = SidebarGeometry::containsHalfOpen(QRectF(frame(expandedWidth)), at);
     DetailCardModel *detail = m_options.ui ? m_options.ui->detail() : nullptr;
-    input.held = (m_panel && m_panel->isActive()) || pointer.buttons != Qt::NoButton
+    input.held = (m_panel && m_panel->isActive()) || (pointer.buttons != Qt::NoButton && !m_dragAway)
         || (detail && (detail->pinnedID() || detail->holds(at)));
     input.forceOpen = m_forceOpen;
     input.suspended = m_resizing || m_press.phase == DockPress::Phase::Dragging;
@@ -379,6 +399,20 @@ void SidebarController::sample()
         const auto wait = std::chrono::milliseconds(qint64(std::ceil(*step.recheckIn * 1000)));
         m_hoverTimer = m_options.timers->singleShot(wait, [this] { sample(); });
     }
+}
+
+void SidebarController::sampleLater()
+{
+    if (m_sampleQueued)
+        return;
+    m_sampleQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_sampleQueued = false;
+            sample();
+        },
+        Qt::QueuedConnection);
 }
 
 void SidebarController::pressed(QPointF global, quint64 timestamp)
@@ -505,10 +539,24 @@ bool SidebarController::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::Enter:
+        m_dragAway = false;
+        sample();
+        return false;
     case QEvent::Leave:
         sample();
         return false;
+    // During a drag the window gets no enter, only the drag's own events.
+    case QEvent::DragEnter:
+        dragEntered();
+        return false;
+    case QEvent::DragLeave:
+        dragLeft();
+        return false;
+    case QEvent::Drop:
+        sampleLater();
+        return false;
     case QEvent::MouseButtonPress: {
+        m_dragAway = false;
         const auto *press = static_cast<QMouseEvent *>(event);
         if (press->button() == Qt::LeftButton
             && !hitsTextField(qobject_cast<QQuickWindow *>(m_panel.data()), press->position()))

@@ -133,6 +133,13 @@ public:
 
     // Looks at the pointer once and decides hover.
     void sample();
+    // The same on the next turn of the event loop, once for any number of asks.
+    void sampleLater();
+
+    // Something is dragged over the panel: it widens at once, like the pill, so that the drop
+    // lands on the whole sidebar; `left` says the drag went away again.
+    void dragEntered();
+    void dragLeft();
 
     // Whether a press at `position` (in the window) lands on a text field, where it selects text
     // instead of picking the sidebar up.
@@ -183,6 +190,7 @@ private:
     void endDockDrag(QPointF global);
     void reserve();
     void reportReservedFrame();
+    void widen();
 
     Options m_options;
     QPointer<QWindow> m_panel;
@@ -191,6 +199,9 @@ private:
     std::optional<quint32> m_displayId;
     bool m_resizing = false;
     bool m_forceOpen = false;
+    // A drag left the panel: its button no longer holds the sidebar open.
+    bool m_dragAway = false;
+    bool m_sampleQueued = false;
     SidebarHover m_hover;
     DockPress m_press;
     double m_grabOffset = 0;

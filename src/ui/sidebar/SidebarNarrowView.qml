@@ -54,12 +54,18 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: Texts.L("sidebar.openDay")
 
+            // The clock fits the strip at every time of day: a wide face shrinks, never cut.
             Text {
+                objectName: "narrowClock"
                 Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: narrow.width - 14
                 text: narrowModel.time
                 color: Theme.ink
+                horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 17
                 font.bold: true
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
             }
             Text {
                 Layout.alignment: Qt.AlignHCenter
@@ -137,7 +143,18 @@ Item {
                         font.bold: true
                     }
                 }
+                // Lines break between words only; a word wider than the card makes the whole
+                // label smaller instead of breaking inside it.
+                FontMetrics {
+                    id: labelMetrics
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                }
                 Text {
+                    objectName: "narrowCardLabel"
+                    readonly property real widestWord: text.split(/[\s\-\u2010-\u2014/]+/).reduce(
+                        (widest, word) => Math.max(widest, labelMetrics.advanceWidth(word)), 0)
+
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: {
@@ -153,9 +170,10 @@ Item {
                         }
                     }
                     color: Qt.lighter(narrow.tone, 1.6)
-                    font.pixelSize: 11
+                    font.pixelSize: widestWord > width && width > 0
+                                    ? Math.max(6, Math.floor(11 * (width - 1) / widestWord)) : 11
                     font.weight: Font.DemiBold
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                     maximumLineCount: 3
                     elide: Text.ElideRight
                     textFormat: Text.PlainText

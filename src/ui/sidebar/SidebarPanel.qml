@@ -92,6 +92,34 @@ Window {
         }
     }
 
+    // Files dropped anywhere on the panel, resting or wide, start one reminder with all of them
+    // attached; a picture dragged as image data alone too. The controller widens the panel as a
+    // drag enters. Only a copy is taken: a source that moves its file may delete it once the
+    // drop is done.
+    AttachmentDropTarget {
+        id: dropTarget
+        onDroppedTogether: attachments => ReminderSheetController.show(attachments)
+    }
+    DropArea {
+        objectName: "fileDrop"
+        anchors.fill: parent
+        onEntered: drag => {
+            const usable = drag.hasUrls || drag.formats.some(format => format.startsWith("image/"))
+            if (usable && (drag.supportedActions & Qt.CopyAction) !== 0)
+                drag.accept(Qt.CopyAction)
+            else
+                drag.accepted = false
+        }
+        onDropped: drop => {
+            if ((drop.supportedActions & Qt.CopyAction) === 0)
+                return
+            const image = drop.formats.find(format => format.startsWith("image/")) ?? ""
+            const bytes = image !== "" ? drop.getDataAsArrayBuffer(image) : new ArrayBuffer(0)
+            if (dropTarget.take(drop.urls, image, bytes, Qt.CopyAction) === Qt.CopyAction)
+                drop.accept(Qt.CopyAction)
+        }
+    }
+
     // The handle: 6 points along the inner edge. It holds the press; the controller follows the
     // pointer's global x itself, since the window moves under the pointer while it resizes.
     MouseArea {

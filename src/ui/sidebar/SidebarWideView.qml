@@ -4,7 +4,6 @@ import Kolvexa.Kit
 import Kolvexa.Shell
 import Kolvexa.CheckIn
 import Kolvexa.Day
-import Kolvexa.QuickAdd
 import Kolvexa.Sidebar
 
 // The sidebar when it is wide: the day at a glance with everything needed to act on it. The
@@ -22,7 +21,7 @@ Item {
                                                                         : wideModel.overdueCount > 0)
 
     // A new reminder is asked for, with the given attachments (a list of attachment maps; empty
-    // from the plus button, one from each attachment of a dropped file).
+    // from the plus button). Drops are the panel's, narrow or wide.
     signal newReminder(var attachments)
 
     objectName: "sidebarWideView"
@@ -50,29 +49,6 @@ Item {
         target: SidebarState
         function onQuickAddRequestsChanged() {
             quickInput.forceActiveFocus()
-        }
-    }
-
-    // Files dropped anywhere start a reminder with the first of them attached. Only a copy is
-    // taken: a source that moves its file may delete it once the drop is done.
-    AttachmentDropTarget {
-        id: dropTarget
-        onAdded: attachment => wide.newReminder([attachment])
-    }
-    DropArea {
-        objectName: "fileDrop"
-        anchors.fill: parent
-        onEntered: drag => {
-            if (drag.hasUrls && (drag.supportedActions & Qt.CopyAction) !== 0)
-                drag.accept(Qt.CopyAction)
-            else
-                drag.accepted = false
-        }
-        onDropped: drop => {
-            if (!drop.hasUrls || (drop.supportedActions & Qt.CopyAction) === 0)
-                return
-            if (dropTarget.take([drop.urls[0]], "", new ArrayBuffer(0), Qt.CopyAction) === Qt.CopyAction)
-                drop.accept(Qt.CopyAction)
         }
     }
 

@@ -602,9 +602,17 @@ private Q_SLOTS:
         // Both displays ask when they come on screen: one gathering.
         QTRY_COMPARE(contents, 1);
 
+        const QString shown = rig.text(u"feierabendTime"_s);
+        QCOMPARE(shown, model->time());
         rig.clock.advance(2000);
         model->reload();
         QCOMPARE(contents, 1);
+        // The header's clock moves on with a reload, even one the guard skips.
+        rig.clock.set(rig.clock.now().addSecs(60));
+        model->reload();
+        QCOMPARE(contents, 1);
+        QVERIFY(rig.text(u"feierabendTime"_s) != shown);
+        QCOMPARE(rig.text(u"feierabendTime"_s), model->time());
         rig.clock.advance(2000);
         model->reload();
         QCOMPARE(contents, 2);

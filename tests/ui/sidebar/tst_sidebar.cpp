@@ -9,13 +9,19 @@
 #include "SimulatedTimers.h"
 #include "kit/Motion.h"
 #include "kit/ReplanNoteWatch.h"
+#include "quickadd/AttachmentActions.h"
+#include "quickadd/AttachmentIntake.h"
 #include "quickadd/ReminderSheetController.h"
 #include "sidebar/SidebarUIState.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -612,30 +618,72 @@ private Q_SLOTS:
             QCOMPARE(scene.state().openTasks().last().title, u"Call the bank"_s);
     }
 
-    void wideViewTakesDropsOnlyAsACopy_data()
+    void restingPanelTakesEveryDroppedFile_data()
     {
         QTest::addColumn<int>("offered");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("move only") << int(Qt::MoveAction) << false;
-        QTest::newRow("copy or move") << int(Qt::CopyAction | Qt::MoveAction) << true;
+        QTest::addColumn<int>("files"); // dropped as files; none: a picture as image data
+        QTest::addColumn<int>("attached");
+        QTest::newRow("two files") << int(Qt::CopyAction | Qt::MoveAction) << 2 << 2;
+        QTest::newRow("move only") << int(Qt::MoveAction) << 2 << 0;
+        QTest::newRow("image data") << int(Qt::CopyAction) << 0 << 1;
     }
 
-    void wideViewTakesDropsOnlyAsACopy()
+    void restingPanelTakesEveryDroppedFile()
     {
         QFETCH(int, offered);
-        QFETCH(bool, accepted);
+        QFETCH(int, files);
+        QFETCH(int, attached);
         DayWindowFixture::DayWindowScene scene;
-        scene.install(DayWindowFixture::SampleDay::Morning);
-        SidebarUIState ui(m_timers, [] { return QPointF(); });
-        scene.sidebarState = &ui;
-        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarWideView {}\n", { 360, 1000 }));
+        auto setup = make();
+        QVERIFY(showPanel(scene, *setup));
+        QQuickWindow *window = scene.window();
+        QCOMPARE(window->width(), 80);
+        AttachmentIntake::Options options;
+        options.files = AttachmentFiles { m_folder.filePath(u"attachments"_s) };
+        options.pastedImageName = [] { return u"Picture"_s; };
+        AttachmentIntake intake(options, m_clock);
+        AttachmentActions actions(intake);
+        ReminderSheetController sheet(m_windows, scene.state(), *scene.engine());
+        EngineObjects::of(*scene.engine()).set(&actions).set(&sheet);
+
         QMimeData data;
-        data.setUrls({ QUrl::fromLocalFile(m_folder.filePath(u"defaults.ini"_s)) });
-        QDragEnterEvent enter(QPoint(180, 500), Qt::DropActions(offered), &data, Qt::LeftButton, {});
-        QGuiApplication::sendEvent(scene.window(), &enter);
-        QCOMPARE(enter.isAccepted(), accepted);
-        QDragLeaveEvent leave;
-        QGuiApplication::sendEvent(scene.window(), &leave);
+        QList<QUrl> urls;
+        for (int i = 0; i < files; ++i) {
+            const QString path = m_folder.filePath(u"dropped-%1.txt"_s.arg(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("notes");
+            urls.append(QUrl::fromLocalFile(path));
+        }
+        if (files > 0) {
+            data.setUrls(urls);
+        } else {
+            // As another application offers a picture: encoded bytes under an image type.
+            QImage picture(8, 8, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            QBuffer png;
+            QVERIFY(png.open(QIODevice::WriteOnly));
+            QVERIFY(picture.save(&png, "PNG"));
+            data.setData(u"image/png"_s, png.data());
+        }
+        // A drag brings no enter: the drag's own entering widens the resting panel.
+        const QPoint at(40, 400);
+        QDragEnterEvent enter(at, Qt::DropActions(offered), &data, Qt::LeftButton, {});
+        QGuiApplication::sendEvent(window, &enter);
+        QVERIFY(setup->controller->expanded());
+        QCOMPARE(enter.isAccepted(), attached > 0);
+        QDropEvent drop(at, Qt::DropActions(offered), &data, Qt::LeftButton, {});
+        QGuiApplication::sendEvent(window, &drop);
+        if (attached == 0) {
+            QCoreApplication::processEvents();
+            QVERIFY(!sheet.panel());
+            return;
+        }
+        QTRY_VERIFY(sheet.panel());
+        QCOMPARE(sheet.panel()->property("initialAttachments").toList().size(), attached);
+        QVERIFY(QMetaObject::invokeMethod(sheet.panel(), "closeRequested", Q_ARG(QVariant, QVariantList())));
+        QTRY_VERIFY(!sheet.panel());
+        setup->controller->setPanel(nullptr);
     }
 
     void timelinePlacesItemsAndMovesByWholeHours()
@@ -759,6 +807,64 @@ private Q_SLOTS:
         QCOMPARE(ui.quickAddRequests(), 1);
         QVERIFY(scene.find<QQuickItem>(u"narrowDayBar"_s));
         scene.grab(u"sidebar-narrow"_s);
+    }
+
+    void narrowTextsFitTheStrip_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("card");
+        QTest::newRow("de evening") << u"de"_s << u"evening"_s;
+        QTest::newRow("de check-in") << u"de"_s << u"checkIn"_s;
+        QTest::newRow("en evening") << u"en"_s << u"evening"_s;
+        QTest::newRow("en check-in") << u"en"_s << u"checkIn"_s;
+    }
+
+    void narrowTextsFitTheStrip()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, card);
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(card == u"checkIn"_s ? DayWindowFixture::SampleDay::Empty : DayWindowFixture::SampleDay::Dense);
+        scene.state().setNow(scene.at(22, 46));
+        scene.texts().setLanguage(language);
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        scene.sidebarState = &ui;
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarNarrowView {}\n", { 80, 900 }));
+        auto *model = DayWindowFixture::DayWindowScene::findIn<SidebarNarrowModel>(
+            scene.window()->contentItem(), u"sidebarNarrowModel"_s);
+        QVERIFY(model);
+        model->setLockActive(card == u"evening"_s);
+        model->refresh();
+        QCOMPARE(model->card(), card);
+        QCOMPARE(model->time(), u"22:46"_s);
+        scene.settle();
+
+        auto *view = scene.window()->contentItem();
+        const auto inside = [view](const QQuickItem *text) {
+            const QRectF drawn = text->mapRectToItem(view,
+                QRectF(text->property("contentWidth").toDouble() > text->width()
+                        ? 0
+                        : (text->width() - text->property("contentWidth").toDouble()) / 2,
+                    0, text->property("contentWidth").toDouble(), text->height()));
+            return drawn.left() >= 0 && drawn.right() <= view->width();
+        };
+        auto *clock = scene.find<QQuickItem>(u"narrowClock"_s);
+        QVERIFY(clock);
+        QCOMPARE(clock->property("text").toString(), u"22:46"_s);
+        QVERIFY(clock->property("contentWidth").toDouble() <= clock->width());
+        QVERIFY(inside(clock));
+
+        // Every word of the label on one line: as many lines as a word-wise layout needs, and
+        // none wider than the label.
+        auto *label = scene.find<QQuickItem>(u"narrowCardLabel"_s);
+        QVERIFY(label);
+        QVERIFY(!label->property("text").toString().isEmpty());
+        QVERIFY(label->property("contentWidth").toDouble() <= label->width());
+        QVERIFY(!label->property("truncated").toBool());
+        QVERIFY(label->property("lineCount").toInt()
+            <= int(label->property("text").toString().split(QRegularExpression(u"[\\s-]+"_s)).size()));
+        QVERIFY(inside(label));
+        scene.grab(u"sidebar-narrow-%1-%2"_s.arg(language, card));
     }
 };
 
