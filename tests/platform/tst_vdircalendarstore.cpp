@@ -326,17 +326,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reopened");
         const QByteArray head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//hand//EN\r\n";
         const QByteArray other = "BEGIN:X-OTHER-APP\r\nX-SETTING:keep;me\r\nEND:X-OTHER-APP\r\n";
-        QTest::newRow("crlf, foreign component, unparseable property")
-            << head + other
+        QTest::newRow("crlf, foreign component, unparseable property") << head + other
                 + "BEGIN:VTODO\r\nUID:tax\r\nDTSTAMP:20260301T000000Z\r\nSUMMARY:Taxes\r\nGEO:not;a;number\r\n"
                   "X-FOLDED:a value long enough that the writer folded it over the seventy-fifth\r\n  octet\r\n"
                   "END:VTODO\r\nEND:VCALENDAR\r\n"
-            << head + other
+                                                                       << head + other
                 + "BEGIN:VTODO\r\nUID:tax\r\nDTSTAMP:20260328T110000Z\r\nSUMMARY:Taxes\r\nGEO:not;a;number\r\n"
                   "X-FOLDED:a value long enough that the writer folded it over the seventy-fifth\r\n  octet\r\n"
                   "STATUS:COMPLETED\r\nCOMPLETED:20260328T110000Z\r\nPERCENT-COMPLETE:100\r\n"
                   "LAST-MODIFIED:20260328T110000Z\r\nSEQUENCE:1\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"
-            << head + other
+                                                                       << head + other
                 + "BEGIN:VTODO\r\nUID:tax\r\nDTSTAMP:20260328T110000Z\r\nSUMMARY:Taxes\r\nGEO:not;a;number\r\n"
                   "X-FOLDED:a value long enough that the writer folded it over the seventy-fifth\r\n  octet\r\n"
                   "STATUS:NEEDS-ACTION\r\nPERCENT-COMPLETE:0\r\n"
@@ -390,8 +389,8 @@ private Q_SLOTS:
         const auto series = [](const QByteArray &start, const QByteArray &due, const QByteArray &rest) {
             return calendar("BEGIN:VTODO\nUID:plants\nDTSTAMP:20260301T000000Z\nSUMMARY:Water plants\n"
                             "DTSTART;VALUE=DATE:"
-                + start + "\nDUE;VALUE=DATE:" + due + "\nRRULE:FREQ=WEEKLY;COUNT=3\nEXDATE;VALUE=DATE:20260330\n"
-                + rest + "END:VTODO\n");
+                + start + "\nDUE;VALUE=DATE:" + due + "\nRRULE:FREQ=WEEKLY;COUNT=3\nEXDATE;VALUE=DATE:20260330\n" + rest
+                + "END:VTODO\n");
         };
         write(path, series("20260323", "20260324", ""));
         auto s = store();
@@ -443,6 +442,10 @@ private Q_SLOTS:
         QCOMPARE(s->setCompleted(u"tax"_s, false), std::nullopt);
         QVERIFY(read(path).contains("STATUS:NEEDS-ACTION"));
         QCOMPARE(s->setCompleted(u"gone"_s, false), CalendarStore::Failure::NotFound);
+        // A folder out of reach at the start (not mounted yet) does not prove the to-do gone.
+        m_settings->setValue(VdirCalendarStore::todosFolderKey, m_dir.filePath(u"unmounted"_s));
+        QCOMPARE(store()->setCompleted(u"tax"_s, true), CalendarStore::Failure::Io);
+        m_settings->setValue(VdirCalendarStore::todosFolderKey, todos());
         // Moved to another list since the last read.
         QCOMPARE(await(s->todos()).items->size(), 1);
         QVERIFY(QDir().mkpath(todos() + u"/work"_s));
@@ -467,11 +470,10 @@ private Q_SLOTS:
             << QByteArray("DTSTART:19900101T120000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=30000\n") << 3
             << u"2026-03-28T12:00:00Z"_s;
         QTest::newRow("daily since 1990, count run out")
-            << QByteArray("DTSTART:19900101T120000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=12000\n") << 0
-            << QString();
+            << QByteArray("DTSTART:19900101T120000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=12000\n") << 0 << QString();
         QTest::newRow("daily since 1990, until")
-            << QByteArray("DTSTART:19900101T120000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY;UNTIL=20260329T120000Z\n")
-            << 2 << u"2026-03-28T12:00:00Z"_s;
+            << QByteArray("DTSTART:19900101T120000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY;UNTIL=20260329T120000Z\n") << 2
+            << u"2026-03-28T12:00:00Z"_s;
     }
     void shouldBoundRecurrence()
     {

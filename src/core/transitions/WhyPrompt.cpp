@@ -44,8 +44,7 @@ QString itemLine(const PlanItem &item, const Calendar &calendar)
 {
     const QDateTime end = item.start.addMSecs(qint64(std::llround(item.duration * 1000)));
     QString line = u"- "_s + hhmm(item.start, calendar) + u'-' + hhmm(end, calendar) + u' ' + quoted(item.title, true)
-        + u" ("_s
-        + Json::rawValue(item.category);
+        + u" ("_s + Json::rawValue(item.category);
     if (item.isMustDo)
         line += u", must-do"_s;
     return line + u", "_s + Json::rawValue(item.status) + u')';
@@ -97,7 +96,8 @@ QString userPrompt(const QString &reason, const QDateTime &now, const QList<Plan
     QStringList routineLines;
     for (const Routine &routine : routines) {
         if (routine.enabled && (routine.weekdays.isEmpty() || routine.weekdays.contains(weekday)))
-            routineLines.append(u"- "_s + quoted(routine.title, true) + u" ("_s + Json::rawValue(routine.category) + u')');
+            routineLines.append(
+                u"- "_s + quoted(routine.title, true) + u" ("_s + Json::rawValue(routine.category) + u')');
     }
 
     const QString typed = quoted(Text::leftGraphemes(Text::trimmedWhitespaceAndNewlines(reason), maxReason), false);

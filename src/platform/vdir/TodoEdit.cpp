@@ -3,7 +3,6 @@
 #include "vdir/IcsText.h"
 
 #include <libical/ical.h>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;

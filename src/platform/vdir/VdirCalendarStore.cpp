@@ -151,12 +151,16 @@ std::optional<CalendarStore::Failure> VdirCalendarStore::setCompleted(const QStr
 {
     // The file comes from our own index of the last read, never from the identifier. Before the
     // first read (a reopening kept from the last run) and for a to-do that moved since, the
-    // folder itself is searched, so that only a to-do truly gone is not found.
+    // folder itself is searched, so that only a to-do truly gone is not found. A folder that
+    // cannot be searched now (unmounted, unreadable) proves nothing: the write is tried again.
     QString file = m_todoFiles.value(identifier);
-    std::optional<Failure> failure
-        = file.isEmpty() ? std::optional(Failure::NotFound) : VdirFolder::setCompleted(file, identifier, completed, m_clock.now());
-    if (failure != Failure::NotFound || access(Kind::Todos) != Access::Full)
+    std::optional<Failure> failure = file.isEmpty()
+        ? std::optional(Failure::NotFound)
+        : VdirFolder::setCompleted(file, identifier, completed, m_clock.now());
+    if (failure != Failure::NotFound)
         return failure;
+    if (access(Kind::Todos) != Access::Full)
+        return Failure::Io;
     const std::optional<QString> found = VdirFolder::findTodo(root(Kind::Todos), identifier);
     if (!found || *found == file)
         return failure;

@@ -9,8 +9,8 @@
 #include <QSet>
 #include <QTimeZone>
 
-#include <libical/ical.h>
 #include <algorithm>
+#include <libical/ical.h>
 #include <memory>
 #include <vector>
 

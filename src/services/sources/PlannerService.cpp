@@ -338,9 +338,8 @@ QCoro::Task<std::optional<EventKitSource::Pull>> PlannerService::pullCalendars(
         co_return std::nullopt;
     Status status = m_status;
     std::optional<EventKitSource::Pull> pulled;
-    const auto failedWith = [this](const QString &key) {
-        return SourceState::failed(m_sourceTexts ? m_sourceTexts(key, {}) : key);
-    };
+    const auto failedWith
+        = [this](const QString &key) { return SourceState::failed(m_sourceTexts ? m_sourceTexts(key, {}) : key); };
     if (auto *pull = std::get_if<EventKitSource::Pull>(&result)) {
         // What was read is merged; a kind that failed is still a problem to tell, not a count of 0.
         if (!pull->failed.isEmpty())
@@ -354,7 +353,8 @@ QCoro::Task<std::optional<EventKitSource::Pull>> PlannerService::pullCalendars(
                failure == EventKitSource::Failure::Denied) {
         status.appleCalendar = SourceState::of(SourceState::Kind::Denied);
     } else {
-        status.appleCalendar = failedWith(failure == EventKitSource::Failure::NotFound ? u"source.error.notFound"_s : u"source.error.io"_s);
+        status.appleCalendar = failedWith(
+            failure == EventKitSource::Failure::NotFound ? u"source.error.notFound"_s : u"source.error.io"_s);
     }
     setStatus(status);
     co_return pulled;

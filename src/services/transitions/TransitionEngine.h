@@ -25,7 +25,6 @@
 #include <QTimer>
 
 #include <chrono>
-
 #include <functional>
 #include <memory>
 #include <optional>

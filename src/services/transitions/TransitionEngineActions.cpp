@@ -105,11 +105,11 @@ QCoro::Task<WhyOutcome> TransitionEngine::judgeWhy(QString reason)
     if (!m_llm)
         return answered(WhyNoProvider {});
     // The state is read here, on the main thread; the text is built from the copies elsewhere.
-    QFuture<QString> userText = QtConcurrent::run([reason, now = m_clock.now(), items = m_state.plan().items,
-                                                      routines = m_state.routines(), settings = m_state.settings(),
-                                                      calendar = m_state.calendar()] {
-        return WhyPrompt::userPrompt(reason, now, items, routines, settings, calendar);
-    });
+    QFuture<QString> userText
+        = QtConcurrent::run([reason, now = m_clock.now(), items = m_state.plan().items, routines = m_state.routines(),
+                                settings = m_state.settings(), calendar = m_state.calendar()] {
+              return WhyPrompt::userPrompt(reason, now, items, routines, settings, calendar);
+          });
     return judged(std::move(userText), m_llm, m_whyTimeout, QPointer<TransitionEngine>(this));
 }
 
