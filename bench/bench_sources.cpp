@@ -1,7 +1,7 @@
 // One full refresh of the planner service: 500 calendar events (a tenth of them weekly series),
 // 500 to-dos in vdir folders and 200 tasks of the task service, pulled, merged and replanned.
 // The second benchmark times only what runs on the main thread after the pulls: the merge and
-// the replan.
+// the replan. The last ones time one read of a folder holding a single recurring event.
 
 #include "FakeSecretStore.h"
 #include "FakeYarvoService.h"
@@ -14,6 +14,7 @@
 #include "sources/YarvoClient.h"
 #include "state/AppState.h"
 #include "vdir/VdirCalendarStore.h"
+#include "vdir/VdirFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -157,10 +158,32 @@ void mergeAndReplan(benchmark::State &state)
     }
 }
 
+// One read of a calendar folder holding a single event, over the planner's window: a rule that
+// repeats every second since a year ago (with a COUNT, so the walk cannot jump to the window, and
+// without), beside a weekly series of the same age as the peer.
+void readOneSeries(benchmark::State &state, const QByteArray &rule)
+{
+    QTemporaryDir root;
+    writeFile(root.filePath(u"c/e.ics"_s),
+        "BEGIN:VEVENT\nUID:e\nSUMMARY:Series\nDTSTART:20250312T080000Z\n" + rule + "\nEND:VEVENT\n");
+    const QDateTime from = berlin.instant(today, 0);
+    const QDateTime to = berlin.instant(today.addDays(2), 0);
+    qsizetype occurrences = 0;
+    for (auto _ : state) {
+        const auto read = VdirFolder::readEvents(root.path(), from, to, berlin, {});
+        occurrences = read.items ? read.items->size() : -1;
+    }
+    state.counters["occurrences"] = double(occurrences);
+}
+
 } // namespace
 
 BENCHMARK(refresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(mergeAndReplan)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readOneSeries, secondlyWithCount, QByteArray("RRULE:FREQ=SECONDLY;COUNT=2000000000"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readOneSeries, secondly, QByteArray("RRULE:FREQ=SECONDLY"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readOneSeries, weekly, QByteArray("RRULE:FREQ=WEEKLY"))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

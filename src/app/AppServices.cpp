@@ -227,6 +227,7 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     m_planner = std::make_unique<PlannerService>(std::move(planner));
     connect(m_texts.get(), &Texts::languageChanged, m_planner.get(), &PlannerService::retranslate);
     makeTransitions();
+    connect(m_windowSystem, &WindowSystem::woke, m_planner.get(), &PlannerService::wake);
     // Away counts the idle time of the whole desktop, not only of our windows.
     m_ambient = std::make_unique<AmbientPolicy>(m_windowSystem, nullptr);
 
@@ -300,6 +301,7 @@ void AppServices::makeTransitions()
     engine.pill = m_pill.get();
     engine.dryRun = m_switches.dryRun();
     engine.sampleMode = m_switches.sampleMode();
+    engine.llm = m_llmProviders->router();
     ToolDetector *tools = m_tools.get();
     engine.hooks.installedTools = [tools] { return tools->installedBundleIDs(); };
     engine.hooks.detectTools = [tools](const QSet<QString> &runningCLI) { return tools->detect(runningCLI); };
@@ -307,6 +309,11 @@ void AppServices::makeTransitions()
                                const QString &appId) { return tools->displayName(appId, texts->locale().name()); };
     engine.hooks.texts = [texts = m_texts.get()](const QString &key, const QString &germanDefault) {
         return texts->lookup(u"Core"_s, key, {}, germanDefault);
+    };
+    // While the sidebar shows, it carries the evening lock and the pill stays away.
+    engine.hooks.sidebarVisible = [this] {
+        const QWindow *panel = m_sidebar ? m_sidebar->panel() : nullptr;
+        return panel && panel->isVisible();
     };
     // The presenter is made right after the engine that wakes it.
     engine.hooks.userShowedUp = [this] {

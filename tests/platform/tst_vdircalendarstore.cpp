@@ -317,14 +317,202 @@ private Q_SLOTS:
         QCOMPARE(s->setCompleted(u"tax"_s, true), CalendarStore::Failure::NotFound);
     }
 
+    // A tick rewrites only the lines of the completion; what other programs keep in the file
+    // (their own components, values no parser understands, folding, line ends) stays byte for byte.
+    void shouldChangeOnlyTheLinesOfTheCompletion_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("done");
+        QTest::addColumn<QByteArray>("reopened");
+        const QByteArray head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//hand//EN\r\n";
+        const QByteArray other = "BEGIN:X-OTHER-APP\r\nX-SETTING:keep;me\r\nEND:X-OTHER-APP\r\n";
+        QTest::newRow("crlf, foreign component, unparseable property") << head + other
+                + "BEGIN:VTODO\r\nUID:tax\r\nDTSTAMP:20260301T000000Z\r\nSUMMARY:Taxes\r\nGEO:not;a;number\r\n"
+                  "X-FOLDED:a value long enough that the writer folded it over the seventy-fifth\r\n  octet\r\n"
+                  "END:VTODO\r\nEND:VCALENDAR\r\n"
+                                                                       << head + other
+                + "BEGIN:VTODO\r\nUID:tax\r\nDTSTAMP:20260328T110000Z\r\nSUMMARY:Taxes\r\nGEO:not;a;number\r\n"
+                  "X-FOLDED:a value long enough that the writer folded it over the seventy-fifth\r\n  octet\r\n"
+                  "STATUS:COMPLETED\r\nCOMPLETED:20260328T110000Z\r\nPERCENT-COMPLETE:100\r\n"
+                  "LAST-MODIFIED:20260328T110000Z\r\nSEQUENCE:1\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"
+                                                                       << head + other
+                + "BEGIN:VTODO\r\nUID:tax\r\nDTSTAMP:20260328T110000Z\r\nSUMMARY:Taxes\r\nGEO:not;a;number\r\n"
+                  "X-FOLDED:a value long enough that the writer folded it over the seventy-fifth\r\n  octet\r\n"
+                  "STATUS:NEEDS-ACTION\r\nPERCENT-COMPLETE:0\r\n"
+                  "LAST-MODIFIED:20260328T110000Z\r\nSEQUENCE:2\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+        // As todoman writes: line feeds only, the status present, an alarm inside the to-do.
+        QTest::newRow("lf, status in place, alarm")
+            << QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//todoman//EN\nBEGIN:VTODO\nUID:call\n"
+                          "STATUS:NEEDS-ACTION\nSUMMARY:Call\nSEQUENCE:3\nDTSTAMP:20260301T000000Z\n"
+                          "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT5M\nEND:VALARM\nEND:VTODO\nEND:VCALENDAR\n")
+            << QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//todoman//EN\nBEGIN:VTODO\nUID:call\n"
+                          "STATUS:COMPLETED\nSUMMARY:Call\nSEQUENCE:4\nDTSTAMP:20260328T110000Z\n"
+                          "COMPLETED:20260328T110000Z\nPERCENT-COMPLETE:100\nLAST-MODIFIED:20260328T110000Z\n"
+                          "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT5M\nEND:VALARM\nEND:VTODO\nEND:VCALENDAR\n")
+            << QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//todoman//EN\nBEGIN:VTODO\nUID:call\n"
+                          "STATUS:NEEDS-ACTION\nSUMMARY:Call\nSEQUENCE:5\nDTSTAMP:20260328T110000Z\n"
+                          "PERCENT-COMPLETE:0\nLAST-MODIFIED:20260328T110000Z\n"
+                          "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT5M\nEND:VALARM\nEND:VTODO\nEND:VCALENDAR\n");
+    }
+    void shouldChangeOnlyTheLinesOfTheCompletion()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, done);
+        QFETCH(QByteArray, reopened);
+        const QString path = todos() + u"/inbox/item.ics"_s;
+        write(path, before);
+        const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(path, permissions));
+        auto s = store();
+        const auto first = await(s->todos());
+        QVERIFY(first.items);
+        QCOMPARE(first.items->size(), 1);
+        const QString identifier = first.items->first().identifier;
+
+        QCOMPARE(s->setCompleted(identifier, true), std::nullopt);
+        QCOMPARE(read(path), done);
+        // The "user" bits only repeat those of whoever runs the test.
+        const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        QCOMPARE(QFile::permissions(path) & ~userBits, permissions);
+        // Written already: the file stays as it is.
+        QCOMPARE(s->setCompleted(identifier, true), std::nullopt);
+        QCOMPARE(read(path), done);
+        QCOMPARE(s->setCompleted(identifier, false), std::nullopt);
+        QCOMPARE(read(path), reopened);
+    }
+
+    // Ticking one occurrence of a series moves the series on to its next one, as vdir tools and
+    // CalDAV clients do; the series itself is completed only after its last occurrence.
+    void shouldCompleteOneOccurrenceOfARecurringTodo()
+    {
+        const QString path = todos() + u"/inbox/plants.ics"_s;
+        const auto series = [](const QByteArray &start, const QByteArray &due, const QByteArray &rest) {
+            return calendar("BEGIN:VTODO\nUID:plants\nDTSTAMP:20260301T000000Z\nSUMMARY:Water plants\n"
+                            "DTSTART;VALUE=DATE:"
+                + start + "\nDUE;VALUE=DATE:" + due + "\nRRULE:FREQ=WEEKLY;COUNT=3\nEXDATE;VALUE=DATE:20260330\n" + rest
+                + "END:VTODO\n");
+        };
+        write(path, series("20260323", "20260324", ""));
+        auto s = store();
+        const auto open = [&] {
+            const auto read = await(s->todos());
+            return read.items && read.items->size() == 1 ? read.items->first() : CalendarTodo {};
+        };
+        const CalendarTodo first = open();
+        QCOMPARE(first.identifier, u"plants#20260323"_s);
+        QCOMPARE(first.due->day, 24);
+
+        QCOMPARE(s->setCompleted(first.identifier, true), std::nullopt);
+        // The 30th is excluded: the 6th is next, the last of the three the rule makes.
+        const QByteArray stamp = "LAST-MODIFIED:20260328T110000Z\nSEQUENCE:1\n";
+        QByteArray moved = series("20260406", "20260407", stamp).replace("COUNT=3", "COUNT=1");
+        moved.replace("DTSTAMP:20260301T000000Z", "DTSTAMP:20260328T110000Z");
+        QCOMPARE(read(path), moved);
+        const CalendarTodo next = open();
+        QCOMPARE(next.identifier, u"plants#20260406"_s);
+        QCOMPARE(next.due->day, 7);
+        QCOMPARE(s->setCompleted(first.identifier, true), std::nullopt);
+        QCOMPARE(read(path), moved);
+
+        // Reopening that occurrence moves the series back, once.
+        QCOMPARE(s->setCompleted(first.identifier, false), std::nullopt);
+        QCOMPARE(open().identifier, first.identifier);
+        QVERIFY(read(path).contains("COUNT=3"));
+        QCOMPARE(s->setCompleted(first.identifier, false), std::nullopt);
+        QCOMPARE(open().identifier, first.identifier);
+
+        // The last occurrence completes the series.
+        QCOMPARE(s->setCompleted(first.identifier, true), std::nullopt);
+        QCOMPARE(s->setCompleted(u"plants#20260406"_s, true), std::nullopt);
+        QVERIFY(read(path).contains("STATUS:COMPLETED"));
+        QVERIFY(read(path).contains("DTSTART;VALUE=DATE:20260406"));
+        QVERIFY(!await(s->todos()).items->size());
+
+        // An occurrence another program moved past is no longer ours to reopen.
+        QCOMPARE(s->setCompleted(u"plants#20260323"_s, false), CalendarStore::Failure::NotFound);
+        QCOMPARE(s->setCompleted(u"plants#20260501"_s, true), CalendarStore::Failure::NotFound);
+    }
+
+    // A reopening kept from the last run is written before the store read anything.
+    void shouldFindATodoBeforeTheFirstRead()
+    {
+        const QString path = todos() + u"/inbox/tax.ics"_s;
+        write(path, calendar("BEGIN:VTODO\nUID:tax\nSUMMARY:Taxes\nSTATUS:COMPLETED\nEND:VTODO\n"));
+        auto s = store();
+        QCOMPARE(s->setCompleted(u"tax"_s, false), std::nullopt);
+        QVERIFY(read(path).contains("STATUS:NEEDS-ACTION"));
+        QCOMPARE(s->setCompleted(u"gone"_s, false), CalendarStore::Failure::NotFound);
+        // A folder out of reach at the start (not mounted yet) does not prove the to-do gone.
+        m_settings->setValue(VdirCalendarStore::todosFolderKey, m_dir.filePath(u"unmounted"_s));
+        QCOMPARE(store()->setCompleted(u"tax"_s, true), CalendarStore::Failure::Io);
+        m_settings->setValue(VdirCalendarStore::todosFolderKey, todos());
+        // Moved to another list since the last read.
+        QCOMPARE(await(s->todos()).items->size(), 1);
+        QVERIFY(QDir().mkpath(todos() + u"/work"_s));
+        QVERIFY(QFile::rename(path, todos() + u"/work/tax.ics"_s));
+        QCOMPARE(s->setCompleted(u"tax"_s, true), std::nullopt);
+        QVERIFY(read(todos() + u"/work/tax.ics"_s).contains("STATUS:COMPLETED"));
+    }
+
+    // A rule with a short interval that began long ago costs no more than a new one, and no event
+    // gives more than a bounded number of occurrences.
+    void shouldBoundRecurrence_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("every second for ever, begun a year ago")
+            << QByteArray("DTSTART:20250328T000000Z\nRRULE:FREQ=SECONDLY;COUNT=2000000000\n") << 1000
+            << u"2026-03-27T23:00:00Z"_s;
+        QTest::newRow("every second without end")
+            << QByteArray("DTSTART:20250328T000000Z\nRRULE:FREQ=SECONDLY\n") << 1000 << u"2026-03-27T23:00:00Z"_s;
+        QTest::newRow("daily since 1990, a long count")
+            << QByteArray("DTSTART:19900101T120000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=30000\n") << 3
+            << u"2026-03-28T12:00:00Z"_s;
+        QTest::newRow("daily since 1990, count run out")
+            << QByteArray("DTSTART:19900101T120000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=12000\n") << 0 << QString();
+        QTest::newRow("daily since 1990, until")
+            << QByteArray("DTSTART:19900101T120000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY;UNTIL=20260329T120000Z\n") << 2
+            << u"2026-03-28T12:00:00Z"_s;
+    }
+    void shouldBoundRecurrence()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(int, count);
+        QFETCH(QString, first);
+        write(events() + u"/work/rule.ics"_s, calendar(vevent("rule", "SUMMARY:Rule\n" + lines)));
+        const auto read = await(store()->events(
+            m_berlin.startOfDay(QDate(2026, 3, 28)), m_berlin.startOfDay(QDate(2026, 3, 31)), m_berlin));
+        QVERIFY(read.items);
+        QCOMPARE(read.items->size(), count);
+        if (count > 0)
+            QCOMPARE(read.items->first().start.toUTC().toString(Qt::ISODate), first);
+    }
+
+    void shouldSkipAFileTooLargeForACalendarItem()
+    {
+        write(events() + u"/work/huge.ics"_s,
+            calendar(vevent("huge", "DTSTART:20260328T090000Z\nDESCRIPTION:" + QByteArray(5 << 20, 'x') + "\n")));
+        write(events() + u"/work/small.ics"_s, calendar(vevent("small", "DTSTART:20260328T090000Z\n")));
+        const auto read = await(store()->events(
+            m_berlin.startOfDay(QDate(2026, 3, 28)), m_berlin.startOfDay(QDate(2026, 3, 29)), m_berlin));
+        QVERIFY(read.items);
+        QCOMPARE(read.items->size(), 1);
+        QCOMPARE(read.items->first().identifier, u"small"_s);
+    }
+
     // The folders as khal and todoman, two of the vdir tools that CalDAV sync feeds, write and
     // read them.
     void shouldShareTheFoldersWithKhalAndTodoman()
     {
         const QString khal = QStandardPaths::findExecutable(u"khal"_s);
         const QString todoman = QStandardPaths::findExecutable(u"todoman"_s);
-        if (khal.isEmpty() || todoman.isEmpty())
+        if (khal.isEmpty() || todoman.isEmpty()) {
+            // CI installs both (scripts/install-deps): there the check must run, not pass unseen.
+            if (qEnvironmentVariableIsSet("KOLVEXA_REQUIRE_INTEROP"))
+                QFAIL("khal and todoman are not installed");
             QSKIP("khal and todoman are not installed");
+        }
         QDir().mkpath(events() + u"/work"_s);
         QDir().mkpath(todos() + u"/inbox"_s);
         const QString khalConfig = m_dir.filePath(u"khal.conf"_s);
@@ -388,6 +576,15 @@ private Q_SLOTS:
         QVERIFY(listed({ u"--status"_s, u"COMPLETED"_s }).contains(u"Tax return"_s));
         QCOMPARE(s->setCompleted(identifier, false), std::nullopt);
         QVERIFY(listed({}).contains(u"Tax return"_s));
+
+        // One occurrence of a weekly to-do done: todoman shows the series open at the next one.
+        write(todos() + u"/inbox/plants.ics"_s,
+            calendar("BEGIN:VTODO\nUID:plants\nDTSTAMP:20260301T000000Z\nSUMMARY:Water plants\n"
+                     "DTSTART;VALUE=DATE:20260323\nDUE;VALUE=DATE:20260324\nRRULE:FREQ=WEEKLY\nEND:VTODO\n"));
+        QCOMPARE(s->setCompleted(u"plants#20260323"_s, true), std::nullopt);
+        const QString after = listed({});
+        QVERIFY2(after.contains(u"2026-03-31"_s) && after.contains(u"Water plants"_s), qPrintable(after));
+        QVERIFY(!after.contains(u"2026-03-24"_s));
     }
 
     void shouldTellOfChangesInRootAndCollections()

@@ -25,11 +25,26 @@ QString hhmm(const QDateTime &instant, const Calendar &calendar)
     return MinuteOfDay::clockText(calendar.minuteOfDay(instant));
 }
 
+// Text from outside (the typed reason, pulled titles) put into the prompt: it can never close the
+// data block or open one, since runs of angle brackets are broken up; a title, shown on a line of
+// its own, also loses its line breaks, so it cannot pose as a line of the prompt.
+QString quoted(QString text, bool oneLine)
+{
+    if (oneLine)
+        text = text.simplified();
+    for (const QString &run : { u">>"_s, u"<<"_s }) {
+        const QString apart = QString(run.at(0)) + u' ' + run.at(1);
+        while (text.contains(run))
+            text.replace(run, apart);
+    }
+    return text;
+}
+
 QString itemLine(const PlanItem &item, const Calendar &calendar)
 {
     const QDateTime end = item.start.addMSecs(qint64(std::llround(item.duration * 1000)));
-    QString line = u"- "_s + hhmm(item.start, calendar) + u'-' + hhmm(end, calendar) + u' ' + item.title + u" ("_s
-        + Json::rawValue(item.category);
+    QString line = u"- "_s + hhmm(item.start, calendar) + u'-' + hhmm(end, calendar) + u' ' + quoted(item.title, true)
+        + u" ("_s + Json::rawValue(item.category);
     if (item.isMustDo)
         line += u", must-do"_s;
     return line + u", "_s + Json::rawValue(item.status) + u')';
@@ -81,10 +96,11 @@ QString userPrompt(const QString &reason, const QDateTime &now, const QList<Plan
     QStringList routineLines;
     for (const Routine &routine : routines) {
         if (routine.enabled && (routine.weekdays.isEmpty() || routine.weekdays.contains(weekday)))
-            routineLines.append(u"- "_s + routine.title + u" ("_s + Json::rawValue(routine.category) + u')');
+            routineLines.append(
+                u"- "_s + quoted(routine.title, true) + u" ("_s + Json::rawValue(routine.category) + u')');
     }
 
-    const QString typed = Text::leftGraphemes(Text::trimmedWhitespaceAndNewlines(reason), maxReason);
+    const QString typed = quoted(Text::leftGraphemes(Text::trimmedWhitespaceAndNewlines(reason), maxReason), false);
     // A work end after midnight is stored past 1440 and is written as the clock shows it.
     return u"Now: "_s + day + u' ' + hhmm(now, calendar) + u", Feierabend since "_s
         + MinuteOfDay::clockText(settings.workEnd) + u".\nToday's plan:\n"_s

@@ -42,7 +42,8 @@ namespace WhyPrompt {
 QString systemPrompt();
 
 // What the model is told: now, the work end, today's plan, today's routines and the reason as
-// data (trimmed and cut to 500 characters).
+// data (trimmed and cut to 500 characters). The reason and the titles cannot close the data
+// block: runs of "<" or ">" in them are broken up by blanks, and titles keep to one line.
 QString userPrompt(const QString &reason, const QDateTime &now, const QList<PlanItem> &items,
     const QList<Routine> &routines, const DaySettings &settings, const Calendar &calendar);
 

@@ -17,6 +17,10 @@ template<typename T> void logSkipped(const VdirFolder::Result<T> &result)
 {
     for (const QString &path : result.skipped)
         qCInfo(lcCalendarStore) << "skipped a file that is no iCalendar document:" << path;
+    for (const QString &path : result.tooLarge)
+        qCInfo(lcCalendarStore) << "skipped a file too large for a calendar item:" << path;
+    for (const QString &identifier : result.capped)
+        qCInfo(lcCalendarStore) << "read only the first occurrences of the recurring event" << identifier;
     if (!result.items)
         qCWarning(lcCalendarStore) << "reading the calendar folder failed:" << result.problem;
 }
@@ -145,11 +149,23 @@ QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::finishT
 
 std::optional<CalendarStore::Failure> VdirCalendarStore::setCompleted(const QString &identifier, bool completed)
 {
-    // The file comes from our own index of the last read, never from the identifier.
-    const auto file = m_todoFiles.constFind(identifier);
-    if (file == m_todoFiles.constEnd())
-        return Failure::NotFound;
-    return VdirFolder::setCompleted(*file, identifier, completed, m_clock.now());
+    // The file comes from our own index of the last read, never from the identifier. Before the
+    // first read (a reopening kept from the last run) and for a to-do that moved since, the
+    // folder itself is searched, so that only a to-do truly gone is not found. A folder that
+    // cannot be searched now (unmounted, unreadable) proves nothing: the write is tried again.
+    QString file = m_todoFiles.value(identifier);
+    std::optional<Failure> failure = file.isEmpty()
+        ? std::optional(Failure::NotFound)
+        : VdirFolder::setCompleted(file, identifier, completed, m_clock.now());
+    if (failure != Failure::NotFound)
+        return failure;
+    if (access(Kind::Todos) != Access::Full)
+        return Failure::Io;
+    const std::optional<QString> found = VdirFolder::findTodo(root(Kind::Todos), identifier);
+    if (!found || *found == file)
+        return failure;
+    m_todoFiles.insert(identifier, *found);
+    return VdirFolder::setCompleted(*found, identifier, completed, m_clock.now());
 }
 
 void VdirCalendarStore::setChangeHandler(std::function<void()> handler)

@@ -1,5 +1,7 @@
 #include "vdir/VdirFolder.h"
 
+#include "vdir/TodoEdit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QSet>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <libical/ical.h>
 #include <memory>
 #include <vector>
@@ -16,6 +19,14 @@ using namespace Qt::StringLiterals;
 namespace VdirFolder {
 
 namespace {
+
+// A file larger than any calendar item a person keeps is not read: parsing it would stall every
+// pull.
+constexpr qint64 largestFile = 4 * 1024 * 1024;
+// Occurrences of one event taken from one read, and rule steps walked before the window when a
+// COUNT forbids jumping there.
+constexpr int mostOccurrences = 1000;
+constexpr int mostSteps = 10000;
 
 struct ComponentDeleter
 {
@@ -59,6 +70,10 @@ template<typename T> bool readDocuments(const QString &root, std::vector<Documen
             if (!file.open(QIODevice::ReadOnly)) {
                 result.problem = u"cannot read %1: %2"_s.arg(path, file.errorString());
                 return false;
+            }
+            if (file.size() > largestFile) {
+                result.tooLarge.append(path);
+                continue;
             }
             const QByteArray bytes = file.readAll();
             Component parsed(icalparser_parse_string(bytes.constData()));
@@ -152,15 +167,14 @@ CalendarEvent eventOf(icalcomponent *event, const EventContext &context, const Q
     return e;
 }
 
-void collectOccurrence(icalcomponent *event, icaltime_span *span, void *data)
+void collectOccurrence(icalcomponent *event, time_t at, EventContext &context)
 {
-    auto *context = static_cast<EventContext *>(data);
-    if (context->overridden.contains(span->start))
+    if (context.overridden.contains(at))
         return;
-    const QDateTime start = instant(span->start, context->floatingTime, *context->floating);
-    if (start >= context->to || start.addSecs(context->length) < context->from)
+    const QDateTime start = instant(at, context.floatingTime, *context.floating);
+    if (start >= context.to || start.addSecs(context.length) < context.from)
         return;
-    context->events->append(eventOf(event, *context, start));
+    context.events->append(eventOf(event, context, start));
 }
 
 // Seconds from start to end: DTEND, else DURATION, else none at all.
@@ -193,6 +207,68 @@ bool isFloating(icaltimetype time)
     return !time.is_date && !time.zone && !icaltime_is_utc(time);
 }
 
+struct RuleWalk
+{
+    time_t from; // seconds, as `seconds` gives them
+    time_t to;
+    qint64 length;
+    QList<time_t> *starts;
+    bool capped = false;
+};
+
+// A point in seconds as a time like `start`: in its zone, floating or a date alike.
+icaltimetype like(icaltimetype start, time_t at)
+{
+    const icaltimezone *zone = start.zone ? start.zone : icaltimezone_get_utc_timezone();
+    icaltimetype time = icaltime_from_timet_with_zone(at, start.is_date, zone);
+    if (!start.zone && !icaltime_is_utc(start))
+        time.zone = nullptr; // floating, read as if it were UTC
+    return time;
+}
+
+// The rule's starts that can touch the window. Without a COUNT the walk begins near the window,
+// not at DTSTART, so an old rule with a short interval costs no more than a new one. With a
+// COUNT every step from DTSTART counts; a COUNT beyond what is walked is estimated from the pace
+// of the first steps, and the walk then jumps as if the rule had none.
+void walkRule(icalrecurrencetype rule, icaltimetype start, RuleWalk &walk)
+{
+    std::unique_ptr<icalrecur_iterator, void (*)(icalrecur_iterator *)> it(
+        icalrecur_iterator_new(rule, start), icalrecur_iterator_free);
+    if (!it)
+        return;
+    const time_t first = seconds(start);
+    const time_t reach = walk.from - time_t(std::max<qint64>(walk.length, 0));
+    const bool jumped
+        = rule.count == 0 && reach > first && icalrecur_iterator_set_start(it.get(), like(start, reach)) != 0;
+    int steps = 0;
+    for (icaltimetype next = icalrecur_iterator_next(it.get()); !icaltime_is_null_time(next);
+         next = icalrecur_iterator_next(it.get())) {
+        next.zone = start.zone;
+        const time_t at = seconds(next);
+        if (at >= walk.to)
+            return;
+        if (at >= reach) {
+            walk.starts->append(at);
+            if (walk.starts->size() >= mostOccurrences) {
+                walk.capped = true;
+                return;
+            }
+        }
+        if (jumped || ++steps < mostSteps)
+            continue;
+        if (rule.count > 0) {
+            const double pace = double(at - first) / steps;
+            if (double(first) + pace * rule.count < double(reach))
+                return; // the count ran out before the window
+            rule.count = 0;
+            walkRule(rule, start, walk);
+            return;
+        }
+        walk.capped = true;
+        return;
+    }
+}
+
 } // namespace
 
 QStringList collections(const QString &root)
@@ -211,12 +287,6 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
     std::vector<Document> documents;
     if (!readDocuments(root, documents, result))
         return result;
-
-    // Floating times are compared as if they were UTC; a day on either side covers every zone.
-    const icaltimetype windowStart
-        = icaltime_from_timet_with_zone(time_t(from.toSecsSinceEpoch() - 86400), 0, icaltimezone_get_utc_timezone());
-    const icaltimetype windowEnd
-        = icaltime_from_timet_with_zone(time_t(to.toSecsSinceEpoch() + 86400), 0, icaltimezone_get_utc_timezone());
 
     QList<CalendarEvent> events;
     QSet<QString> seen;
@@ -247,7 +317,36 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
                 continue;
             }
             context.overridden = overridden.value(uid);
-            icalcomponent_foreach_recurrence(event, windowStart, windowEnd, collectOccurrence, &context);
+            QList<time_t> starts;
+            if (icalproperty *rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {
+                // Floating times are compared as if they were UTC: no zone is further from UTC
+                // than 14 hours.
+                const qint64 slack = context.floatingTime ? 14 * 3600 : 0;
+                RuleWalk walk { time_t(from.toSecsSinceEpoch() - slack), time_t(to.toSecsSinceEpoch() + slack),
+                    context.length, &starts };
+                walkRule(icalproperty_get_rrule(rrule), start, walk);
+                if (walk.capped)
+                    result.capped.append(uid);
+            } else {
+                starts.append(seconds(start));
+            }
+            for (icalproperty *rdate = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); rdate;
+                 rdate = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+                const icaldatetimeperiodtype value = icalproperty_get_rdate(rdate);
+                const icaltimetype at = icaltime_is_null_time(value.time) ? value.period.start : value.time;
+                if (!icaltime_is_null_time(at))
+                    starts.append(seconds(zoned(calendar, rdate, at)));
+            }
+            QSet<time_t> excluded;
+            for (icalproperty *exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); exdate;
+                 exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
+                excluded.insert(seconds(zoned(calendar, exdate, icalproperty_get_exdate(exdate))));
+            std::sort(starts.begin(), starts.end());
+            starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+            for (const time_t at : std::as_const(starts)) {
+                if (!excluded.contains(at))
+                    collectOccurrence(event, at, context);
+            }
         }
         for (const QString &uid : std::as_const(here)) {
             seen.insert(uid);
@@ -280,6 +379,15 @@ Result<QList<CalendarTodo>> readTodos(const QString &root)
                 continue;
             CalendarTodo t;
             t.identifier = uid;
+            if (hasProperty(todo, ICAL_RRULE_PROPERTY)) {
+                icalproperty *anchor = icalcomponent_get_first_property(todo, ICAL_DTSTART_PROPERTY);
+                if (!anchor)
+                    anchor = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY);
+                if (anchor) {
+                    t.identifier = uid + u'#' + text(icalproperty_get_value_as_string(anchor));
+                    result.index.insert(t.identifier, document.path);
+                }
+            }
             t.title = text(icalcomponent_get_summary(todo));
             if (hasProperty(todo, ICAL_DUE_PROPERTY)) {
                 icaltimetype due = icalcomponent_get_due(todo);
@@ -305,49 +413,41 @@ Result<QList<CalendarTodo>> readTodos(const QString &root)
     return result;
 }
 
+std::optional<QString> findTodo(const QString &root, const QString &identifier)
+{
+    for (const QString &folder : collections(root)) {
+        const QDir dir(folder);
+        for (const QString &fileName : dir.entryList({ u"*.ics"_s }, QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(fileName));
+            if (file.size() <= largestFile && file.open(QIODevice::ReadOnly)
+                && TodoEdit::holds(file.readAll(), identifier))
+                return file.fileName();
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<CalendarStore::Failure> setCompleted(
     const QString &path, const QString &identifier, bool completed, const QDateTime &now)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.exists() ? CalendarStore::Failure::Io : CalendarStore::Failure::NotFound;
-    Component calendar(icalparser_parse_string(file.readAll().constData()));
+    if (file.size() > largestFile)
+        return CalendarStore::Failure::NotFound;
+    const QByteArray document = file.readAll();
     file.close();
-    if (!calendar)
+
+    const auto edit = TodoEdit::completion(document, identifier, completed, now);
+    if (!edit)
         return CalendarStore::Failure::NotFound;
-
-    icalcomponent *todo = icalcomponent_get_first_component(calendar.get(), ICAL_VTODO_COMPONENT);
-    for (; todo; todo = icalcomponent_get_next_component(calendar.get(), ICAL_VTODO_COMPONENT)) {
-        if (text(icalcomponent_get_uid(todo)) == identifier && !hasProperty(todo, ICAL_RECURRENCEID_PROPERTY))
-            break;
-    }
-    if (!todo)
-        return CalendarStore::Failure::NotFound;
-
-    const auto removeAll = [todo](icalproperty_kind kind) {
-        while (icalproperty *property = icalcomponent_get_first_property(todo, kind)) {
-            icalcomponent_remove_property(todo, property);
-            icalproperty_free(property);
-        }
-    };
-    removeAll(ICAL_STATUS_PROPERTY);
-    removeAll(ICAL_COMPLETED_PROPERTY);
-    removeAll(ICAL_PERCENTCOMPLETE_PROPERTY);
-    if (completed) {
-        icalcomponent_add_property(todo, icalproperty_new_status(ICAL_STATUS_COMPLETED));
-        icalcomponent_add_property(todo,
-            icalproperty_new_completed(
-                icaltime_from_timet_with_zone(time_t(now.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone())));
-        icalcomponent_add_property(todo, icalproperty_new_percentcomplete(100));
-    } else {
-        icalcomponent_add_property(todo, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
-        icalcomponent_add_property(todo, icalproperty_new_percentcomplete(0));
-    }
-
+    if (*edit == document)
+        return std::nullopt;
+    // QSaveFile gives the new file the permissions of the one it replaces.
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return CalendarStore::Failure::Io;
-    out.write(icalcomponent_as_ical_string(calendar.get()));
+    out.write(*edit);
     return out.commit() ? std::nullopt : std::optional(CalendarStore::Failure::Io);
 }
 

@@ -18,6 +18,8 @@ template<typename T> struct Result
     std::optional<T> items; // nothing: an I/O error
     QString problem;
     QStringList skipped; // files that are no iCalendar documents
+    QStringList tooLarge; // files left unread for their size
+    QStringList capped; // identifiers of events whose occurrences were cut short
     QHash<QString, QString> index; // identifier -> the file that holds it
     QStringList collections; // the collection folders read
 };
@@ -30,10 +32,21 @@ QStringList collections(const QString &root);
 Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &from, const QDateTime &to,
     const Calendar &floating, const QStringList &addresses);
 
+// A recurring to-do is read as its current occurrence, the one its DTSTART (or DUE) names; its
+// identifier is the UID, "#" and that start as the file writes it, so that each occurrence has
+// an identifier of its own.
 Result<QList<CalendarTodo>> readTodos(const QString &root);
 
-// Rewrites the to-do `identifier` in `file`, changing only its completion; the file is replaced
-// atomically.
+// The file under `root` that holds the to-do `identifier`, looked for file by file (the first by
+// path, as a read finds it).
+std::optional<QString> findTodo(const QString &root, const QString &identifier);
+
+// Rewrites the to-do `identifier` in `file`, changing only the lines of its completion (and
+// LAST-MODIFIED, DTSTAMP and SEQUENCE, which a change of a component asks for); every other byte
+// stays. Completing one occurrence of a recurring to-do moves its DTSTART and DUE on to the next
+// occurrence, as vdir tools and CalDAV clients do, and completes it only after its last one;
+// reopening that occurrence moves them back. Both do nothing when the file already shows it so.
+// The file is replaced atomically, its permissions kept.
 std::optional<CalendarStore::Failure> setCompleted(
     const QString &file, const QString &identifier, bool completed, const QDateTime &now);
 

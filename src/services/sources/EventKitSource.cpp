@@ -42,7 +42,6 @@ QCoro::Task<std::variant<EventKitSource::Pull, EventKitSource::Failure>> EventKi
         co_return Failure::Denied;
 
     // A kind whose read fails stays unanswered, so the merge keeps its items of the last pull.
-    bool failed = false;
     const Lifeline::Token life = m_lifeline.token();
     if (readEvents) {
         const CalendarItems::Window window = CalendarItems::window(now, calendar);
@@ -53,7 +52,7 @@ QCoro::Task<std::variant<EventKitSource::Pull, EventKitSource::Failure>> EventKi
             pull.events = CalendarItems::planItems(*read.items, now, calendar);
             pull.answered.insert(ItemSource::AppleCalendar);
         } else {
-            failed = true;
+            pull.failed.insert(ItemSource::AppleCalendar);
         }
     }
     if (readTodos) {
@@ -64,10 +63,10 @@ QCoro::Task<std::variant<EventKitSource::Pull, EventKitSource::Failure>> EventKi
             pull.tasks = CalendarItems::openTasks(*read.items, now, calendar);
             pull.answered.insert(ItemSource::AppleReminders);
         } else {
-            failed = true;
+            pull.failed.insert(ItemSource::AppleReminders);
         }
     }
-    if (failed && pull.answered.isEmpty())
+    if (!pull.failed.isEmpty() && pull.answered.isEmpty())
         co_return Failure::Io;
     co_return pull;
 }

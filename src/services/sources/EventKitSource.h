@@ -34,6 +34,7 @@ public:
         QList<PlanItem> events;
         QList<OpenTask> tasks;
         QSet<ItemSource> answered; // the merge takes the lists of these sources as complete
+        QSet<ItemSource> failed; // switched on, readable, and yet their read failed
     };
 
     explicit EventKitSource(CalendarStore &store);

@@ -137,6 +137,16 @@ void PlannerService::runNow()
     refresh();
 }
 
+void PlannerService::wake()
+{
+    // Without an armed wait a pass is under way, or the loop has not begun: it arms the wait
+    // itself when it ends.
+    if (!m_loop)
+        return;
+    m_loop.reset();
+    loopPass();
+}
+
 void PlannerService::requestAccess()
 {
     if (m_askingAccess)
@@ -328,17 +338,23 @@ QCoro::Task<std::optional<EventKitSource::Pull>> PlannerService::pullCalendars(
         co_return std::nullopt;
     Status status = m_status;
     std::optional<EventKitSource::Pull> pulled;
+    const auto failedWith
+        = [this](const QString &key) { return SourceState::failed(m_sourceTexts ? m_sourceTexts(key, {}) : key); };
     if (auto *pull = std::get_if<EventKitSource::Pull>(&result)) {
-        status.appleCalendar = pull->answered.isEmpty() ? SourceState::of(SourceState::Kind::Idle)
-                                                        : SourceState::ok(pull->events.size(), pull->tasks.size());
+        // What was read is merged; a kind that failed is still a problem to tell, not a count of 0.
+        if (!pull->failed.isEmpty())
+            status.appleCalendar = failedWith(u"source.error.io"_s);
+        else if (pull->answered.isEmpty())
+            status.appleCalendar = SourceState::of(SourceState::Kind::Idle);
+        else
+            status.appleCalendar = SourceState::ok(pull->events.size(), pull->tasks.size());
         pulled = std::move(*pull);
     } else if (const auto failure = std::get<EventKitSource::Failure>(result);
                failure == EventKitSource::Failure::Denied) {
         status.appleCalendar = SourceState::of(SourceState::Kind::Denied);
     } else {
-        const QString key
-            = failure == EventKitSource::Failure::NotFound ? u"source.error.notFound"_s : u"source.error.io"_s;
-        status.appleCalendar = SourceState::failed(m_sourceTexts ? m_sourceTexts(key, {}) : key);
+        status.appleCalendar = failedWith(
+            failure == EventKitSource::Failure::NotFound ? u"source.error.notFound"_s : u"source.error.io"_s);
     }
     setStatus(status);
     co_return pulled;

@@ -87,6 +87,9 @@ public:
     void start();
     // Starts a pass and returns at once.
     Q_INVOKABLE void runNow();
+    // The computer woke: the loop's timer stood still during the sleep, so a pass runs at once
+    // and the next wait counts from it.
+    void wake();
     // One pass, or, during a pass, a request for one more after it (returning at once).
     QCoro::Task<void> refresh();
     // The calendar store's access per kind, read anew on each call.

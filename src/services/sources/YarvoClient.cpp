@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -173,11 +174,11 @@ QCoro::Task<std::optional<YarvoFailure>> YarvoClient::ensureReady()
 QCoro::Task<std::optional<YarvoFailure>> YarvoClient::handshake()
 {
     const Lifeline::Token life = m_lifeline.token();
-    const std::optional<QString> secret = co_await token();
+    const std::variant<QString, YarvoFailure> secret = co_await token();
     if (!life.isAlive())
         co_return gone();
-    if (!secret)
-        co_return YarvoError::notConnected();
+    if (const auto *failure = std::get_if<YarvoFailure>(&secret))
+        co_return *failure;
     // A new handshake starts a new session: an identifier the service has ended would be refused
     // on every later attempt.
     ++m_handshakesStarted;
@@ -253,18 +254,29 @@ QCoro::Task<YarvoClient::Result> YarvoClient::rpc(QString method, JSONValue::Obj
     co_return std::move(*value);
 }
 
-QCoro::Task<std::optional<QString>> YarvoClient::token()
+QCoro::Task<std::variant<QString, YarvoFailure>> YarvoClient::token()
 {
-    // The lookup runs on its own, so that the client's end need not wait for the keyring.
-    const auto secret = m_lifeline.wait<std::optional<QString>>();
-    lookUp(*m_options.secrets, secret);
-    co_return (co_await *secret).value_or(std::nullopt);
+    // The lookup runs on its own, so that neither the client's end nor its deadline need wait
+    // for the keyring; whichever of answer and deadline comes first counts.
+    const auto answer = m_lifeline.wait<KeyringAnswer>();
+    QTimer::singleShot(m_options.limits.keyring, this, [answer] { answer->set(KeyringAnswer { {}, true }); });
+    lookUp(*m_options.secrets, answer);
+    const std::optional<KeyringAnswer> answered = co_await *answer;
+    if (!answered)
+        co_return gone();
+    if (answered->late) {
+        qCWarning(lcYarvo, "the keyring did not answer in time: the task service counts as out of reach");
+        co_return YarvoError::unreachable();
+    }
+    if (!answered->secret)
+        co_return YarvoError::notConnected();
+    co_return *answered->secret;
 }
 
-QCoro::Task<void> YarvoClient::lookUp(SecretStore &secrets, std::shared_ptr<Eventual<std::optional<QString>>> into)
+QCoro::Task<void> YarvoClient::lookUp(SecretStore &secrets, std::shared_ptr<Eventual<KeyringAnswer>> into)
 {
     const SecretStore::Lookup lookup = co_await secrets.lookup(QString(tokenAccount));
-    into->set(lookup.secret);
+    into->set(KeyringAnswer { lookup.secret, false });
 }
 
 std::optional<YarvoFailure> YarvoClient::refusal()
@@ -287,11 +299,11 @@ std::optional<YarvoFailure> YarvoClient::refusal()
 QCoro::Task<YarvoTransfer::Answer> YarvoClient::post(JSONValue message, std::optional<qint64> expected)
 {
     const Lifeline::Token life = m_lifeline.token();
-    const std::optional<QString> secret = co_await token();
+    const std::variant<QString, YarvoFailure> secret = co_await token();
     if (!life.isAlive())
         co_return gone();
-    if (!secret)
-        co_return YarvoError::notConnected();
+    if (const auto *failure = std::get_if<YarvoFailure>(&secret))
+        co_return *failure;
     if (std::optional<YarvoFailure> refused = refusal())
         co_return *refused;
     const JSONValue::Encoding body = message.encoded();
@@ -304,7 +316,7 @@ QCoro::Task<YarvoTransfer::Answer> YarvoClient::post(JSONValue message, std::opt
     request.setTransferTimeout(int(m_options.limits.silence.count()));
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("Accept", "application/json, text/event-stream");
-    request.setRawHeader("Authorization", "Bearer " + secret->toUtf8());
+    request.setRawHeader("Authorization", "Bearer " + std::get<QString>(secret).toUtf8());
     if (m_sessionID)
         request.setRawHeader("Mcp-Session-Id", m_sessionID->toUtf8());
 

@@ -15,7 +15,8 @@
 //
 // A client may go while its requests are under way: its destructor ends them, and each one then
 // reports the service as out of reach to its caller, at once, without touching the client. A keyring
-// lookup it started finishes on its own; the secret store must outlive that lookup.
+// lookup it started finishes on its own; the secret store must outlive that lookup. A keyring that
+// does not answer within its limit counts as the service out of reach for that request.
 
 #include "sources/YarvoError.h"
 #include "sources/YarvoMapper.h"
@@ -48,6 +49,9 @@ public:
     struct Limits
     {
         std::chrono::milliseconds silence { 10'000 }; // the longest wait for the next bytes
+        // The longest wait for the keyring: one that holds a prompt open must not hold the pass
+        // (and the calendars' merge, which waits for it) with it.
+        std::chrono::milliseconds keyring { 10'000 };
         YarvoTransfer::Limits transfer;
     };
 
@@ -85,8 +89,14 @@ private:
     QSet<QString> properties(const QString &tool) const;
     QCoro::Task<Result> rpc(QString method, JSONValue::Object params);
     QCoro::Task<YarvoTransfer::Answer> post(JSONValue message, std::optional<qint64> expected);
-    QCoro::Task<std::optional<QString>> token();
-    static QCoro::Task<void> lookUp(SecretStore &secrets, std::shared_ptr<Eventual<std::optional<QString>>> into);
+    struct KeyringAnswer
+    {
+        std::optional<QString> secret;
+        bool late = false; // the keyring did not answer in time
+    };
+    // The token, or why there is none to send.
+    QCoro::Task<std::variant<QString, YarvoFailure>> token();
+    static QCoro::Task<void> lookUp(SecretStore &secrets, std::shared_ptr<Eventual<KeyringAnswer>> into);
     // Nothing when the request may go out.
     std::optional<YarvoFailure> refusal();
 

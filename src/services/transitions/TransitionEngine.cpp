@@ -58,6 +58,8 @@ TransitionEngine::TransitionEngine(Options options, QObject *parent)
     , m_dryRun(options.dryRun)
     , m_persists(!options.sampleMode)
     , m_hooks(std::move(options.hooks))
+    , m_llm(std::move(options.llm))
+    , m_whyTimeout(options.whyTimeout)
 {
     if (options.journalPath) {
         m_journal.emplace(*options.journalPath);

@@ -18,10 +18,13 @@
 #include "transitions/TransitionJournal.h"
 #include "transitions/TransitionMemory.h"
 
+#include <QFuture>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +34,7 @@ class AppBlocker;
 class AppState;
 class Clock;
 class FeierabendStatus;
+class LLMClient;
 class OverlayController;
 class QSettings;
 class WindowSystem;
@@ -45,6 +49,8 @@ public:
     static constexpr int tickSeconds = 5;
     static constexpr double idleThreshold = 120;
     static constexpr int blockerSeconds = 20;
+    // The longest wait for the model's judgement of a reason.
+    static constexpr std::chrono::seconds whyTimeout { 20 };
 
     // What the engine asks of parts of the program that arrive later; each has a stand-in.
     struct Hooks
@@ -82,6 +88,9 @@ public:
         // The unlock journal's file; none: the standard one, or in sample mode one in a private
         // folder of the runtime folder.
         std::optional<QString> journalPath;
+        // The language-model router that judges a typed reason; none: no provider to ask.
+        std::shared_ptr<LLMClient> llm;
+        std::chrono::milliseconds whyTimeout = TransitionEngine::whyTimeout;
         bool dryRun = false;
         // Sample mode neither reads nor writes the memory.
         bool sampleMode = false;
@@ -121,6 +130,8 @@ public:
     // `minutes` none: the configured joker minutes.
     void unlock(
         TransitionJournal::Entry::Kind kind, const QString &reason, const QDateTime &now, std::optional<int> minutes);
+    // Asks the model whether the reason is worth an unlock; the prompt's text is built on a
+    // worker thread, and the answer comes within `whyTimeout`. Changes nothing itself.
     QCoro::Task<WhyOutcome> judgeWhy(QString reason);
     // An outcome known at once.
     static QCoro::Task<WhyOutcome> answered(WhyOutcome outcome);
@@ -156,6 +167,8 @@ public:
     static std::optional<QString> sampleJournalPath();
 
 private:
+    static QCoro::Task<WhyOutcome> judged(QFuture<QString> userText, std::shared_ptr<LLMClient> llm,
+        std::chrono::milliseconds timeout, QPointer<TransitionEngine> self);
     void apply(const TransitionDecision &decision, const DaySettings &settings);
     void present(const OverlayRequest &request);
     void show(OverlayRequest::Kind kind, int priority, std::optional<int> seconds, PlainAction escape,
@@ -186,6 +199,8 @@ private:
     const bool m_dryRun;
     const bool m_persists;
     Hooks m_hooks;
+    std::shared_ptr<LLMClient> m_llm;
+    std::chrono::milliseconds m_whyTimeout;
 
     TransitionMemory m_memory;
     SittingTracker m_tracker;

@@ -2,6 +2,7 @@
 // day's history and the journal), then closes the screen, keeps the memory and decides again.
 
 #include "Clock.h"
+#include "llm/LLMClient.h"
 #include "model/DayKey.h"
 #include "state/AppState.h"
 #include "support/AppIdAliases.h"
@@ -9,7 +10,9 @@
 #include "transitions/OverlayController.h"
 #include "transitions/TransitionEngine.h"
 
+#include <QCoroFuture>
 #include <QLoggingCategory>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -95,11 +98,37 @@ void TransitionEngine::unlock(
     closeAndTick();
 }
 
+// Not a coroutine itself: the worker's copies are taken here, in a plain function, because GCC 12
+// lets a lambda inside a coroutine capture the caller's parameter objects instead of the frame's.
 QCoro::Task<WhyOutcome> TransitionEngine::judgeWhy(QString reason)
 {
-    // The reason judgement joins with the why-prompt's texts; until then no model is asked.
-    Q_UNUSED(reason)
-    return answered(WhyNoProvider {});
+    if (!m_llm)
+        return answered(WhyNoProvider {});
+    // The state is read here, on the main thread; the text is built from the copies elsewhere.
+    QFuture<QString> userText
+        = QtConcurrent::run([reason, now = m_clock.now(), items = m_state.plan().items, routines = m_state.routines(),
+                                settings = m_state.settings(), calendar = m_state.calendar()] {
+              return WhyPrompt::userPrompt(reason, now, items, routines, settings, calendar);
+          });
+    return judged(std::move(userText), m_llm, m_whyTimeout, QPointer<TransitionEngine>(this));
+}
+
+QCoro::Task<WhyOutcome> TransitionEngine::judged(QFuture<QString> userText, std::shared_ptr<LLMClient> llm,
+    std::chrono::milliseconds timeout, QPointer<TransitionEngine> self)
+{
+    const QString user = co_await userText;
+    if (!self)
+        co_return WhyFailed {};
+    const LLMResult result = co_await llm->complete(WhyPrompt::systemPrompt(), user, timeout);
+    if (const QString *answer = result.text()) {
+        if (const std::optional<WhyVerdict> verdict = WhyPrompt::parse(*answer))
+            co_return *verdict;
+        co_return WhyFailed {};
+    }
+    // The time-out, a failed request or a cancellation: no verdict, but not for want of a model.
+    if (const LLMError *error = result.error(); error && error->kind == LLMError::Kind::NoProvider)
+        co_return WhyNoProvider {};
+    co_return WhyFailed {};
 }
 
 QCoro::Task<WhyOutcome> TransitionEngine::answered(WhyOutcome outcome)

@@ -56,7 +56,9 @@ QString WhyPromptModel::eyebrow() const
 
 QString WhyPromptModel::reply() const
 {
-    return m_phase == Phase::Allowed || m_phase == Phase::Denied ? m_verdict.reply : QString();
+    // The model's words: runs of blanks and line breaks shrink to one blank, so that a reply can
+    // only wrap, and the screen caps how many lines it shows.
+    return m_phase == Phase::Allowed || m_phase == Phase::Denied ? m_verdict.reply.simplified() : QString();
 }
 
 QString WhyPromptModel::allowedLine() const

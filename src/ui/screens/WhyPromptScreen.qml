@@ -174,6 +174,9 @@ Item {
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
+                    // The model's reply can never push the buttons below off the screen.
+                    maximumLineCount: 4
+                    elide: Text.ElideRight
                     color: screen.ink
                     textFormat: Text.PlainText
                 }

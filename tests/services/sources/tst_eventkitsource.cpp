@@ -150,15 +150,16 @@ private Q_SLOTS:
         QCOMPARE(pulled.tasks[0].deadline, std::optional(LocalTime::at(m_berlin, u"2026-03-25 23:59"_s)));
     }
 
-    void shouldCompleteOnlyTodosOfTheLastPull()
+    // Only to-dos that are there: before the first pull too (a write kept from the last run), when
+    // the folder is searched for the UID.
+    void shouldCompleteOnlyTodosThatAreThere()
     {
         write(todos() + u"/inbox/soon.ics"_s, "BEGIN:VTODO\nUID:soon\nSUMMARY:Soon\nEND:VTODO\n");
         EventKitSource source(*m_store);
-        QCOMPARE(source.setCompleted(u"appleReminders:soon"_s, true), EventKitSource::Failure::NotFound);
-        pull(source);
-        QCOMPARE(source.setCompleted(u"yarvo:soon"_s, true), EventKitSource::Failure::NotFound);
+        QCOMPARE(source.setCompleted(u"appleReminders:gone"_s, true), EventKitSource::Failure::NotFound);
         QCOMPARE(source.setCompleted(u"appleReminders:soon"_s, true), std::nullopt);
         QVERIFY(std::get<EventKitSource::Pull>(pull(source)).tasks.isEmpty());
+        QCOMPARE(source.setCompleted(u"yarvo:soon"_s, true), EventKitSource::Failure::NotFound);
         QCOMPARE(source.setCompleted(u"appleReminders:soon"_s, false), std::nullopt);
         QCOMPARE(std::get<EventKitSource::Pull>(pull(source)).tasks.size(), 1);
     }

@@ -212,6 +212,15 @@ private Q_SLOTS:
         rig.timers.advance(1);
         QVERIFY(rig.settle());
         QCOMPARE(rig.passes, 2);
+
+        // The interval's timer stood still while the computer slept: waking pulls at once, and
+        // the next wait counts from there.
+        rig.timers.advance(60'000);
+        rig.planner->wake();
+        QVERIFY(rig.settle());
+        QCOMPARE(rig.passes, 3);
+        QCOMPARE(rig.timers.pending(), 1);
+        QCOMPARE(rig.timers.nextIn(), 5 * 60'000);
     }
 
     void shouldPullOnceASecondAfterTheLastOfABurstOfChanges()

@@ -338,6 +338,20 @@ private Q_SLOTS:
         QTRY_VERIFY(!setup.server.streams().first()->isOpen());
     }
 
+    // A keyring that holds its prompt open costs one pass the task service, not the pass itself;
+    // the next pass asks again.
+    void shouldGiveUpOnAKeyringThatDoesNotAnswer()
+    {
+        Setup setup;
+        setup.options.limits.keyring = std::chrono::milliseconds(200);
+        setup.secrets.holding = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^the keyring did not answer in time"_s));
+        QCOMPARE(setup.agenda(), u"unreachable"_s);
+        QCOMPARE(setup.service.methods().count(u"initialize"_s), 0);
+        setup.secrets.release();
+        QCOMPARE(setup.agenda(), u"ok"_s);
+    }
+
     void shouldStartANewSessionWhenTheServiceForgotItsOwn_data() { addModes(); }
     void shouldStartANewSessionWhenTheServiceForgotItsOwn()
     {

@@ -6,6 +6,7 @@
 
 #include "../StateFixture.h"
 #include "FakeWindowSystem.h"
+#include "llm/LLMClient.h"
 #include "transitions/AppBlocker.h"
 #include "transitions/FeierabendStatus.h"
 #include "transitions/OverlayController.h"
@@ -54,6 +55,10 @@ struct EngineSetup
     OverlayHost *host = nullptr;
     // The engine's tick tells it that the user is at the computer.
     std::function<void()> userShowedUp;
+    std::function<bool()> sidebarVisible;
+    std::function<QStringList()> installedTools;
+    std::shared_ptr<LLMClient> llm;
+    std::chrono::milliseconds whyTimeout = TransitionEngine::whyTimeout;
 };
 
 class EngineRig
@@ -95,6 +100,10 @@ public:
         options.status = &status;
         options.journalPath = journalPath;
         options.hooks.userShowedUp = setup.userShowedUp;
+        options.hooks.sidebarVisible = setup.sidebarVisible;
+        options.hooks.installedTools = setup.installedTools;
+        options.llm = setup.llm;
+        options.whyTimeout = setup.whyTimeout;
         engine = std::make_unique<TransitionEngine>(std::move(options));
         if (setup.start)
             engine->start();
@@ -104,6 +113,25 @@ public:
     {
         harness.clock.set(harness.day.at(clockTime).addSecs(seconds));
         engine->tick();
+    }
+
+    // A block of today from a clock time, `minutes` long.
+    PlanItem block(const QString &id, Category category, const QString &clockTime, int minutes) const
+    {
+        PlanItem item;
+        item.id = id;
+        item.title = id;
+        item.category = category;
+        item.start = harness.day.at(clockTime);
+        item.duration = minutes * 60.0;
+        return item;
+    }
+
+    void plan(const QList<PlanItem> &items)
+    {
+        DayPlan plan = state->plan();
+        plan.items = items;
+        state->setPlan(plan);
     }
 
     QStringList journalLines() const

@@ -661,6 +661,10 @@ private Q_SLOTS:
         const QStringList jokerRow { u"jokerRow"_s, u"whyJoker"_s, u"whyEmergency"_s };
         QTest::newRow("allowed") << WhyOutcome(WhyVerdict { true, 15, u"Viel Spaß beim Kurs."_s }) << 1 << u"allowed"_s
                                  << QStringList { u"replyBubble"_s, u"allowedLine"_s, u"goButton"_s };
+        // The model's line breaks shrink to blanks: its reply cannot push the buttons off the screen.
+        QTest::newRow("allowed, reply over many lines")
+            << WhyOutcome(WhyVerdict { true, 15, u"Ja."_s + QString(40, u'\n') + u"Viel  Spaß\n\nbeim Kurs."_s }) << 1
+            << u"allowed"_s << QStringList { u"replyBubble"_s, u"allowedLine"_s, u"goButton"_s };
         QTest::newRow("denied") << WhyOutcome(WhyVerdict { false, 10, u"Das hat bis morgen Zeit."_s }) << 2
                                 << u"denied"_s << (QStringList { u"replyBubble"_s } + jokerRow);
         QTest::newRow("denied without jokers") << WhyOutcome(WhyVerdict { false, 10, u"Morgen."_s }) << 0 << u"denied"_s
@@ -712,6 +716,11 @@ private Q_SLOTS:
         }
         if (jokers == 0)
             QVERIFY(!rig.shows(u"whyJoker"_s));
+        if (const auto *verdict = std::get_if<WhyVerdict>(&outcome)) {
+            QCOMPARE(rig.host.model()->property("reply").toString(), verdict->reply.simplified());
+            const QQuickItem *last = rig.item(shown.last());
+            QVERIFY(last->mapToScene(QPointF(0, last->height())).y() <= last->window()->height());
+        }
         rig.picture(u"why-"_s + name);
         if (phase == u"allowed"_s) {
             rig.click(u"goButton"_s);
