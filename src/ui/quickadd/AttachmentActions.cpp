@@ -1,12 +1,11 @@
 #include "AttachmentActions.h"
 
 #include "kit/EngineObjects.h"
-#include "quickadd/AttachmentIntake.h"
+#include "model/ItemID.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +60,28 @@ AttachmentIntake *AttachmentDropTarget::intake() const
     return actions ? &actions->intake() : nullptr;
 }
 
+void AttachmentDropTarget::setItemID(const QString &id)
+{
+    if (m_itemID == id)
+        return;
+    m_itemID = id;
+    Q_EMIT itemIDChanged();
+}
+
+AttachmentIntake::Destination AttachmentDropTarget::destination()
+{
+    AttachmentIntake::Destination destination;
+    // All chunks of one task share one entry.
+    if (!m_itemID.isEmpty())
+        destination.extrasKey = ItemID::taskID(m_itemID);
+    destination.receiver = this;
+    destination.add = [this](const Attachment &attachment) { Q_EMIT added(AttachmentActions::toMap(attachment)); };
+    destination.refused = [this](const QString &name, AttachmentFiles::Refusal why) {
+        Q_EMIT refused(name, why == AttachmentFiles::Refusal::TooLarge ? u"tooLarge"_s : u"notFile"_s);
+    };
+    return destination;
+}
+
 int AttachmentDropTarget::take(
     const QList<QUrl> &urls, const QString &imageFormat, const QByteArray &imageBytes, int supportedActions)
 {
@@ -71,8 +92,7 @@ int AttachmentDropTarget::take(
     data.setUrls(urls);
     if (!imageFormat.isEmpty() && !imageBytes.isEmpty())
         data.setData(imageFormat, imageBytes);
-    return intake->load(data, Qt::DropActions(supportedActions), this,
-        [this](const Attachment &attachment) { Q_EMIT added(AttachmentActions::toMap(attachment)); });
+    return intake->load(data, Qt::DropActions(supportedActions), destination());
 }
 
 int AttachmentDropTarget::paste(bool imagesOnly)
@@ -81,29 +101,11 @@ int AttachmentDropTarget::paste(bool imagesOnly)
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!intake || !data)
         return 0;
-    const QList<Attachment> pasted = intake->fromPasteboard(*data, imagesOnly);
-    for (const Attachment &attachment : pasted)
-        Q_EMIT added(AttachmentActions::toMap(attachment));
-    return int(pasted.size());
+    return intake->paste(*data, imagesOnly, destination());
 }
 
 void AttachmentDropTarget::choose(bool images)
 {
-    AttachmentIntake *const intake = this->intake();
-    if (!intake)
-        return;
-    // The intake outlives any view; the view may be closed while the chooser is open.
-    QCoro::connect(intake->choose(images), intake,
-        [target = QPointer<AttachmentDropTarget>(this), intake](const QList<Attachment> &chosen) {
-            QSet<QString> strays;
-            for (const Attachment &attachment : chosen) {
-                if (target)
-                    Q_EMIT target->added(AttachmentActions::toMap(attachment));
-                else if (attachment.kind == Attachment::Kind::Image)
-                    strays.insert(attachment.location);
-            }
-            // Nobody will ever reference these copies, so nothing would ever delete them.
-            if (!strays.isEmpty())
-                intake->files().remove(strays);
-        });
+    if (AttachmentIntake *const intake = this->intake())
+        intake->choose(images, destination());
 }

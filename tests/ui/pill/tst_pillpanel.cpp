@@ -379,6 +379,27 @@ private Q_SLOTS:
         m_app->state->setPlan(before);
     }
 
+    // A drag that passes over the pill unfolds it; once it has left without a drop, the pointer
+    // decides again and the pill folds.
+    void shouldFoldAfterADragPassedOverWithoutADrop()
+    {
+        awayFromThePill();
+        auto pill = makeController();
+        pill->show(upcoming(m_block, 4), actions());
+        QTRY_VERIFY(pill->panel()->isExposed());
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(m_app->folder.filePath(u"state.json"_s)) });
+        QDragEnterEvent enter(QPoint(200, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pill->panel(), &enter);
+        QTRY_VERIFY(pill->model().expanded());
+
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(pill->panel(), &leave);
+
+        QTRY_VERIFY(!pill->model().expanded());
+        QVERIFY(!pill->hover().inUse());
+    }
+
     // The sidebar's card panel shows a hovered card without taking the keyboard, takes it when
     // the card is pinned with keys, and closes the card when an xterm takes the keyboard back.
     void shouldCloseTheSidebarsCardWhenAnotherWindowTakesTheKeyboard()
