@@ -2,6 +2,7 @@
 #include "KolvexaProcess.h"
 #include "PrivateBus.h"
 #include "ProgramHome.h"
+#include "TestPaths.h"
 #include "XServer.h"
 
 #include <QDBusConnection>
@@ -128,7 +129,7 @@ class TestOnboardingDesktop : public QObject
         m_program->setProcessEnvironment(environment);
         m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_program->setStandardOutputFile(QProcess::nullDevice());
-        m_program->start(QStringLiteral(KOLVEXA_BINARY), dryRun);
+        m_program->start(testPath(KOLVEXA_BINARY), dryRun);
         QVERIFY(m_program->waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(KolvexaProcess::instanceOnBus(), startTimeoutMs);
         const QString pid = QString::number(m_program->processId());

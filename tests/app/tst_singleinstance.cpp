@@ -1,4 +1,5 @@
 #include "KolvexaProcess.h"
+#include "TestPaths.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -54,7 +55,7 @@ class TestSingleInstance : public QObject
     {
         process.setProcessEnvironment(m_environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(KOLVEXA_BINARY), {});
+        process.start(testPath(KOLVEXA_BINARY), {});
         QVERIFY(process.waitForStarted());
     }
 

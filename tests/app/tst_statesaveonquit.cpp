@@ -1,4 +1,5 @@
 #include "KolvexaProcess.h"
+#include "TestPaths.h"
 #include "model/StoredState.h"
 #include "storage/JSONStore.h"
 
@@ -60,7 +61,7 @@ private Q_SLOTS:
         QProcess program;
         program.setProcessEnvironment(m_environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(KOLVEXA_BINARY), {});
+        program.start(testPath(KOLVEXA_BINARY), {});
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(instanceOnBus(), startTimeoutMs);
         program.terminate();
@@ -116,7 +117,7 @@ private Q_SLOTS:
         QProcess program;
         program.setProcessEnvironment(m_environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(KOLVEXA_BINARY), {});
+        program.start(testPath(KOLVEXA_BINARY), {});
         QVERIFY(program.waitForStarted());
         QThread::msleep(afterMs);
         program.kill();

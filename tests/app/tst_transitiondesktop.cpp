@@ -2,6 +2,7 @@
 #include "KolvexaProcess.h"
 #include "PrivateBus.h"
 #include "ProgramHome.h"
+#include "TestPaths.h"
 #include "XServer.h"
 #include "model/DayKey.h"
 #include "model/StoredState.h"
@@ -119,7 +120,7 @@ class TestTransitionDesktop : public QObject
         m_program = std::make_unique<QProcess>();
         m_program->setProcessEnvironment(environment);
         m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_program->start(QStringLiteral(KOLVEXA_BINARY), arguments);
+        m_program->start(testPath(KOLVEXA_BINARY), arguments);
         QVERIFY(m_program->waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(KolvexaProcess::instanceOnBus(), startTimeoutMs);
     }

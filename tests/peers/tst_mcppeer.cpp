@@ -4,6 +4,7 @@
 
 #include "FakeSecretStore.h"
 #include "LocalTime.h"
+#include "TestPaths.h"
 #include "sources/YarvoClient.h"
 
 #include <QDir>
@@ -18,7 +19,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString peerDir = QStringLiteral(KOLVEXA_PEER_DIR);
+QString peerDir()
+{
+    return testPath(KOLVEXA_PEER_DIR);
+}
+
 const Calendar berlin = LocalTime::calendarIn("Europe/Berlin");
 const QDateTime today = LocalTime::at(berlin, u"2026-03-12 10:00"_s);
 constexpr auto token = "peer-token";
@@ -32,7 +37,7 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"YARVO_TOKEN"_s, QString::fromLatin1(token));
         m_process.setProcessEnvironment(environment);
-        m_process.setWorkingDirectory(peerDir);
+        m_process.setWorkingDirectory(peerDir());
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(u"node"_s, { u"yarvo-peer.mjs"_s, mode, QString::number(port) });
     }
@@ -86,7 +91,7 @@ private Q_SLOTS:
     {
         if (QStandardPaths::findExecutable(u"node"_s).isEmpty())
             QSKIP("node is not installed");
-        if (!QDir(peerDir).exists(u"node_modules/@modelcontextprotocol/sdk"_s))
+        if (!QDir(peerDir()).exists(u"node_modules/@modelcontextprotocol/sdk"_s))
             QSKIP("the peers' packages are not installed (npm ci in tests/peers)");
     }
 

@@ -2,6 +2,7 @@
 // processes started from copies of a harmless program named like the tools, and a made-up
 // table of links for the cases no real process shows.
 
+#include "ApplicationDirectory.h"
 #include "FakeWindowSystem.h"
 #include "handoffs/ToolDetector.h"
 #include "system/ProcProcessTable.h"
@@ -43,6 +44,26 @@ private:
     QString m_path;
     QProcess m_process;
 };
+
+// Applications installed by identifier.
+class Installed : public ApplicationDirectory
+{
+public:
+    QStringList ids;
+    std::optional<InstalledApplication> find(const QString &appId, const QString &) const override
+    {
+        return ids.contains(appId) ? std::optional(InstalledApplication { appId, appId, {} }) : std::nullopt;
+    }
+    QString idForWindowClass(const QString &, const QString &) const override { return {}; }
+    QString idForExecutable(const QString &) const override { return {}; }
+    bool isReady() const override { return true; }
+};
+
+const DetectedTool *toolIn(const QList<DetectedTool> &found, const QString &id)
+{
+    const auto it = std::find_if(found.begin(), found.end(), [&](const DetectedTool &t) { return t.tool.id == id; });
+    return it == found.end() ? nullptr : &*it;
+}
 
 } // namespace
 
@@ -111,6 +132,32 @@ private Q_SLOTS:
         QStringList paths = ProcProcessTable(root.path()).executablePaths();
         paths.sort();
         QCOMPARE(paths, (QStringList { u"/opt/tools/claude"_s, u"/opt/tools/codex"_s }));
+    }
+
+    void shouldDetectToolsInstalledConfiguredOrRunningAsPrograms()
+    {
+        // given: Zed with both identifiers installed, only the second of VS Code's, a Codex
+        // folder in the home folder, Cursor's window open without it being installed, and
+        // Claude Code running as a program
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkdir(u".codex"_s));
+        Installed apps;
+        apps.ids = { u"dev.zed.Zed"_s, u"dev.zed.Zed-Preview"_s, u"com.microsoft.VSCodeInsiders"_s };
+        FakeWindowSystem windows;
+        windows.running = { u"com.todesktop.230313mzl4w4u92"_s, u"dev.zed.Zed-Preview"_s };
+        const ToolDetector detector(&apps, windows, {}, home.path());
+
+        // then: one identifier per installed tool, the first one installed
+        QCOMPARE(detector.installedBundleIDs(), (QStringList { u"com.microsoft.VSCodeInsiders"_s, u"dev.zed.Zed"_s }));
+        const QList<DetectedTool> found = detector.detect({ u"claude-code"_s });
+        QCOMPARE(*toolIn(found, u"zed"_s), (DetectedTool { toolIn(found, u"zed"_s)->tool, u"dev.zed.Zed"_s, true }));
+        QCOMPARE(toolIn(found, u"vscode"_s)->bundleID, u"com.microsoft.VSCodeInsiders"_s);
+        QVERIFY(!toolIn(found, u"vscode"_s)->running);
+        QCOMPARE(toolIn(found, u"codex"_s)->bundleID, std::nullopt);
+        QVERIFY(!toolIn(found, u"codex"_s)->running);
+        QVERIFY(toolIn(found, u"claude-code"_s)->running);
+        QCOMPARE(toolIn(found, u"cursor"_s), nullptr);
+        QVERIFY(!toolIn(detector.detect({}), u"claude-code"_s));
     }
 
     void shouldFindNothingWithoutATable()

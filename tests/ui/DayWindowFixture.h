@@ -9,6 +9,7 @@
 #include "LoginItem.h"
 #include "SimulatedClock.h"
 #include "SimulatedTimers.h"
+#include "TestPaths.h"
 #include "WindowSystem.h"
 #include "kit/AmbientPolicy.h"
 #include "kit/DaySurfaceModel.h"
@@ -66,7 +67,7 @@ inline QDate sampleDate()
 // Where the pictures of a test run go: kept after the run so they can be looked at.
 inline QString pictureFolder()
 {
-    const QString folder = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"screens"_s);
+    const QString folder = testScreensFolder();
     QDir().mkpath(folder);
     return folder;
 }

@@ -3,6 +3,7 @@
 // A QML scene of our components in a real window, rendered offscreen with the software
 // backend: load, show, find objects by name, grab the picture and keep it as a PNG.
 
+#include "TestPaths.h"
 #include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
@@ -60,7 +61,7 @@ public:
             handOver(EngineObjects::of(m_engine));
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(
-            &m_engine, QUrl::fromLocalFile(QStringLiteral(KOLVEXA_SOURCE_DIR "/tests/ui/scenes/") + file));
+            &m_engine, QUrl::fromLocalFile(testPath(KOLVEXA_SOURCE_DIR "/tests/ui/scenes/") + u'/' + file));
         if (component.isError())
             qFatal("scene does not load: %s", qPrintable(component.errorString()));
         m_window = std::make_unique<QQuickWindow>();

@@ -3,6 +3,8 @@
 // One coding-agent run that still runs long, as the screens show it: where it works, what its
 // newest hand-off says about its goal and progress, and since when it runs.
 
+#include "handoffs/AgentRun.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -10,7 +12,7 @@
 
 struct LongRunSummary
 {
-    enum class Source { ClaudeCode, Codex };
+    using Source = AgentSource;
 
     QString id;
     Source source = Source::ClaudeCode;

@@ -451,4 +451,41 @@ Sample progress(StoredState state, const QDateTime &now, const Calendar &calenda
     return Sample { std::move(state), now, std::nullopt };
 }
 
+QByteArray contactListText()
+{
+    return QByteArrayLiteral(R"(# Produkt Kolvexa: für Agenturen
+
+| Name | Rolle | Firma | Ort | LinkedIn | Warum | Nachricht |
+|---|---|---|---|---|---|---|
+| Mara Lindqvist | Head of Delivery | Nordlicht Digital | Hamburg | https://www.linkedin.com/in/mara-lindqvist-example | Plant ihre Sprints noch in Tabellen | Hallo Mara, ich habe gesehen, dass ihr bei Nordlicht eure Sprints noch in Tabellen plant. Darf ich dir zeigen, wie Kolvexa den Tag eines Teams ordnet? |
+| Jonas Weber | Geschäftsführer | Weber & Kern | Köln | https://www.linkedin.com/in/jonas-weber-example | Sucht einen Planer für sein Team | Hallo Jonas, du hattest nach einem Tagesplaner für dein Team gefragt. Ich baue gerade genau so etwas und würde gern deine Sicht hören. |
+| Elif Şahin | Projektleiterin | Studio Form | Berlin | https://www.linkedin.com/in/elif-sahin-example | Gemeinsamer Kontakt: Mara | Kurz |
+
+# Produkt Fokus-Coaching
+
+### **Dr. Chloé Martin**
+- **Rolle:** Coach für Selbstständige
+- Firma: Atelier Clair
+- Ort: Lyon
+- [Profil](https://www.linkedin.com/in/chloe-martin-example)
+- Warum: Schreibt über Fokus und Pausen
+- Entwurf: Bonjour Chloé, deine Beiträge über Pausen haben mir gefallen. Kolvexa erinnert an genau diese Pausen – magst du es ausprobieren?
+- Termin am: Donnerstag
+
+### Tobias Roth
+- Rolle: Freelancer
+- Ort: München
+- Hat im Forum nach Zeitblöcken gefragt
+)");
+}
+
+StoredState withContactList(StoredState state, const QString &path)
+{
+    for (PlanItem &item : state.plan.items) {
+        if (item.id == u"linkedin"_s)
+            item.action = ItemAction::linkedInList(path);
+    }
+    return state;
+}
+
 } // namespace SampleData

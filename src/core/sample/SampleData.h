@@ -45,6 +45,13 @@ struct SampleFiles
 inline constexpr auto offersPdfName = "$100M Offers.pdf";
 inline constexpr auto offersPdfBytes = "%PDF-1.4\n";
 
+// The outreach list of the base day's "linkedin" block: a table and heading blocks under two
+// products, so the pane shows its filter chips. The installer writes it into the demonstration's
+// own folder and points the block at it.
+inline constexpr auto contactListName = "Kontakte-Outreach.md";
+QByteArray contactListText();
+StoredState withContactList(StoredState state, const QString &path);
+
 // The base day's notes, attachments and reminders (only in sample mode): extras for "vertrieb",
 // "content" and the reminder "reifen", and the two reminders.
 StoredState withAttachmentsAndReminders(

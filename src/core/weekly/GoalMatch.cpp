@@ -47,4 +47,19 @@ int stepsToday(
     return steps;
 }
 
+QHash<QString, int> stepsTodayByGoal(
+    const QList<Goal> &goals, const DayPlan &plan, const QMap<QString, BlockPurpose> &purposes)
+{
+    QHash<QString, int> steps;
+    if (goals.isEmpty())
+        return steps;
+    for (const PlanItem &item : plan.items) {
+        if (item.status != ItemStatus::Done)
+            continue;
+        if (const std::optional<Goal> counted = GoalMatch::goal(item, goals, purposes))
+            ++steps[counted->id];
+    }
+    return steps;
+}
+
 } // namespace GoalMatch

@@ -7,6 +7,7 @@
 #include "model/Goal.h"
 #include "model/PlanItem.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -23,5 +24,9 @@ std::optional<Goal> goal(const PlanItem &item, const QList<Goal> &goals, const Q
 // The done items of the plan that count for the goal (compared by identifier).
 int stepsToday(
     const Goal &goal, const QList<Goal> &goals, const DayPlan &plan, const QMap<QString, BlockPurpose> &purposes);
+
+// Today's steps of every goal at once, by goal identifier: each done item is matched once.
+QHash<QString, int> stepsTodayByGoal(
+    const QList<Goal> &goals, const DayPlan &plan, const QMap<QString, BlockPurpose> &purposes);
 
 } // namespace GoalMatch

@@ -1,6 +1,7 @@
 #include "weekly/RoutineText.h"
 
 #include "support/MinuteOfDay.h"
+#include "support/Text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,15 +63,8 @@ QString window(const Routine &routine, const UiTexts &texts)
 
 bool isValid(const Routine &routine)
 {
-    // Spaces and tabs only: a line break in a title is the user's own.
-    qsizetype first = 0;
-    qsizetype last = routine.title.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (first < last && blank(routine.title.at(first)))
-        ++first;
-    while (last > first && blank(routine.title.at(last - 1)))
-        --last;
-    if (first == last)
+    // Line breaks count as white space: a pasted line break alone is no title.
+    if (Text::trimmedWhitespaceAndNewlines(routine.title).isEmpty())
         return false;
     if (routine.anchor == RoutineAnchor::BeforeSleep)
         return routine.windowStart >= routine.windowEnd;

@@ -35,37 +35,43 @@ ToolDetector::ToolDetector(const ApplicationDirectory *directory, const WindowSy
     , m_home(home.isEmpty() ? QDir::homePath() : std::move(home))
 { }
 
+std::optional<QString> ToolDetector::installedBundleID(const CodingTool &tool) const
+{
+    if (!m_directory)
+        return std::nullopt;
+    for (const QString &id : tool.bundleIDs) {
+        if (m_directory->find(id, {}))
+            return id;
+    }
+    return std::nullopt;
+}
+
 QStringList ToolDetector::installedBundleIDs() const
 {
     QStringList installed;
-    if (!m_directory)
-        return installed;
-    for (const QString &id : CodingTools::allBundleIDs()) {
-        if (m_directory->find(id, {}))
-            installed.append(id);
+    for (const CodingTool &tool : CodingTools::catalog()) {
+        if (const auto id = installedBundleID(tool))
+            installed.append(*id);
     }
     return installed;
 }
 
 QList<DetectedTool> ToolDetector::detect(const QSet<QString> &runningCLI) const
 {
-    const QStringList installed = installedBundleIDs();
     const QStringList running = m_windowSystem.runningAppIds();
     QList<DetectedTool> found;
     for (const CodingTool &tool : CodingTools::catalog()) {
-        DetectedTool row { tool, std::nullopt, false };
-        for (const QString &id : tool.bundleIDs) {
-            const bool runs = std::any_of(
+        const std::optional<QString> installed = installedBundleID(tool);
+        const bool commandLine = runningCLI.contains(tool.id);
+        const bool configured = tool.configDir && QFileInfo::exists(QDir(m_home).filePath(*tool.configDir));
+        // A window of a tool we cannot find installed says too little to name it.
+        if (!installed && !commandLine && !configured)
+            continue;
+        const bool appRuns = std::any_of(tool.bundleIDs.begin(), tool.bundleIDs.end(), [&](const QString &id) {
+            return std::any_of(
                 running.begin(), running.end(), [&](const QString &appId) { return AppIdAliases::matches(id, appId); });
-            if (runs || installed.contains(id)) {
-                row.bundleID = row.bundleID.value_or(id);
-                row.running = row.running || runs;
-            }
-        }
-        row.running = row.running || runningCLI.contains(tool.id);
-        const bool configured = tool.configDir && QFileInfo(QDir(m_home).filePath(*tool.configDir)).isDir();
-        if (row.bundleID || row.running || configured)
-            found.append(row);
+        });
+        found.append({ tool, installed, commandLine || appRuns });
     }
     return found;
 }

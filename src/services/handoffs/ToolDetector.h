@@ -24,10 +24,12 @@ public:
     ToolDetector(const ApplicationDirectory *directory, const WindowSystem &windowSystem,
         std::shared_ptr<const ProcessTable> processes = {}, QString home = {});
 
-    // The catalogue's identifiers with a desktop entry, in catalogue order.
+    // Per tool in catalogue order, the first of its identifiers with a desktop entry.
     QStringList installedBundleIDs() const;
-    // One row per tool installed, running (as an application, or as a program named in
-    // `runningCLI` by tool id) or with its folder in the home folder.
+    // One row per tool that is installed, runs as a program named in `runningCLI` (by tool id)
+    // or has its folder or file in the home folder, in catalogue order: the installed identifier,
+    // and whether the program or one of the tool's applications runs. A tool only seen running
+    // as an application, without any of these, is left out.
     QList<DetectedTool> detect(const QSet<QString> &runningCLI) const;
     // The entry's name in the language, else the identifier's last part.
     QString displayName(const QString &appId, const QString &locale) const;
@@ -40,6 +42,8 @@ public:
     std::function<QSet<QString>()> commandLineScan() const;
 
 private:
+    std::optional<QString> installedBundleID(const CodingTool &tool) const;
+
     const ApplicationDirectory *m_directory;
     const WindowSystem &m_windowSystem;
     std::shared_ptr<const ProcessTable> m_processes;

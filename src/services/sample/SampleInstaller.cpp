@@ -49,6 +49,10 @@ void SampleInstaller::installBaseDay(int nowMinutes, bool withLinkedIn)
         files.offersPdf = writeOffersPdf();
         files.tyrePicture = writeTyrePicture();
         sample.state = SampleData::withAttachmentsAndReminders(std::move(sample.state), start, files, newUuid);
+        if (withLinkedIn) {
+            if (const std::optional<QString> list = writeContactList())
+                sample.state = SampleData::withContactList(std::move(sample.state), *list);
+        }
     }
     m_state.setNow(sample.now);
     m_state.setSnapshot(sample.state);
@@ -98,6 +102,18 @@ std::optional<QString> SampleInstaller::writeOffersPdf() const
     const QString path = QDir(folder).filePath(QString::fromUtf8(SampleData::offersPdfName));
     // A failed write is of no consequence: the attachment then points to where the file should be.
     writeAtomically(path, QByteArray(SampleData::offersPdfBytes));
+    return path;
+}
+
+std::optional<QString> SampleInstaller::writeContactList() const
+{
+    const QString folder = m_state.attachmentFiles().directory;
+    if (folder.isEmpty())
+        return std::nullopt;
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QString::fromUtf8(SampleData::contactListName));
+    if (!writeAtomically(path, SampleData::contactListText()))
+        return std::nullopt;
     return path;
 }
 

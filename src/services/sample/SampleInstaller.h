@@ -45,6 +45,8 @@ private:
     QDateTime dayStart() const;
     std::optional<QString> writeOffersPdf() const;
     std::optional<QString> writeTyrePicture() const;
+    // The outreach list of the "linkedin" block, in the demonstration's folder.
+    std::optional<QString> writeContactList() const;
 
     AppState &m_state;
     const Calendar m_calendar;

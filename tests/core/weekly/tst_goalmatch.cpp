@@ -107,6 +107,10 @@ private Q_SLOTS:
         QCOMPARE(GoalMatch::stepsToday(goals[0], goals, plan, {}), 2);
         QCOMPARE(GoalMatch::stepsToday(goals[1], goals, plan, {}), 2);
         QCOMPARE(GoalMatch::stepsToday(goals[2], goals, plan, {}), 0);
+        // All goals at once count the same.
+        const QHash<QString, int> all = GoalMatch::stepsTodayByGoal(goals, plan, {});
+        for (const Goal &g : goals)
+            QCOMPARE(all.value(g.id), GoalMatch::stepsToday(g, goals, plan, {}));
     }
 };
 

@@ -1,8 +1,13 @@
+#include "weekly/GoalText.h"
 #include "weekly/RoutineText.h"
+#include "weekly/WeeklyEdits.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Praise)
 
 namespace {
 
@@ -121,7 +126,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("end");
         QTest::addColumn<bool>("valid");
         QTest::newRow("blank title") << u" \t "_s << RoutineAnchor::Clock << 600 << 660 << false;
-        QTest::newRow("line break is a title") << u"\n"_s << RoutineAnchor::Clock << 600 << 660 << true;
+        QTest::newRow("line break alone") << u"\n"_s << RoutineAnchor::Clock << 600 << 660 << false;
+        QTest::newRow("line breaks and blanks") << u" \r\n\u2028 "_s << RoutineAnchor::Clock << 600 << 660 << false;
+        QTest::newRow("trailing blank") << u"Lesen "_s << RoutineAnchor::Clock << 600 << 660 << true;
         QTest::newRow("clock equal ends") << u"Lesen"_s << RoutineAnchor::Clock << 600 << 600 << true;
         QTest::newRow("clock backwards") << u"Lesen"_s << RoutineAnchor::Clock << 600 << 540 << false;
         QTest::newRow("after waking backwards") << u"Lesen"_s << RoutineAnchor::AfterWake << 60 << 30 << false;
@@ -138,6 +145,146 @@ private Q_SLOTS:
         Routine r = routine(anchor, start, end);
         r.title = title;
         QCOMPARE(RoutineText::isValid(r), valid);
+    }
+
+    // Saving an editor lays the form onto the record as stored now: what changed meanwhile
+    // outside the form (the row's switch, the steps banked at the day change) stays.
+    void shouldSaveRoutineFormOntoStoredRoutine_data()
+    {
+        QTest::addColumn<bool>("storedEnabled");
+        QTest::addColumn<bool>("draftEnabled");
+        QTest::addColumn<QString>("draftTitle");
+        QTest::addColumn<QString>("savedTitle");
+        QTest::newRow("switched off while open") << false << true << u"Lesen"_s << u"Lesen"_s;
+        QTest::newRow("switched on while open") << true << false << u"Lesen"_s << u"Lesen"_s;
+        QTest::newRow("trailing blank kept") << true << true << u"Lesen "_s << u"Lesen "_s;
+        QTest::newRow("pasted line breaks") << true << true << u"Lesen\r\nim Park\n"_s << u"Lesen im Park "_s;
+    }
+    void shouldSaveRoutineFormOntoStoredRoutine()
+    {
+        QFETCH(bool, storedEnabled);
+        QFETCH(bool, draftEnabled);
+        QFETCH(QString, draftTitle);
+        QFETCH(QString, savedTitle);
+        Routine other = routine(RoutineAnchor::Clock, 540, 1020);
+        other.id = u"other"_s;
+        Routine stored = routine(RoutineAnchor::Clock, 540, 1020);
+        stored.enabled = storedEnabled;
+        stored.action = ItemAction::url(u"https://example.org"_s);
+        Routine draft = stored;
+        draft.enabled = draftEnabled;
+        draft.action.reset();
+        draft.title = draftTitle;
+        draft.anchor = RoutineAnchor::AfterWake;
+        draft.windowStart = 30;
+        draft.windowEnd = 90;
+        draft.everyNthDay = 3;
+        draft.firstStep = u"Buch holen"_s;
+
+        const auto saved = WeeklyEdits::savedRoutines({ other, stored }, draft);
+        QVERIFY(saved);
+        QCOMPARE(saved->size(), 2);
+        QCOMPARE(saved->at(0), other);
+        const Routine &result = saved->at(1);
+        QCOMPARE(result.enabled, storedEnabled);
+        QCOMPARE(result.action, stored.action);
+        QCOMPARE(result.title, savedTitle);
+        QCOMPARE(result.anchor, RoutineAnchor::AfterWake);
+        QCOMPARE(result.windowStart, 30);
+        QCOMPARE(result.windowEnd, 90);
+        QCOMPARE(result.everyNthDay, std::optional<int>(3));
+        QCOMPARE(result.firstStep, std::optional<QString>(u"Buch holen"_s));
+    }
+    void shouldNotSaveRoutineThatIsGone()
+    {
+        Routine gone = routine(RoutineAnchor::Clock, 540, 1020);
+        gone.id = u"gone"_s;
+        QVERIFY(!WeeklyEdits::savedRoutines({ routine(RoutineAnchor::Clock, 540, 1020) }, gone));
+    }
+
+    void shouldSaveGoalFormOntoStoredGoal_data()
+    {
+        QTest::addColumn<qint64>("storedSteps");
+        QTest::addColumn<qint64>("draftSteps");
+        QTest::addColumn<QString>("draftTitle");
+        QTest::addColumn<QString>("savedTitle");
+        QTest::newRow("steps banked while open") << qint64(12) << qint64(9) << u"Marathon"_s << u"Marathon"_s;
+        QTest::newRow("nothing banked") << qint64(9) << qint64(9) << u"Marathon"_s << u"Marathon"_s;
+        QTest::newRow("pasted line break inside")
+            << qint64(9) << qint64(9) << u"Marathon\nlaufen"_s << u"Marathon laufen"_s;
+    }
+    void shouldSaveGoalFormOntoStoredGoal()
+    {
+        QFETCH(qint64, storedSteps);
+        QFETCH(qint64, draftSteps);
+        QFETCH(QString, draftTitle);
+        QFETCH(QString, savedTitle);
+        const QDateTime opened(QDate(2026, 3, 1), QTime(23, 50), Qt::UTC);
+        Goal stored;
+        stored.id = u"g"_s;
+        stored.title = u"Lauf"_s;
+        stored.steps = storedSteps;
+        stored.start = opened.addDays(1);
+        Goal draft = stored;
+        draft.steps = draftSteps;
+        draft.start = opened;
+        draft.title = draftTitle;
+        draft.why = u"Gesund"_s;
+        draft.payoff = u"Urlaub"_s;
+        draft.percent = 40;
+        draft.deadline = opened.addMonths(3);
+        const Goal cleaned = draft.cleaned(u"Laufen, Joggen"_s);
+
+        const QList<Goal> saved = WeeklyEdits::savedGoals({ stored }, cleaned);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().steps, storedSteps);
+        QCOMPARE(saved.first().start, stored.start);
+        QCOMPARE(saved.first().title, savedTitle);
+        QCOMPARE(saved.first().why, u"Gesund"_s);
+        QCOMPARE(saved.first().payoff, std::optional<QString>(u"Urlaub"_s));
+        QCOMPARE(saved.first().percent, 40);
+        QCOMPARE(saved.first().deadline, draft.deadline);
+        QCOMPARE(saved.first().patterns, QStringList({ u"Laufen"_s, u"Joggen"_s }));
+    }
+    void shouldAppendGoalWithoutStoredTwin()
+    {
+        Goal kept;
+        kept.id = u"a"_s;
+        Goal fresh;
+        fresh.id = u"b"_s;
+        fresh.title = u"Neu"_s;
+        const QList<Goal> saved = WeeklyEdits::savedGoals({ kept }, fresh);
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved.at(0), kept);
+        QCOMPARE(saved.at(1), fresh);
+    }
+
+    // The deadline and praise texts every view shows alike.
+    void shouldWordDeadlinesAndPraise_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<Praise>("praise");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("reading in German") << u"de"_s << Praise::readingWeek(90) << u"praise.readingWeek|1,5"_s;
+        QTest::newRow("family whole hours") << u"en"_s << Praise::familyMore(120) << u"praise.familyMore|2"_s;
+        QTest::newRow("goal steps") << u"en"_s << Praise::goalSteps(u"Lauf"_s, 12) << u"praise.goalSteps|Lauf|12"_s;
+    }
+    void shouldWordDeadlinesAndPraise()
+    {
+        QFETCH(QString, language);
+        QFETCH(Praise, praise);
+        QFETCH(QString, expected);
+        UiTexts texts = echo();
+        texts.locale = QLocale(language);
+        QCOMPARE(PraiseText::line(praise, texts), expected);
+
+        const Calendar berlin(QTimeZone("Europe/Berlin"));
+        Goal goal;
+        QCOMPARE(GoalText::due(goal, texts, berlin), u"goal.ongoing"_s);
+        // 23:30 UTC is already the next day in Berlin.
+        goal.deadline = QDateTime(QDate(2026, 6, 1), QTime(23, 30), Qt::UTC);
+        QCOMPARE(GoalText::due(goal, texts, berlin),
+            language == u"de"_s ? u"goal.due|2. Juni 2026"_s : u"goal.due|June 2, 2026"_s);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "RecordMetaTypes.h"
 #include "StateFixture.h"
+#include "contacts/ContactListFile.h"
+#include "contacts/ContactListPane.h"
 #include "sample/SampleInstaller.h"
 #include "sample/SamplePicture.h"
 
@@ -92,7 +94,14 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(tyres[0].location).absolutePath(), demo.folder());
         QVERIFY(tyres[0].location.endsWith(u".png"_s));
         QCOMPARE(tyres[1].kind, Attachment::Kind::Link);
-        QCOMPARE(demo.files().size(), 2);
+        QCOMPARE(demo.files().size(), 3);
+        // the outreach block points at its list, written beside them, whose contacts parse
+        const QString list = QDir(demo.folder()).filePath(u"Kontakte-Outreach.md"_s);
+        QVERIFY(demo.item(u"linkedin"_s).action == ItemAction::linkedInList(list));
+        const ContactListFile::Result read = ContactListFile::read(list);
+        QVERIFY(read.read);
+        QCOMPARE(read.read->contacts.size(), 5);
+        QCOMPARE(ContactListPane::products(read.read->contacts), (QStringList { u"Kolvexa"_s, u"Fokus-Coaching"_s }));
 
         QImage picture;
         QVERIFY(picture.loadFromData(StateFixture::readAll(tyres[0].location), "PNG"));

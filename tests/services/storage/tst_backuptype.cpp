@@ -1,6 +1,8 @@
 // The backup files' type as the desktop learns it: installed from the build to a prefix of its
 // own, compiled into the prefix's MIME database, and named by Qt's database for a ".kolvexa" file.
 
+#include "TestPaths.h"
+
 #include <QDir>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -20,8 +22,7 @@ private Q_SLOTS:
         QVERIFY(prefix.isValid());
         QProcess install;
         install.start(QStringLiteral(KOLVEXA_CMAKE),
-            { u"--install"_s, QStringLiteral(KOLVEXA_BUILD_DIR), u"--component"_s, u"mime"_s, u"--prefix"_s,
-                prefix.path() });
+            { u"--install"_s, testPath(KOLVEXA_BUILD_DIR), u"--component"_s, u"mime"_s, u"--prefix"_s, prefix.path() });
         QVERIFY(install.waitForFinished(60000));
         QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
         const QString share = prefix.filePath(u"share"_s);

@@ -1,4 +1,5 @@
 #include "../../services/transitions/EngineRig.h"
+#include "TestPaths.h"
 #include "checkin/CheckInPresenter.h"
 #include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
@@ -96,7 +97,7 @@ enum class Way { Primary, Secondary, Adjust, Escape, PaneOpened, CheckedInElsewh
 
 QString pictureFolder()
 {
-    const QString folder = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"screens"_s);
+    const QString folder = testScreensFolder();
     QDir().mkpath(folder);
     return folder;
 }

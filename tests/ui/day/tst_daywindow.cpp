@@ -1,5 +1,6 @@
 #include "LoopbackHttpServer.h"
 #include "ShellFixture.h"
+#include "TestPaths.h"
 #include "kit/Texts.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/MainWindowModel.h"
@@ -86,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(shell->dayWindow()));
         // when
         const QImage image = shell->dayWindow()->grabWindow();
-        const QString folder = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"screens"_s);
+        const QString folder = testScreensFolder();
         QVERIFY(QDir().mkpath(folder));
         const QString path = QDir(folder).filePath(u"day-window.png"_s);
         QVERIFY(image.save(path));
@@ -186,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(!shell->services().updater().isStarted());
         QVERIFY(findItem(window, u"offLine"_s)->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        const QString folder = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"screens"_s);
+        const QString folder = testScreensFolder();
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(window->grabWindow().save(QDir(folder).filePath(u"day-window-settings.png"_s)));
         QVERIFY(!findItem(window, u"checkNowButton"_s)->isEnabled());

@@ -1,4 +1,5 @@
 #include "Scene.h"
+#include "TestPaths.h"
 #include "kit/Texts.h"
 #include "model/Enums.h"
 #include "model/HealthState.h"
@@ -377,7 +378,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("key");
 
-        const KeyScan::Found found = KeyScan::scan(QStringLiteral(KOLVEXA_SOURCE_DIR "/src"));
+        const KeyScan::Found found = KeyScan::scan(testPath(KOLVEXA_SOURCE_DIR "/src"));
         // One key of each way of naming a key, so that a scan that stops seeing one of them fails.
         for (const auto &[table, key] : KeyScan::witnesses)
             QVERIFY2(found.keys.value(table).contains(key), qPrintable(u"the scan misses %1 %2"_s.arg(table, key)));

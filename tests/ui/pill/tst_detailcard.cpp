@@ -5,6 +5,7 @@
 #include "Scene.h"
 #include "SimulatedClock.h"
 #include "SimulatedTimers.h"
+#include "TestPaths.h"
 #include "day/EventDetailsModel.h"
 #include "launch/TestSwitches.h"
 #include "layout/DetailPanelLayout.h"
@@ -57,7 +58,7 @@ QDateTime at(const QString &clock)
 
 QString pictureFolder()
 {
-    const QString folder = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"screens"_s);
+    const QString folder = testScreensFolder();
     QDir().mkpath(folder);
     return folder;
 }

@@ -1,6 +1,7 @@
 #include "DesktopTools.h"
 #include "EngineFixture.h"
 #include "LocalTime.h"
+#include "TestPaths.h"
 #include "XServer.h"
 #include "pill/DetailCardModel.h"
 #include "pill/DetailPanelController.h"
@@ -51,7 +52,7 @@ StatusPillContent upcoming(const PlanItem &item, int minutes)
 
 QString pictureFolder()
 {
-    const QString folder = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"screens"_s);
+    const QString folder = testScreensFolder();
     QDir().mkpath(folder);
     return folder;
 }

@@ -2,6 +2,7 @@
 #include "FakeWindowSystem.h"
 #include "LocalTime.h"
 #include "Scene.h"
+#include "TestPaths.h"
 #include "quickadd/QuickAddController.h"
 #include "quickadd/QuickAddViewModel.h"
 #include "quickadd/ReminderSheetController.h"
@@ -29,7 +30,7 @@ const Calendar berlin = LocalTime::calendarIn("Europe/Berlin");
 
 QString pictureFolder()
 {
-    const QString folder = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"screens"_s);
+    const QString folder = testScreensFolder();
     QDir().mkpath(folder);
     return folder;
 }

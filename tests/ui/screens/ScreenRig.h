@@ -8,6 +8,7 @@
 #include "FakeWindowSystem.h"
 #include "LocalTime.h"
 #include "SimulatedClock.h"
+#include "TestPaths.h"
 #include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
@@ -57,7 +58,7 @@ inline QQuickItem *find(QQuickItem *root, const QString &name)
 
 inline QString pictureFolder()
 {
-    const QString folder = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"screens"_s);
+    const QString folder = testScreensFolder();
     QDir().mkpath(folder);
     return folder;
 }

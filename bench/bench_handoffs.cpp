@@ -1,0 +1,156 @@
+// The hand-off files' costs. The agent runs our hook after every tool call, so a call with an
+// ordinary input (2 KB) must stay below 15 ms and one with a large tool result (1 MB) below
+// 100 ms (medians). The program rescans the documents when the folder changed (500 documents:
+// below 30 ms, off the main thread) and looks at the folder every few seconds (1,000
+// documents and 300 run files unchanged: below 1 ms).
+
+#include "handoffs/HandoffStore.h"
+#include "handoffs/HookInstaller.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+// A home with the hook installed and a break announced, for which the session was asked already:
+// the hook reads the marker and updates the run, as on every call during the minutes before a
+// break.
+struct HookHome
+{
+    QTemporaryDir home;
+    QString script;
+    QString input;
+
+    explicit HookHome(qsizetype size)
+    {
+        const HookInstaller installer(home.path());
+        installer.installHooks();
+        script = installer.scriptPath();
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        BreakMarker marker;
+        marker.id = QStringLiteral("5F3C2B1A-0000-4000-8000-00000000ABCD");
+        marker.blockTitle = QStringLiteral("Mittag");
+        marker.startsAt = QDateTime::currentDateTimeUtc().addSecs(600);
+        marker.endsAt = QDateTime::currentSecsSinceEpoch() + 4200;
+        store.writeMarker(marker);
+        write(
+            store.stateFolder() + QStringLiteral("/bench-session.") + marker.id + QStringLiteral(".asked"), "/p\n/t\n");
+        write(store.runsFolder() + QStringLiteral("/bench-session"), "1772452800\n/home/u/project\n");
+
+        // A tool result of source text: lines with quotes, backslashes and brackets.
+        QByteArray content;
+        for (int n = 0; content.size() < size; ++n)
+            content += "    if (x[" + QByteArray::number(n) + "] == \\\"a\\\\b\\\") { return {1, 2}; }\\n";
+        input = home.filePath(QStringLiteral("input.json"));
+        write(input,
+            R"({"session_id":"bench-session","transcript_path":"/tmp/t.jsonl","cwd":"/home/u/project",)"
+            R"("hook_event_name":"PostToolUse","tool_name":"Read","tool_input":{"file_path":"/home/u/project/a.c"},)"
+            R"("tool_response":{"content":")"
+                + content + R"("}})");
+    }
+
+    // Runs `dash <script> PostToolUse < input` as the agent would, and waits for it.
+    void run() const
+    {
+        const QByteArray scriptPath = QFile::encodeName(script);
+        const QByteArray inputPath = QFile::encodeName(input);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, inputPath.constData(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char shell[] = "dash";
+        char event[] = "PostToolUse";
+        char *argv[] = { shell, const_cast<char *>(scriptPath.constData()), event, nullptr };
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "dash", &actions, nullptr, argv, environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+};
+
+void BM_HookCall(benchmark::State &state)
+{
+    const HookHome home(state.range(0));
+    for (auto _ : state)
+        home.run();
+}
+BENCHMARK(BM_HookCall)
+    ->Arg(2 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+QByteArray document(int n)
+{
+    return "---\nproject: /home/u/project-" + QByteArray::number(n % 20) + "\nbranch: feature/" + QByteArray::number(n)
+        + "\nsession_id: session-" + QByteArray::number(n)
+        + "\ncreated: 2026-03-02T12:00:00Z\nprogress: 60\ngoal: Die Übergaben lesen und zeigen\n"
+          "eta: 2026-03-02T18:00:00+01:00\n---\n# Übergabe\n\n## Stand\nDer Parser steht. Die Tests für "
+          "den Ordner fehlen noch, der Rest ist fertig.\n\n## Nächste Schritte\n- 1. Tests schreiben\n"
+          "- 2. Review\n- 3. Zusammenführen\n\n## Offene Fragen\nWie lang darf ein Dokument sein?\n\n"
+          "## Wichtige Pfade\n- src/core/handoffs/HandoffParser.cpp\n- tests/core/handoffs\n";
+}
+
+struct Folder
+{
+    QTemporaryDir home;
+    HandoffStore store { HandoffStore::rootIn(home.path()) };
+
+    Folder(int documents, int runs)
+    {
+        for (int n = 0; n < documents; ++n)
+            write(store.handoffsFolder() + QStringLiteral("/doc-%1.md").arg(n), document(n));
+        for (int n = 0; n < runs; ++n)
+            write(store.runsFolder() + QStringLiteral("/session-%1").arg(n), "1772452800\n/home/u/project\n");
+    }
+};
+
+void BM_RescanDocuments(benchmark::State &state)
+{
+    const Folder folder(int(state.range(0)), 0);
+    const QDateTime since = QDateTime::fromSecsSinceEpoch(0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(folder.store.handoffs(since));
+}
+BENCHMARK(BM_RescanDocuments)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_IdlePass(benchmark::State &state)
+{
+    const Folder folder(1000, 300);
+    HandoffScanner scanner(folder.store);
+    scanner.handoffs();
+    scanner.runs();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(folder.store.scanStamp());
+        benchmark::DoNotOptimize(scanner.handoffs());
+        benchmark::DoNotOptimize(scanner.runs());
+    }
+    state.counters["reads"] = scanner.reads() - 1300;
+}
+BENCHMARK(BM_IdlePass)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

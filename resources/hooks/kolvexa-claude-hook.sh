@@ -1,0 +1,348 @@
+#!/bin/sh
+# Kolvexa's hook for Claude Code, run by the agent as
+#     sh '<hand-off folder>/hooks/kolvexa-claude-hook.sh' EVENT
+# on the events UserPromptSubmit, PostToolUse and Stop, with the event's JSON on standard input.
+#
+# It keeps one run file per agent session in "runs" (start, project folder and, once the agent
+# stops, the finish, in seconds since 1970), and while Kolvexa has announced a break in
+# "break-pending.json" it asks each session once to write a hand-off document into "handoffs",
+# recording the question in "state". The hand-off folder is the folder above this script's own.
+#
+# Everything read here is hostile: the agent's input is JSON of any shape whose tool data may
+# reuse our key names, and a file in the folder may have been put there by anyone. So only the
+# top-level keys of a complete JSON object count, identifiers must be plain
+# ([A-Za-z0-9_-], at most 128 characters), numbers plain digits before any arithmetic, nothing
+# is ever evaluated, every file is written into "tmp" first and then moved into place, and only
+# into real folders of this user that nobody else may enter. The request to the agent is fixed
+# text with times and a path; no title from a calendar reaches it.
+
+umask 077
+LC_ALL=C
+export LC_ALL
+
+event=${1-}
+case $event in
+UserPromptSubmit | PostToolUse | Stop) ;;
+*) exit 0 ;;
+esac
+
+hooks=${0%/*}
+root=${hooks%/*}
+case $root in
+/?*) ;;
+*) exit 0 ;;
+esac
+
+# A folder written into must be a real folder of this user with no access for anybody else.
+private_folders() {
+	for folder do
+		if [ ! -d "$folder" ] || [ -L "$folder" ] || [ ! -O "$folder" ]; then
+			return 1
+		fi
+	done
+	listing=$(ls -dln -- "$@" 2>/dev/null) || return 1
+	while IFS= read -r line; do
+		case $line in
+		'drwx------ '* | 'drwx------. '*) ;;
+		*) return 1 ;;
+		esac
+	done <<EOF
+$listing
+EOF
+	return 0
+}
+
+marker=$root/break-pending.json
+if [ ! -f "$marker" ] || [ -L "$marker" ]; then
+	marker=/dev/null
+fi
+
+# Reads the agent's input, then the marker, as a stream of pieces between double quotes: a piece
+# is either text outside strings (whose brackets give the depth) or a string's content. Only
+# the values of wanted keys directly in the top-level object are kept, and only when the whole
+# text was one complete object. Prints six lines: session, project folder, whether a stop hook
+# is already active, marker id, break end and break start; a value that fails its check is an
+# empty line.
+parsed=$(awk '
+function reset() {
+	depth = 0; inside = 0; opened = 0; closed = 0; bad = 0
+	expect = ""; key = ""; buf = ""; long = 0; pending = 0
+	scalar = ""; lastString = 0
+	split("", value); split("", count)
+}
+function keep(k, v) {
+	if (!(k in wanted)) return
+	count[k]++
+	value[k] = v
+}
+function flush() {
+	if (expect == "value") {
+		gsub(/^[ \t\r\n]+|[ \t\r\n]+$/, "", scalar)
+		if (scalar != "") keep(key, "n" scalar)
+	}
+	scalar = ""
+	expect = ""
+}
+function structural(seg,    i, n, c, t, o, cl) {
+	if (depth >= 2) {
+		t = seg; o = gsub(/[[{]/, "", t)
+		t = seg; cl = gsub(/[]}]/, "", t)
+		# Deep inside a nested value: only the balance matters while depth 1 stays out of reach.
+		if (cl <= depth - 2) { depth += o - cl; return }
+	}
+	n = length(seg)
+	for (i = 1; i <= n; i++) {
+		c = substr(seg, i, 1)
+		if (c == "{" || c == "[") {
+			if (depth == 0) {
+				if (opened || c != "{") { bad = 1; return }
+				opened = 1; expect = "key"
+			} else if (depth == 1) {
+				expect = ""
+			}
+			depth++
+		} else if (c == "}" || c == "]") {
+			if (depth == 1) { flush(); closed = 1 }
+			depth--
+			if (depth < 0) { bad = 1; return }
+		} else if (depth == 1) {
+			if (c == ":") { expect = "value"; scalar = "" }
+			else if (c == ",") { flush(); expect = "key" }
+			else if (expect == "value") scalar = scalar c
+		} else if (depth == 0 && c !~ /[ \t\r\n]/) {
+			bad = 1; return
+		}
+	}
+}
+function text(s) {
+	if (depth != 1) return
+	if (expect == "key") { key = s; expect = "colon" }
+	else if (expect == "value") { keep(key, "s" s); expect = "" }
+}
+function finish(which,    k) {
+	if (bad || !opened || !closed || depth != 0 || lastString || pending) return
+	for (k in value) if (count[k] == 1) result[which, k] = value[k]
+}
+function plainID(v,    t, n) {
+	if (substr(v, 1, 1) != "s") return ""
+	v = substr(v, 2)
+	t = v; n = gsub(/[A-Za-z0-9_-]/, "", t)
+	if (n < 1 || n > 128 || n != length(v)) return ""
+	return v
+}
+function plainNumber(v) {
+	if (substr(v, 1, 1) != "n") return ""
+	v = substr(v, 2)
+	if (v !~ /^[1-9][0-9]*$/ || length(v) > 12) return ""
+	return v
+}
+function folder(v,    out, i, c) {
+	if (substr(v, 1, 1) != "s") return ""
+	v = substr(v, 2)
+	out = ""
+	while ((i = index(v, "\\")) > 0) {
+		c = substr(v, i + 1, 1)
+		if (c != "\\" && c != "/" && c != "\"") return ""
+		out = out substr(v, 1, i - 1) c
+		v = substr(v, i + 2)
+	}
+	out = out v
+	if (out !~ /^\// || length(out) > 4096 || out ~ /[[:cntrl:]]/) return ""
+	return out
+}
+function instant(v) {
+	if (substr(v, 1, 1) != "s") return ""
+	v = substr(v, 2)
+	if (v !~ /^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9]Z$/) return ""
+	return v
+}
+BEGIN {
+	RS = "\""
+	wanted["session_id"]; wanted["cwd"]; wanted["stop_hook_active"]
+	wanted["id"]; wanted["endsAt"]; wanted["startsAt"]
+	which = ""
+}
+FNR == 1 {
+	if (which != "") finish(which)
+	which = FILENAME == "-" ? "in" : "marker"
+	reset()
+}
+{
+	if (inside) {
+		# A quote after an odd number of backslashes is part of the string. Only strings of
+		# the top-level object are kept, and only while they are short, so a long value
+		# costs one pass.
+		escaped = 0
+		if (substr($0, length($0), 1) == "\\") {
+			match($0, /\\+$/)
+			escaped = RLENGTH % 2 == 1
+		}
+		if (depth == 1 && !long) {
+			buf = buf $0
+			if (length(buf) > 8192) { long = 1; buf = "" }
+		}
+		if (escaped) {
+			if (depth == 1 && !long) buf = buf "\""
+			pending = 1
+			next
+		}
+		if (depth == 0) bad = 1
+		if (depth == 1 && !long) text(buf)
+		else if (depth == 1) text("\001")
+		buf = ""; long = 0; pending = 0; inside = 0; lastString = 1
+	} else {
+		if (!bad) structural($0)
+		inside = 1; lastString = 0
+	}
+}
+END {
+	if (which != "") finish(which)
+	print plainID(result["in", "session_id"])
+	print folder(result["in", "cwd"])
+	print (result["in", "stop_hook_active"] == "ntrue" ? "1" : "0")
+	print plainID(result["marker", "id"])
+	print plainNumber(result["marker", "endsAt"])
+	print instant(result["marker", "startsAt"])
+}
+' - "$marker" 2>/dev/null) || exit 0
+
+{
+	IFS= read -r session
+	IFS= read -r project
+	IFS= read -r stopActive
+	IFS= read -r markerID
+	endsAt=
+	IFS= read -r endsAt
+	startsAt=
+	IFS= read -r startsAt
+} <<EOF
+$parsed
+EOF
+
+[ -n "$session" ] || exit 0
+
+now=$(date +%s)
+case $now in
+'' | 0* | *[!0-9]*) exit 0 ;;
+esac
+
+runs=$root/runs
+state=$root/state
+tmp=$root/tmp
+for folder in "$runs" "$state" "$tmp" "$root/handoffs"; do
+	if [ ! -e "$folder" ] && [ ! -L "$folder" ]; then
+		mkdir -m 700 -- "$folder" 2>/dev/null
+	fi
+done
+private_folders "$root" "$runs" "$state" "$tmp" || exit 0
+
+# Writes the text to the file through a new file in "tmp", so readers see all of it or none.
+put() {
+	if [ -d "$1" ]; then
+		return 1
+	fi
+	part=$tmp/.$session.$$
+	if printf '%s' "$2" >"$part" && mv -f -- "$part" "$1"; then
+		return 0
+	fi
+	rm -f -- "$part"
+	return 1
+}
+
+run=$runs/$session
+start=
+finished=
+if [ -f "$run" ] && [ ! -L "$run" ]; then
+	{
+		IFS= read -r start
+		IFS= read -r _
+		IFS= read -r finished
+	} <"$run"
+fi
+case $start in
+'' | 0* | *[!0-9]*) start= ;;
+esac
+case $finished in
+'' | 0* | *[!0-9]*) finished= ;;
+esac
+
+newline='
+'
+case $event in
+UserPromptSubmit)
+	if [ -z "$start" ] || [ -n "$finished" ]; then
+		start=$now
+	fi
+	put "$run" "$start$newline$project$newline"
+	;;
+PostToolUse)
+	if [ -z "$start" ]; then
+		start=$now
+		put "$run" "$start$newline$project$newline"
+	else
+		touch -c -- "$run"
+	fi
+	;;
+esac
+
+# Whether a break is announced and this session has not been asked for it yet.
+ask=1
+if [ -z "$markerID" ] || [ -z "$endsAt" ] || [ -z "$startsAt" ] || [ "$now" -ge "$endsAt" ]; then
+	ask=0
+fi
+asked=$state/$session.$markerID.asked
+if [ "$ask" = 1 ] && { [ -e "$asked" ] || [ -L "$asked" ]; }; then
+	ask=0
+fi
+if [ "$event" = Stop ] && [ "$stopActive" = 1 ]; then
+	# The agent is already carrying on because a stop hook held it back; never hold it twice.
+	ask=0
+fi
+
+if [ "$event" = Stop ] && [ "$ask" = 0 ]; then
+	if [ -n "$start" ]; then
+		put "$run" "$start$newline$project$newline$now$newline"
+	fi
+	exit 0
+fi
+[ "$ask" = 1 ] || exit 0
+
+target=$root/handoffs/$session-$markerID.md
+long=
+if [ -n "$start" ] && [ $((now - start)) -ge 1800 ]; then
+	long="long$newline"
+fi
+put "$asked" "$project$newline$target$newline$long" || exit 0
+
+from=$(date -d "$startsAt" '+%H:%M' 2>/dev/null) || from=$startsAt
+until=$(date -d "@$endsAt" '+%H:%M' 2>/dev/null) || until=$endsAt
+request="Kolvexa: Um $from beginnt eine Pause (bis $until). Bitte halte jetzt kurz fest, wo deine Arbeit steht, und schreibe eine Übergabe als Markdown-Datei nach:
+$target
+
+Genau in diesem Format:
+---
+project: <der Projektordner, absoluter Pfad>
+branch: <der Git-Branch, oder ->
+session_id: $session
+created: <jetzt, ISO 8601 mit Zeitzone, z. B. 2026-01-05T16:40:00+01:00>
+progress: <Fortschritt in Prozent, nur die Zahl>
+goal: <das Ziel in einem Satz>
+eta: <erwartetes Ende, ISO 8601, oder leer lassen>
+---
+## Stand
+<wo die Arbeit steht, zwei oder drei Sätze>
+## Nächste Schritte
+- <nächster Schritt>
+## Offene Fragen
+<offene Fragen, oder leer>
+## Wichtige Pfade
+- <Datei oder Ordner>
+
+Schreibe nur diese eine Datei. Danach kannst du weiterarbeiten oder aufhören."
+
+if [ "$event" = UserPromptSubmit ]; then
+	printf '%s\n' "$request"
+	exit 0
+fi
+printf '%s\n' "$request" >&2
+exit 2

@@ -1,0 +1,190 @@
+#include "handoffs/HookInstaller.h"
+
+#include "handoffs/HandoffStore.h"
+#include "storage/PrivateFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 settingsLimit = 16 << 20;
+constexpr unsigned scriptMode = 0755;
+
+HookInstaller::Error fileError(QString message)
+{
+    return { HookInstaller::Error::Kind::File, std::move(message) };
+}
+
+// Reads the settings (through a link) when they exist; an error for anything else than a
+// regular file we can read.
+std::optional<HookInstaller::Error> readSettings(const QString &path, std::optional<QByteArray> &contents)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    const QString target = info.canonicalFilePath();
+    if (target.isEmpty() || !QFileInfo(target).isFile())
+        return fileError(u"%1 is no readable file"_s.arg(path));
+    contents = PrivateFolder::readRegularFile(target, settingsLimit);
+    if (!contents)
+        return fileError(u"cannot read %1"_s.arg(path));
+    return std::nullopt;
+}
+
+std::optional<unsigned> modeOf(const QString &path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return unsigned(info.st_mode & 07777);
+}
+
+bool isExecutableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+} // namespace
+
+HookInstaller::HookInstaller(QString home, std::optional<QString> scriptSource)
+    : m_home(std::move(home))
+    , m_scriptSource(std::move(scriptSource))
+{ }
+
+QString HookInstaller::defaultScriptSource()
+{
+    return u":/kolvexa/hooks/kolvexa-claude-hook.sh"_s;
+}
+
+QString HookInstaller::settingsPath() const
+{
+    return QDir(m_home).filePath(u".claude/settings.json"_s);
+}
+
+QString HookInstaller::backupPath() const
+{
+    return settingsPath() + u".kolvexa-backup"_s;
+}
+
+QString HookInstaller::scriptPath() const
+{
+    return HandoffStore(HandoffStore::rootIn(m_home)).hooksFolder() + u'/'
+        + QLatin1StringView(HookSettings::scriptName);
+}
+
+std::optional<HookInstaller::Error> HookInstaller::installHooks() const
+{
+    QByteArray script;
+    if (m_scriptSource) {
+        QFile source(*m_scriptSource);
+        if (source.open(QIODevice::ReadOnly))
+            script = source.readAll();
+    }
+    if (script.isEmpty())
+        return Error { Error::Kind::ScriptMissing, u"the program carries no hook script"_s };
+
+    std::optional<QByteArray> current;
+    if (auto error = readSettings(settingsPath(), current))
+        return error;
+    const HookSettings::Result merged = HookSettings::installing(current, scriptPath());
+    if (merged.error)
+        return Error { Error::Kind::Settings, merged.error->detail };
+
+    const HandoffStore store(HandoffStore::rootIn(m_home));
+    if (auto refused = store.preparedFolder(u"hooks"_s))
+        return fileError(*refused);
+    if (auto failed = PrivateFolder::writeFile(scriptPath(), script, scriptMode))
+        return fileError(*failed);
+
+    // Only a file without any entry of ours is the user's own: a backup taken after a partial
+    // install would overwrite the pristine copy.
+    if (current && !HookSettings::containsOurs(current)) {
+        if (auto failed = PrivateFolder::writeFile(backupPath(), *current, backupMode()))
+            return fileError(*failed);
+    }
+    return writeSettings(merged.bytes);
+}
+
+std::optional<HookInstaller::Error> HookInstaller::uninstallHooks() const
+{
+    std::optional<QByteArray> current;
+    if (auto error = readSettings(settingsPath(), current))
+        return error;
+    if (current) {
+        const HookSettings::Result removed = HookSettings::uninstalling(*current);
+        if (removed.error)
+            return Error { Error::Kind::Settings, removed.error->detail };
+        if (removed.bytes != *current) {
+            if (auto error = writeSettings(removed.bytes))
+                return error;
+        }
+    }
+    QFile::remove(scriptPath());
+    return std::nullopt;
+}
+
+bool HookInstaller::isInstalled() const
+{
+    std::optional<QByteArray> current;
+    if (readSettings(settingsPath(), current) || !current)
+        return false;
+    return HookSettings::isInstalled(current) && isExecutableFile(scriptPath());
+}
+
+void HookInstaller::refreshInstalledScript() const
+{
+    if (QFileInfo::exists(backupPath()))
+        ::chmod(QFile::encodeName(backupPath()).constData(), backupMode());
+    if (!m_scriptSource || !isExecutableFile(scriptPath()))
+        return;
+    QFile source(*m_scriptSource);
+    if (!source.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray script = source.readAll();
+    if (PrivateFolder::readRegularFile(scriptPath(), HandoffStore::maxFileSize) == script)
+        return;
+    const HandoffStore store(HandoffStore::rootIn(m_home));
+    if (store.preparedFolder(u"hooks"_s))
+        return;
+    if (auto failed = PrivateFolder::writeFile(scriptPath(), script, scriptMode))
+        qCWarning(lcHandoffs).noquote() << "cannot refresh the hook script:" << *failed;
+}
+
+std::optional<HookInstaller::Error> HookInstaller::writeSettings(const QByteArray &contents) const
+{
+    const QString path = settingsPath();
+    const QFileInfo info(path);
+    QString target = path;
+    std::optional<unsigned> mode;
+    if (info.exists() || info.isSymLink()) {
+        // Written through a link to the file it names; the link stays.
+        target = info.canonicalFilePath();
+        if (target.isEmpty())
+            return fileError(u"%1 leads nowhere"_s.arg(path));
+        struct stat owner = {};
+        if (::stat(QFile::encodeName(target).constData(), &owner) != 0 || owner.st_uid != ::getuid())
+            return fileError(u"%1 belongs to another user"_s.arg(target));
+        mode = modeOf(target);
+    } else {
+        const QString folder = info.absolutePath();
+        if (!QFileInfo::exists(folder) && ::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
+            return fileError(u"cannot create %1"_s.arg(folder));
+    }
+    if (auto failed = PrivateFolder::writeFile(target, contents, mode.value_or(0600)))
+        return fileError(*failed);
+    return std::nullopt;
+}
+
+unsigned HookInstaller::backupMode() const
+{
+    return modeOf(settingsPath()).value_or(0600);
+}

@@ -1,0 +1,540 @@
+#include "handoffs/CodexSessions.h"
+#include "handoffs/FeierabendHandoffs.h"
+#include "handoffs/HandoffStore.h"
+#include "handoffs/HandoffSummary.h"
+#include "handoffs/HookInstaller.h"
+#include "model/PlanItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    file.write(bytes);
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void setModified(const QString &path, const QDateTime &time)
+{
+    const qint64 ms = time.toMSecsSinceEpoch();
+    const struct timespec times[2] = { { ms / 1000, (ms % 1000) * 1000000 }, { ms / 1000, (ms % 1000) * 1000000 } };
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0);
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0;
+}
+
+// Every file below a folder, as paths relative to it.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    const QDir root(folder);
+    std::function<void(const QString &)> walk = [&](const QString &path) {
+        for (const QFileInfo &entry :
+            QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.isDir() && !entry.isSymLink())
+                walk(entry.filePath());
+            else
+                files.append(root.relativeFilePath(entry.filePath()));
+        }
+    };
+    walk(folder);
+    files.sort();
+    return files;
+}
+
+const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+
+BreakMarker comingBreak()
+{
+    BreakMarker marker;
+    marker.id = u"5F3C2B1A-0000-4000-8000-00000000ABCD"_s;
+    marker.blockTitle = u"Mittag"_s;
+    marker.startsAt = now.addSecs(600);
+    marker.endsAt = now.addSecs(4200).toSecsSinceEpoch();
+    return marker;
+}
+
+struct HookRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the installed hook as the agent does: `<shell> <script> EVENT` with the event's JSON on
+// standard input, from a working folder of its own.
+HookRun runHook(const QString &shell, const QString &script, const QString &event, const QByteArray &input,
+    const QString &workingFolder)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingFolder);
+    process.start(shell, { script, event });
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+} // namespace
+
+class TestHandoffStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void shouldWriteTheMarkerIntoAPrivateFolder()
+    {
+        QTemporaryDir home;
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        QCOMPARE(store.writeMarker(comingBreak()), std::nullopt);
+        QCOMPARE(modeOf(store.root()), 0700u);
+        QCOMPARE(modeOf(store.markerPath()), 0600u);
+        QCOMPARE(store.readMarker(), comingBreak());
+
+        // An old folder of ours open to others is tightened before the next write.
+        QVERIFY(::chmod(QFile::encodeName(store.root()).constData(), 0755) == 0);
+        QCOMPARE(store.writeMarker(comingBreak()), std::nullopt);
+        QCOMPARE(modeOf(store.root()), 0700u);
+    }
+
+    void shouldRefuseToWriteThroughALink()
+    {
+        QTemporaryDir home;
+        QTemporaryDir elsewhere;
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        QVERIFY(QFile::link(elsewhere.path(), store.root()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not writing into the hand-off folder: .* is a link"_s));
+        QVERIFY(store.writeMarker(comingBreak()));
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+    }
+
+    void shouldClearTheMarkerWithItsQuestions()
+    {
+        QTemporaryDir home;
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        QCOMPARE(store.writeMarker(comingBreak()), std::nullopt);
+        const QString key = comingBreak().id;
+        for (const QString &name : { u"s1."_s + key + u".asked"_s, u"s2."_s + key + u".asked.old"_s,
+                 u"s1.OTHER.asked"_s, u"s1"_s + key + u".asked"_s })
+            write(store.stateFolder() + u'/' + name, "/p\n/t\n");
+        store.clearMarker();
+        QCOMPARE(QDir(store.stateFolder()).entryList(QDir::Files),
+            (QStringList { u"s1.OTHER.asked"_s, u"s1"_s + key + u".asked"_s }));
+        QVERIFY(!QFileInfo::exists(store.markerPath()));
+
+        // A marker that does not read goes alone.
+        write(store.markerPath(), "{");
+        store.clearMarker();
+        QVERIFY(!QFileInfo::exists(store.markerPath()));
+        QCOMPARE(QDir(store.stateFolder()).entryList(QDir::Files).size(), 2);
+    }
+
+    void shouldStampWhatARescanDependsOn()
+    {
+        QTemporaryDir home;
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        QVERIFY(QDir().mkpath(store.handoffsFolder()));
+        const auto empty = store.scanStamp();
+        QCOMPARE(empty.stateDir, std::nullopt);
+        QCOMPARE(empty.newestHandoff, std::nullopt);
+
+        const QString doc = store.handoffsFolder() + u"/a.md"_s;
+        write(doc, "## Stand\n");
+        setModified(doc, now.addSecs(-100));
+        setModified(store.handoffsFolder(), now.addSecs(-100));
+        const auto one = store.scanStamp();
+        QCOMPARE(one.newestHandoff, now.addSecs(-100));
+
+        setModified(doc, now.addSecs(-50));
+        const auto edited = store.scanStamp();
+        QCOMPARE(edited.handoffsDir, one.handoffsDir);
+        QCOMPARE(edited.newestHandoff, now.addSecs(-50));
+    }
+
+    void shouldPruneOldFilesOnly()
+    {
+        QTemporaryDir home;
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        const qint64 day = 86400;
+        const QString old = store.runsFolder() + u"/old"_s;
+        const QString recent = store.runsFolder() + u"/recent"_s;
+        const QString folder = store.handoffsFolder() + u"/sub"_s;
+        write(old, "1\n");
+        write(recent, "1\n");
+        write(store.markerPath(), "{}");
+        QVERIFY(QDir().mkpath(folder));
+        setModified(old, now.addSecs(-15 * day));
+        setModified(recent, now.addSecs(-13 * day));
+        setModified(store.markerPath(), now.addSecs(-30 * day));
+        setModified(folder, now.addSecs(-30 * day));
+        store.prune(14 * day, now);
+        QVERIFY(!QFileInfo::exists(old));
+        QVERIFY(QFileInfo::exists(recent));
+        QVERIFY(QFileInfo::exists(store.markerPath()));
+        QVERIFY(QFileInfo::exists(folder));
+    }
+
+    void shouldReadOnlyPlainSmallDocuments()
+    {
+        QTemporaryDir home;
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        const QString folder = store.handoffsFolder();
+        write(folder + u"/new.md"_s, "---\ncreated: 2026-03-02T12:00:00Z\n---\n## Stand\nneu\n");
+        write(folder + u"/old.md"_s, "---\r\ncreated: 2026-03-01T12:00:00Z\r\n---\r\n## Stand\r\nalt\r\n");
+        write(folder + u"/x_agent-task.md"_s, "## Stand\ntask\n");
+        write(folder + u"/note.txt"_s, "## Stand\ntext\n");
+        write(folder + u"/latin1.md"_s, "## Stand\nGr\xfc\xdf\n");
+        write(folder + u"/huge.md"_s, QByteArray(HandoffStore::maxFileSize + 1, 'x'));
+        QVERIFY(QDir().mkpath(folder + u"/dir.md"_s));
+        QVERIFY(::mkfifo(QFile::encodeName(folder + u"/fifo.md"_s).constData(), 0600) == 0);
+        QVERIFY(QFile::link(home.path() + u"/outside.md"_s, folder + u"/link.md"_s));
+        write(home.path() + u"/outside.md"_s, "## Stand\nlink\n");
+
+        const QList<Handoff> all = store.handoffs(QDateTime::fromSecsSinceEpoch(0));
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all[0].stand, u"neu"_s);
+        QCOMPARE(all[1].stand, u"alt"_s);
+        QCOMPARE(all[1].path, folder + u"/old.md"_s);
+        QCOMPARE(store.handoffs(QDateTime(QDate(2026, 3, 2), QTime(0, 0), Qt::UTC)).size(), 1);
+    }
+
+    void shouldReadTheQuestionsOfAMarker()
+    {
+        QTemporaryDir home;
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        write(store.stateFolder() + u"/s1.M.asked"_s, "/p1\n/t1\nlong\n");
+        write(store.stateFolder() + u"/s2.M.asked"_s, "/p2\n/t2\n");
+        write(store.stateFolder() + u"/s3.N.asked"_s, "/p3\n/t3\n");
+        write(store.stateFolder() + u"/s4.M.asked.tmp"_s, "/p4\n/t4\n");
+        QList<AskedSession> asked = store.askedSessions(u"M"_s);
+        std::sort(asked.begin(), asked.end(), [](const auto &a, const auto &b) { return a.sessionID < b.sessionID; });
+        QCOMPARE(asked,
+            (QList<AskedSession> { { u"s1"_s, u"/p1"_s, u"/t1"_s, true }, { u"s2"_s, u"/p2"_s, u"/t2"_s, false } }));
+    }
+
+    void shouldRereadOnlyChangedFiles()
+    {
+        QTemporaryDir home;
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        for (int i = 0; i < 3; ++i) {
+            write(store.handoffsFolder() + u"/%1.md"_s.arg(i), "## Stand\nx\n");
+            write(store.runsFolder() + u"/s%1"_s.arg(i), "1772452800\n/p\n");
+        }
+        HandoffScanner scanner(store);
+        QCOMPARE(scanner.handoffs().size(), 3);
+        QCOMPARE(scanner.runs().size(), 3);
+        QCOMPARE(scanner.reads(), 6);
+        scanner.handoffs();
+        scanner.runs();
+        QCOMPARE(scanner.reads(), 6);
+
+        write(store.runsFolder() + u"/s1"_s, "1772452800\n/p\n1772456400\n");
+        QFile::remove(store.handoffsFolder() + u"/2.md"_s);
+        QCOMPARE(scanner.handoffs().size(), 2);
+        const QList<AgentRun> runs = scanner.runs();
+        QCOMPARE(scanner.reads(), 7);
+        QVERIFY(
+            std::any_of(runs.begin(), runs.end(), [](const AgentRun &r) { return r.id == u"s1"_s && r.finishedAt; }));
+    }
+
+    void shouldListRecentCodexLogs()
+    {
+        QTemporaryDir home;
+        const Calendar utc { QTimeZone::utc() };
+        const QDateTime noon = QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC);
+        const QString root = CodexSessions::rootIn(home.path());
+        const auto log = [&](const QString &day, const QString &name, qint64 age) {
+            const QString path = root + u'/' + day + u'/' + name;
+            write(path, "{\"type\":\"session_meta\",\"payload\":{\"cwd\":\"/w\"}}\nrest\n");
+            setModified(path, noon.addSecs(-age));
+        };
+        log(u"2026/03/02"_s, u"fresh.jsonl"_s, 60);
+        log(u"2026/03/01"_s, u"edge.jsonl"_s, 21599);
+        log(u"2026/03/01"_s, u"gone.jsonl"_s, 21600);
+        log(u"2026/02/28"_s, u"twodays.jsonl"_s, 60);
+        log(u"2026/03/02"_s, u"upper.JSONL"_s, 60);
+        const QList<AgentRun> runs = CodexSessions(root).runs(noon, 21600, utc);
+        QCOMPARE(runs.size(), 2);
+        QCOMPARE(runs[0].id, u"fresh.jsonl"_s);
+        QCOMPARE(runs[0].project, u"/w"_s);
+        QCOMPARE(runs[0].lastActivity, noon.addSecs(-60));
+        QCOMPARE(runs[1].id, u"edge.jsonl"_s);
+    }
+
+    void shouldInstallIntoAFreshHome()
+    {
+        QTemporaryDir home;
+        const HookInstaller installer(home.path());
+        QCOMPARE(installer.installHooks().has_value(), false);
+        QCOMPARE(modeOf(home.path() + u"/.claude"_s), 0700u);
+        QCOMPARE(modeOf(installer.settingsPath()), 0600u);
+        QCOMPARE(modeOf(installer.scriptPath()), 0755u);
+        QCOMPARE(modeOf(HandoffStore::rootIn(home.path())), 0700u);
+        QVERIFY(!QFileInfo::exists(installer.backupPath()));
+        QVERIFY(installer.isInstalled());
+
+        // The user deletes the script: not installed any more, and a launch does not bring it back.
+        QFile::remove(installer.scriptPath());
+        QVERIFY(!installer.isInstalled());
+        installer.refreshInstalledScript();
+        QVERIFY(!QFileInfo::exists(installer.scriptPath()));
+    }
+
+    void shouldKeepTheUsersSettings()
+    {
+        QTemporaryDir home;
+        const HookInstaller installer(home.path());
+        const QByteArray theirs = "{\"model\": \"opus\"}\n";
+        write(installer.settingsPath(), theirs);
+        QVERIFY(::chmod(QFile::encodeName(installer.settingsPath()).constData(), 0640) == 0);
+        QCOMPARE(installer.installHooks().has_value(), false);
+        QCOMPARE(modeOf(installer.settingsPath()), 0640u);
+        QCOMPARE(read(installer.backupPath()), theirs);
+        QCOMPARE(modeOf(installer.backupPath()), 0640u);
+
+        // Neither a second install nor a partial one replaces the pristine backup.
+        QCOMPARE(installer.installHooks().has_value(), false);
+        const QByteArray installed = read(installer.settingsPath());
+        QByteArray partial = installed;
+        partial.replace("UserPromptSubmit", "SomethingElse");
+        write(installer.settingsPath(), partial);
+        QCOMPARE(installer.installHooks().has_value(), false);
+        QCOMPARE(read(installer.backupPath()), theirs);
+
+        QCOMPARE(installer.uninstallHooks().has_value(), false);
+        QVERIFY(!QFileInfo::exists(installer.scriptPath()));
+        QVERIFY(read(installer.settingsPath()).contains("opus"));
+        QVERIFY(!HookSettings::containsOurs(read(installer.settingsPath())));
+        QCOMPARE(modeOf(installer.settingsPath()), 0640u);
+
+        // Without entries of ours an uninstall leaves every byte and still removes the script.
+        write(installer.settingsPath(), theirs);
+        QCOMPARE(installer.installHooks().has_value(), false);
+        write(installer.settingsPath(), theirs);
+        QCOMPARE(installer.uninstallHooks().has_value(), false);
+        QCOMPARE(read(installer.settingsPath()), theirs);
+        QVERIFY(!QFileInfo::exists(installer.scriptPath()));
+    }
+
+    void shouldWriteThroughALinkedSettingsFile()
+    {
+        QTemporaryDir home;
+        const HookInstaller installer(home.path());
+        const QString real = home.path() + u"/dotfiles/claude.json"_s;
+        write(real, "{}");
+        QVERIFY(QDir().mkpath(home.path() + u"/.claude"_s));
+        QVERIFY(QFile::link(real, installer.settingsPath()));
+        QCOMPARE(installer.installHooks().has_value(), false);
+        QVERIFY(QFileInfo(installer.settingsPath()).isSymLink());
+        QVERIFY(HookSettings::isInstalled(read(real)));
+    }
+
+    void shouldChangeNothingOnAFailure()
+    {
+        QTemporaryDir home;
+        const HookInstaller installer(home.path());
+        write(installer.settingsPath(), "{\"hooks\": []}");
+        const auto error = installer.installHooks();
+        QVERIFY(error);
+        QCOMPARE(error->kind, HookInstaller::Error::Kind::Settings);
+        QCOMPARE(read(installer.settingsPath()), QByteArray("{\"hooks\": []}"));
+        QVERIFY(!QFileInfo::exists(HandoffStore::rootIn(home.path())));
+        QVERIFY(!QFileInfo::exists(installer.backupPath()));
+
+        const HookInstaller withoutScript(home.path(), std::nullopt);
+        QCOMPARE(withoutScript.installHooks()->kind, HookInstaller::Error::Kind::ScriptMissing);
+        QVERIFY(!QFileInfo::exists(HandoffStore::rootIn(home.path())));
+    }
+
+    void shouldRefreshAnOutdatedScript()
+    {
+        QTemporaryDir home;
+        const HookInstaller installer(home.path());
+        QCOMPARE(installer.installHooks().has_value(), false);
+        write(installer.scriptPath(), "old\n");
+        QVERIFY(::chmod(QFile::encodeName(installer.scriptPath()).constData(), 0700) == 0);
+        installer.refreshInstalledScript();
+        QCOMPARE(read(installer.scriptPath()), read(HookInstaller::defaultScriptSource()));
+        QCOMPARE(modeOf(installer.scriptPath()), 0755u);
+    }
+
+    void shouldStandHostileInput_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QByteArray>("markerEnd");
+        const QByteArray fine = QByteArray::number(now.addSecs(4200).toSecsSinceEpoch());
+        for (const QString &shell : { u"dash"_s, u"bash"_s }) {
+            const auto row = [&](const char *name, const QByteArray &input, const QString &event = u"PostToolUse"_s,
+                                 const QByteArray &end = {}) {
+                QTest::newRow(qPrintable(shell + u' ' + QLatin1StringView(name)))
+                    << shell << input << event << (end.isEmpty() ? fine : end);
+            };
+            row("dot-dot id", "{\"session_id\":\"../x\",\"cwd\":\"/p\"}");
+            row("command id", "{\"session_id\":\"$(touch p)\",\"cwd\":\"/p\"}");
+            row("backtick id", "{\"session_id\":\"`touch p`\",\"cwd\":\"/p\"}", u"UserPromptSubmit"_s);
+            row("newline id", "{\"session_id\":\"a\nb\",\"cwd\":\"/p\"}", u"Stop"_s);
+            row("escaped newline id", "{\"session_id\":\"a\\nb\",\"cwd\":\"/p\"}");
+            row("nul id", QByteArray("{\"session_id\":\"a\0b\",\"cwd\":\"/p\"}", 31));
+            row("long id", "{\"session_id\":\"" + QByteArray(300, 'a') + "\"}");
+            row("nested id only", "{\"tool_input\":{\"session_id\":\"nested\"},\"cwd\":\"/p\"}");
+            row("cut JSON", "{\"session_id\":\"cut\",\"cwd\":\"/p\"");
+            row("empty input", "");
+            row("array", "[{\"session_id\":\"arr\"}]");
+            row("twice", "{\"session_id\":\"one\",\"session_id\":\"two\"}");
+            row("command end", "{\"session_id\":\"good\",\"cwd\":\"/p\"}", u"PostToolUse"_s, "\"a[$(touch p)]\"");
+            row("arithmetic end", "{\"session_id\":\"good\",\"cwd\":\"/p\"}", u"UserPromptSubmit"_s, "1+$(touch p)");
+        }
+    }
+    void shouldStandHostileInput()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, event);
+        QFETCH(QByteArray, markerEnd);
+        if (QStandardPaths::findExecutable(shell).isEmpty())
+            QSKIP("the shell is not installed");
+        QTemporaryDir home;
+        const HookInstaller installer(home.path());
+        QCOMPARE(installer.installHooks().has_value(), false);
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        QByteArray marker = comingBreak().encoded();
+        marker.replace("\"endsAt\" : " + QByteArray::number(*comingBreak().endsAt), "\"endsAt\" : " + markerEnd);
+        write(store.markerPath(), marker);
+        const QString work = home.path() + u"/work"_s;
+        QVERIFY(QDir().mkpath(work));
+
+        const HookRun result = runHook(shell, installer.scriptPath(), event, input, work);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.isEmpty());
+
+        QStringList files = filesBelow(home.path());
+        files.removeAll(u".claude/settings.json"_s);
+        files.removeAll(u".kolvexa/hooks/kolvexa-claude-hook.sh"_s);
+        files.removeAll(u".kolvexa/break-pending.json"_s);
+        // A plain id with a bad marker still gets its run file, and never a question.
+        if (input.contains("\"good\""))
+            QCOMPARE(files, QStringList { u".kolvexa/runs/good"_s });
+        else
+            QCOMPARE(files, QStringList());
+    }
+
+    void shouldCarryOnWithHugeToolData()
+    {
+        QTemporaryDir home;
+        const HookInstaller installer(home.path());
+        QCOMPARE(installer.installHooks().has_value(), false);
+        QByteArray input = "{\"tool_response\":{\"session_id\":\"inner\",\"content\":\"";
+        input += QByteArray(5 << 20, 'x').replace(0, 4, "\\\"{[");
+        input += "\"},\"session_id\":\"outer\",\"cwd\":\"/p\"}";
+        const HookRun result = runHook(u"dash"_s, installer.scriptPath(), u"PostToolUse"_s, input, home.path());
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(QFileInfo::exists(HandoffStore::rootIn(home.path()) + u"/runs/outer"_s));
+        QVERIFY(!QFileInfo::exists(HandoffStore::rootIn(home.path()) + u"/runs/inner"_s));
+    }
+
+    void shouldHandTheAgentsNotesToTheSummary()
+    {
+        QTemporaryDir home;
+        const HookInstaller installer(home.path());
+        QCOMPARE(installer.installHooks().has_value(), false);
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        const BreakMarker marker = comingBreak();
+        QCOMPARE(store.writeMarker(marker), std::nullopt);
+        const QString script = installer.scriptPath();
+        const QByteArray input = "{\"session_id\":\"sess-1\",\"cwd\":\"/home/u/kolvexa\",\"hook_event_name\":\"x\"}";
+
+        // A prompt starts the run and asks for the hand-off in the prompt's context.
+        const HookRun prompt = runHook(u"dash"_s, script, u"UserPromptSubmit"_s, input, home.path());
+        QCOMPARE(prompt.exitCode, 0);
+        const QString target = store.handoffsFolder() + u"/sess-1-"_s + marker.id + u".md"_s;
+        QVERIFY(prompt.out.contains(target.toUtf8()));
+        QVERIFY(!prompt.out.contains("Mittag"));
+        QCOMPARE(modeOf(store.runsFolder()), 0700u);
+        QCOMPARE(modeOf(store.stateFolder()), 0700u);
+        const QList<AskedSession> asked = store.askedSessions(marker.id);
+        QCOMPARE(asked, (QList<AskedSession> { { u"sess-1"_s, u"/home/u/kolvexa"_s, target, false } }));
+
+        // Asked once per marker: a tool call after it only keeps the run alive.
+        const HookRun tool = runHook(u"dash"_s, script, u"PostToolUse"_s, input, home.path());
+        QCOMPARE(tool.exitCode, 0);
+        QVERIFY(tool.err.isEmpty());
+
+        // The agent writes its document; the stop finishes the run.
+        write(target,
+            "---\nproject: /home/u/kolvexa\nbranch: main\nsession_id: sess-1\ncreated: "
+                + now.toString(Qt::ISODate).toUtf8()
+                + "\nprogress: 60\ngoal: Übergaben lesen\n---\n## Stand\nParser steht. Tests fehlen.\n"
+                  "## Nächste Schritte\n1. Tests schreiben\n");
+        const HookRun stop = runHook(u"dash"_s, script, u"Stop"_s, input, home.path());
+        QCOMPARE(stop.exitCode, 0);
+        const QList<AgentRun> runs = store.runs();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs[0].project, u"/home/u/kolvexa"_s);
+        QVERIFY(runs[0].finishedAt);
+
+        const QList<HandoffSession> sessions
+            = HandoffSession::resolve(asked, store.handoffs(marker.startsAt.addSecs(-600)));
+        QCOMPARE(sessions.size(), 1);
+        QVERIFY(sessions[0].handoff);
+        const HandoffSummary summary = HandoffSummary::from(*sessions[0].handoff);
+        QCOMPARE(summary.project, u"kolvexa"_s);
+        QCOMPARE(summary.branch, u"main"_s);
+        QCOMPARE(summary.stoppedAt, u"Parser steht."_s);
+        QCOMPARE(summary.next, u"Tests schreiben"_s);
+        QCOMPARE(summary.progress, 60);
+        QCOMPARE(summary.sessionID, u"sess-1"_s);
+    }
+
+    void shouldHoldTheStopToAskAndNeverTwice()
+    {
+        QTemporaryDir home;
+        const HookInstaller installer(home.path());
+        QCOMPARE(installer.installHooks().has_value(), false);
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        QCOMPARE(store.writeMarker(comingBreak()), std::nullopt);
+        const QByteArray active = "{\"session_id\":\"s9\",\"cwd\":\"/p\",\"stop_hook_active\":true}";
+        const HookRun held = runHook(u"bash"_s, installer.scriptPath(), u"Stop"_s, active, home.path());
+        QCOMPARE(held.exitCode, 0);
+        QVERIFY(store.askedSessions(comingBreak().id).isEmpty());
+
+        const QByteArray first = "{\"session_id\":\"s9\",\"cwd\":\"/p\",\"stop_hook_active\":false}";
+        const HookRun asking = runHook(u"bash"_s, installer.scriptPath(), u"Stop"_s, first, home.path());
+        QCOMPARE(asking.exitCode, 2);
+        QVERIFY(asking.err.contains("## Stand"));
+        QCOMPARE(store.askedSessions(comingBreak().id).size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHandoffStore)
+#include "tst_handoffstore.moc"
