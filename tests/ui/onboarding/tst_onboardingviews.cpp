@@ -11,6 +11,7 @@
 #include "weekly/GoalKeywordAdvisor.h"
 #include "weekly/GoalKeywordChipsModel.h"
 
+#include <QByteArrayView>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -319,7 +320,8 @@ private Q_SLOTS:
         auto *field = DayWindowScene::findIn<QQuickItem>(item(u"provider.anthropic"_s), u"keyField"_s);
         QVERIFY(field);
         field->forceActiveFocus();
-        QTest::keyClicks(m_scene->window(), "sk-typed");
+        for (const char key : QByteArrayView("sk-typed"))
+            QTest::keyClick(m_scene->window(), key);
         QTest::keyClick(m_scene->window(), Qt::Key_Return);
         m_scene->settle();
         QTRY_VERIFY(m_secrets.items.values().contains(u"sk-typed"_s));
