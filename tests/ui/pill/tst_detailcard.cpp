@@ -22,7 +22,7 @@
 #include "state/AppState.h"
 #include "views/StateView.h"
 
-#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -159,7 +159,7 @@ struct Engine : EngineFixture
 // The desktop's file chooser, answering with `picked` once `answered` fires.
 QCoro::Task<QList<QUrl>> pickWhen(QTimer *answered, QList<QUrl> picked)
 {
-    co_await qCoro(answered, &QTimer::timeout);
+    co_await qCoro(answered).waitForTimeout();
     co_return picked;
 }
 
@@ -413,6 +413,8 @@ private Q_SLOTS:
         auto *target = card->findChild<AttachmentDropTarget *>();
         QVERIFY(target);
 
+        // Running while the chooser is open; the user answers when it is restarted below.
+        answered.start(60000);
         target->choose(false);
         card->setProperty("itemID", u"second"_s);
         settle();

@@ -380,8 +380,9 @@ private Q_SLOTS:
         m_app->state->setPlan(before);
     }
 
-    // A drag that passes over the pill unfolds it; once it has left without a drop, the pointer
-    // decides again and the pill folds.
+    // A drag that passes over the pill unfolds it; once it has left without a drop and the
+    // button is up, the pill folds. During a drag no pointer crossings reach the pill, so only
+    // the drag's own leave can tell it.
     void shouldFoldAfterADragPassedOverWithoutADrop()
     {
         awayFromThePill();
@@ -390,12 +391,16 @@ private Q_SLOTS:
         QTRY_VERIFY(pill->panel()->isExposed());
         QMimeData data;
         data.setUrls({ QUrl::fromLocalFile(m_app->folder.filePath(u"state.json"_s)) });
+        run(u"xdotool"_s, { u"mousedown"_s, u"1"_s });
+        moveTo(onRow(*pill));
         QDragEnterEvent enter(QPoint(200, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(pill->panel(), &enter);
         QTRY_VERIFY(pill->model().expanded());
 
+        awayFromThePill();
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(pill->panel(), &leave);
+        run(u"xdotool"_s, { u"mouseup"_s, u"1"_s });
 
         QTRY_VERIFY(!pill->model().expanded());
         QVERIFY(!pill->hover().inUse());
