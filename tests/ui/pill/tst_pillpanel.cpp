@@ -381,8 +381,8 @@ private Q_SLOTS:
     }
 
     // A drag that passes over the pill unfolds it; once it has left without a drop and the
-    // button is up, the pill folds. During a drag no pointer crossings reach the pill, so only
-    // the drag's own leave can tell it.
+    // button is up, the pill folds. While another window holds the pointer no crossings reach
+    // the pill, so only the drag's own leave can tell it.
     void shouldFoldAfterADragPassedOverWithoutADrop()
     {
         awayFromThePill();
@@ -391,6 +391,8 @@ private Q_SLOTS:
         QTRY_VERIFY(pill->panel()->isExposed());
         QMimeData data;
         data.setUrls({ QUrl::fromLocalFile(m_app->folder.filePath(u"state.json"_s)) });
+        // The button goes down on the xterm, which holds the pointer from then on.
+        moveTo({ 10, 10 });
         run(u"xdotool"_s, { u"mousedown"_s, u"1"_s });
         moveTo(onRow(*pill));
         QDragEnterEvent enter(QPoint(200, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
