@@ -54,7 +54,9 @@ Item {
         }
 
         // Made when the pill unfolds and gone once it has folded: a card nobody sees would
-        // follow every change of the state and read its pictures for nothing.
+        // follow every change of the state and read its pictures for nothing. qmllint does not
+        // follow the root's id into a Loader's component and calls those reads unqualified.
+        // qmllint disable unqualified
         Loader {
             id: cardLoader
             width: 400
@@ -67,5 +69,6 @@ Item {
                 onCloseRequested: root.model.closeCard()
             }
         }
+        // qmllint enable unqualified
     }
 }
