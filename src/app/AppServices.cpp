@@ -195,6 +195,9 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
             return chooser->chooseFiles(texts->L(u"attachment.choose"_s), std::nullopt);
         return chooser->chooseFiles(texts->L(u"attachment.choose.images"_s), texts->L(u"attachment.kind.image"_s));
     };
+    intake.fileUnder = [state = m_state.get()](const QString &key, const Attachment &attachment) {
+        state->updateExtras(key, [&attachment](ItemExtras &extras) { extras.attachments.append(attachment); });
+    };
     m_attachmentIntake = std::make_unique<AttachmentIntake>(std::move(intake), *m_timeSource);
     m_attachmentActions = std::make_unique<AttachmentActions>(*m_attachmentIntake);
 

@@ -109,6 +109,9 @@ Q_SIGNALS:
     void frontmostChanged(const QString &appId);
     // The hot key was pressed; `timestamp` serves `activate`.
     void hotKeyPressed(quint32 timestamp);
+    // The hot key, registered before, is no longer ours (a change of the keyboard's mapping put
+    // it where another program holds it).
+    void hotKeyLost();
     // The computer woke from sleep.
     void woke();
     // A usable area may have changed: a dock or panel came, went or changed its strut, or the

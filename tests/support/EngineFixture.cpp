@@ -8,6 +8,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QCoro::Task<QList<QUrl>> nothingChosen()
+{
+    co_return {};
+}
+
+} // namespace
+
 EngineFixture::EngineFixture(const Options &options)
     : clock(options.now)
     , texts(options.locale)
@@ -27,6 +36,10 @@ EngineFixture::EngineFixture(const Options &options)
     intakeOptions.files = stateOptions.attachments;
     intakeOptions.pastedImageName = [this] { return texts.L(u"attachment.pastedImage"_s); };
     intakeOptions.openUrl = [this](const QUrl &url) { opened.append(url); };
+    intakeOptions.chooseFiles = [this](bool images) { return chooseFiles ? chooseFiles(images) : nothingChosen(); };
+    intakeOptions.fileUnder = [this](const QString &key, const Attachment &attachment) {
+        state->updateExtras(key, [&attachment](ItemExtras &extras) { extras.attachments.append(attachment); });
+    };
     intake = std::make_unique<AttachmentIntake>(intakeOptions, clock);
     actions = std::make_unique<AttachmentActions>(*intake);
     EngineObjects::of(engine).set(state.get()).set(&texts).set(&motion).set(actions.get());

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class EngineFixture
@@ -46,6 +47,8 @@ public:
     std::unique_ptr<AppState> state;
     std::unique_ptr<AttachmentIntake> intake;
     std::unique_ptr<AttachmentActions> actions;
+    // The desktop's file chooser as the intake asks it; none: the user cancels at once.
+    std::function<QCoro::Task<QList<QUrl>>(bool images)> chooseFiles;
     // The links the intake was asked to open.
     QList<QUrl> opened;
     // Last, so that it goes first: its objects use everything above.

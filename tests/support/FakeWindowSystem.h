@@ -50,6 +50,12 @@ public:
         Q_EMIT frontmostChanged(appId);
     }
     void pressHotKey(quint32 timestamp = 1) { Q_EMIT hotKeyPressed(timestamp); }
+    // The key taken by another program after a change of the keyboard's mapping.
+    void loseHotKey()
+    {
+        hotKeyRegistered = false;
+        Q_EMIT hotKeyLost();
+    }
     void wake() { Q_EMIT woke(); }
 
     Control control = Control::Available;

@@ -138,7 +138,8 @@ void HotKeyGrab::handleEvent(const xcb_generic_event_t *event)
         // Space or NumLock may sit on other keys now: grab what they are now.
         if (isGrabbed() && mappingEvent->request != XCB_MAPPING_POINTER) {
             ungrabAll();
-            grab();
+            if (!grab())
+                Q_EMIT lost();
         }
         break;
     }

@@ -33,6 +33,8 @@ public:
 
 Q_SIGNALS:
     void pressed(quint32 timestamp);
+    // The key was held and could not be grabbed again after the keyboard's mapping changed.
+    void lost();
 
 private:
     struct Grab

@@ -58,6 +58,7 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
         return;
     m_hotKey = new HotKeyGrab(*m_connection, this);
     connect(m_hotKey, &HotKeyGrab::pressed, this, &WindowSystem::hotKeyPressed);
+    connect(m_hotKey, &HotKeyGrab::lost, this, &WindowSystem::hotKeyLost);
     connect(m_connection.get(), &XcbConnection::eventReceived, this, &X11WindowSystem::handleEvent);
     connect(m_connection.get(), &XcbConnection::eventsRead, this, [this] {
         if (std::exchange(m_activeWindowChanged, false))

@@ -4,21 +4,23 @@
 #include "support/Uuid.h"
 
 #include <QBuffer>
-#include <QCoroFuture>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QPointer>
-#include <QSaveFile>
+#include <QSet>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
+#include <mutex>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -30,14 +32,26 @@ QString newAttachmentID()
     return Uuid::text(QUuid::createUuid());
 }
 
+using Made = AttachmentIntake::Made;
+
+Made refused(const QString &name, AttachmentFiles::Refusal why)
+{
+    return { std::nullopt, name, why };
+}
+
 // Safe on any thread: the folder's operations touch only the file system.
-std::optional<Attachment> fileAt(const AttachmentFiles &files, const QUrl &url, const QDateTime &now)
+Made fileAt(const AttachmentFiles &files, const QUrl &url, const QDateTime &now, const std::function<bool()> &cancelled)
 {
     const QFileInfo info(url.toLocalFile());
-    if (Attachment::isImageExtension(info.suffix().toLower()))
-        return files.importImage(url, now);
+    // A folder is referenced in place, whatever its name.
+    if (Attachment::isImageExtension(info.suffix().toLower()) && !info.isDir()) {
+        AttachmentFiles::Refusal why = AttachmentFiles::Refusal::Failed;
+        if (std::optional<Attachment> copy = files.importImage(url, now, nullptr, &why, cancelled))
+            return { copy, copy->name, std::nullopt };
+        return refused(info.fileName(), why);
+    }
     if (!url.isLocalFile())
-        return std::nullopt;
+        return {};
     Attachment attachment;
     attachment.id = newAttachmentID();
     attachment.kind = Attachment::Kind::File;
@@ -46,61 +60,148 @@ std::optional<Attachment> fileAt(const AttachmentFiles &files, const QUrl &url, 
     attachment.name = QFileInfo(path).fileName();
     attachment.location = path;
     attachment.addedAt = now;
-    return attachment;
+    return { attachment, attachment.name, std::nullopt };
 }
 
-std::optional<Attachment> imageAt(const AttachmentFiles &files, const QByteArray &bytes, const QString &extension,
-    const QString &name, const QDateTime &now)
+Made imageAt(const AttachmentFiles &files, const QByteArray &bytes, const QString &extension, const QString &name,
+    const QDateTime &now)
 {
-    const std::optional<QUrl> target = files.newURL(extension);
-    if (!target)
-        return std::nullopt;
-    // Written under a temporary name and renamed, so a failed write leaves no partial file.
-    QSaveFile file(target->toLocalFile());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return std::nullopt;
+    if (bytes.size() > AttachmentFiles::maxCopyBytes)
+        return refused(name, AttachmentFiles::Refusal::TooLarge);
+    const std::optional<QString> path = files.write(bytes, extension);
+    if (!path)
+        return refused(name, AttachmentFiles::Refusal::Failed);
     Attachment attachment;
     attachment.id = newAttachmentID();
     attachment.kind = Attachment::Kind::Image;
     attachment.name = name;
-    attachment.location = target->toLocalFile();
+    attachment.location = *path;
     attachment.addedAt = now;
-    return attachment;
+    return { attachment, name, std::nullopt };
 }
 
 } // namespace
+
+// Image copies between their making on a worker and their delivery on the intake's thread. Once
+// the intake is gone nobody will deliver them: what is here then is removed, and a copy that
+// finishes later removes itself.
+struct AttachmentIntake::Copies
+{
+    std::mutex lock;
+    bool closed = false;
+    QSet<QString> paths;
+    std::atomic<bool> stop = false;
+};
 
 AttachmentIntake::AttachmentIntake(Options options, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_clock(clock)
+    , m_copies(std::make_shared<Copies>())
 { }
 
-std::optional<Attachment> AttachmentIntake::file(const QUrl &url) const
+AttachmentIntake::~AttachmentIntake()
 {
-    return fileAt(m_options.files, url, m_clock.now());
+    QSet<QString> strays;
+    {
+        const std::lock_guard guard(m_copies->lock);
+        m_copies->closed = true;
+        m_copies->stop = true;
+        strays = std::exchange(m_copies->paths, {});
+    }
+    m_options.files.remove(strays);
 }
 
-std::optional<Attachment> AttachmentIntake::image(const QByteArray &bytes, const QString &extension) const
+QList<AttachmentIntake::Job> AttachmentIntake::fileJobs(const QList<QUrl> &urls) const
 {
-    return imageAt(m_options.files, bytes, extension, m_options.pastedImageName(), m_clock.now());
+    QList<Job> jobs;
+    const QDateTime now = m_clock.now();
+    const AttachmentFiles files = m_options.files;
+    const std::function<bool()> cancelled = [copies = std::weak_ptr(m_copies)] {
+        const auto alive = copies.lock();
+        return !alive || alive->stop;
+    };
+    for (const QUrl &url : urls)
+        jobs.append([files, url, now, cancelled] { return fileAt(files, url, now, cancelled); });
+    return jobs;
 }
 
-Qt::DropAction AttachmentIntake::load(
-    const QMimeData &data, Qt::DropActions allowed, QObject *receiver, std::function<void(const Attachment &)> add)
+void AttachmentIntake::deliver(const Destination &destination, const Made &made) const
+{
+    if (!made.attachment) {
+        // A failed write stays silent; a file that is no picture-sized file is named.
+        if (made.refusal && *made.refusal != AttachmentFiles::Refusal::Failed && destination.receiver
+            && destination.refused)
+            destination.refused(made.name, *made.refusal);
+        return;
+    }
+    if (!destination.extrasKey.isEmpty() && m_options.fileUnder) {
+        m_options.fileUnder(destination.extrasKey, *made.attachment);
+        return;
+    }
+    if (destination.receiver && destination.add) {
+        destination.add(*made.attachment);
+        return;
+    }
+    // Nobody will ever reference this copy, so nothing would ever delete it.
+    if (made.attachment->kind == Attachment::Kind::Image)
+        m_options.files.remove({ made.attachment->location });
+}
+
+void AttachmentIntake::run(QList<Job> jobs, Destination destination)
+{
+    // One background run per drop, so the attachments arrive in the order they were dropped.
+    // The watcher is this object's child: once the intake is gone nothing is delivered, and the
+    // copies are the ones its destructor or the worker removes. Its signal comes through the
+    // event loop, so every delivery is after the caller returned.
+    auto *watcher = new QFutureWatcher<QList<Made>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, destination = std::move(destination)] {
+        const QList<Made> made = watcher->result();
+        watcher->deleteLater();
+        // Taken: from here on the state's commits remove what nobody references.
+        {
+            const std::lock_guard guard(m_copies->lock);
+            for (const Made &one : made) {
+                if (one.attachment)
+                    m_copies->paths.remove(one.attachment->location);
+            }
+        }
+        for (const Made &one : made)
+            deliver(destination, one);
+    });
+    watcher->setFuture(QtConcurrent::run([jobs = std::move(jobs), copies = m_copies, files = m_options.files] {
+        QList<Made> made;
+        for (const Job &job : jobs) {
+            Made one = job();
+            if (one.attachment && one.attachment->kind == Attachment::Kind::Image) {
+                const std::lock_guard guard(copies->lock);
+                if (copies->closed) {
+                    files.remove({ one.attachment->location });
+                    one.attachment.reset();
+                } else {
+                    copies->paths.insert(one.attachment->location);
+                }
+            }
+            made.append(std::move(one));
+        }
+        return made;
+    }));
+}
+
+Qt::DropAction AttachmentIntake::load(const QMimeData &data, Qt::DropActions allowed, Destination destination)
 {
     if (!allowed.testFlag(Qt::CopyAction))
         return Qt::IgnoreAction;
     const QDateTime now = m_clock.now();
     const AttachmentFiles files = m_options.files;
-    QList<std::function<std::optional<Attachment>()>> jobs;
+    QList<Job> jobs;
     for (const QUrl &url : data.urls()) {
         if (url.isLocalFile()) {
             if (QFileInfo::exists(url.toLocalFile()))
-                jobs.append([files, url, now] { return fileAt(files, url, now); });
+                jobs.append(fileJobs({ url }));
         } else if (auto link
             = Attachment::link(url.toString(QUrl::FullyEncoded), std::nullopt, now, newAttachmentID())) {
-            jobs.append([link] { return link; });
+            jobs.append([link] { return Made { link, link->name, std::nullopt }; });
         }
     }
     if (jobs.isEmpty()) {
@@ -121,93 +222,57 @@ Qt::DropAction AttachmentIntake::load(
     }
     if (jobs.isEmpty())
         return Qt::IgnoreAction;
-
-    const QPointer<QObject> target(receiver);
-    const auto deliver = [target, add, files](const std::optional<Attachment> &made) {
-        if (!made)
-            return;
-        if (target) {
-            add(*made);
-        } else if (made->kind == Attachment::Kind::Image) {
-            // Nobody will ever reference this copy, so nothing would ever delete it.
-            files.remove({ made->location });
-        }
-    };
-    // One background run for the whole drop, so the attachments arrive in the order they were
-    // dropped. A run that is done before the continuation is attached would deliver right here,
-    // inside the drop; going through the event loop keeps every delivery after this call returned.
-    QtConcurrent::run([jobs = std::move(jobs)] {
-        QList<std::optional<Attachment>> made;
-        for (const auto &job : jobs)
-            made.append(job());
-        return made;
-    }).then(this, [this, deliver](const QList<std::optional<Attachment>> &made) {
-        QMetaObject::invokeMethod(
-            this,
-            [deliver, made] {
-                for (const std::optional<Attachment> &attachment : made)
-                    deliver(attachment);
-            },
-            Qt::QueuedConnection);
-    });
+    run(std::move(jobs), std::move(destination));
     return Qt::CopyAction;
 }
 
-QList<Attachment> AttachmentIntake::fromPasteboard(const QMimeData &data, bool imagesOnly) const
+int AttachmentIntake::paste(const QMimeData &data, bool imagesOnly, Destination destination)
 {
-    QList<Attachment> result;
+    QList<Job> jobs;
     if (!imagesOnly) {
         QList<QUrl> localFiles;
         for (const QUrl &url : data.urls()) {
             if (url.isLocalFile())
                 localFiles.append(url);
         }
-        if (!localFiles.isEmpty()) {
-            for (const QUrl &url : std::as_const(localFiles)) {
-                if (std::optional<Attachment> attachment = file(url))
-                    result.append(*attachment);
-            }
-            return result;
-        }
+        // Files on the clipboard decide, even when none of them can be taken.
+        if (!localFiles.isEmpty())
+            jobs = fileJobs(localFiles);
     }
-    if (data.hasImage()) {
+    if (jobs.isEmpty() && data.hasImage()) {
         const QImage picture = qvariant_cast<QImage>(data.imageData());
-        QByteArray png;
-        QBuffer buffer(&png);
-        if (!picture.isNull() && buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG")) {
-            if (std::optional<Attachment> attachment = image(png, u"png"_s))
-                result.append(*attachment);
-            return result;
+        if (!picture.isNull()) {
+            // Encoded on the worker: a screenshot's PNG takes a while.
+            jobs.append([files = m_options.files, picture, name = m_options.pastedImageName(), now = m_clock.now()] {
+                QByteArray png;
+                QBuffer buffer(&png);
+                if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+                    return refused(name, AttachmentFiles::Refusal::Failed);
+                return imageAt(files, png, u"png"_s, name, now);
+            });
         }
     }
-    if (!imagesOnly && data.hasText()) {
+    if (jobs.isEmpty() && !imagesOnly && data.hasText()) {
         if (std::optional<Attachment> link
             = Attachment::link(data.text(), std::nullopt, m_clock.now(), newAttachmentID()))
-            result.append(*link);
+            jobs.append([link] { return Made { link, link->name, std::nullopt }; });
     }
-    return result;
+    const int count = int(jobs.size());
+    if (count > 0)
+        run(std::move(jobs), std::move(destination));
+    return count;
 }
 
-QCoro::Task<QList<Attachment>> AttachmentIntake::choose(bool images)
+void AttachmentIntake::choose(bool images, Destination destination)
 {
     if (!m_options.chooseFiles)
-        co_return {};
-    const QPointer<AttachmentIntake> self(this);
-    const QList<QUrl> chosen = co_await m_options.chooseFiles(images);
-    if (!self || chosen.isEmpty())
-        co_return {};
-    // Made outside the awaited expression: GCC 12 destroys a lambda's captures twice when the
-    // lambda is a temporary of a full expression that suspends.
-    QFuture<QList<Attachment>> copies = QtConcurrent::run([files = m_options.files, chosen, now = m_clock.now()] {
-        QList<Attachment> made;
-        for (const QUrl &url : chosen) {
-            if (std::optional<Attachment> attachment = fileAt(files, url, now))
-                made.append(*attachment);
-        }
-        return made;
+        return;
+    // The intake outlives any view; the view may be closed while the chooser is open, which is
+    // why the destination was fixed before it opened.
+    QCoro::connect(m_options.chooseFiles(images), this, [this, destination](const QList<QUrl> &chosen) {
+        if (!chosen.isEmpty())
+            run(fileJobs(chosen), destination);
     });
-    const QList<Attachment> made = co_await copies;
-    co_return made;
 }
 
 bool AttachmentIntake::exists(const Attachment &attachment)

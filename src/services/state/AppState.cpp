@@ -267,6 +267,10 @@ void AppState::saveNow()
 
 std::optional<QString> AppState::exportBackup(const QString &path) const
 {
+    // What is shown while the file is kept is a stand-in, not the user's data: as a backup it
+    // would later replace the real day.
+    if (m_store && m_store->keptFileReason())
+        return m_store->keptFileReason();
     return Backup::write(path, m_doc, AppVersion::shortVersion(), QDateTime::currentDateTimeUtc());
 }
 
@@ -301,6 +305,10 @@ std::optional<QString> AppState::importBackup(const Backup &backup)
 
 bool AppState::needsOnboarding() const
 {
+    // A state file that could not be read belongs to someone who may well have finished the
+    // wizard; its answers could not be saved anyway.
+    if (m_store && m_store->keptFileReason())
+        return false;
     return StateView::needsOnboarding(m_onboardingOverride, m_doc.settings);
 }
 

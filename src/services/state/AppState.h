@@ -197,7 +197,8 @@ public:
 
     // ---- Backups ---------------------------------------------------------------------------------
     // Writes a backup of the current state to `path`, replacing a file that is there, stamped
-    // with the system's time (a test clock does not move it). Nothing on success, else why not.
+    // with the system's time (a test clock does not move it). Nothing on success, else why not;
+    // refused while the state file is kept unread, since what is shown then is a stand-in.
     std::optional<QString> exportBackup(const QString &path) const;
     // Makes the backup's state this one: a safety copy of the current state goes beside the state
     // file first, the imported state (with nothing left to write back to the sources) is brought
@@ -220,6 +221,7 @@ public:
     StateView view() const { return StateView(m_doc, m_now, m_calendar); }
     std::optional<PlanItem> currentItem() const { return view().currentItem(); }
     std::optional<PlanItem> nextItem() const { return view().nextItem(); }
+    // Never while the state file is kept unread: its owner may long have finished the wizard.
     bool needsOnboarding() const;
     bool needsCheckIn() const { return view().needsCheckIn(needsOnboarding()); }
     QString changesText() const;

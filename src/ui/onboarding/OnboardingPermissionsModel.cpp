@@ -77,12 +77,13 @@ void OnboardingPermissionsModel::refresh()
         case CalendarStore::Access::Full:
             return row(key, symbol, u"granted"_s, {});
         case CalendarStore::Access::Denied:
-            // The store has no way yet to choose a folder again for a kind that has one.
-            return row(key, symbol, u"denied"_s, {});
         case CalendarStore::Access::NotDetermined:
             break;
         }
         const bool asking = m_planner && m_planner->askingAccess();
+        // A cancelled folder chooser is no final answer: the user may choose a folder again.
+        if (access == CalendarStore::Access::Denied)
+            return row(key, symbol, u"denied"_s, asking ? QString() : LO(u"onboarding.permissions.openSettings"_s));
         return row(key, symbol, u"open"_s, asking ? QString() : LO(u"onboarding.permissions.allow"_s));
     };
     QList<QVariantHash> rows { calendarRow(u"calendar"_s, u"calendar"_s, CalendarStore::Kind::Events),
@@ -113,6 +114,10 @@ void OnboardingPermissionsModel::act(const QString &key)
 {
     if (!m_planner || (key != u"calendar"_s && key != u"reminders"_s))
         return;
-    m_planner->requestAccess();
+    const auto kind = key == u"calendar"_s ? CalendarStore::Kind::Events : CalendarStore::Kind::Todos;
+    if (m_planner->access(kind) == CalendarStore::Access::Denied)
+        m_planner->chooseAgain(kind);
+    else
+        m_planner->requestAccess();
     refresh();
 }

@@ -41,7 +41,8 @@ public:
     int readCount() const { return m_readCount; }
 
     Q_INVOKABLE void refresh();
-    // The button of a row: asks for calendar access, then the planner pulls at once.
+    // The button of a row: asks for calendar access (a folder chosen again after a refusal or a
+    // cancelled chooser), then the planner pulls at once.
     Q_INVOKABLE void act(const QString &key);
 
     void classBegin() override { }

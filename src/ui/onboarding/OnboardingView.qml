@@ -20,9 +20,12 @@ Item {
         openingStep: MainWindowModel.onboardingStep
     }
 
-    // Return is the main button on every page.
+    // Return is the main button on every page, except in a text field, where it acts on that
+    // field (an API key is saved, a line is broken): the shortcut would take it first.
     Shortcut {
         sequences: ["Return", "Enter"]
+        enabled: !(view.Window.activeFocusItem instanceof TextInput)
+                 && !(view.Window.activeFocusItem instanceof TextEdit)
         onActivated: wizard.proceed()
     }
 

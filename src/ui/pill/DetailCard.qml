@@ -62,6 +62,7 @@ Item {
     // A new item: its stored note, and the time editor closed.
     function loadItem() {
         editingTime = false
+        refusalLine.text = ""
         noteField.text = vm.storedNote
     }
     Component.onCompleted: {
@@ -78,9 +79,12 @@ Item {
         onItemIDChanged: card.loadItem()
     }
 
+    // Files under the item shown when a drop, paste or choice starts, whatever the card shows or
+    // whether it is open by the time the files arrive.
     AttachmentDropTarget {
         id: dropTarget
-        onAdded: attachment => vm.addAttachment(attachment)
+        itemID: vm.found ? vm.itemID : ""
+        onRefused: (name, reason) => refusalLine.text = Texts.L("attachment.refused." + reason, [name])
     }
 
     // The card's look: the base colour, the tint fading downwards, a rim in the tint.
@@ -114,6 +118,7 @@ Item {
     DropArea {
         id: dropArea
         anchors.fill: parent
+        enabled: vm.found
         onDropped: drop => {
             let format = ""
             for (const f of drop.formats) {
@@ -323,6 +328,17 @@ Item {
             Layout.fillWidth: true
             title: Texts.L("detail.drop")
             targeted: dropArea.containsDrag
+        }
+        // Why the last file was not taken.
+        Text {
+            id: refusalLine
+            objectName: "refusalLine"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            font.pixelSize: 11
+            color: Theme.alertText
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
         }
 
         // Actions: a meeting to join or a list to open on top, then the row.

@@ -288,14 +288,6 @@ void DetailCardViewModel::saveNote(const QString &note)
     state()->updateExtras(extrasKey(), [&note](ItemExtras &extras) { extras.note = note; });
 }
 
-void DetailCardViewModel::addAttachment(const QVariantMap &attachment)
-{
-    const auto decoded = AttachmentActions::fromMap(attachment);
-    if (!state() || !m_card.found || !decoded)
-        return;
-    state()->updateExtras(extrasKey(), [&decoded](ItemExtras &extras) { extras.attachments.append(*decoded); });
-}
-
 void DetailCardViewModel::removeAttachment(const QString &attachmentID)
 {
     if (!state() || !m_card.found)

@@ -112,7 +112,6 @@ public:
     Q_INVOKABLE QString dayText(int day) const;
     // Stores the note when its trimmed text differs from the stored one; blanks alone never write.
     Q_INVOKABLE void saveNote(const QString &note);
-    Q_INVOKABLE void addAttachment(const QVariantMap &attachment);
     Q_INVOKABLE void removeAttachment(const QString &attachmentID);
     // The purpose answers: a category's raw value, a goal's identifier, or none.
     Q_INVOKABLE void chooseCategory(const QString &category);

@@ -37,9 +37,11 @@ Item {
         onTapped: pill.model.tap()
     }
 
+    // Files under the block shown when the drop happens, even if the pill has moved on to
+    // another block by the time a copy is done.
     AttachmentDropTarget {
         id: dropTarget
-        onAdded: attachment => pill.model.dropped(attachment)
+        itemID: pill.kind === "upcoming" ? pill.model.itemID : ""
     }
 
     DropArea {

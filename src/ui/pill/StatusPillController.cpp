@@ -2,8 +2,6 @@
 
 #include "StatusPillModel.h"
 #include "WindowSystem.h"
-#include "model/ItemID.h"
-#include "quickadd/AttachmentActions.h"
 #include "state/AppState.h"
 
 #include <QGuiApplication>
@@ -39,7 +37,6 @@ StatusPillController::StatusPillController(Options options, QObject *parent)
         m_dragOpen = true;
         sample();
     };
-    m_model->onDrop = [this](const QVariantMap &attachment) { addDropped(attachment); };
     // The card's changes are looked at on the next turn, when they are complete.
     connect(&m_card, &DetailCardModel::pinnedIDChanged, this, &StatusPillController::sampleLater);
     connect(&m_card, &DetailCardModel::wantsKeyChanged, this, &StatusPillController::sampleLater);
@@ -318,17 +315,6 @@ void StatusPillController::animate(bool expanded)
         m_panel->contentItem()->forceActiveFocus();
 }
 
-void StatusPillController::addDropped(const QVariantMap &attachment)
-{
-    const BannerInfo *banner = m_model->banner();
-    const std::optional<Attachment> parsed = AttachmentActions::fromMap(attachment);
-    if (!banner || !parsed || !m_options.state)
-        return;
-    // All chunks of one task share one entry.
-    m_options.state->updateExtras(
-        ItemID::taskID(banner->item.id), [&](ItemExtras &extras) { extras.attachments.append(*parsed); });
-}
-
 bool StatusPillController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_panel)
@@ -338,6 +324,13 @@ bool StatusPillController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Leave:
     case QEvent::MouseButtonRelease:
         sample();
+        return false;
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        // The drag that held the card open has passed on or ended here: from now on the pointer
+        // decides again, after the drop has been handled.
+        m_dragOpen = false;
+        sampleLater();
         return false;
     case QEvent::MouseButtonPress: {
         const auto *press = static_cast<QMouseEvent *>(event);

@@ -89,7 +89,6 @@ private:
     void sample();
     void sampleLater();
     void animate(bool expanded);
-    void addDropped(const QVariantMap &attachment);
 
     Options m_options;
     DetailCardModel m_card;

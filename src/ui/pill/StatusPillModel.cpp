@@ -151,9 +151,3 @@ void StatusPillModel::dragEntered()
     if (banner() && onDragEnter)
         onDragEnter();
 }
-
-void StatusPillModel::dropped(const QVariantMap &attachment)
-{
-    if (banner() && onDrop)
-        onDrop(attachment);
-}

@@ -74,11 +74,8 @@ public:
     Q_INVOKABLE void closeCard() { tap(); }
     // A drag came over the row of a coming block.
     Q_INVOKABLE void dragEntered();
-    // An attachment dropped on the row of a coming block.
-    Q_INVOKABLE void dropped(const QVariantMap &attachment);
 
     std::function<void()> onDragEnter;
-    std::function<void(const QVariantMap &attachment)> onDrop;
 
 Q_SIGNALS:
     void contentChanged();

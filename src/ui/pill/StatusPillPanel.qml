@@ -8,6 +8,8 @@ Window {
     id: panel
 
     required property StatusPillModel model
+    // The sidebar's pinned card stays open while the pill's card has the keyboard.
+    readonly property bool keepsDetailCard: true
 
     visible: false
     color: "transparent"

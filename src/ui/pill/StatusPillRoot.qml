@@ -15,7 +15,7 @@ Item {
 
     objectName: "pillRoot"
     implicitWidth: 400
-    implicitHeight: cardUp ? card.implicitHeight : row.implicitHeight
+    implicitHeight: cardUp ? cardLoader.implicitHeight : row.implicitHeight
 
     StatusPill {
         id: row
@@ -38,7 +38,7 @@ Item {
         objectName: "pillCard"
         width: 400
         // The unroll: the top part of the card, from a tenth of it to all of it.
-        height: card.implicitHeight * reveal
+        height: cardLoader.implicitHeight * reveal
         clip: reveal < 1
         opacity: root.showsCard ? 1 : 0
         visible: opacity > 0
@@ -53,13 +53,22 @@ Item {
             NumberAnimation { duration: 400; easing.type: Easing.OutCubic }
         }
 
-        DetailCard {
-            id: card
+        // Made when the pill unfolds and gone once it has folded: a card nobody sees would
+        // follow every change of the state and read its pictures for nothing. qmllint does not
+        // follow the root's id into a Loader's component and calls those reads unqualified.
+        // qmllint disable unqualified
+        Loader {
+            id: cardLoader
             width: 400
-            cardModel: root.model.card
-            itemID: root.model.itemID
-            closable: true
-            onCloseRequested: root.model.closeCard()
+            active: root.showsCard || cardHolder.opacity > 0
+            sourceComponent: DetailCard {
+                width: 400
+                cardModel: root.model.card
+                itemID: root.model.itemID
+                closable: true
+                onCloseRequested: root.model.closeCard()
+            }
         }
+        // qmllint enable unqualified
     }
 }

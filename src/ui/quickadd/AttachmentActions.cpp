@@ -1,14 +1,14 @@
 #include "AttachmentActions.h"
 
 #include "kit/EngineObjects.h"
-#include "quickadd/AttachmentIntake.h"
+#include "model/ItemID.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSet>
 
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +63,44 @@ AttachmentIntake *AttachmentDropTarget::intake() const
     return actions ? &actions->intake() : nullptr;
 }
 
+void AttachmentDropTarget::setItemID(const QString &id)
+{
+    if (m_itemID == id)
+        return;
+    m_itemID = id;
+    Q_EMIT itemIDChanged();
+}
+
+AttachmentIntake::Destination AttachmentDropTarget::destination(bool together)
+{
+    AttachmentIntake::Destination destination;
+    // All chunks of one task share one entry.
+    if (!m_itemID.isEmpty())
+        destination.extrasKey = ItemID::taskID(m_itemID);
+    destination.receiver = this;
+    if (together) {
+        // The intake hands out one drop's attachments within one turn of the event loop: the
+        // next turn has them all.
+        auto dropped = std::make_shared<QVariantList>();
+        destination.add = [this, dropped](const Attachment &attachment) {
+            const QVariantMap map = AttachmentActions::toMap(attachment);
+            if (dropped->isEmpty()) {
+                QMetaObject::invokeMethod(
+                    this, [this, dropped] { Q_EMIT droppedTogether(std::exchange(*dropped, {})); },
+                    Qt::QueuedConnection);
+            }
+            dropped->append(map);
+            Q_EMIT added(map);
+        };
+    } else {
+        destination.add = [this](const Attachment &attachment) { Q_EMIT added(AttachmentActions::toMap(attachment)); };
+    }
+    destination.refused = [this](const QString &name, AttachmentFiles::Refusal why) {
+        Q_EMIT refused(name, why == AttachmentFiles::Refusal::TooLarge ? u"tooLarge"_s : u"notFile"_s);
+    };
+    return destination;
+}
+
 int AttachmentDropTarget::take(
     const QList<QUrl> &urls, const QString &imageFormat, const QByteArray &imageBytes, int supportedActions)
 {
@@ -73,18 +111,7 @@ int AttachmentDropTarget::take(
     data.setUrls(urls);
     if (!imageFormat.isEmpty() && !imageBytes.isEmpty())
         data.setData(imageFormat, imageBytes);
-    // The intake hands out a drop's attachments within one turn of the event loop: the next
-    // turn has them all.
-    auto together = std::make_shared<QVariantList>();
-    return intake->load(data, Qt::DropActions(supportedActions), this, [this, together](const Attachment &attachment) {
-        const QVariantMap map = AttachmentActions::toMap(attachment);
-        if (together->isEmpty()) {
-            QMetaObject::invokeMethod(
-                this, [this, together] { Q_EMIT droppedTogether(std::exchange(*together, {})); }, Qt::QueuedConnection);
-        }
-        together->append(map);
-        Q_EMIT added(map);
-    });
+    return intake->load(data, Qt::DropActions(supportedActions), destination(true));
 }
 
 int AttachmentDropTarget::paste(bool imagesOnly)
@@ -93,29 +120,11 @@ int AttachmentDropTarget::paste(bool imagesOnly)
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!intake || !data)
         return 0;
-    const QList<Attachment> pasted = intake->fromPasteboard(*data, imagesOnly);
-    for (const Attachment &attachment : pasted)
-        Q_EMIT added(AttachmentActions::toMap(attachment));
-    return int(pasted.size());
+    return intake->paste(*data, imagesOnly, destination());
 }
 
 void AttachmentDropTarget::choose(bool images)
 {
-    AttachmentIntake *const intake = this->intake();
-    if (!intake)
-        return;
-    // The intake outlives any view; the view may be closed while the chooser is open.
-    QCoro::connect(intake->choose(images), intake,
-        [target = QPointer<AttachmentDropTarget>(this), intake](const QList<Attachment> &chosen) {
-            QSet<QString> strays;
-            for (const Attachment &attachment : chosen) {
-                if (target)
-                    Q_EMIT target->added(AttachmentActions::toMap(attachment));
-                else if (attachment.kind == Attachment::Kind::Image)
-                    strays.insert(attachment.location);
-            }
-            // Nobody will ever reference these copies, so nothing would ever delete them.
-            if (!strays.isEmpty())
-                intake->files().remove(strays);
-        });
+    if (AttachmentIntake *const intake = this->intake())
+        intake->choose(images, destination());
 }

@@ -5,14 +5,13 @@
 // Attachments travel to QML as maps with the keys of their stored form.
 
 #include "model/Attachment.h"
+#include "quickadd/AttachmentIntake.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
 #include <QVariantMap>
-
-class AttachmentIntake;
 
 class AttachmentActions : public QObject
 {
@@ -41,15 +40,22 @@ private:
     AttachmentIntake &m_intake;
 };
 
-// Where a view's attachments come from: a drop, the clipboard or the file chooser. Each
-// attachment arrives through `added`, as long as this object exists.
+// Where a view's attachments come from: a drop, the clipboard or the file chooser. With an
+// `itemID`, what arrives is filed under that item's extras, as the item was when the drop,
+// paste or choice started; without one, each attachment arrives through `added`, as long as
+// this object exists.
 class AttachmentDropTarget : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    // The timeline item whose extras take what arrives; empty: `added` takes it.
+    Q_PROPERTY(QString itemID READ itemID WRITE setItemID NOTIFY itemIDChanged)
 
 public:
     using QObject::QObject;
+
+    QString itemID() const { return m_itemID; }
+    void setItemID(const QString &id);
 
     // A drop; the attachments arrive later. Answers the action to accept (Qt.CopyAction) or
     // Qt.IgnoreAction. `imageFormat` and `imageBytes` are the drop's first image format and
@@ -57,17 +63,26 @@ public:
     Q_INVOKABLE int take(
         const QList<QUrl> &urls, const QString &imageFormat, const QByteArray &imageBytes, int supportedActions);
     // The paste command: the clipboard's files, else its picture, else its text as a link; with
-    // `imagesOnly` only the picture. The attachments arrive before this returns; answers how many.
+    // `imagesOnly` only the picture. The attachments arrive later; answers how many are coming.
     Q_INVOKABLE int paste(bool imagesOnly);
     // The desktop's file chooser for several files (with `images`, pictures only); the
     // attachments arrive once the user has chosen, none when the user cancels.
     Q_INVOKABLE void choose(bool images);
 
 Q_SIGNALS:
+    void itemIDChanged();
     void added(const QVariantMap &attachment);
     // Every attachment of one drop together, after the last of them came through `added`.
     void droppedTogether(const QVariantList &attachments);
+    // A file that was not taken: its name and why, "notFile" (a folder, pipe or device named
+    // like a picture) or "tooLarge".
+    void refused(const QString &name, const QString &reason);
 
 private:
     AttachmentIntake *intake() const;
+    // Where attachments go; with `together`, every attachment of one drop also comes through
+    // `droppedTogether`.
+    AttachmentIntake::Destination destination(bool together = false);
+
+    QString m_itemID;
 };

@@ -18,8 +18,27 @@ RoundedSurface {
     signal removeRequested()
 
     readonly property string kind: attachment.kind
-    // Asked at each redraw: a file moved or deleted outside shows at once.
-    readonly property bool missing: visible && !AttachmentActions.exists(attachment)
+    // Asked again whenever the row shows, its window comes back or the user acts on it: nothing
+    // tells the program that a file was moved or deleted outside.
+    property bool missing: false
+    // Whether the attachment is still there, asked now.
+    function recheck(): bool {
+        missing = !AttachmentActions.exists(attachment)
+        return !missing
+    }
+    function openIt() {
+        if (recheck())
+            AttachmentActions.open(attachment)
+    }
+    function revealIt() {
+        if (recheck())
+            AttachmentActions.reveal(attachment)
+    }
+    onAttachmentChanged: recheck()
+    onVisibleChanged: if (visible) recheck()
+    Window.onVisibilityChanged: recheck()
+    Window.onActiveChanged: recheck()
+    Component.onCompleted: recheck()
     readonly property bool showsCard: preview && kind === "image" && !missing && thumbnail.ready
     readonly property string subtitle: {
         if (missing)
@@ -40,7 +59,7 @@ RoundedSurface {
     clip: true
     Accessible.role: Accessible.Button
     Accessible.name: attachment.name + ", " + subtitle
-    Accessible.onPressAction: AttachmentActions.open(attachment)
+    Accessible.onPressAction: openIt()
 
     // Read off the main thread, at the size it is shown, and cut to the card's corners.
     RoundedPicture {
@@ -98,7 +117,7 @@ RoundedSurface {
         AttachmentIconButton {
             symbol: "folder"
             label: Texts.L("attachment.reveal")
-            onClicked: AttachmentActions.reveal(row.attachment)
+            onClicked: row.revealIt()
         }
 
         AttachmentIconButton {
@@ -165,8 +184,7 @@ RoundedSurface {
             visible: row.kind === "link" || !row.missing
             symbol: row.kind === "link" ? "arrow.up.right" : "folder"
             label: row.kind === "link" ? Texts.L("attachment.open") : Texts.L("attachment.reveal")
-            onClicked: row.kind === "link" ? AttachmentActions.open(row.attachment)
-                                            : AttachmentActions.reveal(row.attachment)
+            onClicked: row.kind === "link" ? row.openIt() : row.revealIt()
         }
 
         AttachmentIconButton {
@@ -179,12 +197,15 @@ RoundedSurface {
     }
 
     TapHandler {
-        onTapped: AttachmentActions.open(row.attachment)
+        onTapped: row.openIt()
     }
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
+        onTapped: {
+            row.recheck()
+            menu.popup()
+        }
     }
 
     HoverHandler {
@@ -202,7 +223,7 @@ RoundedSurface {
         MenuItem {
             text: Texts.L("attachment.open")
             enabled: !row.missing
-            onTriggered: AttachmentActions.open(row.attachment)
+            onTriggered: row.openIt()
         }
 
         MenuItem {
@@ -210,7 +231,7 @@ RoundedSurface {
             visible: row.kind !== "link"
             height: visible ? implicitHeight : 0
             enabled: !row.missing
-            onTriggered: AttachmentActions.reveal(row.attachment)
+            onTriggered: row.revealIt()
         }
 
         MenuSeparator {

@@ -21,6 +21,13 @@ QuickAddController::QuickAddController(
     , m_panelSource(std::move(panelSource))
 {
     connect(&m_windows, &WindowSystem::hotKeyPressed, this, &QuickAddController::toggle);
+    // The hint stops promising a key that no longer works.
+    connect(&m_windows, &WindowSystem::hotKeyLost, this, [this] {
+        if (!m_hotKeyRegistered)
+            return;
+        m_hotKeyRegistered = false;
+        Q_EMIT hotKeyRegisteredChanged();
+    });
 }
 
 QuickAddController::~QuickAddController()

@@ -5,6 +5,7 @@
 #include "sources/CalendarExport.h"
 #include "storage/AutoBackupSettings.h"
 #include "storage/DailyBackup.h"
+#include "storage/JSONStore.h"
 #include "support/Json.h"
 
 #include <QDir>
@@ -121,6 +122,10 @@ void DataSettingsModel::exportBackup(const QUrl &file)
     const QString path = file.toLocalFile();
     if (!state() || path.isEmpty())
         return;
+    if (const JSONStore *store = state()->store(); store && store->keptFile()) {
+        Q_EMIT alert(L(u"data.error.kept"_s, { store->path() }));
+        return;
+    }
     if (const auto error = state()->exportBackup(path))
         Q_EMIT alert(L(u"data.error.write"_s, { *error }));
 }

@@ -13,9 +13,12 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Attachment::Kind)
+Q_DECLARE_METATYPE(AttachmentFiles::Refusal)
 
 namespace {
 
@@ -78,12 +81,30 @@ class TestAttachmentIntake : public QObject
         Qt::DropAction accepted = Qt::IgnoreAction;
         std::shared_ptr<QList<Attachment>> added = std::make_shared<QList<Attachment>>();
     };
+    struct Refusal
+    {
+        QString name;
+        AttachmentFiles::Refusal why;
+    };
+    // Where the attachments go: handed to the test while `receiver` exists, refusals collected.
+    AttachmentIntake::Destination destination(const std::shared_ptr<QList<Attachment>> &added,
+        QObject *receiver = nullptr, const std::shared_ptr<QList<Refusal>> &refusals = {})
+    {
+        AttachmentIntake::Destination destination;
+        destination.receiver = receiver ? receiver : this;
+        destination.add = [added](const Attachment &attachment) { added->append(attachment); };
+        destination.refused = [refusals](const QString &name, AttachmentFiles::Refusal why) {
+            if (refusals)
+                refusals->append({ name, why });
+        };
+        return destination;
+    }
+
     Drop drop(AttachmentIntake &intake, const QMimeData &data, Qt::DropActions allowed = Qt::CopyAction,
         QObject *receiver = nullptr)
     {
         Drop result;
-        result.accepted = intake.load(data, allowed, receiver ? receiver : this,
-            [added = result.added](const Attachment &attachment) { added->append(attachment); });
+        result.accepted = intake.load(data, allowed, destination(result.added, receiver));
         // Nothing is delivered while the drop is handled.
         if (!result.added->isEmpty())
             qFatal("delivered before the drop returned");
@@ -270,8 +291,13 @@ private Q_SLOTS:
             data.setImageData(picture);
         }
         data.setText(text);
+        const auto added = std::make_shared<QList<Attachment>>();
+        // Nothing is copied or written while the paste is handled.
+        QCOMPARE(intake.paste(data, imagesOnly, destination(added)), names.size());
+        QVERIFY(added->isEmpty());
+        QTRY_COMPARE(added->size(), names.size());
         QStringList made;
-        for (const Attachment &attachment : intake.fromPasteboard(data, imagesOnly))
+        for (const Attachment &attachment : std::as_const(*added))
             made.append(attachment.name);
         QCOMPARE(made, names);
     }
@@ -320,9 +346,12 @@ private Q_SLOTS:
         };
         AttachmentIntake intake(chooser, m_clock);
 
-        std::optional<QList<Attachment>> chosen;
-        QCoro::connect(intake.choose(images), this, [&chosen](const QList<Attachment> &made) { chosen = made; });
-        QTRY_VERIFY(chosen.has_value());
+        const auto chosen = std::make_shared<QList<Attachment>>();
+        intake.choose(images, destination(chosen));
+        QTRY_VERIFY(asked.has_value());
+        QTRY_COMPARE(chosen->size(), names.size());
+        QTRY_VERIFY(QThreadPool::globalInstance()->activeThreadCount() == 0);
+        QCoreApplication::processEvents();
 
         QCOMPARE(asked, std::optional(images));
         QStringList madeNames;
@@ -339,6 +368,116 @@ private Q_SLOTS:
         QCOMPARE(madeNames, names);
         QCOMPARE(copied, copies);
         QCOMPARE(filesIn(folder.path()).size(), copies.size());
+    }
+
+    void shouldRefuseWhatIsNoPictureSizedFileAtOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<AttachmentFiles::Refusal>("why");
+        QTest::newRow("a pipe named like a picture") << u"pipe.png"_s << AttachmentFiles::Refusal::NotAFile;
+        QTest::newRow("a link to a device") << u"zero.png"_s << AttachmentFiles::Refusal::NotAFile;
+        QTest::newRow("more than the limit") << u"huge.png"_s << AttachmentFiles::Refusal::TooLarge;
+    }
+
+    void shouldRefuseWhatIsNoPictureSizedFileAtOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(AttachmentFiles::Refusal, why);
+        QTemporaryDir sources;
+        const QString source = sources.filePath(name);
+        if (name == u"pipe.png"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        } else if (name == u"zero.png"_s) {
+            QVERIFY(QFile::link(u"/dev/zero"_s, source));
+        } else {
+            QFile huge(source);
+            // Sparse: no disk is spent on it.
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(AttachmentFiles::maxCopyBytes + 1));
+        }
+        QTemporaryDir folder;
+        AttachmentIntake intake(options(folder.path()), m_clock);
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(source) });
+        const auto added = std::make_shared<QList<Attachment>>();
+        const auto refusals = std::make_shared<QList<Refusal>>();
+
+        QCOMPARE(intake.paste(data, false, destination(added, this, refusals)), 1);
+
+        // The refusal comes through the event loop, which a copy waiting on the pipe would block.
+        QTRY_COMPARE(refusals->size(), 1);
+        QCOMPARE(refusals->first().name, name);
+        QCOMPARE(refusals->first().why, why);
+        QVERIFY(added->isEmpty());
+        QVERIFY(filesIn(folder.path()).isEmpty());
+    }
+
+    void shouldMakeCopiesOnlyTheUserCanRead()
+    {
+        QTemporaryDir sources;
+        const QString source = sources.filePath(u"script.png"_s);
+        write(source, "picture");
+        QVERIFY(QFile::setPermissions(source,
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                | QFile::ReadOther | QFile::ExeOther));
+        QTemporaryDir parent;
+        const QString folder = parent.filePath(u"attachments"_s);
+        AttachmentIntake intake(options(folder), m_clock);
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(source) });
+        const Drop result = drop(intake, data);
+        QTRY_COMPARE(result.added->size(), 1);
+        QMimeData bytes;
+        bytes.setData(u"image/png"_s, "png");
+        const Drop written = drop(intake, bytes);
+        QTRY_COMPARE(written.added->size(), 1);
+
+        const auto owner = QFile::ReadOwner | QFile::WriteOwner;
+        QCOMPARE(QFile::permissions(result.added->first().location) & ~(QFile::ReadUser | QFile::WriteUser), owner);
+        QCOMPARE(QFile::permissions(written.added->first().location) & ~(QFile::ReadUser | QFile::WriteUser), owner);
+        QCOMPARE(QFile::permissions(folder) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+            owner | QFile::ExeOwner);
+    }
+
+    void shouldFileUnderTheKeyTakenAtTheStart()
+    {
+        // The card that asked has gone by the time the chooser answers; the files still reach
+        // the item it showed then.
+        QTemporaryDir folder;
+        AttachmentIntake::Options chooser = options(folder.path());
+        QList<std::pair<QString, Attachment>> filed;
+        chooser.fileUnder = [&filed](const QString &key, const Attachment &attachment) {
+            filed.append({ key, attachment });
+        };
+        QList<QUrl> picked { QUrl::fromLocalFile(path(u"Photo.JPG"_s)) };
+        chooser.chooseFiles = [picked](bool) { return answer(picked); };
+        AttachmentIntake intake(chooser, m_clock);
+        auto *card = new QObject;
+        const auto added = std::make_shared<QList<Attachment>>();
+        AttachmentIntake::Destination where = destination(added, card);
+        where.extrasKey = u"task-1"_s;
+
+        intake.choose(false, where);
+        delete card;
+
+        QTRY_COMPARE(filed.size(), 1);
+        QCOMPARE(filed.first().first, u"task-1"_s);
+        QCOMPARE(filesIn(folder.path()), QStringList { QFileInfo(filed.first().second.location).fileName() });
+        QVERIFY(added->isEmpty());
+    }
+
+    void shouldRemoveCopiesNotDeliveredWhenTheIntakeGoes()
+    {
+        QTemporaryDir folder;
+        auto intake = std::make_unique<AttachmentIntake>(options(folder.path()), m_clock);
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(path(u"Photo.JPG"_s)), QUrl::fromLocalFile(path(u"Photo.JPG"_s)) });
+        const Drop result = drop(*intake, data);
+        // The program ends while the copies are made or wait for delivery.
+        intake.reset();
+        QTRY_VERIFY(QThreadPool::globalInstance()->activeThreadCount() == 0);
+        QCoreApplication::processEvents();
+        QVERIFY(result.added->isEmpty());
+        QVERIFY(filesIn(folder.path()).isEmpty());
     }
 
     void shouldRevealInTheFileManagerElseOpenTheFolder()

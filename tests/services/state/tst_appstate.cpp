@@ -391,6 +391,20 @@ private Q_SLOTS:
         QCOMPARE(state->plan().day, harness.day.key());
     }
 
+    void shouldNeitherOnboardNorExportWhileTheStateFileIsKept()
+    {
+        // given: a state file that cannot be read at start (a folder in its place)
+        Harness harness;
+        QVERIFY(QDir().mkpath(harness.statePath()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not saving over"_s));
+        auto state = harness.make();
+        // then: the stand-in document sends nobody into the wizard, and is no backup
+        QVERIFY(!state->needsOnboarding());
+        const QString backup = QFileInfo(harness.statePath()).dir().filePath(u"export.kolvexa"_s);
+        QVERIFY(state->exportBackup(backup));
+        QVERIFY(!QFileInfo::exists(backup));
+    }
+
     void shouldRoundTripAYearOfHistoryThroughExportAndImport()
     {
         // given: a settled state with a year of history

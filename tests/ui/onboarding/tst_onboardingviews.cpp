@@ -11,6 +11,7 @@
 #include "weekly/GoalKeywordAdvisor.h"
 #include "weekly/GoalKeywordChipsModel.h"
 
+#include <QByteArrayView>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -311,6 +312,22 @@ private Q_SLOTS:
         m_scene->keywordAdvisor = nullptr;
     }
 
+    // Return in an API-key field saves the key there; the wizard stays on its page.
+    void shouldSaveTheKeyOnReturnInItsField()
+    {
+        OnboardingModel *model = open(u"ai"_s);
+        QVERIFY(model);
+        auto *field = DayWindowScene::findIn<QQuickItem>(item(u"provider.anthropic"_s), u"keyField"_s);
+        QVERIFY(field);
+        field->forceActiveFocus();
+        for (const char key : QByteArrayView("sk-typed"))
+            QTest::keyClick(m_scene->window(), key);
+        QTest::keyClick(m_scene->window(), Qt::Key_Return);
+        m_scene->settle();
+        QTRY_VERIFY(m_secrets.items.values().contains(u"sk-typed"_s));
+        QCOMPARE(model->step(), u"ai"_s);
+    }
+
     // The AI pane stores at once, as in the settings; finishing keeps what it stored.
     void shouldKeepWhatTheAIPaneStoredWhenFinishing()
     {
@@ -400,11 +417,11 @@ private Q_SLOTS:
             for (const char *role : { "name", "line", "badge", "action" })
                 QVERIFY(
                     !permissions->rows()->value(key, QString::fromLatin1(role)).toString().contains(u"onboarding."_s));
-        // a button only where asking can still help
+        // a button only where asking can still help; a refusal can be taken back
         auto *calendar = item(u"permission.calendar"_s);
         QVERIFY(calendar);
-        QCOMPARE(DayWindowScene::findIn<QQuickItem>(calendar, u"permissionButton"_s)->isVisible(),
-            events == Access::NotDetermined);
+        QCOMPARE(
+            DayWindowScene::findIn<QQuickItem>(calendar, u"permissionButton"_s)->isVisible(), events != Access::Full);
         QVERIFY(!DayWindowScene::findIn<QQuickItem>(item(u"permission.accessibility"_s), u"permissionButton"_s)
                      ->isVisible());
         m_scene->grab(u"onboarding-permissions-"_s + picture);
@@ -431,6 +448,18 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(m_scene->window(), "activeChanged");
         m_scene->settle();
         QCOMPARE(permissionStatus(u"accessibility"_s), u"granted"_s);
+    }
+
+    void shouldOfferTheFolderChooserAgainAfterItWasCancelled()
+    {
+        FakeCalendarStore &store = m_scene->calendarStore();
+        store.eventAccess = Access::Denied;
+        QVERIFY(open(u"permissions"_s));
+        QVERIFY(
+            m_scene->click(DayWindowScene::findIn<QQuickItem>(item(u"permission.calendar"_s), u"permissionButton"_s)));
+        m_scene->settle();
+        QCOMPARE(store.choices, 1);
+        QCOMPARE(permissionStatus(u"calendar"_s), u"granted"_s);
     }
 
     void shouldAskForAccessAndPullOnceMoreDuringARun()

@@ -16,11 +16,13 @@
 #include "pill/DetailCardViewModel.h"
 #include "pill/DetailPanelController.h"
 #include "planner/ItemTimeState.h"
+#include "quickadd/AttachmentActions.h"
 #include "sample/SampleInstaller.h"
 #include "sidebar/SidebarUIState.h"
 #include "state/AppState.h"
 #include "views/StateView.h"
 
+#include <QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -35,6 +37,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -152,6 +155,13 @@ struct Engine : EngineFixture
         return window;
     }
 };
+
+// The desktop's file chooser, answering with `picked` once `answered` fires.
+QCoro::Task<QList<QUrl>> pickWhen(QTimer *answered, QList<QUrl> picked)
+{
+    co_await qCoro(answered).waitForTimeout();
+    co_return picked;
+}
 
 // How the card answers for an item, in one line: "kind|tone|eyebrow|time|second|actions".
 QString describe(const DetailCardViewModel &card)
@@ -382,6 +392,48 @@ private Q_SLOTS:
         settle();
         QCOMPARE(engine.model(u"task#2"_s)->attachments().size(), 2);
         window->grabWindow().save(QDir(pictureFolder()).filePath(u"detailcard-attachments.png"_s));
+    }
+
+    // "Attach file…" opens the desktop's chooser, another program's window, and the card may
+    // move on to another item and close before the user has picked: the picture still lands on
+    // the item the card showed, and its copy is the only file in the attachments folder.
+    void shouldFileChosenFilesUnderTheItemThatAskedForThem()
+    {
+        Engine engine;
+        engine.plan({ block(u"first"_s, u"10:00"_s, 30), block(u"second"_s, u"14:00"_s, 30) }, u"09:00"_s);
+        QFile photo(engine.folder.filePath(u"photo.png"_s));
+        QVERIFY(photo.open(QIODevice::WriteOnly) && photo.write("picture") > 0);
+        photo.close();
+        QTimer answered;
+        answered.setSingleShot(true);
+        engine.chooseFiles
+            = [&answered, &photo](bool) { return pickWhen(&answered, { QUrl::fromLocalFile(photo.fileName()) }); };
+        QQuickItem *card = nullptr;
+        auto window = engine.showCard(u"first"_s, &card);
+        auto *target = card->findChild<AttachmentDropTarget *>();
+        QVERIFY(target);
+
+        // Running while the chooser is open; the user answers when it is restarted below.
+        answered.start(60000);
+        target->choose(false);
+        card->setProperty("itemID", u"second"_s);
+        settle();
+        window.reset();
+        answered.start(0);
+
+        QTRY_COMPARE(engine.storedExtras().value(u"first"_s).toObject().value(u"attachments"_s).toArray().size(), 1);
+        const QJsonObject extras = engine.storedExtras();
+        QCOMPARE(extras.keys(), QStringList { u"first"_s });
+        const QString copy = extras.value(u"first"_s)
+                                 .toObject()
+                                 .value(u"attachments"_s)
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value(u"location"_s)
+                                 .toString();
+        QCOMPARE(QDir(engine.folder.filePath(u"attachments"_s)).entryList(QDir::Files),
+            QStringList { QFileInfo(copy).fileName() });
     }
 
     // The time chip opens and closes the editor; saving moves the item, here a reminder to the

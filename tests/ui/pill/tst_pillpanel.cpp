@@ -380,6 +380,34 @@ private Q_SLOTS:
         m_app->state->setPlan(before);
     }
 
+    // A drag that passes over the pill unfolds it; once it has left without a drop and the
+    // button is up, the pill folds. While another window holds the pointer no crossings reach
+    // the pill, so only the drag's own leave can tell it.
+    void shouldFoldAfterADragPassedOverWithoutADrop()
+    {
+        awayFromThePill();
+        auto pill = makeController();
+        pill->show(upcoming(m_block, 4), actions());
+        QTRY_VERIFY(pill->panel()->isExposed());
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(m_app->folder.filePath(u"state.json"_s)) });
+        // The button goes down on the xterm, which holds the pointer from then on.
+        moveTo({ 10, 10 });
+        run(u"xdotool"_s, { u"mousedown"_s, u"1"_s });
+        moveTo(onRow(*pill));
+        QDragEnterEvent enter(QPoint(200, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pill->panel(), &enter);
+        QTRY_VERIFY(pill->model().expanded());
+
+        awayFromThePill();
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(pill->panel(), &leave);
+        run(u"xdotool"_s, { u"mouseup"_s, u"1"_s });
+
+        QTRY_VERIFY(!pill->model().expanded());
+        QVERIFY(!pill->hover().inUse());
+    }
+
     // The sidebar's card panel shows a hovered card without taking the keyboard, takes it when
     // the card is pinned with keys, and closes the card when an xterm takes the keyboard back.
     void shouldCloseTheSidebarsCardWhenAnotherWindowTakesTheKeyboard()

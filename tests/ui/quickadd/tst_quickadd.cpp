@@ -191,6 +191,21 @@ private Q_SLOTS:
         QCOMPARE(closes.size(), 2);
     }
 
+    void shouldReportAHotKeyLostAfterItWasRegistered()
+    {
+        Engine engine;
+        FakeWindowSystem windows;
+        QuickAddController controller(windows, engine.engine, "import Kolvexa.QuickAdd\nQuickAddPanel {}\n");
+        controller.start();
+        QVERIFY(controller.hotKeyRegistered());
+        QSignalSpy registration(&controller, &QuickAddController::hotKeyRegisteredChanged);
+
+        windows.loseHotKey();
+
+        QVERIFY(!controller.hotKeyRegistered());
+        QCOMPARE(registration.size(), 1);
+    }
+
     void shouldOpenThePanelUnderThePointerAndToggleWithTheKey()
     {
         Engine engine;

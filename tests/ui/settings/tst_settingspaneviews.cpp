@@ -91,7 +91,13 @@ private Q_SLOTS:
         QTRY_COMPARE(model->providers()->value(u"anthropic"_s, u"error"_s).toString(), u"save"_s);
 
         QVERIFY(!model->providers()->value(u"anthropic"_s, u"saved"_s).toBool());
-        QVERIFY(item(u"errorLine"_s));
+        // Every row has its error line; only the failed row shows it.
+        m_scene->settle();
+        for (const QString &key : model->providers()->keys()) {
+            auto *errorLine = DayWindowScene::findIn<QQuickItem>(item(u"provider."_s + key), u"errorLine"_s);
+            QVERIFY(errorLine);
+            QCOMPARE(errorLine->isVisible(), key == u"anthropic"_s);
+        }
         m_scene->settle();
         m_scene->grab(u"pane-ai-"_s + language);
     }
