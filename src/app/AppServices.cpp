@@ -6,6 +6,7 @@
 #include "dbus/PortalFileChooser.h"
 #include "dbus/PortalMotionSetting.h"
 #include "dbus/ScreenSaverState.h"
+#include "handoffs/HookInstaller.h"
 #include "handoffs/ToolDetector.h"
 #include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
@@ -56,6 +57,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDesktopServices>
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -124,8 +126,12 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     m_texts->setLanguage(
         LanguageChoice::fromPreferredLanguages(m_userDefaults->value(QStringLiteral("AppleLanguages")).toStringList()));
     // Sample data lives in memory only: no file is read, and nothing is saved or backed up.
-    if (!m_switches.sampleMode())
+    if (!m_switches.sampleMode()) {
         m_store = std::make_unique<JSONStore>(JSONStore::defaultPath());
+        // An agent hook installed by an earlier version runs that version's script until the
+        // script is replaced; this never installs one and never touches the agent's settings.
+        HookInstaller(QDir::homePath()).refreshInstalledScript();
+    }
     const auto plannerText = [texts = m_texts.get()](const QString &key, const QString &germanDefault) {
         return texts->lookup(u"Core"_s, key, {}, germanDefault);
     };

@@ -2,6 +2,7 @@
 #include "SimulatedClock.h"
 #include "TickHarness.h"
 #include "checkin/CheckInPresenter.h"
+#include "handoffs/HookInstaller.h"
 #include "model/DayKey.h"
 #include "reservation/WindowReserver.h"
 #include "sidebar/SidebarControl.h"
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 class TestAppServices : public QObject
@@ -33,6 +36,29 @@ private Q_SLOTS:
     {
         QCoreApplication::setOrganizationName(u"Kolvexa"_s);
         QCoreApplication::setApplicationName(u"Kolvexa"_s);
+    }
+
+    void shouldRefreshAnInstalledHookScriptAtLaunch()
+    {
+        // given: the hook installed by an earlier version, whose script differs from ours
+        std::optional<HookInstaller> installer;
+        const auto installOld = [&installer](TickHarness &harness) {
+            QVERIFY(QDir().mkpath(harness.home.filePath(u"home"_s)));
+            installer.emplace(harness.home.filePath(u"home"_s));
+            QCOMPARE(installer->installHooks().has_value(), false);
+            QFile stale(installer->scriptPath());
+            QVERIFY(stale.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            stale.write("#!/bin/sh\nexit 0\n");
+        };
+        // when: the program starts
+        TickHarness harness({}, false, installOld);
+        // then: the script is ours again, and still installed
+        QVERIFY(installer);
+        QFile script(installer->scriptPath());
+        QFile carried(HookInstaller::defaultScriptSource());
+        QVERIFY(script.open(QIODevice::ReadOnly) && carried.open(QIODevice::ReadOnly));
+        QCOMPARE(script.readAll(), carried.readAll());
+        QVERIFY(installer->isInstalled());
     }
 
     void shouldGiveTheStateTheClockTimeOnEachTick()

@@ -86,6 +86,16 @@ class TestX11Windows : public QObject
 {
     Q_OBJECT
 
+private:
+    // The sidebar's panel over `strip`, shown; answers whether it came up on the screen.
+    bool showPanel(QRasterWindow &panel, const QRect &strip)
+    {
+        m_system->makeSidebarPanel(&panel);
+        panel.setGeometry(strip);
+        panel.show();
+        return QTest::qWaitForWindowExposed(&panel);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -186,10 +196,7 @@ private Q_SLOTS:
         // Given the sidebar's panel at the outer edge of the right monitor, reserving its strip.
         const QRect strip(2480, 0, 80, 1080);
         QRasterWindow panel;
-        m_system->makeSidebarPanel(&panel);
-        panel.setGeometry(strip);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(showPanel(panel, strip));
         QSignalSpy areas(m_system.get(), &WindowSystem::usableAreasChanged);
         QVERIFY(m_system->setReservedStrip(&panel, strip));
         const auto id = quint32(panel.winId());
@@ -234,10 +241,7 @@ private Q_SLOTS:
         const int nativeWidth = qRound(80 * ratio);
         const QRect native(2560 - nativeWidth, 0, nativeWidth, 1080);
         QRasterWindow panel;
-        m_system->makeSidebarPanel(&panel);
-        panel.setGeometry(strip);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(showPanel(panel, strip));
         QVERIFY(m_system->setReservedStrip(&panel, strip));
         const auto id = quint32(panel.winId());
 
@@ -283,10 +287,7 @@ private Q_SLOTS:
         // When the sidebar rests at the left edge of what is left.
         const QRect strip(40, 0, 80, 1080);
         QRasterWindow panel;
-        m_system->makeSidebarPanel(&panel);
-        panel.setGeometry(strip);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(showPanel(panel, strip));
         QVERIFY(m_system->setReservedStrip(&panel, strip));
 
         // Then it is a dock whose strut reaches past the other one.

@@ -249,16 +249,7 @@ bool StatusPillController::finishIfStale(const BannerInfo &banner)
 
 void StatusPillController::sampleLater()
 {
-    if (m_sampleQueued)
-        return;
-    m_sampleQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_sampleQueued = false;
-            sample();
-        },
-        Qt::QueuedConnection);
+    m_sampleLater.request();
 }
 
 void StatusPillController::sample()

@@ -14,6 +14,7 @@
 
 #include "Clock.h"
 #include "TimerSource.h"
+#include "kit/QueuedOnce.h"
 #include "pill/DetailCardModel.h"
 #include "pill/PillHoverRules.h"
 #include "pill/StatusPill.h"
@@ -104,7 +105,7 @@ private:
     std::function<void()> m_deferred;
     bool m_dragOpen = false;
     bool m_previewOpen = false;
-    bool m_sampleQueued = false;
+    QueuedOnce m_sampleLater { this, [this] { sample(); } };
     // The window system's time of the last press on the panel: the user action the panel takes
     // the keyboard for.
     quint32 m_userTime = 0;

@@ -403,16 +403,7 @@ void SidebarController::sample()
 
 void SidebarController::sampleLater()
 {
-    if (m_sampleQueued)
-        return;
-    m_sampleQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_sampleQueued = false;
-            sample();
-        },
-        Qt::QueuedConnection);
+    m_sampleLater.request();
 }
 
 void SidebarController::pressed(QPointF global, quint64 timestamp)

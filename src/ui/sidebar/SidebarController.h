@@ -13,6 +13,7 @@
 
 #include "Clock.h"
 #include "TimerSource.h"
+#include "kit/QueuedOnce.h"
 #include "model/SidebarEdge.h"
 #include "sidebar/SidebarGeometry.h"
 
@@ -201,7 +202,7 @@ private:
     bool m_forceOpen = false;
     // A drag left the panel: its button no longer holds the sidebar open.
     bool m_dragAway = false;
-    bool m_sampleQueued = false;
+    QueuedOnce m_sampleLater { this, [this] { sample(); } };
     SidebarHover m_hover;
     DockPress m_press;
     double m_grabOffset = 0;

@@ -248,10 +248,11 @@ private Q_SLOTS:
         auto *receiver = new QObject;
         const Drop result = drop(intake, data, Qt::CopyAction, receiver);
         delete receiver;
+        // The copy is made on a worker and taken back on this thread once its result arrives,
+        // which on a loaded machine is some turns of the event loop after the worker is done.
         QTRY_VERIFY(QThreadPool::globalInstance()->activeThreadCount() == 0);
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(filesIn(folder.path()).isEmpty());
         QVERIFY(result.added->isEmpty());
-        QVERIFY(filesIn(folder.path()).isEmpty());
     }
 
     void shouldReadThePasteboard_data()
