@@ -17,6 +17,10 @@ T.TextField {
     selectedTextColor: Theme.onLight
     placeholderTextColor: Theme.inkFaint
 
+    // Set where Return does something of the field's own (onAccepted saves it): a window-wide Return
+    // shortcut then leaves the key to the field instead of taking it first.
+    property bool takesReturn: false
+
     background: InputSurface {}
 
     Text {

@@ -20,11 +20,11 @@ Item {
         openingStep: MainWindowModel.onboardingStep
     }
 
-    // Return is the main button on every page, except in a text field, where it acts on that
-    // field (an API key is saved, a line is broken): the shortcut would take it first.
+    // Return is the main button on every page, except in a field where it does something of its
+    // own (an API key is saved, a line is broken): the shortcut would take it first.
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: !(view.Window.activeFocusItem instanceof TextInput)
+        enabled: !(view.Window.activeFocusItem && view.Window.activeFocusItem.takesReturn === true)
                  && !(view.Window.activeFocusItem instanceof TextEdit)
         onActivated: wizard.proceed()
     }

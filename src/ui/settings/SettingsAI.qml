@@ -179,6 +179,7 @@ FormCard {
                             echoMode: TextInput.Password
                             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                             placeholderText: row.saved ? Texts.LS("settings.key.stored") : Texts.LS("settings.key.placeholder")
+                            takesReturn: true
                             onAccepted: row.saveKey()
                         }
 

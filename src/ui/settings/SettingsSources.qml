@@ -222,6 +222,7 @@ InnerCard {
                     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                     placeholderText: sourcesModel.tokenSaved ? Texts.LS("settings.key.stored")
                         : Texts.LS("settings.sources.yarvo.placeholder")
+                    takesReturn: true
                     onAccepted: sourcesModel.saveToken(text)
                 }
                 GhostButton {

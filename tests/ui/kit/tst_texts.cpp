@@ -53,7 +53,9 @@ QMap<QString, QMap<QString, QStringList>> builtKeys()
                      { u"health.answer."_s, rawValues<HealthAnswer>() },
                      { u"settings.section."_s, rawValues<SettingsSection>() },
                      // The time states the segment bar is handed as text; they have no raw values in C++.
-                     { u"segment.state."_s, { u"done"_s, u"now"_s, u"upcoming"_s, u"overdue"_s, u"past"_s } } } },
+                     { u"segment.state."_s, { u"done"_s, u"now"_s, u"upcoming"_s, u"overdue"_s, u"past"_s } },
+                     // Why an attachment was refused, as AttachmentActions names it to the card.
+                     { u"attachment.refused."_s, { u"notFile"_s, u"tooLarge"_s } } } },
         { u"Settings"_s, { { u"weekday.short."_s, weekdays }, { u"checkin.energy."_s, rawValues<Energy>() } } } };
 }
 
