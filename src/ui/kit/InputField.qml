@@ -17,9 +17,11 @@ T.TextField {
     selectedTextColor: Theme.onLight
     placeholderTextColor: Theme.inkFaint
 
-    // Set where Return does something of the field's own (onAccepted saves it): a window-wide Return
-    // shortcut then leaves the key to the field instead of taking it first.
+    // Set where Return does something of the field's own (onAccepted saves it): the field then
+    // claims the key before a window-wide Return shortcut can take it.
     property bool takesReturn: false
+    Keys.onShortcutOverride: event => event.accepted = field.takesReturn
+        && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
 
     background: InputSurface {}
 

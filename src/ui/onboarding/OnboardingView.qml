@@ -20,12 +20,11 @@ Item {
         openingStep: MainWindowModel.onboardingStep
     }
 
-    // Return is the main button on every page, except in a field where it does something of its
-    // own (an API key is saved, a line is broken): the shortcut would take it first.
+    // Return is the main button on every page, except where a field does something of its own
+    // with it: a key field saves (it claims the key itself), a text area breaks the line.
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: !(view.Window.activeFocusItem && view.Window.activeFocusItem.takesReturn === true)
-                 && !(view.Window.activeFocusItem instanceof TextEdit)
+        enabled: !(view.Window.activeFocusItem instanceof TextEdit)
         onActivated: wizard.proceed()
     }
 
