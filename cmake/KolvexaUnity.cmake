@@ -19,7 +19,10 @@ set(KOLVEXA_UNITY_PREAMBLE "// Generated: sources compiled as one unit.\n#pragma
 
 # kolvexa_unity_units(<target> <prefix> <size> <preamble> <sources…>): writes the units of the given
 # sources (absolute paths, in their order) and puts them in the target in place of the sources.
-# <preamble> is text placed before the includes of every unit.
+# <preamble> is text placed before the includes of every unit. Text that a source needs right before
+# and after its include (definitions of its own, and taking them back) is read from the caller's
+# variables kolvexa_unity_before_<key> and kolvexa_unity_after_<key>, <key> being the source's path
+# as a C identifier.
 function(kolvexa_unity_units target prefix size preamble)
     set(sources ${ARGN})
     list(SORT sources)
@@ -69,7 +72,9 @@ function(kolvexa_unity_units target prefix size preamble)
         endif()
         set(previous_dir ${dir})
         cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${folder} OUTPUT_VARIABLE relative)
-        string(APPEND text "#include \"${relative}\"\n")
+        string(MAKE_C_IDENTIFIER "${source}" source_key)
+        string(APPEND text "${kolvexa_unity_before_${source_key}}#include \"${relative}\"\n"
+            "${kolvexa_unity_after_${source_key}}")
         math(EXPR filled "${filled} + 1")
     endforeach()
     set(path ${folder}/${prefix}_${number}.cpp)

@@ -27,6 +27,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_appservices {
+
 class TestAppServices : public QObject
 {
     Q_OBJECT
@@ -325,10 +327,12 @@ private Q_SLOTS:
     }
 };
 
+} // namespace tst_appservices
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    TestAppServices test;
+    tst_appservices::TestAppServices test;
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -21,6 +21,9 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_onboardingdesktop {
+
 using namespace DesktopTools;
 
 namespace {
@@ -329,5 +332,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOnboardingDesktop)
+} // namespace tst_onboardingdesktop
+
+QTEST_GUILESS_MAIN(tst_onboardingdesktop::TestOnboardingDesktop)
 #include "tst_onboardingdesktop.moc"

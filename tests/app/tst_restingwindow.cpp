@@ -11,6 +11,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_restingwindow {
+
 using namespace DesktopTools;
 
 namespace {
@@ -129,5 +132,7 @@ private:
     FakeDesktop m_desktop;
 };
 
-KOLVEXA_X11_TEST_MAIN(RestingWindowTest)
+} // namespace tst_restingwindow
+
+KOLVEXA_X11_TEST_MAIN(tst_restingwindow::RestingWindowTest)
 #include "tst_restingwindow.moc"

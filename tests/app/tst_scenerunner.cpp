@@ -11,6 +11,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_scenerunner {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -251,10 +254,12 @@ private Q_SLOTS:
     }
 };
 
+} // namespace tst_scenerunner
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    TestSceneRunner test;
+    tst_scenerunner::TestSceneRunner test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_scenerunner.moc"

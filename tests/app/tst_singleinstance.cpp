@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_singleinstance {
+
 namespace {
 
 constexpr int startTimeoutMs = 60'000;
@@ -116,5 +118,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+} // namespace tst_singleinstance
+
+QTEST_GUILESS_MAIN(tst_singleinstance::TestSingleInstance)
 #include "tst_singleinstance.moc"

@@ -17,6 +17,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_statesaveonquit {
+
 namespace {
 
 constexpr int startTimeoutMs = 60'000;
@@ -137,5 +139,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStateSaveOnQuit)
+} // namespace tst_statesaveonquit
+
+QTEST_GUILESS_MAIN(tst_statesaveonquit::TestStateSaveOnQuit)
 #include "tst_statesaveonquit.moc"

@@ -18,6 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_testhook {
+
 namespace {
 
 const QStringList sampleRun { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s };
@@ -235,5 +237,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTestHook)
+} // namespace tst_testhook
+
+QTEST_MAIN(tst_testhook::TestTestHook)
 #include "tst_testhook.moc"

@@ -25,6 +25,9 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_transitiondesktop {
+
 using namespace DesktopTools;
 
 namespace {
@@ -344,5 +347,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransitionDesktop)
+} // namespace tst_transitiondesktop
+
+QTEST_GUILESS_MAIN(tst_transitiondesktop::TestTransitionDesktop)
 #include "tst_transitiondesktop.moc"

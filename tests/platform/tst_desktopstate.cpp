@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_desktopstate {
+
 // Hears every signal of both interfaces on the connection under test, whoever sent it, so a
 // test knows when all it sent have been handled there.
 class SignalProbe : public QObject
@@ -100,6 +102,8 @@ private:
     int m_sent = 0;
 };
 
-QTEST_GUILESS_MAIN(TestDesktopState)
+} // namespace tst_desktopstate
+
+QTEST_GUILESS_MAIN(tst_desktopstate::TestDesktopState)
 
 #include "tst_desktopstate.moc"

@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_logindwake {
+
 namespace {
 
 QDBusMessage prepareForSleep(bool sleeping)
@@ -103,6 +105,8 @@ private:
     std::unique_ptr<LogindWake> m_wake;
 };
 
-QTEST_GUILESS_MAIN(TestLogindWake)
+} // namespace tst_logindwake
+
+QTEST_GUILESS_MAIN(tst_logindwake::TestLogindWake)
 
 #include "tst_logindwake.moc"

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_portalfilechooser {
+
 namespace {
 
 const QString portalPath = u"/org/freedesktop/portal/desktop"_s;
@@ -183,6 +185,8 @@ private:
     std::unique_ptr<FakePortal> m_portal;
 };
 
-QTEST_GUILESS_MAIN(TestPortalFileChooser)
+} // namespace tst_portalfilechooser
+
+QTEST_GUILESS_MAIN(tst_portalfilechooser::TestPortalFileChooser)
 
 #include "tst_portalfilechooser.moc"

@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_processtable {
+
 namespace {
 
 // A copy of `sleep` under the given name, started for a minute; it ends with the test.
@@ -169,5 +171,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProcessTable)
+} // namespace tst_processtable
+
+QTEST_GUILESS_MAIN(tst_processtable::TestProcessTable)
 #include "tst_processtable.moc"

@@ -18,6 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_residentpages {
+
 namespace {
 
 using Ranges = QList<ResidentPages::Range>;
@@ -117,5 +119,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestResidentPages)
+} // namespace tst_residentpages
+
+QTEST_GUILESS_MAIN(tst_residentpages::TestResidentPages)
 #include "tst_residentpages.moc"

@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+namespace tst_vdircalendarstore {
+
 using Kind = CalendarStore::Kind;
 using Access = CalendarStore::Access;
 
@@ -609,5 +611,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVdirCalendarStore)
+} // namespace tst_vdircalendarstore
+
+QTEST_GUILESS_MAIN(tst_vdircalendarstore::TestVdirCalendarStore)
 #include "tst_vdircalendarstore.moc"

@@ -26,6 +26,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_windowreserver {
+
 using namespace DesktopTools;
 
 namespace {
@@ -311,5 +314,7 @@ private Q_SLOTS:
     }
 };
 
-KOLVEXA_X11_TEST_MAIN(TestWindowReserver)
+} // namespace tst_windowreserver
+
+KOLVEXA_X11_TEST_MAIN(tst_windowreserver::TestWindowReserver)
 #include "tst_windowreserver.moc"

@@ -15,6 +15,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_x11applications {
+
 using namespace DesktopTools;
 
 namespace {
@@ -286,6 +289,8 @@ private:
     std::unique_ptr<Terminal> m_other;
 };
 
-KOLVEXA_X11_TEST_MAIN(TestX11Applications)
+} // namespace tst_x11applications
+
+KOLVEXA_X11_TEST_MAIN(tst_x11applications::TestX11Applications)
 
 #include "tst_x11applications.moc"

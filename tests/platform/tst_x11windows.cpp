@@ -17,6 +17,9 @@
 #include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_x11windows {
+
 using namespace DesktopTools;
 
 namespace {
@@ -522,6 +525,8 @@ private:
     std::unique_ptr<X11WindowSystem> m_hotKeySystem;
 };
 
-KOLVEXA_X11_TEST_MAIN(TestX11Windows)
+} // namespace tst_x11windows
+
+KOLVEXA_X11_TEST_MAIN(tst_x11windows::TestX11Windows)
 
 #include "tst_x11windows.moc"

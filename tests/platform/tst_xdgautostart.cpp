@@ -14,6 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_xdgautostart {
+
 class TestXdgAutostart : public QObject
 {
     Q_OBJECT
@@ -123,5 +125,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXdgAutostart)
+} // namespace tst_xdgautostart
+
+QTEST_GUILESS_MAIN(tst_xdgautostart::TestXdgAutostart)
 #include "tst_xdgautostart.moc"

@@ -5,9 +5,10 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_checkinform {
+
 using Day = DayFixture::LocalDay;
 
-Q_DECLARE_METATYPE(HealthAnswer)
 namespace {
 
 // Monday, 2 March 2026 in Berlin.
@@ -162,7 +163,7 @@ private Q_SLOTS:
         QFETCH(QStringList, skipped);
         QFETCH(QStringList, expected);
         DayPlan plan;
-        plan.items = ::items(items);
+        plan.items = tst_checkinform::items(items);
         plan.deferred = deferred;
         plan.sickSkipped = skipped;
 
@@ -226,7 +227,7 @@ private Q_SLOTS:
         QFETCH(QStringList, openTasks);
         QFETCH(QStringList, expected);
         DayPlan plan;
-        plan.items = ::items(items);
+        plan.items = tst_checkinform::items(items);
         QList<OpenTask> tasks;
         for (const QString &id : openTasks)
             tasks.append(task(id, id));
@@ -296,5 +297,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCheckInForm)
+} // namespace tst_checkinform
+
+QTEST_GUILESS_MAIN(tst_checkinform::TestCheckInForm)
 #include "tst_checkinform.moc"

@@ -4,9 +4,10 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_checkinnudge {
+
 using Day = DayFixture::LocalDay;
 
-Q_DECLARE_METATYPE(CheckInNudge)
 namespace {
 
 const Day today;
@@ -97,5 +98,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCheckInNudge)
+} // namespace tst_checkinnudge
+
+QTEST_GUILESS_MAIN(tst_checkinnudge::TestCheckInNudge)
 #include "tst_checkinnudge.moc"

@@ -6,12 +6,10 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_healthanswers {
+
 using Day = DayFixture::LocalDay;
 
-Q_DECLARE_METATYPE(HealthAnswer)
-Q_DECLARE_METATYPE(HealthState)
-Q_DECLARE_METATYPE(HealthChip::Style)
-Q_DECLARE_METATYPE(HealthChip::Content)
 namespace {
 
 // Monday, 2 March 2026 in Berlin.
@@ -189,5 +187,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHealthAnswers)
+} // namespace tst_healthanswers
+
+QTEST_GUILESS_MAIN(tst_healthanswers::TestHealthAnswers)
 #include "tst_healthanswers.moc"

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_contactlist {
+
 namespace {
 
 // One contact's main fields as a line, so a table of cases can name what it expects.
@@ -293,5 +295,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestContactList)
+} // namespace tst_contactlist
+
+QTEST_GUILESS_MAIN(tst_contactlist::TestContactList)
 #include "tst_contactlist.moc"

@@ -8,6 +8,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_dayviewgeometry {
+
 using Day = DayFixture::LocalDay;
 using DayFixture::block;
 
@@ -341,5 +343,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDayViewGeometry)
+} // namespace tst_dayviewgeometry
+
+QTEST_GUILESS_MAIN(tst_dayviewgeometry::TestDayViewGeometry)
 #include "tst_dayviewgeometry.moc"

@@ -19,6 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_handoffs {
+
 namespace {
 
 const QDateTime t0 = QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC);
@@ -546,5 +548,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHandoffs)
+} // namespace tst_handoffs
+
+QTEST_GUILESS_MAIN(tst_handoffs::TestHandoffs)
 #include "tst_handoffs.moc"

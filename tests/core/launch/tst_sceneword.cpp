@@ -4,6 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_sceneword {
+
 using MaybeWord = std::optional<Scene::Word>;
 
 class SceneWordTest : public QObject
@@ -106,5 +108,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(SceneWordTest)
+} // namespace tst_sceneword
+
+QTEST_APPLESS_MAIN(tst_sceneword::SceneWordTest)
 #include "tst_sceneword.moc"

@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_testswitches {
+
 namespace {
 
 const Calendar berlin { QTimeZone("Europe/Berlin") };
@@ -126,5 +128,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTestSwitches)
+} // namespace tst_testswitches
+
+QTEST_GUILESS_MAIN(tst_testswitches::TestTestSwitches)
 #include "tst_testswitches.moc"

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+namespace tst_detailpanellayout {
+
 using DetailPanelLayout::Placement;
 
 // Two displays side by side: a 1440×900 one whose usable area ends 25 points above its bottom,
@@ -91,5 +93,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestDetailPanelLayout)
+} // namespace tst_detailpanellayout
+
+QTEST_APPLESS_MAIN(tst_detailpanellayout::TestDetailPanelLayout)
 #include "tst_detailpanellayout.moc"

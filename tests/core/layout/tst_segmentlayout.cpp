@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_segmentlayout {
+
 namespace {
 
 QDateTime at(const QString &clock)
@@ -55,7 +57,7 @@ private Q_SLOTS:
         QFETCH(QList<double>, offsets);
         QFETCH(QList<double>, lengths);
 
-        const SegmentLayout layout(::items(items), length, 3);
+        const SegmentLayout layout(tst_segmentlayout::items(items), length, 3);
 
         QCOMPARE(layout.segments().size(), offsets.size());
         for (qsizetype i = 0; i < offsets.size(); ++i) {
@@ -121,5 +123,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SegmentLayoutTest)
+} // namespace tst_segmentlayout
+
+QTEST_GUILESS_MAIN(tst_segmentlayout::SegmentLayoutTest)
 #include "tst_segmentlayout.moc"

@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_timelinelayout {
+
 namespace {
 
 using Columns = QMap<QString, TimelineLayout::Column>;
@@ -145,7 +147,7 @@ private Q_SLOTS:
         QFETCH(QStringList, marks);
         QFETCH(QList<double>, ys);
 
-        const TimelineLayout layout(::items(items), at(start), at(end), hourHeight, minSpan);
+        const TimelineLayout layout(tst_timelinelayout::items(items), at(start), at(end), hourHeight, minSpan);
 
         QCOMPARE(clocks(layout.times()), marks);
         QCOMPARE(layout.ys().size(), ys.size());
@@ -179,7 +181,7 @@ private Q_SLOTS:
         QFETCH(QString, time);
         QFETCH(double, y);
 
-        const TimelineLayout layout(::items(items), at(u"08:00"_s), at(u"10:00"_s), 60, minSpan);
+        const TimelineLayout layout(tst_timelinelayout::items(items), at(u"08:00"_s), at(u"10:00"_s), 60, minSpan);
 
         QCOMPARE(layout.y(at(time)), y);
     }
@@ -239,9 +241,9 @@ private Q_SLOTS:
         QFETCH(QString, items);
         QFETCH(QString, columns);
 
-        const TimelineLayout layout(::items(items), at(u"08:00"_s), at(u"12:00"_s), 60, 24);
+        const TimelineLayout layout(tst_timelinelayout::items(items), at(u"08:00"_s), at(u"12:00"_s), 60, 24);
 
-        QCOMPARE(layout.columns(), ::columns(columns));
+        QCOMPARE(layout.columns(), tst_timelinelayout::columns(columns));
     }
 
     void shouldGiveColumnsForAMinimumVisibleDuration_data()
@@ -265,11 +267,14 @@ private Q_SLOTS:
         QFETCH(qint64, minDuration);
         QFETCH(QString, columns);
 
-        const auto result = TimelineLayout::columns(::items(items), at(u"08:00"_s), at(u"12:00"_s), minDuration);
+        const auto result
+            = TimelineLayout::columns(tst_timelinelayout::items(items), at(u"08:00"_s), at(u"12:00"_s), minDuration);
 
-        QCOMPARE(result, ::columns(columns));
+        QCOMPARE(result, tst_timelinelayout::columns(columns));
     }
 };
 
-QTEST_GUILESS_MAIN(TimelineLayoutTest)
+} // namespace tst_timelinelayout
+
+QTEST_GUILESS_MAIN(tst_timelinelayout::TimelineLayoutTest)
 #include "tst_timelinelayout.moc"

@@ -5,16 +5,14 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(LLMProvider)
-Q_DECLARE_METATYPE(LLMResult)
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 namespace QTest {
 template<> char *toString(const LLMResult &result)
 {
     return qstrdup(result.describe().toUtf8().constData());
 }
 } // namespace QTest
+
+namespace tst_llmwire {
 
 namespace {
 
@@ -253,5 +251,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLLMWire)
+} // namespace tst_llmwire
+
+QTEST_GUILESS_MAIN(tst_llmwire::TestLLMWire)
 #include "tst_llmwire.moc"

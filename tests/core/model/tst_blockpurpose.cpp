@@ -6,6 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_blockpurpose {
+
 class TestBlockPurpose : public QObject
 {
     Q_OBJECT
@@ -106,5 +108,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBlockPurpose)
+} // namespace tst_blockpurpose
+
+QTEST_GUILESS_MAIN(tst_blockpurpose::TestBlockPurpose)
 #include "tst_blockpurpose.moc"

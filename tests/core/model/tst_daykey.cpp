@@ -4,6 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_daykey {
+
 namespace {
 
 QDateTime utc(const QString &iso)
@@ -22,8 +24,6 @@ Calendar calendarIn(const QByteArray &zone)
 const auto berlin = "Europe/Berlin"_ba;
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::optional<int>)
 
 class TestDayKey : public QObject
 {
@@ -162,5 +162,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDayKey)
+} // namespace tst_daykey
+
+QTEST_GUILESS_MAIN(tst_daykey::TestDayKey)
 #include "tst_daykey.moc"

@@ -7,6 +7,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_dayrecords {
+
 using namespace RecordFixture;
 
 namespace {
@@ -342,5 +345,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDayRecords)
+} // namespace tst_dayrecords
+
+QTEST_GUILESS_MAIN(tst_dayrecords::TestDayRecords)
 #include "tst_dayrecords.moc"

@@ -4,6 +4,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_daysettings {
+
 using namespace RecordFixture;
 
 namespace {
@@ -227,5 +230,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDaySettings)
+} // namespace tst_daysettings
+
+QTEST_GUILESS_MAIN(tst_daysettings::TestDaySettings)
 #include "tst_daysettings.moc"

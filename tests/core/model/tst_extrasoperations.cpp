@@ -4,6 +4,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_extrasoperations {
+
 using namespace StateBuilders;
 
 namespace {
@@ -115,5 +118,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExtrasOperations)
+} // namespace tst_extrasoperations
+
+QTEST_GUILESS_MAIN(tst_extrasoperations::TestExtrasOperations)
 #include "tst_extrasoperations.moc"

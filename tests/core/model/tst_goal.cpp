@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(Goal)
+namespace tst_goal {
 
 namespace {
 
@@ -112,5 +112,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGoal)
+} // namespace tst_goal
+
+QTEST_GUILESS_MAIN(tst_goal::TestGoal)
 #include "tst_goal.moc"

@@ -6,8 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(HealthState)
-Q_DECLARE_METATYPE(HealthAnswer)
+namespace tst_healthstate {
+
 namespace {
 
 HealthState state(HealthStatus status, std::optional<bool> canWork = {}, std::optional<QString> recoveredOn = {})
@@ -265,5 +265,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHealthState)
+} // namespace tst_healthstate
+
+QTEST_GUILESS_MAIN(tst_healthstate::TestHealthState)
 #include "tst_healthstate.moc"

@@ -7,8 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(Attachment)
-Q_DECLARE_METATYPE(ItemExtras)
+namespace tst_itemextras {
 
 namespace {
 
@@ -206,5 +205,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestItemExtras)
+} // namespace tst_itemextras
+
+QTEST_GUILESS_MAIN(tst_itemextras::TestItemExtras)
 #include "tst_itemextras.moc"

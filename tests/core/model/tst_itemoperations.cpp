@@ -4,6 +4,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_itemoperations {
+
 using namespace StateBuilders;
 
 namespace {
@@ -430,5 +433,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestItemOperations)
+} // namespace tst_itemoperations
+
+QTEST_GUILESS_MAIN(tst_itemoperations::TestItemOperations)
 #include "tst_itemoperations.moc"

@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_meetinglink {
+
 namespace {
 
 QDateTime at(const char *utc)
@@ -178,5 +180,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMeetingLink)
+} // namespace tst_meetinglink
+
+QTEST_GUILESS_MAIN(tst_meetinglink::TestMeetingLink)
 #include "tst_meetinglink.moc"

@@ -4,6 +4,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_opentask {
+
 using namespace RecordFixture;
 
 namespace {
@@ -133,5 +136,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOpenTask)
+} // namespace tst_opentask
+
+QTEST_GUILESS_MAIN(tst_opentask::TestOpenTask)
 #include "tst_opentask.moc"

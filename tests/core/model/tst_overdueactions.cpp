@@ -5,6 +5,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_overdueactions {
+
 using namespace StateBuilders;
 
 namespace {
@@ -312,5 +315,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOverdueActions)
+} // namespace tst_overdueactions
+
+QTEST_GUILESS_MAIN(tst_overdueactions::TestOverdueActions)
 #include "tst_overdueactions.moc"

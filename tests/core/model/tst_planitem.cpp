@@ -6,6 +6,9 @@
 #include <QTimeZone>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_planitem {
+
 using namespace RecordFixture;
 
 namespace {
@@ -331,5 +334,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlanItem)
+} // namespace tst_planitem
+
+QTEST_GUILESS_MAIN(tst_planitem::TestPlanItem)
 #include "tst_planitem.moc"

@@ -5,8 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(PlanItem)
-Q_DECLARE_METATYPE(ItemSource)
+namespace tst_purposequestion {
 
 namespace {
 
@@ -113,5 +112,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPurposeQuestion)
+} // namespace tst_purposequestion
+
+QTEST_GUILESS_MAIN(tst_purposequestion::TestPurposeQuestion)
 #include "tst_purposequestion.moc"

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(Reminder)
+namespace tst_reminder {
 
 namespace {
 
@@ -113,5 +113,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReminder)
+} // namespace tst_reminder
+
+QTEST_GUILESS_MAIN(tst_reminder::TestReminder)
 #include "tst_reminder.moc"

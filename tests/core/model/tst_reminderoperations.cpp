@@ -5,6 +5,8 @@
 #include <QTimeZone>
 
 using namespace Qt::StringLiterals;
+namespace tst_reminderoperations {
+
 using LocalTime::at;
 using LocalTime::calendarIn;
 
@@ -223,5 +225,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReminderOperations)
+} // namespace tst_reminderoperations
+
+QTEST_GUILESS_MAIN(tst_reminderoperations::TestReminderOperations)
 #include "tst_reminderoperations.moc"

@@ -5,6 +5,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_reminderrepeat {
+
 using LocalTime::at;
 using LocalTime::calendarIn;
 
@@ -267,5 +269,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReminderRepeat)
+} // namespace tst_reminderrepeat
+
+QTEST_GUILESS_MAIN(tst_reminderrepeat::TestReminderRepeat)
 #include "tst_reminderrepeat.moc"

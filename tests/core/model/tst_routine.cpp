@@ -4,6 +4,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_routine {
+
 using namespace RecordFixture;
 
 namespace {
@@ -156,5 +159,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRoutine)
+} // namespace tst_routine
+
+QTEST_GUILESS_MAIN(tst_routine::TestRoutine)
 #include "tst_routine.moc"

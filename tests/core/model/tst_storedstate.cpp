@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_storedstate {
+
 namespace {
 
 const QDateTime decodedAt(QDate(2025, 3, 4), QTime(7, 30), QTimeZone::utc());
@@ -594,5 +596,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoredState)
+} // namespace tst_storedstate
+
+QTEST_GUILESS_MAIN(tst_storedstate::TestStoredState)
 #include "tst_storedstate.moc"

@@ -4,6 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_titlematcher {
+
 class TestTitleMatcher : public QObject
 {
     Q_OBJECT
@@ -99,5 +101,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTitleMatcher)
+} // namespace tst_titlematcher
+
+QTEST_GUILESS_MAIN(tst_titlematcher::TestTitleMatcher)
 #include "tst_titlematcher.moc"

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(WriteBackQueue)
+namespace tst_writebackqueue {
 
 namespace {
 
@@ -98,5 +98,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWriteBackQueue)
+} // namespace tst_writebackqueue
+
+QTEST_GUILESS_MAIN(tst_writebackqueue::TestWriteBackQueue)
 #include "tst_writebackqueue.moc"

@@ -5,6 +5,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_writebackupdate {
+
 using LocalTime::utc;
 
 namespace {
@@ -192,5 +194,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWriteBackUpdate)
+} // namespace tst_writebackupdate
+
+QTEST_GUILESS_MAIN(tst_writebackupdate::TestWriteBackUpdate)
 #include "tst_writebackupdate.moc"

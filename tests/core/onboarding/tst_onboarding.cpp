@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_onboarding {
+
 namespace {
 
 Routine own(const QString &id, const QString &title = u"Eigene"_s)
@@ -311,5 +313,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestOnboarding)
+} // namespace tst_onboarding
+
+QTEST_APPLESS_MAIN(tst_onboarding::TestOnboarding)
 #include "tst_onboarding.moc"

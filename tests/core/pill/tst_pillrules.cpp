@@ -2,9 +2,7 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(PillHover::Phase)
-Q_DECLARE_METATYPE(PillHoverStep::Change)
-Q_DECLARE_METATYPE(std::optional<double>)
+namespace tst_pillrules {
 
 namespace {
 
@@ -133,5 +131,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestPillRules)
+} // namespace tst_pillrules
+
+QTEST_APPLESS_MAIN(tst_pillrules::TestPillRules)
 #include "tst_pillrules.moc"

@@ -7,6 +7,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_dayconflicts {
+
 using Day = DayFixture::LocalDay;
 using DayFixture::block;
 
@@ -156,5 +158,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDayConflicts)
+} // namespace tst_dayconflicts
+
+QTEST_GUILESS_MAIN(tst_dayconflicts::TestDayConflicts)
 #include "tst_dayconflicts.moc"

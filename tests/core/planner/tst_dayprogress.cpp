@@ -9,10 +9,11 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_dayprogress {
+
 using Day = DayFixture::LocalDay;
 using DayFixture::block;
 
-Q_DECLARE_METATYPE(ItemTimeState)
 namespace {
 
 OpenTask dueTask(const QString &id, std::optional<QDateTime> deadline, std::optional<QString> notBeforeDay = {})
@@ -178,5 +179,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDayProgress)
+} // namespace tst_dayprogress
+
+QTEST_GUILESS_MAIN(tst_dayprogress::TestDayProgress)
 #include "tst_dayprogress.moc"

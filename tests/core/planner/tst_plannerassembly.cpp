@@ -6,6 +6,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_plannerassembly {
+
 using PlannerFixture::Day;
 
 namespace {
@@ -195,5 +197,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlannerAssembly)
+} // namespace tst_plannerassembly
+
+QTEST_GUILESS_MAIN(tst_plannerassembly::TestPlannerAssembly)
 #include "tst_plannerassembly.moc"

@@ -6,6 +6,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_plannerfixed {
+
 using PlannerFixture::Day;
 
 namespace {
@@ -242,5 +244,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlannerFixed)
+} // namespace tst_plannerfixed
+
+QTEST_GUILESS_MAIN(tst_plannerfixed::TestPlannerFixed)
 #include "tst_plannerfixed.moc"

@@ -9,6 +9,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_plannerframe {
+
 using PlannerFixture::Day;
 
 namespace {
@@ -379,5 +381,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlannerFrame)
+} // namespace tst_plannerframe
+
+QTEST_GUILESS_MAIN(tst_plannerframe::TestPlannerFrame)
 #include "tst_plannerframe.moc"

@@ -8,6 +8,8 @@
 #include <limits>
 
 using namespace Qt::StringLiterals;
+namespace tst_plannerrests {
+
 using PlannerFixture::Day;
 
 namespace {
@@ -166,5 +168,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlannerRests)
+} // namespace tst_plannerrests
+
+QTEST_GUILESS_MAIN(tst_plannerrests::TestPlannerRests)
 #include "tst_plannerrests.moc"

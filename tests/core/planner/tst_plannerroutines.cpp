@@ -7,6 +7,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_plannerroutines {
+
 using PlannerFixture::Day;
 
 namespace {
@@ -295,5 +297,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlannerRoutines)
+} // namespace tst_plannerroutines
+
+QTEST_GUILESS_MAIN(tst_plannerroutines::TestPlannerRoutines)
 #include "tst_plannerroutines.moc"

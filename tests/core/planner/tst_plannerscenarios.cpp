@@ -9,6 +9,8 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+namespace tst_plannerscenarios {
+
 using PlannerFixture::Day;
 
 namespace {
@@ -254,8 +256,6 @@ QList<std::pair<const char *, Scenario>> scenarios()
 
 } // namespace
 
-Q_DECLARE_METATYPE(Scenario)
-
 class TestPlannerScenarios : public QObject
 {
     Q_OBJECT
@@ -335,5 +335,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlannerScenarios)
+} // namespace tst_plannerscenarios
+
+QTEST_GUILESS_MAIN(tst_plannerscenarios::TestPlannerScenarios)
 #include "tst_plannerscenarios.moc"

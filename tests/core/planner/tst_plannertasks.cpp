@@ -8,6 +8,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_plannertasks {
+
 using PlannerFixture::Day;
 
 namespace {
@@ -290,5 +292,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlannerTasks)
+} // namespace tst_plannertasks
+
+QTEST_GUILESS_MAIN(tst_plannertasks::TestPlannerTasks)
 #include "tst_plannertasks.moc"

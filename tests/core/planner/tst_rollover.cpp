@@ -5,6 +5,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_rollover {
+
 using namespace StateBuilders;
 
 namespace {
@@ -250,5 +253,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRollover)
+} // namespace tst_rollover
+
+QTEST_GUILESS_MAIN(tst_rollover::TestRollover)
 #include "tst_rollover.moc"

@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_stableuuid {
+
 class TestStableUuid : public QObject
 {
     Q_OBJECT
@@ -34,5 +36,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStableUuid)
+} // namespace tst_stableuuid
+
+QTEST_GUILESS_MAIN(tst_stableuuid::TestStableUuid)
 #include "tst_stableuuid.moc"

@@ -5,6 +5,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_tidyup {
+
 using namespace StateBuilders;
 
 namespace {
@@ -85,5 +88,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTidyUp)
+} // namespace tst_tidyup
+
+QTEST_GUILESS_MAIN(tst_tidyup::TestTidyUp)
 #include "tst_tidyup.moc"

@@ -8,17 +8,14 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(QuickAddPlacement)
-Q_DECLARE_METATYPE(QList<QuickAddPanelPosition::Screen>)
-Q_DECLARE_METATYPE(ReminderDraft::Repeat)
-Q_DECLARE_METATYPE(ReminderRepeat)
-
 namespace QTest {
 template<> char *toString(const OpenTask &task)
 {
     return qstrdup(task.toJson().toVariant().toString().toUtf8().constData());
 }
 } // namespace QTest
+
+namespace tst_quickinputparser {
 
 namespace {
 
@@ -374,5 +371,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestQuickInputParser)
+} // namespace tst_quickinputparser
+
+QTEST_APPLESS_MAIN(tst_quickinputparser::TestQuickInputParser)
 #include "tst_quickinputparser.moc"

@@ -6,6 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_dayname {
+
 class TestDayName : public QObject
 {
     Q_OBJECT
@@ -37,5 +39,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDayName)
+} // namespace tst_dayname
+
+QTEST_GUILESS_MAIN(tst_dayname::TestDayName)
 #include "tst_dayname.moc"

@@ -6,6 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_sampledata {
+
 namespace {
 
 const Calendar berlin { QTimeZone("Europe/Berlin") };
@@ -309,5 +311,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSampleData)
+} // namespace tst_sampledata
+
+QTEST_GUILESS_MAIN(tst_sampledata::TestSampleData)
 #include "tst_sampledata.moc"

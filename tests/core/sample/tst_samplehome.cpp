@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_samplehome {
+
 namespace {
 
 const Calendar berlin { QTimeZone("Europe/Berlin") };
@@ -125,5 +127,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSampleHome)
+} // namespace tst_samplehome
+
+QTEST_GUILESS_MAIN(tst_samplehome::TestSampleHome)
 #include "tst_samplehome.moc"

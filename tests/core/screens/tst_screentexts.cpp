@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_screentexts {
+
 class ScreenTextsTest : public QObject
 {
     Q_OBJECT
@@ -116,5 +118,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ScreenTextsTest)
+} // namespace tst_screentexts
+
+QTEST_GUILESS_MAIN(tst_screentexts::ScreenTextsTest)
 #include "tst_screentexts.moc"

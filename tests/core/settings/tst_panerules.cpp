@@ -8,13 +8,11 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_panerules {
+
 using Order = QList<LLMProvider>;
 using OptionalOrder = std::optional<Order>;
 using OptionalCommand = std::optional<QStringList>;
-
-Q_DECLARE_METATYPE(OptionalOrder)
-Q_DECLARE_METATYPE(OptionalCommand)
-Q_DECLARE_METATYPE(KeyEntry::Outcome)
 
 // The pure rules behind the AI, data and notifications panes.
 class TestPaneRules : public QObject
@@ -121,5 +119,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPaneRules)
+} // namespace tst_panerules
+
+QTEST_GUILESS_MAIN(tst_panerules::TestPaneRules)
 #include "tst_panerules.moc"

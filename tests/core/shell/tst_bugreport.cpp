@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_bugreport {
+
 class TestBugReport : public QObject
 {
     Q_OBJECT
@@ -92,5 +94,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBugReport)
+} // namespace tst_bugreport
+
+QTEST_GUILESS_MAIN(tst_bugreport::TestBugReport)
 #include "tst_bugreport.moc"

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(DockPhase)
+namespace tst_dockphase {
 
 class TestDockPhase : public QObject
 {
@@ -64,5 +64,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDockPhase)
+} // namespace tst_dockphase
+
+QTEST_GUILESS_MAIN(tst_dockphase::TestDockPhase)
 #include "tst_dockphase.moc"

@@ -12,9 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(std::optional<QRectF>)
-Q_DECLARE_METATYPE(OpenTask)
-Q_DECLARE_METATYPE(NowPhase)
+namespace tst_sidebarrules {
 
 namespace {
 
@@ -315,7 +313,7 @@ private Q_SLOTS:
         plan.day = today.key();
         plan.items
             = { DayFixture::block(today, u"T#2"_s, u"14:00", 45), DayFixture::block(today, u"U#x"_s, u"10:00", 30) };
-        plan.deferred = { ::task(u"D"_s) };
+        plan.deferred = { tst_sidebarrules::task(u"D"_s) };
         QCOMPARE(lines(OverdueRows::undated({ task }, plan, { u"M"_s }, today.at(now), texts, today.calendar())),
             QStringList { line });
     }
@@ -406,5 +404,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestSidebarRules)
+} // namespace tst_sidebarrules
+
+QTEST_APPLESS_MAIN(tst_sidebarrules::TestSidebarRules)
 #include "tst_sidebarrules.moc"

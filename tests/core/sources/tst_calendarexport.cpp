@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_calendarexport {
+
 namespace {
 
 const QString header = u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Zelmo Solutions//Mirelo//DE\r\n"
@@ -141,5 +143,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarExport)
+} // namespace tst_calendarexport
+
+QTEST_GUILESS_MAIN(tst_calendarexport::TestCalendarExport)
 #include "tst_calendarexport.moc"

@@ -4,6 +4,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_calendarmapping {
+
 using LocalTime::at;
 using LocalTime::calendarIn;
 
@@ -83,5 +85,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarMapping)
+} // namespace tst_calendarmapping
+
+QTEST_GUILESS_MAIN(tst_calendarmapping::TestCalendarMapping)
 #include "tst_calendarmapping.moc"

@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_mcp {
+
 namespace {
 
 // Fixtures are written with single quotes; the wire has double ones.
@@ -276,5 +278,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestMCP)
+} // namespace tst_mcp
+
+QTEST_APPLESS_MAIN(tst_mcp::TestMCP)
 #include "tst_mcp.moc"

@@ -7,8 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(PlanChange::Kind)
-Q_DECLARE_METATYPE(PlanChangeDetail)
+namespace tst_planchangesentence {
 
 namespace {
 
@@ -126,5 +125,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlanChangeSentence)
+} // namespace tst_planchangesentence
+
+QTEST_GUILESS_MAIN(tst_planchangesentence::TestPlanChangeSentence)
 #include "tst_planchangesentence.moc"

@@ -6,6 +6,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_pulledtaskmerge {
+
 using namespace StateBuilders;
 
 namespace {
@@ -157,5 +160,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPulledTaskMerge)
+} // namespace tst_pulledtaskmerge
+
+QTEST_GUILESS_MAIN(tst_pulledtaskmerge::TestPulledTaskMerge)
 #include "tst_pulledtaskmerge.moc"

@@ -5,6 +5,8 @@
 #include <QTimeZone>
 
 using namespace Qt::StringLiterals;
+namespace tst_sourcemerge {
+
 using LocalTime::utc;
 
 namespace {
@@ -202,5 +204,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSourceMerge)
+} // namespace tst_sourcemerge
+
+QTEST_GUILESS_MAIN(tst_sourcemerge::TestSourceMerge)
 #include "tst_sourcemerge.moc"

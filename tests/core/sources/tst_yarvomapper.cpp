@@ -4,6 +4,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_yarvomapper {
+
 using LocalTime::at;
 using LocalTime::calendarIn;
 
@@ -291,5 +293,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestYarvoMapper)
+} // namespace tst_yarvomapper
+
+QTEST_APPLESS_MAIN(tst_yarvomapper::TestYarvoMapper)
 #include "tst_yarvomapper.moc"

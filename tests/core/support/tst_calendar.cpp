@@ -4,6 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_calendar {
+
 namespace {
 
 QDateTime utc(const QString &iso)
@@ -78,7 +80,7 @@ private Q_SLOTS:
         QFETCH(int, minute);
         QFETCH(QString, expected);
 
-        const QDateTime result = calendarIn(zone).instant(::day(day), minute);
+        const QDateTime result = calendarIn(zone).instant(tst_calendar::day(day), minute);
 
         QCOMPARE(result, utc(expected));
         QCOMPARE(result.offsetFromUtc(), 0);
@@ -116,10 +118,10 @@ private Q_SLOTS:
 
         const Calendar calendar = calendarIn(zone);
 
-        QCOMPARE(calendar.date(utc(instant)), ::day(day));
+        QCOMPARE(calendar.date(utc(instant)), tst_calendar::day(day));
         QCOMPARE(calendar.minuteOfDay(utc(instant)), minute);
         QCOMPARE(calendar.weekday(utc(instant)), weekday);
-        QCOMPARE(calendar.weekday(::day(day)), weekday);
+        QCOMPARE(calendar.weekday(tst_calendar::day(day)), weekday);
     }
 
     void shouldStartDayAtFirstExistingMoment_data()
@@ -148,7 +150,7 @@ private Q_SLOTS:
         QFETCH(int, hours);
 
         const Calendar calendar = calendarIn(zone);
-        const QDate date = ::day(day);
+        const QDate date = tst_calendar::day(day);
 
         QCOMPARE(calendar.startOfDay(date), utc(start));
         QCOMPARE(calendar.startOfDay(utc(start).addSecs(hours * 3600 - 1)), utc(start));
@@ -190,7 +192,7 @@ private Q_SLOTS:
             QVERIFY(!start.has_value());
         } else {
             QVERIFY(start.has_value());
-            QCOMPARE(*start, calendar.startOfDay(::day(expected)));
+            QCOMPARE(*start, calendar.startOfDay(tst_calendar::day(expected)));
         }
     }
 
@@ -261,5 +263,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendar)
+} // namespace tst_calendar
+
+QTEST_GUILESS_MAIN(tst_calendar::TestCalendar)
 #include "tst_calendar.moc"

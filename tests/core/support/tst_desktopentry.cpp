@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_desktopentry {
+
 class TestDesktopEntry : public QObject
 {
     Q_OBJECT
@@ -117,6 +119,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestDesktopEntry)
+} // namespace tst_desktopentry
+
+QTEST_APPLESS_MAIN(tst_desktopentry::TestDesktopEntry)
 
 #include "tst_desktopentry.moc"

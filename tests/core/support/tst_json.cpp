@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_json {
+
 namespace {
 
 // A small record that exercises every rule of the toolkit.
@@ -308,5 +310,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJson)
+} // namespace tst_json
+
+QTEST_GUILESS_MAIN(tst_json::TestJson)
 #include "tst_json.moc"

@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_jsontext {
+
 class TestJsonText : public QObject
 {
     Q_OBJECT
@@ -76,5 +78,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestJsonText)
+} // namespace tst_jsontext
+
+QTEST_APPLESS_MAIN(tst_jsontext::TestJsonText)
 #include "tst_jsontext.moc"

@@ -8,7 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(JSONValue)
+namespace tst_jsonvalue {
+
 namespace {
 
 JSONValue parsed(const char *json)
@@ -195,5 +196,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestJSONValue)
+} // namespace tst_jsonvalue
+
+QTEST_APPLESS_MAIN(tst_jsonvalue::TestJSONValue)
 #include "tst_jsonvalue.moc"

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+namespace tst_minuteofday {
+
 class MinuteOfDayTest : public QObject
 {
     Q_OBJECT
@@ -74,5 +76,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(MinuteOfDayTest)
+} // namespace tst_minuteofday
+
+QTEST_GUILESS_MAIN(tst_minuteofday::MinuteOfDayTest)
 #include "tst_minuteofday.moc"

@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_text {
+
 class TestText : public QObject
 {
     Q_OBJECT
@@ -140,5 +142,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestText)
+} // namespace tst_text
+
+QTEST_GUILESS_MAIN(tst_text::TestText)
 #include "tst_text.moc"

@@ -4,6 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_textformat {
+
 class TextFormatTest : public QObject
 {
     Q_OBJECT
@@ -63,5 +65,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TextFormatTest)
+} // namespace tst_textformat
+
+QTEST_GUILESS_MAIN(tst_textformat::TextFormatTest)
 #include "tst_textformat.moc"

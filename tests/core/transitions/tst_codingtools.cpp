@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_codingtools {
+
 namespace {
 
 CodingTool tool(const QString &id)
@@ -121,5 +123,7 @@ void CodingToolsTest::lockedAppsShouldCompareThroughTheGivenMatch()
     QCOMPARE(rows, (Rows { { u"xterm"_s, u"xterm"_s, u"Terminal"_s, true } }));
 }
 
-QTEST_APPLESS_MAIN(CodingToolsTest)
+} // namespace tst_codingtools
+
+QTEST_APPLESS_MAIN(tst_codingtools::CodingToolsTest)
 #include "tst_codingtools.moc"

@@ -8,6 +8,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_transitionpolicy {
+
 using DayFixture::LocalDay;
 
 namespace {
@@ -623,5 +625,7 @@ void TransitionPolicyTest::handoffBlockShouldBeTheBreakRunningOrWithinTheLead()
     QCOMPARE(idOf(found), block);
 }
 
-QTEST_APPLESS_MAIN(TransitionPolicyTest)
+} // namespace tst_transitionpolicy
+
+QTEST_APPLESS_MAIN(tst_transitionpolicy::TransitionPolicyTest)
 #include "tst_transitionpolicy.moc"

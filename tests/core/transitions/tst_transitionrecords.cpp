@@ -14,6 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_transitionrecords {
+
 namespace {
 
 // One sample: seconds after the first, the application in front ("" for none), working or not.
@@ -354,5 +356,7 @@ void TransitionRecordsTest::decisionsShouldDifferWhenBannerMinutesDiffer()
     QCOMPARE(four, (TransitionDecision { BannerInfo { item, 4 }, std::nullopt, std::nullopt }));
 }
 
-QTEST_APPLESS_MAIN(TransitionRecordsTest)
+} // namespace tst_transitionrecords
+
+QTEST_APPLESS_MAIN(tst_transitionrecords::TransitionRecordsTest)
 #include "tst_transitionrecords.moc"

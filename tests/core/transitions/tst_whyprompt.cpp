@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_whyprompt {
+
 namespace {
 
 const Calendar berlin { QTimeZone("Europe/Berlin") };
@@ -194,5 +196,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(WhyPromptTest)
+} // namespace tst_whyprompt
+
+QTEST_GUILESS_MAIN(tst_whyprompt::WhyPromptTest)
 #include "tst_whyprompt.moc"

@@ -4,6 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_updatefeed {
+
 namespace {
 
 // Fixtures are written with single quotes so they read well inside C++ strings.
@@ -188,5 +190,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpdateFeed)
+} // namespace tst_updatefeed
+
+QTEST_GUILESS_MAIN(tst_updatefeed::TestUpdateFeed)
 #include "tst_updatefeed.moc"

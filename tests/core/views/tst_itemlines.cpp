@@ -5,6 +5,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_itemlines {
+
 using Day = DayFixture::LocalDay;
 using DayFixture::block;
 
@@ -120,5 +122,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestItemLines)
+} // namespace tst_itemlines
+
+QTEST_GUILESS_MAIN(tst_itemlines::TestItemLines)
 #include "tst_itemlines.moc"

@@ -7,10 +7,10 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_stateview {
+
 using Day = DayFixture::LocalDay;
 
-Q_DECLARE_METATYPE(NowPhase::Kind)
-Q_DECLARE_METATYPE(MascotPose)
 namespace {
 
 // Monday, 2 March 2026 in Berlin; work 08:00–17:00 on weekdays.
@@ -457,5 +457,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStateView)
+} // namespace tst_stateview
+
+QTEST_GUILESS_MAIN(tst_stateview::TestStateView)
 #include "tst_stateview.moc"

@@ -5,8 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(GoalKeywords::JobStart)
+namespace tst_goalkeywords {
 
 class TestGoalKeywords : public QObject
 {
@@ -239,5 +238,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGoalKeywords)
+} // namespace tst_goalkeywords
+
+QTEST_GUILESS_MAIN(tst_goalkeywords::TestGoalKeywords)
 #include "tst_goalkeywords.moc"

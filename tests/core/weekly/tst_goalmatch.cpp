@@ -4,6 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_goalmatch {
+
 namespace {
 
 Goal goal(const QString &id, Category category, const QStringList &patterns)
@@ -114,5 +116,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGoalMatch)
+} // namespace tst_goalmatch
+
+QTEST_GUILESS_MAIN(tst_goalmatch::TestGoalMatch)
 #include "tst_goalmatch.moc"

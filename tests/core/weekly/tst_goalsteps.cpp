@@ -5,6 +5,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_goalsteps {
+
 using namespace StateBuilders;
 
 namespace {
@@ -87,5 +90,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGoalSteps)
+} // namespace tst_goalsteps
+
+QTEST_GUILESS_MAIN(tst_goalsteps::TestGoalSteps)
 #include "tst_goalsteps.moc"

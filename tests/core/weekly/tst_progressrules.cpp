@@ -7,6 +7,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_progressrules {
+
 using LocalTime::at;
 using LocalTime::calendarIn;
 
@@ -300,5 +302,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgressRules)
+} // namespace tst_progressrules
+
+QTEST_GUILESS_MAIN(tst_progressrules::TestProgressRules)
 #include "tst_progressrules.moc"

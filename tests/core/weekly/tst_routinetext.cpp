@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(Praise)
+namespace tst_routinetext {
 
 namespace {
 
@@ -288,5 +288,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestRoutineText)
+} // namespace tst_routinetext
+
+QTEST_APPLESS_MAIN(tst_routinetext::TestRoutineText)
 #include "tst_routinetext.moc"

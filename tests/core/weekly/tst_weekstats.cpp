@@ -4,6 +4,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_weekstats {
+
 using LocalTime::at;
 using LocalTime::calendarIn;
 
@@ -296,5 +298,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWeekStats)
+} // namespace tst_weekstats
+
+QTEST_GUILESS_MAIN(tst_weekstats::TestWeekStats)
 #include "tst_weekstats.moc"

@@ -18,8 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(ContactListRead::Outcome)
-Q_DECLARE_METATYPE(ContactListRead::Problem)
+namespace tst_contactlists {
 
 namespace {
 
@@ -234,5 +233,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-QTEST_GUILESS_MAIN(TestContactLists)
+} // namespace tst_contactlists
+
+QTEST_GUILESS_MAIN(tst_contactlists::TestContactLists)
 #include "tst_contactlists.moc"

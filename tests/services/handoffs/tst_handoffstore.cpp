@@ -21,6 +21,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_handoffstore {
+
 namespace {
 
 void write(const QString &path, const QByteArray &bytes)
@@ -536,5 +538,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHandoffStore)
+} // namespace tst_handoffstore
+
+QTEST_GUILESS_MAIN(tst_handoffstore::TestHandoffStore)
 #include "tst_handoffstore.moc"

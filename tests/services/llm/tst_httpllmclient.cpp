@@ -10,11 +10,10 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(LLMProvider)
-Q_DECLARE_METATYPE(LLMResult)
-Q_DECLARE_METATYPE(LoopbackHttpServer::Response)
+namespace tst_httpllmclient {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -295,5 +294,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHTTPLLMClient)
+} // namespace tst_httpllmclient
+
+QTEST_GUILESS_MAIN(tst_httpllmclient::TestHTTPLLMClient)
 #include "tst_httpllmclient.moc"

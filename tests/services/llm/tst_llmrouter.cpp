@@ -14,9 +14,10 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(LLMResult)
+namespace tst_llmrouter {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -319,5 +320,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLLMRouter)
+} // namespace tst_llmrouter
+
+QTEST_GUILESS_MAIN(tst_llmrouter::TestLLMRouter)
 #include "tst_llmrouter.moc"

@@ -17,8 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(Attachment::Kind)
-Q_DECLARE_METATYPE(AttachmentFiles::Refusal)
+namespace tst_attachmentintake {
 
 namespace {
 
@@ -503,5 +502,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAttachmentIntake)
+} // namespace tst_attachmentintake
+
+QTEST_GUILESS_MAIN(tst_attachmentintake::TestAttachmentIntake)
 #include "tst_attachmentintake.moc"

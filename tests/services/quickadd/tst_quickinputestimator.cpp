@@ -19,10 +19,11 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
-using Response = LoopbackHttpServer::Response;
+namespace tst_quickinputestimator {
 
-Q_DECLARE_METATYPE(Response)
+using namespace std::chrono_literals;
+
+using Response = LoopbackHttpServer::Response;
 
 namespace {
 
@@ -170,5 +171,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQuickInputEstimator)
+} // namespace tst_quickinputestimator
+
+QTEST_GUILESS_MAIN(tst_quickinputestimator::TestQuickInputEstimator)
 #include "tst_quickinputestimator.moc"

@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_samplehomefolder {
+
 namespace {
 
 const Calendar berlin { QTimeZone("Europe/Berlin") };
@@ -104,5 +106,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSampleHomeFolder)
+} // namespace tst_samplehomefolder
+
+QTEST_GUILESS_MAIN(tst_samplehomefolder::TestSampleHomeFolder)
 #include "tst_samplehomefolder.moc"

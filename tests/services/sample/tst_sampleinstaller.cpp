@@ -10,6 +10,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_sampleinstaller {
+
 using StateFixture::Harness;
 
 namespace {
@@ -242,5 +244,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSampleInstaller)
+} // namespace tst_sampleinstaller
+
+QTEST_GUILESS_MAIN(tst_sampleinstaller::TestSampleInstaller)
 #include "tst_sampleinstaller.moc"

@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_bugreportfacts {
+
 class TestBugReportFacts : public QObject
 {
     Q_OBJECT
@@ -40,5 +42,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBugReportFacts)
+} // namespace tst_bugreportfacts
+
+QTEST_GUILESS_MAIN(tst_bugreportfacts::TestBugReportFacts)
 #include "tst_bugreportfacts.moc"

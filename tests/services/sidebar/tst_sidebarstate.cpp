@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_sidebarstate {
+
 class TestSidebarState : public QObject
 {
     Q_OBJECT
@@ -165,5 +167,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSidebarState)
+} // namespace tst_sidebarstate
+
+QTEST_MAIN(tst_sidebarstate::TestSidebarState)
 #include "tst_sidebarstate.moc"

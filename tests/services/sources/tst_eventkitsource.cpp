@@ -11,6 +11,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_eventkitsource {
+
 using Kind = CalendarStore::Kind;
 
 namespace {
@@ -165,5 +167,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEventKitSource)
+} // namespace tst_eventkitsource
+
+QTEST_GUILESS_MAIN(tst_eventkitsource::TestEventKitSource)
 #include "tst_eventkitsource.moc"

@@ -18,6 +18,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+namespace tst_plannerservice {
+
 using Response = LoopbackHttpServer::Response;
 
 namespace {
@@ -457,5 +459,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlannerService)
+} // namespace tst_plannerservice
+
+QTEST_GUILESS_MAIN(tst_plannerservice::TestPlannerService)
 #include "tst_plannerservice.moc"

@@ -13,11 +13,10 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+namespace tst_yarvoclient {
+
 using Mode = FakeYarvoService::Mode;
 using Response = LoopbackHttpServer::Response;
-
-Q_DECLARE_METATYPE(FakeYarvoService::Mode)
-Q_DECLARE_METATYPE(std::optional<QList<uint>>)
 
 namespace {
 
@@ -539,5 +538,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestYarvoClient)
+} // namespace tst_yarvoclient
+
+QTEST_GUILESS_MAIN(tst_yarvoclient::TestYarvoClient)
 #include "tst_yarvoclient.moc"

@@ -15,6 +15,9 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_appstate {
+
 using namespace StateFixture;
 
 namespace {
@@ -459,5 +462,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppState)
+} // namespace tst_appstate
+
+QTEST_GUILESS_MAIN(tst_appstate::TestAppState)
 #include "tst_appstate.moc"

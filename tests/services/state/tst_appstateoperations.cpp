@@ -6,11 +6,13 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_appstateoperations {
+
 using namespace StateFixture;
 using namespace std::chrono_literals;
 
 using Operation = std::function<void(AppState &)>;
-Q_DECLARE_METATYPE(Operation)
 
 namespace {
 
@@ -424,5 +426,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppStateOperations)
+} // namespace tst_appstateoperations
+
+QTEST_GUILESS_MAIN(tst_appstateoperations::TestAppStateOperations)
 #include "tst_appstateoperations.moc"

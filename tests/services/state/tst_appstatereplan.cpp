@@ -2,6 +2,9 @@
 #include "StateFixture.h"
 
 using namespace Qt::StringLiterals;
+
+namespace tst_appstatereplan {
+
 using namespace StateFixture;
 
 namespace {
@@ -189,5 +192,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppStateReplan)
+} // namespace tst_appstatereplan
+
+QTEST_GUILESS_MAIN(tst_appstatereplan::TestAppStateReplan)
 #include "tst_appstatereplan.moc"

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_attachmentfiles {
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes = "image")
@@ -201,5 +203,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAttachmentFiles)
+} // namespace tst_attachmentfiles
+
+QTEST_GUILESS_MAIN(tst_attachmentfiles::TestAttachmentFiles)
 #include "tst_attachmentfiles.moc"

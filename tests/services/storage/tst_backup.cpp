@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(Backup::ReadError::Kind)
+namespace tst_backup {
 
 namespace {
 
@@ -463,5 +463,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackup)
+} // namespace tst_backup
+
+QTEST_GUILESS_MAIN(tst_backup::TestBackup)
 #include "tst_backup.moc"

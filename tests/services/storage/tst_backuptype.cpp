@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_backuptype {
+
 class TestBackupType : public QObject
 {
     Q_OBJECT
@@ -40,5 +42,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupType)
+} // namespace tst_backuptype
+
+QTEST_GUILESS_MAIN(tst_backuptype::TestBackupType)
 #include "tst_backuptype.moc"

@@ -17,6 +17,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_jsonstore {
+
 namespace {
 
 const QDateTime kNow(QDate(2025, 3, 1), QTime(7, 30), QTimeZone::utc());
@@ -345,5 +347,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJSONStore)
+} // namespace tst_jsonstore
+
+QTEST_GUILESS_MAIN(tst_jsonstore::TestJSONStore)
 #include "tst_jsonstore.moc"

@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_keyedtaskchain {
+
 namespace {
 
 // Holds an operation until the test opens it.
@@ -179,5 +181,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeyedTaskChain)
+} // namespace tst_keyedtaskchain
+
+QTEST_GUILESS_MAIN(tst_keyedtaskchain::TestKeyedTaskChain)
 #include "tst_keyedtaskchain.moc"

@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_feierabendstatus {
+
 namespace {
 
 const QDateTime blockStart(QDate(2026, 3, 4), QTime(12, 0), QTimeZone::utc());
@@ -70,5 +72,7 @@ void FeierabendStatusTest::shouldFollowTheHidingAndNotifyOnlyOnChange()
     QCOMPARE(lockChanges.count(), 3);
 }
 
-QTEST_GUILESS_MAIN(FeierabendStatusTest)
+} // namespace tst_feierabendstatus
+
+QTEST_GUILESS_MAIN(tst_feierabendstatus::FeierabendStatusTest)
 #include "tst_feierabendstatus.moc"

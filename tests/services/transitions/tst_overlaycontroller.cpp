@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_overlaycontroller {
+
 namespace {
 
 PlanItem item(bool mustDo)
@@ -198,5 +200,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOverlayController)
+} // namespace tst_overlaycontroller
+
+QTEST_GUILESS_MAIN(tst_overlaycontroller::TestOverlayController)
 #include "tst_overlaycontroller.moc"

@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_transitionengine {
+
 namespace {
 
 ScreenContent checkInScreen()
@@ -468,5 +470,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransitionEngine)
+} // namespace tst_transitionengine
+
+QTEST_GUILESS_MAIN(tst_transitionengine::TestTransitionEngine)
 #include "tst_transitionengine.moc"

@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_transitionjournal {
+
 using Entry = TransitionJournal::Entry;
 
 namespace {
@@ -108,5 +110,7 @@ void TransitionJournalTest::shouldRefuseAnUnknownKind()
     QVERIFY(!read);
 }
 
-QTEST_GUILESS_MAIN(TransitionJournalTest)
+} // namespace tst_transitionjournal
+
+QTEST_GUILESS_MAIN(tst_transitionjournal::TransitionJournalTest)
 #include "tst_transitionjournal.moc"

@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_appupdater {
+
 namespace {
 
 QByteArray appcast(const char *items)
@@ -269,5 +271,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppUpdater)
+} // namespace tst_appupdater
+
+QTEST_GUILESS_MAIN(tst_appupdater::TestAppUpdater)
 #include "tst_appupdater.moc"

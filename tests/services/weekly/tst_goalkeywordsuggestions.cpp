@@ -16,9 +16,10 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(LLMResult)
+namespace tst_goalkeywordsuggestions {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -188,5 +189,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGoalKeywordSuggestions)
+} // namespace tst_goalkeywordsuggestions
+
+QTEST_GUILESS_MAIN(tst_goalkeywordsuggestions::TestGoalKeywordSuggestions)
 #include "tst_goalkeywordsuggestions.moc"

@@ -20,6 +20,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_checkinpresenter {
+
 namespace {
 
 // The presenter on the real engine and overlay controller, at noon of a work day without a
@@ -340,5 +342,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCheckInPresenter)
+} // namespace tst_checkinpresenter
+
+QTEST_MAIN(tst_checkinpresenter::TestCheckInPresenter)
 #include "tst_checkinpresenter.moc"

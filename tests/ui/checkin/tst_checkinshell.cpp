@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_checkinshell {
+
 namespace {
 
 QJsonObject task(const QString &id)
@@ -155,5 +157,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCheckInShell)
+} // namespace tst_checkinshell
+
+QTEST_MAIN(tst_checkinshell::TestCheckInShell)
 #include "tst_checkinshell.moc"

@@ -7,6 +7,9 @@
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_checkinviews {
+
 using namespace DayWindowFixture;
 
 namespace {
@@ -275,5 +278,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCheckInViews)
+} // namespace tst_checkinviews
+
+QTEST_MAIN(tst_checkinviews::TestCheckInViews)
 #include "tst_checkinviews.moc"

@@ -5,6 +5,9 @@
 #include "day/PostponeDecisionModel.h"
 
 using namespace Qt::StringLiterals;
+
+namespace tst_dayactions {
+
 using namespace DayWindowFixture;
 
 namespace {
@@ -301,16 +304,18 @@ private Q_SLOTS:
     }
 };
 
+} // namespace tst_dayactions
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     int status = 0;
     {
-        TestDayActions actions;
+        tst_dayactions::TestDayActions actions;
         status |= QTest::qExec(&actions, argc, argv);
     }
     {
-        TestDayTidyUp tidy;
+        tst_dayactions::TestDayTidyUp tidy;
         status |= QTest::qExec(&tidy, argc, argv);
     }
     return status;

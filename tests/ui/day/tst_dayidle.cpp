@@ -4,6 +4,9 @@
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_dayidle {
+
 using namespace DayWindowFixture;
 
 namespace {
@@ -86,5 +89,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDayIdle)
+} // namespace tst_dayidle
+
+QTEST_MAIN(tst_dayidle::TestDayIdle)
 #include "tst_dayidle.moc"

@@ -15,6 +15,9 @@
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_dayview {
+
 using namespace DayWindowFixture;
 
 namespace {
@@ -700,5 +703,7 @@ private:
     }
 };
 
-QTEST_MAIN(TestDayView)
+} // namespace tst_dayview
+
+QTEST_MAIN(tst_dayview::TestDayView)
 #include "tst_dayview.moc"

@@ -21,6 +21,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_daywindow {
+
 namespace {
 
 // By the visual tree: the settings view's panes are made by a Repeater, so they are children of
@@ -284,5 +286,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDayWindow)
+} // namespace tst_daywindow
+
+QTEST_MAIN(tst_daywindow::TestDayWindow)
 #include "tst_daywindow.moc"

@@ -20,6 +20,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_launchscenes {
+
 namespace {
 
 std::unique_ptr<Shell> startShell(const QString &scenes)
@@ -251,5 +253,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLaunchScenes)
+} // namespace tst_launchscenes
+
+QTEST_MAIN(tst_launchscenes::TestLaunchScenes)
 #include "tst_launchscenes.moc"

@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_applookup {
+
 // Icons come from the desktop entries of a private applications folder, read by the same
 // directory the program uses.
 class AppLookupTest : public QObject
@@ -108,5 +110,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AppLookupTest)
+} // namespace tst_applookup
+
+QTEST_MAIN(tst_applookup::AppLookupTest)
 #include "tst_applookup.moc"

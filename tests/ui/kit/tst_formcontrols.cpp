@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
+namespace tst_formcontrols {
+
 using Scenes::Scene;
 
 namespace {
@@ -180,5 +182,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FormControlsTest)
+} // namespace tst_formcontrols
+
+QTEST_MAIN(tst_formcontrols::FormControlsTest)
 #include "tst_formcontrols.moc"

@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
+namespace tst_idleframes {
+
 using Scenes::Scene;
 
 // The mascot breathes and overdue marks pulse all day; a window that is not on screen must
@@ -95,5 +97,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(IdleFramesTest)
+} // namespace tst_idleframes
+
+QTEST_MAIN(tst_idleframes::IdleFramesTest)
 #include "tst_idleframes.moc"

@@ -3,6 +3,8 @@
 #include "kit/VectorPicture.h"
 
 using namespace Qt::StringLiterals;
+namespace tst_mascot {
+
 using Scenes::Scene;
 
 namespace {
@@ -133,5 +135,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MascotTest)
+} // namespace tst_mascot
+
+QTEST_MAIN(tst_mascot::MascotTest)
 #include "tst_mascot.moc"

@@ -5,6 +5,8 @@
 #include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
+namespace tst_mousetracker {
+
 using Scenes::Scene;
 
 namespace {
@@ -111,5 +113,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MouseTrackerTest)
+} // namespace tst_mousetracker
+
+QTEST_MAIN(tst_mousetracker::MouseTrackerTest)
 #include "tst_mousetracker.moc"

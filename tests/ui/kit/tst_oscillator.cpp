@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+namespace tst_oscillator {
+
 class OscillatorTest : public QObject
 {
     Q_OBJECT
@@ -88,5 +90,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(OscillatorTest)
+} // namespace tst_oscillator
+
+QTEST_MAIN(tst_oscillator::OscillatorTest)
 #include "tst_oscillator.moc"

@@ -6,6 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_rowmodel {
+
 namespace {
 
 QList<QVariantHash> rows(const QStringList &keys, int value = 0)
@@ -69,5 +71,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRowModel)
+} // namespace tst_rowmodel
+
+QTEST_GUILESS_MAIN(tst_rowmodel::TestRowModel)
 #include "tst_rowmodel.moc"

@@ -8,6 +8,8 @@
 #include <ctime>
 
 using namespace Qt::StringLiterals;
+namespace tst_segmentbar {
+
 using Scenes::Scene;
 
 namespace {
@@ -199,5 +201,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SegmentBarTest)
+} // namespace tst_segmentbar
+
+QTEST_MAIN(tst_segmentbar::SegmentBarTest)
 #include "tst_segmentbar.moc"

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
+namespace tst_smallcomponents {
+
 using Scenes::Scene;
 
 namespace {
@@ -234,5 +236,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SmallComponentsTest)
+} // namespace tst_smallcomponents
+
+QTEST_MAIN(tst_smallcomponents::SmallComponentsTest)
 #include "tst_smallcomponents.moc"

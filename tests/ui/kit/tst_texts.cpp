@@ -14,6 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_texts {
+
 // Finds the text keys the program's sources name. A key is the string literal (or the literals
 // of a choice such as `done ? u"a"_s : u"b"_s`) in the key argument of a lookup, wherever the
 // call is and however it is spread over lines; comments are left out. A literal that another
@@ -429,5 +431,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TextsTest)
+} // namespace tst_texts
+
+QTEST_MAIN(tst_texts::TextsTest)
 #include "tst_texts.moc"

@@ -5,6 +5,8 @@
 #include <QTimeZone>
 
 using namespace Qt::StringLiterals;
+namespace tst_timelinemodel {
+
 using Scenes::Scene;
 
 namespace {
@@ -95,5 +97,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TimelineModelTest)
+} // namespace tst_timelinemodel
+
+QTEST_MAIN(tst_timelinemodel::TimelineModelTest)
 #include "tst_timelinemodel.moc"

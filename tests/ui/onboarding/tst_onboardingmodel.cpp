@@ -19,6 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_onboardingmodel {
+
 namespace {
 
 // Applications by stored identifier, with their names.
@@ -241,5 +243,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOnboardingModel)
+} // namespace tst_onboardingmodel
+
+QTEST_MAIN(tst_onboardingmodel::TestOnboardingModel)
 #include "tst_onboardingmodel.moc"

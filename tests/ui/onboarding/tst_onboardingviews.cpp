@@ -15,9 +15,10 @@
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
-using namespace DayWindowFixture;
 
-Q_DECLARE_METATYPE(LLMResult)
+namespace tst_onboardingviews {
+
+using namespace DayWindowFixture;
 
 namespace {
 
@@ -486,5 +487,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOnboardingViews)
+} // namespace tst_onboardingviews
+
+QTEST_MAIN(tst_onboardingviews::TestOnboardingViews)
 #include "tst_onboardingviews.moc"

@@ -41,8 +41,7 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(PlanItem)
-Q_DECLARE_METATYPE(ItemDetails)
+namespace tst_detailcard {
 
 using namespace Qt::StringLiterals;
 
@@ -659,5 +658,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDetailCard)
+} // namespace tst_detailcard
+
+QTEST_MAIN(tst_detailcard::TestDetailCard)
 #include "tst_detailcard.moc"

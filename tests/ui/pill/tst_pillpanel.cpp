@@ -25,9 +25,10 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using namespace DesktopTools;
 
-Q_DECLARE_METATYPE(StatusPillContent)
+namespace tst_pillpanel {
+
+using namespace DesktopTools;
 
 namespace {
 
@@ -435,5 +436,7 @@ private Q_SLOTS:
     }
 };
 
-KOLVEXA_X11_TEST_MAIN(TestPillPanel)
+} // namespace tst_pillpanel
+
+KOLVEXA_X11_TEST_MAIN(tst_pillpanel::TestPillPanel)
 #include "tst_pillpanel.moc"

@@ -24,6 +24,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_quickadd {
+
 namespace {
 
 const Calendar berlin = LocalTime::calendarIn("Europe/Berlin");
@@ -406,5 +408,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQuickAdd)
+} // namespace tst_quickadd
+
+QTEST_MAIN(tst_quickadd::TestQuickAdd)
 #include "tst_quickadd.moc"

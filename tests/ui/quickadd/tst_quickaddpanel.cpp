@@ -15,6 +15,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_quickaddpanel {
+
 using namespace DesktopTools;
 
 namespace {
@@ -152,5 +155,7 @@ private Q_SLOTS:
     }
 };
 
-KOLVEXA_X11_TEST_MAIN(TestQuickAddPanel)
+} // namespace tst_quickaddpanel
+
+KOLVEXA_X11_TEST_MAIN(tst_quickaddpanel::TestQuickAddPanel)
 #include "tst_quickaddpanel.moc"

@@ -4,6 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_reviewsupport {
+
 class TestReviewSupport : public QObject
 {
     Q_OBJECT
@@ -47,5 +49,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReviewSupport)
+} // namespace tst_reviewsupport
+
+QTEST_MAIN(tst_reviewsupport::TestReviewSupport)
 #include "tst_reviewsupport.moc"

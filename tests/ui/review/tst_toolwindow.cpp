@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_toolwindow {
+
 class TestToolWindow : public QObject
 {
     Q_OBJECT
@@ -115,5 +117,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestToolWindow)
+} // namespace tst_toolwindow
+
+QTEST_MAIN(tst_toolwindow::TestToolWindow)
 #include "tst_toolwindow.moc"

@@ -16,6 +16,9 @@
 #include <QThreadPool>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_screens {
+
 using namespace ScreenRig;
 
 namespace {
@@ -755,11 +758,13 @@ private Q_SLOTS:
     }
 };
 
+} // namespace tst_screens
+
 int main(int argc, char **argv)
 {
     ScreenRig::useTwoDisplays();
     QGuiApplication app(argc, argv);
-    ScreensTest test;
+    tst_screens::ScreensTest test;
     return QTest::qExec(&test, argc, argv);
 }
 

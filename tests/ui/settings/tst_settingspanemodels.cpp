@@ -28,6 +28,9 @@
 #include <libical/ical.h>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_settingspanemodels {
+
 using namespace StateFixture;
 
 namespace {
@@ -581,5 +584,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSettingsPaneModels)
+} // namespace tst_settingspanemodels
+
+QTEST_MAIN(tst_settingspanemodels::TestSettingsPaneModels)
 #include "tst_settingspanemodels.moc"

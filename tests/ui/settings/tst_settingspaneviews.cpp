@@ -15,6 +15,9 @@
 #include <QQuickItem>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_settingspaneviews {
+
 using namespace DayWindowFixture;
 
 class TestSettingsPaneViews : public QObject
@@ -208,5 +211,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSettingsPaneViews)
+} // namespace tst_settingspaneviews
+
+QTEST_MAIN(tst_settingspaneviews::TestSettingsPaneViews)
 #include "tst_settingspaneviews.moc"

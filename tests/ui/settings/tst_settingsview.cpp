@@ -22,6 +22,9 @@
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_settingsview {
+
 using namespace DayWindowFixture;
 
 namespace {
@@ -499,5 +502,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSettingsView)
+} // namespace tst_settingsview
+
+QTEST_MAIN(tst_settingsview::TestSettingsView)
 #include "tst_settingsview.moc"

@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QTest>
 
-Q_DECLARE_METATYPE(DockPhase)
+namespace tst_applicationicon {
 
 namespace {
 
@@ -76,5 +76,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestApplicationIcon)
+} // namespace tst_applicationicon
+
+QTEST_MAIN(tst_applicationicon::TestApplicationIcon)
 #include "tst_applicationicon.moc"

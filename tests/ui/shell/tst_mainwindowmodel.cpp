@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_mainwindowmodel {
+
 namespace {
 
 struct Defaults
@@ -126,5 +128,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMainWindowModel)
+} // namespace tst_mainwindowmodel
+
+QTEST_GUILESS_MAIN(tst_mainwindowmodel::TestMainWindowModel)
 #include "tst_mainwindowmodel.moc"

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_navigation {
+
 class TestNavigation : public QObject
 {
     Q_OBJECT
@@ -99,5 +101,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNavigation)
+} // namespace tst_navigation
+
+QTEST_MAIN(tst_navigation::TestNavigation)
 #include "tst_navigation.moc"

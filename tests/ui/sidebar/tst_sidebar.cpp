@@ -30,6 +30,9 @@
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_sidebar {
+
 using namespace std::string_view_literals;
 
 class TestSidebar : public QObject
@@ -868,5 +871,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSidebar)
+} // namespace tst_sidebar
+
+QTEST_MAIN(tst_sidebar::TestSidebar)
 #include "tst_sidebar.moc"

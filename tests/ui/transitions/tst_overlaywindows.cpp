@@ -13,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_overlaywindows {
+
 namespace {
 
 QQuickItem *findItem(QQuickItem *root, const QString &name)
@@ -81,5 +83,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOverlayWindows)
+} // namespace tst_overlaywindows
+
+QTEST_MAIN(tst_overlaywindows::TestOverlayWindows)
 #include "tst_overlaywindows.moc"
