@@ -23,6 +23,11 @@ Branch branch(SidebarHover &hover, const HoverInput &input)
     return Branch::Arming;
 }
 
+// Times are whole milliseconds turned into seconds, whose difference can fall a rounding short of
+// the delay that a timer waited for exactly; that counts as run out, or the step comes a
+// millisecond late.
+constexpr double rounding = 1e-9;
+
 // Starts or continues a countdown of `delay`; true once it has run out.
 bool countdown(HoverStep &step, double now, double delay)
 {
@@ -32,7 +37,7 @@ bool countdown(HoverStep &step, double now, double delay)
         return false;
     }
     const double waited = now - *step.hover.pendingSince;
-    if (waited < delay) {
+    if (waited < delay - rounding) {
         step.recheckIn = delay - waited;
         return false;
     }

@@ -48,15 +48,12 @@ void WindowReserver::activate()
     setState(State::Active);
     m_windows->setFollowing(true);
     m_watches.append(connect(m_windows, &ClientWindows::windowsChanged, this, [this](const QList<quint32> &ids) {
-        QList<quint32> others;
         for (quint32 id : ids) {
-            if (!m_resized.contains(id))
-                m_pending.insert(id);
+            if (m_resized.remove(id))
+                m_secondLooks.insert(id);
             else
-                others.append(id);
+                m_pending.insert(id);
         }
-        if (!others.isEmpty())
-            secondLook(others);
         restartDebounce();
     }));
     // An activated window is looked at even when it is our own (the day window).
@@ -82,8 +79,10 @@ void WindowReserver::stop()
     if (m_windows)
         m_windows->setFollowing(false);
     m_debounce.reset();
+    m_answerWait.reset();
     m_pending.clear();
     m_resized.clear();
+    m_secondLooks.clear();
     setState(State::Idle);
 }
 
@@ -100,8 +99,22 @@ void WindowReserver::flushPending()
     }
     m_debounce.reset();
     const QSet<quint32> pending = std::exchange(m_pending, {});
+    const QSet<quint32> again = std::exchange(m_secondLooks, {});
     if (!pending.isEmpty())
         apply(pending.values(), true);
+    if (!again.isEmpty())
+        secondLook(again.values());
+}
+
+void WindowReserver::awaitAnswers()
+{
+    m_answerWait = m_timers.singleShot(quietTime, [this] {
+        m_answerWait.reset();
+        m_secondLooks.unite(std::exchange(m_resized, {}));
+        // A debounce already running flushes them with the rest.
+        if (!m_debounce)
+            flushPending();
+    });
 }
 
 void WindowReserver::applyAll()
@@ -152,19 +165,23 @@ void WindowReserver::apply(const QList<quint32> &ids, bool includeOwn)
         return;
     m_windows->setFrames(frames);
     Q_EMIT moved(touched);
+    if (!m_resized.isEmpty())
+        awaitAnswers();
 }
 
 void WindowReserver::secondLook(const QList<quint32> &ids)
 {
+    if (m_state != State::Active)
+        return;
     const QRect strip = m_strip ? m_strip() : QRect();
     const QList<QRectF> screens = floating(m_windows->monitors());
-    for (quint32 id : ids)
-        m_resized.remove(id);
     if (strip.isEmpty() || screens.isEmpty())
         return;
     const QSizeF minSize = QSizeF(minimumSize) * m_ratio;
     QList<std::pair<ClientWindow, QRect>> frames;
     for (const ClientWindow &window : m_windows->clients(ids)) {
+        if (!window.normal || window.minimized || window.fullScreen)
+            continue;
         // Only a move now: whatever width the application kept, it goes beside the strip.
         const auto target = FrameCalculator::targetFrame(QRectF(window.frame), QRectF(strip), screens, minSize, false);
         if (target)

@@ -68,6 +68,7 @@ private:
     void restartDebounce();
     void flushPending();
     void apply(const QList<quint32> &ids, bool includeOwn);
+    void awaitAnswers();
     void secondLook(const QList<quint32> &ids);
 
     ClientWindows *m_windows;
@@ -78,8 +79,12 @@ private:
     State m_state = State::Idle;
     QSet<quint32> m_pending;
     // Windows asked to shrink, waiting for the window manager's answer: an application that
-    // refused the smaller size is then pushed beside the strip instead.
+    // refused the smaller size is then pushed beside the strip instead. A refusal may come with no
+    // event at all, so each is looked at again after the quiet time whether or not one came; that
+    // second look waits for quiet and released buttons like every other move.
     QSet<quint32> m_resized;
+    QSet<quint32> m_secondLooks;
+    std::unique_ptr<TimerSource::Timer> m_answerWait;
     std::unique_ptr<TimerSource::Timer> m_debounce;
     ReapplyLimiter m_limiter { movesPerPeriod, period };
     QList<QMetaObject::Connection> m_watches;

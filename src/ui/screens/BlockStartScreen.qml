@@ -118,19 +118,59 @@ DesignCanvas {
                 }
 
                 Text {
+                    id: blockTitle
                     objectName: "blockTitle"
+
+                    readonly property int fullSize: 148
+                    readonly property int leastSize: 44
+
+                    // Two lines at the full size first. A title that needs more, or has a word
+                    // wider than a line, takes the largest size down to 30 % of the full one at
+                    // which two lines hold it with breaks between words only; past that it is cut.
+                    function refit() {
+                        const fits = size => {
+                            titleMeasure.font.pixelSize = size
+                            return titleMeasure.lineCount <= 2 && titleMeasure.contentWidth <= width + 0.5
+                        }
+                        let size = fullSize
+                        if (!fits(fullSize)) {
+                            let low = leastSize
+                            let high = fullSize
+                            while (high - low > 1) {
+                                const middle = Math.floor((low + high) / 2)
+                                if (fits(middle))
+                                    low = middle
+                                else
+                                    high = middle
+                            }
+                            size = low
+                        }
+                        font.pixelSize = size
+                    }
+
                     Layout.fillWidth: true
                     text: screen.screenModel ? screen.screenModel.title : ""
-                    font.pixelSize: 148
+                    font.pixelSize: fullSize
                     font.bold: true
                     font.letterSpacing: -4.4
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
-                    // Shrinks to fit two lines, never below 30 % of its size.
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 44
                     color: EnginesTheme.text
+                    textFormat: Text.PlainText
+                    onTextChanged: refit()
+                    onWidthChanged: refit()
+                }
+
+                // The title laid out with breaks between words only, at the sizes tried.
+                Text {
+                    id: titleMeasure
+                    visible: false
+                    width: blockTitle.width
+                    text: blockTitle.text
+                    font.bold: true
+                    font.letterSpacing: -4.4
+                    wrapMode: Text.WordWrap
                     textFormat: Text.PlainText
                 }
 

@@ -68,6 +68,12 @@ SidebarController::SidebarController(Options options, QObject *parent)
     if (m_options.ui) {
         m_options.ui->setEdge(m_edge);
         m_options.ui->setOnQuickAddRequest([this] { requestedQuickAdd(); });
+        // The card holds the sidebar wide, and that hold can end away from the sidebar (a click in
+        // another application closes a pinned card, the pointer leaves the card elsewhere): the
+        // panel hears no leave then, so the pointer is looked at again.
+        DetailCardModel *detail = m_options.ui->detail();
+        connect(detail, &DetailCardModel::pinnedIDChanged, this, &SidebarController::sampleLater);
+        connect(detail, &DetailCardModel::shownIDChanged, this, &SidebarController::sampleLater);
     }
     if (m_options.windowSystem) {
         // A display came, went or changed, or a dock changed its strut: the display is resolved

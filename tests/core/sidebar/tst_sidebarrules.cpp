@@ -154,6 +154,11 @@ private Q_SLOTS:
             << arming << at(10.1, true) << HoverStep { arming, Change::None, 0.12 - 0.1 };
         QTest::newRow("expands once 0.12 s have passed")
             << arming << at(10.125, true) << HoverStep { open, Change::Expand, {} };
+        // Millisecond readings late in a long session, whose difference in seconds is a rounding
+        // short of 0.12: the timer that waited exactly that long expands.
+        const SidebarHover armedLate { false, 86'400'013 / 1000.0, false };
+        QTest::newRow("expands when exactly 0.12 s have passed")
+            << armedLate << at(86'400'133 / 1000.0, true) << HoverStep { open, Change::Expand, {} };
         QTest::newRow("crossing the strip quickly disarms") << arming << at(10.05, false) << HoverStep { rest, {}, {} };
         QTest::newRow("leaving the open sidebar starts the countdown")
             << open << at(10, false) << HoverStep { leaving, Change::None, SidebarHoverRules::leaveDelay };

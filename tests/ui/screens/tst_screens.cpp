@@ -9,6 +9,7 @@
 #include "screens/WhyPromptModel.h"
 
 #include <QCoroSignal>
+#include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSemaphore>
@@ -137,6 +138,49 @@ private Q_SLOTS:
         QCOMPARE(rig.root(1)->property("scaleFactor").toDouble(), 1280.0 / 1440.0);
         QCOMPARE(rig.root(1)->property("marginX").toDouble(), 0.0);
         QCOMPARE(rig.root(1)->property("marginY").toDouble(), 112.0);
+    }
+
+    // A title takes two lines at its full size before it shrinks; one too long for two lines
+    // shrinks until two lines hold it, and only one too long at 30 % of the size is cut.
+    void blockStartTitleShrinksOnlyPastTwoLines_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("shrinks");
+        QTest::addColumn<bool>("cut");
+
+        QTest::newRow("one line") << u"Offer"_s << 1 << false << false;
+        QTest::newRow("two lines") << u"Write the offer"_s << 2 << false << false;
+        QTest::newRow("more than two lines")
+            << u"Write the quarterly offer for the new client in Hamburg and send it today"_s << 2 << true << false;
+        QTest::newRow("a word wider than a line") << u"Donaudampfschifffahrtsgesellschaft"_s << 1 << true << false;
+        QTest::newRow("too long even at the least size") << QString(u"Offer "_s).repeated(40) << 2 << true << true;
+    }
+
+    void blockStartTitleShrinksOnlyPastTwoLines()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, lines);
+        QFETCH(bool, shrinks);
+        QFETCH(bool, cut);
+
+        Rig rig;
+        Screen::BlockStart screen = blockStart(rig);
+        screen.info.item.title = title;
+        rig.overlay.present(5, {}, {}, screen);
+
+        QQuickItem *text = rig.item(u"blockTitle"_s);
+        QVERIFY(text);
+        QCOMPARE(text->property("lineCount").toInt(), lines);
+        QCOMPARE(text->property("truncated").toBool(), cut);
+        QVERIFY(text->property("contentWidth").toDouble() <= text->width() + 0.5);
+        const int size = text->property("font").value<QFont>().pixelSize();
+        if (cut)
+            QCOMPARE(size, 44);
+        else if (shrinks)
+            QVERIFY(size < 148 && size > 44);
+        else
+            QCOMPARE(size, 148);
     }
 
     void blockStartShouldShowEachForm_data()

@@ -191,6 +191,29 @@ private Q_SLOTS:
         QTRY_COMPARE(setup->panel.geometry(), strip);
     }
 
+    // A pinned card holds the sidebar wide. Closed by a click in another application, with the
+    // pointer far away, it lets the sidebar narrow though the panel hears no leave.
+    void narrowsWhenTheCardsHoldEndsElsewhere()
+    {
+        auto setup = make();
+        const QRect strip = setup->controller->restingStrip();
+        pointAt(strip.center());
+        setup->controller->sample();
+        m_timers.advance(120);
+        QVERIFY(setup->controller->expanded());
+        setup->ui->detail()->pin(u"item"_s, false);
+        pointAt(QPoint(m_usable.left() + 5, m_usable.top() + 5));
+        setup->controller->sample();
+        m_timers.advance(1000);
+        QVERIFY(setup->controller->expanded());
+
+        setup->ui->detail()->close();
+        QTRY_VERIFY(m_timers.pending() > 0);
+        m_timers.advance(300);
+
+        QVERIFY(!setup->controller->expanded());
+    }
+
     void aHeldPressPicksTheSidebarUp()
     {
         auto setup = make();
