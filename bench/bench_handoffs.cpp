@@ -67,8 +67,10 @@ struct HookHome
                 + content + R"("}})");
     }
 
-    // Runs `dash <script> PostToolUse < input` as the agent would, and waits for it.
-    void run() const
+    // Runs `dash <script> PostToolUse < input` as the agent would, and waits for it; with
+    // `emptyPeer`, `dash -c :` with the same input instead, which is what starting any shell
+    // costs on this machine.
+    void run(bool emptyPeer = false) const
     {
         const QByteArray scriptPath = QFile::encodeName(script);
         const QByteArray inputPath = QFile::encodeName(input);
@@ -78,7 +80,11 @@ struct HookHome
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         char shell[] = "dash";
         char event[] = "PostToolUse";
-        char *argv[] = { shell, const_cast<char *>(scriptPath.constData()), event, nullptr };
+        char command[] = "-c";
+        char nothing[] = ":";
+        char *hookArgv[] = { shell, const_cast<char *>(scriptPath.constData()), event, nullptr };
+        char *peerArgv[] = { shell, command, nothing, nullptr };
+        char **argv = emptyPeer ? peerArgv : hookArgv;
         pid_t pid = 0;
         if (posix_spawnp(&pid, "dash", &actions, nullptr, argv, environ) == 0) {
             int status = 0;
@@ -97,6 +103,20 @@ void BM_HookCall(benchmark::State &state)
 BENCHMARK(BM_HookCall)
     ->Arg(2 << 10)
     ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The peer of the hook call: a shell that does nothing, started the same way with the same input.
+void BM_EmptyShell(benchmark::State &state)
+{
+    const HookHome home(state.range(0));
+    for (auto _ : state)
+        home.run(true);
+}
+BENCHMARK(BM_EmptyShell)
+    ->Arg(2 << 10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
@@ -136,18 +156,24 @@ void BM_RescanDocuments(benchmark::State &state)
 }
 BENCHMARK(BM_RescanDocuments)->Arg(500)->Unit(benchmark::kMillisecond);
 
+// The pass of the coordinator's worker when nothing changed: documents, runs and questions.
 void BM_IdlePass(benchmark::State &state)
 {
     const Folder folder(1000, 300);
+    const QString marker = QStringLiteral("5F3C2B1A-0000-4000-8000-00000000ABCD");
     HandoffScanner scanner(folder.store);
-    scanner.handoffs();
-    scanner.runs();
+    for (int pass = 0; pass < 2; ++pass) {
+        scanner.handoffs();
+        scanner.runs();
+        scanner.askedSessions(marker);
+    }
+    const int reads = scanner.reads();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(folder.store.scanStamp());
         benchmark::DoNotOptimize(scanner.handoffs());
         benchmark::DoNotOptimize(scanner.runs());
+        benchmark::DoNotOptimize(scanner.askedSessions(marker));
     }
-    state.counters["reads"] = scanner.reads() - 1300;
+    state.counters["reads"] = scanner.reads() - reads;
 }
 BENCHMARK(BM_IdlePass)->Unit(benchmark::kMicrosecond);
 
