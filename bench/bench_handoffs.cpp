@@ -4,13 +4,17 @@
 // below 30 ms, off the main thread) and looks at the folder every few seconds (1,000
 // documents and 300 run files unchanged: below 1 ms).
 
+#include "handoffs/CodexSessions.h"
+#include "handoffs/HandoffCoordinator.h"
 #include "handoffs/HandoffStore.h"
 #include "handoffs/HookInstaller.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -177,6 +181,47 @@ void BM_IdlePass(benchmark::State &state)
 }
 BENCHMARK(BM_IdlePass)->Unit(benchmark::kMicrosecond);
 
+// The coordinator's 10-second pass with nothing changed, as the main thread pays for it: asking
+// for both scans and applying their answers (1,000 documents, 300 run files, 400 Codex logs).
+// The CPU time is the main thread's; the scans run on the coordinator's worker.
+void BM_CoordinatorPass(benchmark::State &state)
+{
+    const Folder folder(1000, 300);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const Calendar calendar(QTimeZone::systemTimeZone());
+    const QString logs
+        = CodexSessions::rootIn(folder.home.path()) + QDate::currentDate().toString(QStringLiteral("/yyyy/MM/dd"));
+    for (int n = 0; n < 400; ++n)
+        write(logs + QStringLiteral("/rollout-%1.jsonl").arg(n),
+            R"({"payload":{"cwd":"/home/u/project"}})"
+            "\n");
+    HandoffCoordinator::Options options;
+    options.home = folder.home.path();
+    options.touchesFiles = false;
+    options.now = [now] { return now; };
+    options.calendar = [calendar] { return calendar; };
+    HandoffCoordinator coordinator(options);
+    const auto pass = [&] {
+        coordinator.refresh();
+        coordinator.refreshRuns(now);
+        // Waiting sleeps in the event loop, which costs this thread next to nothing.
+        while (coordinator.scanning() || coordinator.scanningRuns())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    pass();
+    pass();
+    for (auto _ : state)
+        pass();
+}
+BENCHMARK(BM_CoordinatorPass)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
