@@ -1,6 +1,7 @@
 #include "handoffs/HandoffCoordinator.h"
 
 #include "handoffs/CodexSessions.h"
+#include "handoffs/DatedKeys.h"
 #include "handoffs/FeierabendHandoffs.h"
 #include "handoffs/HandoffSummary.h"
 #include "handoffs/SessionKey.h"
@@ -10,7 +11,6 @@
 #include <QSettings>
 #include <QThreadPool>
 #include <QUuid>
-#include <QVariantMap>
 
 #include <algorithm>
 
@@ -68,15 +68,7 @@ HandoffCoordinator::HandoffCoordinator(Options options, QObject *parent)
     m_pool->setExpiryTimeout(-1);
     const QDateTime now = m_options.now();
     if (m_options.touchesFiles && m_options.defaults) {
-        QHash<QString, QDateTime> closed;
-        const QVariantMap stored = m_options.defaults->value(QLatin1StringView(closedKey)).toMap();
-        for (auto entry = stored.cbegin(); entry != stored.cend(); ++entry) {
-            bool number = false;
-            const double seconds = entry.value().toDouble(&number);
-            if (number && entry.value().typeId() != QMetaType::QString)
-                closed.insert(entry.key(), QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000), Qt::UTC));
-        }
-        m_closed = FeierabendHandoffs::pruned(closed, now);
+        m_closed = FeierabendHandoffs::pruned(DatedKeys::read(*m_options.defaults, QLatin1StringView(closedKey)), now);
     }
     // A marker outlives a restart only while its break has not ended.
     if (auto marker = m_store.readMarker()) {
@@ -271,10 +263,7 @@ void HandoffCoordinator::saveClosed() const
 {
     if (!m_options.defaults)
         return;
-    QVariantMap stored;
-    for (auto entry = m_closed.cbegin(); entry != m_closed.cend(); ++entry)
-        stored.insert(entry.key(), double(entry.value().toMSecsSinceEpoch()) / 1000.0);
-    m_options.defaults->setValue(QLatin1StringView(closedKey), stored);
+    DatedKeys::write(*m_options.defaults, QLatin1StringView(closedKey), m_closed);
 }
 
 void HandoffCoordinator::fillFeierabend(FeierabendContent &content, const QDateTime &now, const DaySettings &settings)

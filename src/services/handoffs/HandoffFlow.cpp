@@ -1,5 +1,6 @@
 #include "handoffs/HandoffFlow.h"
 
+#include "handoffs/DatedKeys.h"
 #include "handoffs/HandoffCoordinator.h"
 #include "handoffs/HandoffTrigger.h"
 #include "handoffs/RunNotifier.h"
@@ -9,7 +10,6 @@
 
 #include <QPointer>
 #include <QSettings>
-#include <QVariantMap>
 
 using namespace Qt::StringLiterals;
 
@@ -19,16 +19,7 @@ HandoffFlow::HandoffFlow(Options options, QObject *parent)
 {
     const QDateTime wall = m_options.wallClock();
     if (m_options.defaults) {
-        const QVariantMap stored = m_options.defaults->value(QLatin1StringView(shownKey)).toMap();
-        for (auto entry = stored.cbegin(); entry != stored.cend(); ++entry) {
-            bool number = false;
-            const double seconds = entry.value().toDouble(&number);
-            if (!number || entry.value().typeId() == QMetaType::QString) {
-                m_shownAt.clear();
-                break;
-            }
-            m_shownAt.insert(entry.key(), QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000), Qt::UTC));
-        }
+        m_shownAt = DatedKeys::read(*m_options.defaults, QLatin1StringView(shownKey));
         // The older form, a list of keys, counts as shown now and goes.
         const QVariant old = m_options.defaults->value(QLatin1StringView(oldShownKey));
         for (const QString &key : old.toStringList()) {
@@ -110,10 +101,7 @@ void HandoffFlow::markShown(const QString &key)
     m_shownAt = HandoffTrigger::pruned(m_shownAt, wall);
     if (!m_options.persists || !m_options.defaults)
         return;
-    QVariantMap stored;
-    for (auto entry = m_shownAt.cbegin(); entry != m_shownAt.cend(); ++entry)
-        stored.insert(entry.key(), double(entry.value().toMSecsSinceEpoch()) / 1000.0);
-    m_options.defaults->setValue(QLatin1StringView(shownKey), stored);
+    DatedKeys::write(*m_options.defaults, QLatin1StringView(shownKey), m_shownAt);
 }
 
 void HandoffFlow::handToAgent(const PlanItem &item, std::function<void(bool)> done)

@@ -1,5 +1,6 @@
 #include "handoffs/RunNotifier.h"
 
+#include "handoffs/DatedKeys.h"
 #include "handoffs/SafeText.h"
 
 #include <QDBusConnectionInterface>
@@ -27,16 +28,7 @@ RunNotifier::RunNotifier(Options options, QObject *parent)
 {
     if (!m_options.persists || !m_options.defaults)
         return;
-    const QVariantMap stored = m_options.defaults->value(QLatin1StringView(announcedKey)).toMap();
-    for (auto entry = stored.cbegin(); entry != stored.cend(); ++entry) {
-        bool number = false;
-        const double seconds = entry.value().toDouble(&number);
-        if (!number || entry.value().typeId() == QMetaType::QString) {
-            m_announced.clear();
-            return;
-        }
-        m_announced.insert(entry.key(), QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000), Qt::UTC));
-    }
+    m_announced = DatedKeys::read(*m_options.defaults, QLatin1StringView(announcedKey));
 }
 
 void RunNotifier::start()
@@ -89,12 +81,8 @@ void RunNotifier::check(const QList<AgentRun> &runs, const QDateTime &now, bool 
     for (const AgentRun &run : due)
         m_announced.insert(run.id, now);
     m_announced.removeIf([&](const auto &entry) { return entry.value().secsTo(now) >= keepSeconds; });
-    if (m_options.persists && m_options.defaults) {
-        QVariantMap stored;
-        for (auto entry = m_announced.cbegin(); entry != m_announced.cend(); ++entry)
-            stored.insert(entry.key(), double(entry.value().toMSecsSinceEpoch()) / 1000.0);
-        m_options.defaults->setValue(QLatin1StringView(announcedKey), stored);
-    }
+    if (m_options.persists && m_options.defaults)
+        DatedKeys::write(*m_options.defaults, QLatin1StringView(announcedKey), m_announced);
     for (const AgentRun &run : due)
         post(run, quiet);
 }

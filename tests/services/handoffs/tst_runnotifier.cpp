@@ -68,6 +68,11 @@ private Q_SLOTS:
         again.check({ notifierRun(u"r1"_s) }, notifierNow.addSecs(60), false);
         QCOMPARE(again.announced().value(u"r1"_s), notifierNow);
 
+        // A value of another shape reads as no announcement at all.
+        defaults.setValue(QLatin1StringView(RunNotifier::announcedKey),
+            QVariantMap { { u"r1"_s, u"1772452800"_s }, { u"r2"_s, 1772452800.0 } });
+        QVERIFY(RunNotifier(options).announced().isEmpty());
+
         // Without touching files nothing is read or kept.
         options.persists = false;
         RunNotifier sample(options);
@@ -89,7 +94,7 @@ private Q_SLOTS:
         environment.insert(u"XDG_CONFIG_HOME"_s, folder.filePath(u"config"_s));
         QProcess server;
         server.setProcessEnvironment(environment);
-        server.start(u"dunst"_s, {});
+        server.start(u"/usr/lib/notification-daemon/notification-daemon"_s, {});
         QVERIFY(server.waitForStarted());
         const auto stopServer = qScopeGuard([&] {
             server.terminate();
@@ -125,10 +130,13 @@ private Q_SLOTS:
         QTest::qWait(500);
         QCOMPARE(opened, 0);
 
-        // The server's own click on it.
+        // A click on the server's bubble: the server sends the default action.
         QProcess click;
         click.setProcessEnvironment(environment);
-        click.start(u"dunstctl"_s, { u"action"_s, u"0"_s });
+        click.start(u"sh"_s,
+            { u"-c"_s,
+                u"w=$(xdotool search --sync --onlyvisible --class notification-daemon | head -n 1) && "
+                "xdotool mousemove --window \"$w\" 20 20 click 1"_s });
         QVERIFY(click.waitForFinished(20000));
         QTRY_COMPARE_WITH_TIMEOUT(opened, 1, 20000);
     }
