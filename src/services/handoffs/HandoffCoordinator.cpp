@@ -25,7 +25,7 @@ struct HandoffCoordinator::Worker
     { }
 
     HandoffScanner scanner;
-    CodexSessions codex;
+    CodexScanner codex;
     bool touchesFiles = true;
     QDateTime lastPrune;
     QList<AgentRun> lastRuns; // as last handed to the main thread

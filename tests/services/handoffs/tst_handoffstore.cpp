@@ -331,6 +331,15 @@ private Q_SLOTS:
         QCOMPARE(runs[0].project, u"/w"_s);
         QCOMPARE(runs[0].lastActivity, noon.addSecs(-60));
         QCOMPARE(runs[1].id, u"edge.jsonl"_s);
+
+        // A scanner that comes again sees the same, and a log that changed since.
+        CodexScanner scanner(root);
+        QCOMPARE(scanner.runs(noon, 21600, utc), runs);
+        QCOMPARE(scanner.runs(noon, 21600, utc), runs);
+        log(u"2026/03/01"_s, u"gone.jsonl"_s, 10);
+        const QList<AgentRun> again = scanner.runs(noon, 21600, utc);
+        QCOMPARE(again.size(), 3);
+        QCOMPARE(again[2].id, u"gone.jsonl"_s);
     }
 
     void shouldInstallIntoAFreshHome()
