@@ -4,13 +4,17 @@
 // below 30 ms, off the main thread) and looks at the folder every few seconds (1,000
 // documents and 300 run files unchanged: below 1 ms).
 
+#include "handoffs/CodexSessions.h"
+#include "handoffs/HandoffCoordinator.h"
 #include "handoffs/HandoffStore.h"
 #include "handoffs/HookInstaller.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -67,8 +71,10 @@ struct HookHome
                 + content + R"("}})");
     }
 
-    // Runs `dash <script> PostToolUse < input` as the agent would, and waits for it.
-    void run() const
+    // Runs `dash <script> PostToolUse < input` as the agent would, and waits for it; with
+    // `emptyPeer`, `dash -c :` with the same input instead, which is what starting any shell
+    // costs on this machine.
+    void run(bool emptyPeer = false) const
     {
         const QByteArray scriptPath = QFile::encodeName(script);
         const QByteArray inputPath = QFile::encodeName(input);
@@ -78,7 +84,11 @@ struct HookHome
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         char shell[] = "dash";
         char event[] = "PostToolUse";
-        char *argv[] = { shell, const_cast<char *>(scriptPath.constData()), event, nullptr };
+        char command[] = "-c";
+        char nothing[] = ":";
+        char *hookArgv[] = { shell, const_cast<char *>(scriptPath.constData()), event, nullptr };
+        char *peerArgv[] = { shell, command, nothing, nullptr };
+        char **argv = emptyPeer ? peerArgv : hookArgv;
         pid_t pid = 0;
         if (posix_spawnp(&pid, "dash", &actions, nullptr, argv, environ) == 0) {
             int status = 0;
@@ -97,6 +107,20 @@ void BM_HookCall(benchmark::State &state)
 BENCHMARK(BM_HookCall)
     ->Arg(2 << 10)
     ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The peer of the hook call: a shell that does nothing, started the same way with the same input.
+void BM_EmptyShell(benchmark::State &state)
+{
+    const HookHome home(state.range(0));
+    for (auto _ : state)
+        home.run(true);
+}
+BENCHMARK(BM_EmptyShell)
+    ->Arg(2 << 10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
@@ -136,21 +160,68 @@ void BM_RescanDocuments(benchmark::State &state)
 }
 BENCHMARK(BM_RescanDocuments)->Arg(500)->Unit(benchmark::kMillisecond);
 
+// The pass of the coordinator's worker when nothing changed: documents, runs and questions.
 void BM_IdlePass(benchmark::State &state)
 {
     const Folder folder(1000, 300);
+    const QString marker = QStringLiteral("5F3C2B1A-0000-4000-8000-00000000ABCD");
     HandoffScanner scanner(folder.store);
-    scanner.handoffs();
-    scanner.runs();
+    for (int pass = 0; pass < 2; ++pass) {
+        scanner.handoffs();
+        scanner.runs();
+        scanner.askedSessions(marker);
+    }
+    const int reads = scanner.reads();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(folder.store.scanStamp());
         benchmark::DoNotOptimize(scanner.handoffs());
         benchmark::DoNotOptimize(scanner.runs());
+        benchmark::DoNotOptimize(scanner.askedSessions(marker));
     }
-    state.counters["reads"] = scanner.reads() - 1300;
+    state.counters["reads"] = scanner.reads() - reads;
 }
 BENCHMARK(BM_IdlePass)->Unit(benchmark::kMicrosecond);
 
+// The coordinator's 10-second pass with nothing changed, as the main thread pays for it: asking
+// for both scans and applying their answers (1,000 documents, 300 run files, 400 Codex logs).
+// The CPU time is the main thread's; the scans run on the coordinator's worker.
+void BM_CoordinatorPass(benchmark::State &state)
+{
+    const Folder folder(1000, 300);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const Calendar calendar(QTimeZone::systemTimeZone());
+    const QString logs
+        = CodexSessions::rootIn(folder.home.path()) + QDate::currentDate().toString(QStringLiteral("/yyyy/MM/dd"));
+    for (int n = 0; n < 400; ++n)
+        write(logs + QStringLiteral("/rollout-%1.jsonl").arg(n),
+            R"({"payload":{"cwd":"/home/u/project"}})"
+            "\n");
+    HandoffCoordinator::Options options;
+    options.home = folder.home.path();
+    options.touchesFiles = false;
+    options.now = [now] { return now; };
+    options.calendar = [calendar] { return calendar; };
+    HandoffCoordinator coordinator(options);
+    const auto pass = [&] {
+        coordinator.refresh();
+        coordinator.refreshRuns(now);
+        // Waiting sleeps in the event loop, which costs this thread next to nothing.
+        while (coordinator.scanning() || coordinator.scanningRuns())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    pass();
+    pass();
+    for (auto _ : state)
+        pass();
+}
+BENCHMARK(BM_CoordinatorPass)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

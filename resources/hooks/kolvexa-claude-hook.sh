@@ -33,13 +33,18 @@ case $root in
 *) exit 0 ;;
 esac
 
-# A folder written into must be a real folder of this user with no access for anybody else.
-private_folders() {
+# A folder written into must be a real folder of this user with no access for anybody else. The
+# modes take a program to read, so they are read only before the first new file is written.
+ours() {
 	for folder do
 		if [ ! -d "$folder" ] || [ -L "$folder" ] || [ ! -O "$folder" ]; then
 			return 1
 		fi
 	done
+	return 0
+}
+private_folders() {
+	ours "$@" || return 1
 	listing=$(ls -dln -- "$@" 2>/dev/null) || return 1
 	while IFS= read -r line; do
 		case $line in
@@ -60,9 +65,10 @@ fi
 # Reads the agent's input, then the marker, as a stream of pieces between double quotes: a piece
 # is either text outside strings (whose brackets give the depth) or a string's content. Only
 # the values of wanted keys directly in the top-level object are kept, and only when the whole
-# text was one complete object. Prints six lines: session, project folder, whether a stop hook
-# is already active, marker id, break end and break start; a value that fails its check is an
-# empty line.
+# text was one complete object. Prints seven lines: session, project folder, whether a stop hook
+# is already active, marker id, break end, break start and the time now in seconds since 1970
+# (the seed srand sets from the time of day, so no further program runs for it); a value that
+# fails its check is an empty line.
 parsed=$(awk '
 function reset() {
 	depth = 0; inside = 0; opened = 0; closed = 0; bad = 0
@@ -203,6 +209,8 @@ END {
 	print plainID(result["marker", "id"])
 	print plainNumber(result["marker", "endsAt"])
 	print instant(result["marker", "startsAt"])
+	srand()
+	print srand()
 }
 ' - "$marker" 2>/dev/null) || exit 0
 
@@ -215,13 +223,14 @@ END {
 	IFS= read -r endsAt
 	startsAt=
 	IFS= read -r startsAt
+	now=
+	IFS= read -r now
 } <<EOF
 $parsed
 EOF
 
 [ -n "$session" ] || exit 0
 
-now=$(date +%s)
 case $now in
 '' | 0* | *[!0-9]*) exit 0 ;;
 esac
@@ -234,12 +243,17 @@ for folder in "$runs" "$state" "$tmp" "$root/handoffs"; do
 		mkdir -m 700 -- "$folder" 2>/dev/null
 	fi
 done
-private_folders "$root" "$runs" "$state" "$tmp" || exit 0
+ours "$root" "$runs" "$state" "$tmp" || exit 0
 
 # Writes the text to the file through a new file in "tmp", so readers see all of it or none.
+private=
 put() {
 	if [ -d "$1" ]; then
 		return 1
+	fi
+	if [ -z "$private" ]; then
+		private_folders "$root" "$runs" "$state" "$tmp" || exit 0
+		private=1
 	fi
 	part=$tmp/.$session.$$
 	if printf '%s' "$2" >"$part" && mv -f -- "$part" "$1"; then

@@ -3,10 +3,14 @@
 #include "ClientWindows.h"
 #include "ScreenPixels.h"
 #include "checkin/CheckInPresenter.h"
+#include "day/PostponeDecisionModel.h"
 #include "dbus/PortalFileChooser.h"
 #include "dbus/PortalMotionSetting.h"
 #include "dbus/ScreenSaverState.h"
+#include "handoffs/HandoffCoordinator.h"
+#include "handoffs/HandoffFlow.h"
 #include "handoffs/HookInstaller.h"
+#include "handoffs/RunNotifier.h"
 #include "handoffs/ToolDetector.h"
 #include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
@@ -22,6 +26,7 @@
 #include "quickadd/QuickInputEstimator.h"
 #include "quickadd/ReminderSheetController.h"
 #include "reservation/WindowReserver.h"
+#include "sample/SampleHomeFolder.h"
 #include "sample/SampleInstaller.h"
 #include "secrets/Keychain.h"
 #include "settings/LanguageChoice.h"
@@ -254,6 +259,7 @@ AppServices::~AppServices()
 {
     // The sidebar's window goes before the controller and the state it binds to.
     releaseViews();
+    PostponeDecisionModel::setAgentHandover({});
     // The engine's screens and the blocker go before the window system they use.
     m_checkInPresenter.reset();
     m_engine.reset();
@@ -289,6 +295,7 @@ void AppServices::makeTransitions()
     blocker.dryRun = m_switches.dryRun();
     m_blocker = std::make_unique<AppBlocker>(*m_windowSystem, std::move(blocker));
     m_feierabendStatus = std::make_unique<FeierabendStatus>(nullptr);
+    makeHandoffs();
 
     // The status pill: its panel is made on the first show after the views' engine is handed over.
     StatusPillController::Options pill;
@@ -324,6 +331,12 @@ void AppServices::makeTransitions()
         const QWindow *panel = m_sidebar ? m_sidebar->panel() : nullptr;
         return panel && panel->isVisible();
     };
+    if (HandoffCoordinator *handoffs = m_handoffs.get()) {
+        engine.hooks.syncHandoffBlock
+            = [handoffs](const std::optional<PlanItem> &block, const QDateTime &now) { handoffs->sync(block, now); };
+        engine.hooks.agentRows = [handoffs](FeierabendContent &content, const QDateTime &now,
+                                     const DaySettings &settings) { handoffs->fillFeierabend(content, now, settings); };
+    }
     // The presenter is made right after the engine that wakes it.
     engine.hooks.userShowedUp = [this] {
         if (m_checkInPresenter)
@@ -340,6 +353,46 @@ void AppServices::makeTransitions()
     presenter.windowModel = m_windowModel.get();
     presenter.navigation = m_navigation.get();
     m_checkInPresenter = std::make_unique<CheckInPresenter>(presenter);
+}
+
+void AppServices::makeHandoffs()
+{
+    // A dry run with sample data reads the sample home and writes nothing there.
+    HandoffCoordinator::Options options;
+    options.touchesFiles = !m_switches.sampleMode();
+    if (m_switches.sampleMode()) {
+        const auto sampleHome = SampleHomeFolder::handoffHome(now(), m_calendar);
+        if (!sampleHome)
+            return;
+        options.home = *sampleHome;
+    } else {
+        options.home = QDir::homePath();
+    }
+    options.defaults = m_userDefaults.get();
+    options.now = [this] { return now(); };
+    options.calendar = [this] { return m_calendar; };
+    m_handoffs = std::make_unique<HandoffCoordinator>(std::move(options));
+
+    RunNotifier::Options notifier;
+    notifier.persists = !m_switches.sampleMode();
+    notifier.dryRun = m_switches.dryRun();
+    notifier.defaults = m_userDefaults.get();
+    notifier.texts = [texts = m_texts.get()](
+                         const QString &key, const QVariantList &arguments) { return texts->L(key, arguments); };
+    notifier.openToday = [navigation = m_navigation.get()] { navigation->open(u"today"_s); };
+    m_runNotifier = std::make_unique<RunNotifier>(std::move(notifier));
+
+    HandoffFlow::Options flow;
+    flow.state = m_state.get();
+    flow.coordinator = m_handoffs.get();
+    flow.notifier = m_runNotifier.get();
+    flow.defaults = m_userDefaults.get();
+    flow.persists = !m_switches.sampleMode();
+    flow.now = [this] { return now(); };
+    flow.calendar = [this] { return m_calendar; };
+    flow.idleSeconds = [windows = m_windowSystem] { return windows->idleSeconds(); };
+    flow.quiet = [status = m_feierabendStatus.get()] { return status->locked(); };
+    m_handoffFlow = std::make_unique<HandoffFlow>(std::move(flow));
 }
 
 std::shared_ptr<LLMClient> AppServices::llmRouter() const
@@ -507,6 +560,12 @@ void AppServices::start()
     // planner, in this order, as they arrive.
     m_planner->start();
     m_engine->start();
+    if (HandoffFlow *flow = m_handoffFlow.get()) {
+        flow->start();
+        const auto handOver = [flow](const PlanItem &item) { flow->handToAgent(item); };
+        m_engine->onHandToAgent = handOver;
+        PostponeDecisionModel::setAgentHandover(handOver);
+    }
     m_updater->start();
     if (m_switches.sampleMode())
         installSampleDay();

@@ -29,6 +29,9 @@ class AppUpdater;
 class DesktopEntryIndex;
 class DetailPanelController;
 class FeierabendStatus;
+class HandoffCoordinator;
+class HandoffFlow;
+class RunNotifier;
 class GoalKeywordAdvisor;
 class OverlayController;
 class OverlayWindows;
@@ -128,6 +131,10 @@ public:
     OverlayWindows &overlayWindows() { return *m_overlayWindows; }
     AppBlocker &blocker() { return *m_blocker; }
     FeierabendStatus &feierabendStatus() { return *m_feierabendStatus; }
+    // The coding-agent hand-off folder; none in sample mode without a private sample home.
+    HandoffCoordinator *handoffs() { return m_handoffs.get(); }
+    // The 10-second loop of the hand-offs, with the run notifications; none without a coordinator.
+    HandoffFlow *handoffFlow() { return m_handoffFlow.get(); }
     TransitionEngine &engine() { return *m_engine; }
     CheckInPresenter &checkInPresenter() { return *m_checkInPresenter; }
     // The floating status pill the transition engine drives.
@@ -169,6 +176,7 @@ private:
     // The sample day of a demonstration, written into the in-memory state as if it were 10:40.
     void installSampleDay();
     void makeTransitions();
+    void makeHandoffs();
     // The sidebar's block: its controller and hooks, its window and its part of the start.
     void makeSidebar();
     void showSidebar();
@@ -223,6 +231,10 @@ private:
     std::unique_ptr<OverlayController> m_overlay;
     std::unique_ptr<AppBlocker> m_blocker;
     std::unique_ptr<FeierabendStatus> m_feierabendStatus;
+    // Asked by the engine's hooks: goes after it.
+    std::unique_ptr<HandoffCoordinator> m_handoffs;
+    std::unique_ptr<RunNotifier> m_runNotifier;
+    std::unique_ptr<HandoffFlow> m_handoffFlow;
     std::unique_ptr<TransitionEngine> m_engine;
     std::unique_ptr<CheckInPresenter> m_checkInPresenter;
     std::unique_ptr<TimerSource> m_timers;

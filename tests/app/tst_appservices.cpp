@@ -2,6 +2,7 @@
 #include "SimulatedClock.h"
 #include "TickHarness.h"
 #include "checkin/CheckInPresenter.h"
+#include "handoffs/HandoffCoordinator.h"
 #include "handoffs/HookInstaller.h"
 #include "model/DayKey.h"
 #include "reservation/WindowReserver.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -302,6 +304,57 @@ private Q_SLOTS:
         QTRY_COMPARE(panel->geometry(), services.sidebar().restingStrip());
         QCOMPARE(panel->x(), QGuiApplication::primaryScreen()->geometry().x());
         services.shutDown();
+    }
+
+    void shouldListAnAgentsHandoffOnTheFeierabendScreenAcrossARestart()
+    {
+        // given: the hook installed, and an agent session that ran it and saved its hand-off
+        QString document;
+        const auto agentWorked = [&document](TickHarness &harness) {
+            const QString home = harness.home.filePath(u"home"_s);
+            QVERIFY(QDir().mkpath(home));
+            const HookInstaller installer(home);
+            QCOMPARE(installer.installHooks().has_value(), false);
+            QProcess hook;
+            hook.start(u"dash"_s, { installer.scriptPath(), u"UserPromptSubmit"_s });
+            QVERIFY(hook.waitForStarted());
+            hook.write(R"({"session_id":"agent-1","cwd":"/home/u/app","prompt":"go"})");
+            hook.closeWriteChannel();
+            QVERIFY(hook.waitForFinished(60000));
+            const HandoffStore store(HandoffStore::rootIn(home));
+            QVERIFY(QFile::exists(store.runsFolder() + u"/agent-1"_s));
+            document = store.handoffsFolder() + u"/agent-1.md"_s;
+            QFile file(document);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("---\nproject: /home/u/app\nsession_id: agent-1\ncreated: 2026-03-02T16:30:00Z\n"
+                       "progress: 70\n---\n## Stand\nDie Liste steht. Der Rest folgt.\n");
+        };
+        TickHarness harness({}, false, agentWorked);
+        // when: the Feierabend screen gathers its rows at 19:00
+        harness.clock.set(harness.day.at(u"19:00"));
+        TransitionEngine *engine = &harness.services->engine();
+        // then: the hand-off shows as soon as the coordinator's scan is in
+        QTRY_COMPARE(engine->feierabendContent({}).handoffs.size(), 1);
+        const HandoffSummary row = engine->feierabendContent({}).handoffs.first();
+        QCOMPARE(row.id, document);
+        QCOMPARE(row.project, u"app"_s);
+        QCOMPARE(row.stoppedAt, u"Die Liste steht."_s);
+        QCOMPARE(row.progress, 70);
+
+        // when: the user closes it, and the program starts again
+        harness.services->handoffs()->close(document, harness.clock.now());
+        QCOMPARE(engine->feierabendContent({}).handoffs.size(), 0);
+        harness.services->shutDown();
+        harness.services.reset();
+        AppServices::Config config;
+        config.clock = &harness.clock;
+        config.timeZone = [&harness] { return harness.zone; };
+        harness.services = std::make_unique<AppServices>(TestSwitches::fromArguments({}), std::move(config));
+        engine = &harness.services->engine();
+        // then: the document is read again, and stays closed
+        QTRY_COMPARE(harness.services->handoffs()->handoffs(QDateTime::fromSecsSinceEpoch(0)).size(), 1);
+        QCOMPARE(engine->feierabendContent({}).handoffs.size(), 0);
+        harness.services->shutDown();
     }
 
     void shouldSaveAPendingChangeAtOnceOnShutDown()

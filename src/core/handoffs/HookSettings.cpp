@@ -1,5 +1,7 @@
 #include "handoffs/HookSettings.h"
 
+#include "handoffs/ShellQuote.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -162,11 +164,10 @@ int eventsWithOurs(const std::optional<QByteArray> &contents)
 
 namespace HookSettings {
 
-QString command(const QString &scriptPath, const QString &event)
+std::optional<QString> command(const QString &scriptPath, const QString &event)
 {
-    QString quoted = scriptPath;
-    quoted.replace(u'\'', u"'\\''"_s);
-    return u"sh '"_s + quoted + u"' "_s + event;
+    const auto quoted = ShellQuote::quote(scriptPath);
+    return quoted ? std::optional(u"sh "_s + *quoted + u' ' + event) : std::nullopt;
 }
 
 Result installing(const std::optional<QByteArray> &contents, const QString &scriptPath)
@@ -181,9 +182,12 @@ Result installing(const std::optional<QByteArray> &contents, const QString &scri
         if (const auto error = groups(section, event, list))
             return failed(*error);
         list = removingOurs(list);
+        const auto line = command(scriptPath, event);
+        if (!line)
+            return failed({ MergeError::Kind::UnquotablePath, scriptPath });
         const QJsonObject entry {
             { "type"_L1, u"command"_s },
-            { "command"_L1, command(scriptPath, event) },
+            { "command"_L1, *line },
             { "timeout"_L1, 10 },
         };
         list.append(QJsonObject { { "hooks"_L1, QJsonArray { entry } } });

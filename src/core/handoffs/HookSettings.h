@@ -22,6 +22,7 @@ struct MergeError
         InvalidJSON, // the parser's message in `detail`
         NotAnObject, // the top level is no object
         HooksNotAnObject, // "hooks" is no object, or an event (in `detail`) no list of objects
+        UnquotablePath, // the script's path (in `detail`) holds a NUL character
     };
     Kind kind = Kind::InvalidJSON;
     QString detail;
@@ -34,8 +35,9 @@ struct Result
     std::optional<MergeError> error; // then `bytes` is empty and the file must stay as it is
 };
 
-// The command of our entry: sh, the path in single quotes (each quote in it as '\''), the event.
-QString command(const QString &scriptPath, const QString &event);
+// The command of our entry: sh, the path quoted by `ShellQuote::quote`, the event; nothing for a
+// path that cannot be quoted.
+std::optional<QString> command(const QString &scriptPath, const QString &event);
 
 // The file with our group appended to each event, old entries of ours removed first (so a
 // second install changes nothing). Absent or blank contents are an empty object. A leading

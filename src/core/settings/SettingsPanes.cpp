@@ -32,7 +32,7 @@ constexpr std::array lines {
 
     Line { SettingsSection::Notifications, "notifications", "SettingsNotifications" },
     Line { SettingsSection::Ai, "ai", "SettingsAI" },
-    Line { SettingsSection::Ai, "handoff", "" },
+    Line { SettingsSection::Ai, "handoff", "SettingsHandoff" },
     Line { SettingsSection::Data, "data", "DataSettingsPane" },
     Line { SettingsSection::About, "about", "SettingsAbout" },
 };

@@ -1,5 +1,7 @@
 #include "handoffs/CodexSessions.h"
 
+#include "handoffs/WatchedFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,26 +23,7 @@ QString CodexSessions::rootIn(const QString &home)
 
 QList<AgentRun> CodexSessions::runs(const QDateTime &now, qint64 within, const Calendar &calendar) const
 {
-    QList<AgentRun> runs;
-    for (const int offset : { 0, -1 }) {
-        const QDate day = calendar.date(calendar.addDays(now, offset));
-        if (!day.isValid())
-            continue;
-        const QString folder = m_root + u'/' + QString::asprintf("%04d/%02d/%02d", day.year(), day.month(), day.day());
-        const QFileInfoList entries = QDir(folder).entryInfoList(
-            { u"*.jsonl"_s }, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
-        for (const QFileInfo &entry : entries) {
-            if (entry.suffix() != "jsonl"_L1)
-                continue;
-            const QDateTime modified = entry.lastModified().toUTC();
-            if (!modified.isValid() || modified.msecsTo(now) >= within * 1000)
-                continue;
-            const QDateTime born = entry.birthTime().toUTC();
-            runs.append(AgentRuns::codexRun(
-                entry.fileName(), firstLine(entry.filePath()), born.isValid() ? born : modified, modified));
-        }
-    }
-    return runs;
+    return CodexScanner(m_root).runs(now, within, calendar);
 }
 
 QString CodexSessions::firstLine(const QString &path)
@@ -60,4 +43,57 @@ QString CodexSessions::firstLine(const QString &path)
     const QString text = QString::fromUtf8(head);
     const qsizetype end = text.indexOf(u'\n');
     return end < 0 ? text : text.first(end);
+}
+
+CodexScanner::CodexScanner(QString root)
+    : m_root(std::move(root))
+{ }
+
+CodexScanner::~CodexScanner() = default;
+CodexScanner::CodexScanner(CodexScanner &&) noexcept = default;
+CodexScanner &CodexScanner::operator=(CodexScanner &&) noexcept = default;
+
+QList<AgentRun> CodexScanner::runs(const QDateTime &now, qint64 within, const Calendar &calendar)
+{
+    QStringList folders;
+    for (const int offset : { 0, -1 }) {
+        const QDate day = calendar.date(calendar.addDays(now, offset));
+        if (day.isValid())
+            folders.append(m_root + u'/' + QString::asprintf("%04d/%02d/%02d", day.year(), day.month(), day.day()));
+    }
+    // A day folder that is neither today's nor yesterday's any more is let go.
+    m_days.removeIf([&](const auto &day) { return !folders.contains(day.key()); });
+
+    QList<AgentRun> runs;
+    for (const QString &path : std::as_const(folders)) {
+        Day &day = m_days[path];
+        if (!day.folder)
+            day.folder = std::make_shared<WatchedFolder>(path);
+        const WatchedFolder::Changes changes = day.folder->update();
+        for (const QString &name : changes.removed)
+            day.logs.remove(name);
+        for (const QString &name : changes.changed) {
+            if (!name.endsWith(".jsonl"_L1))
+                continue;
+            const QString file = path + u'/' + name;
+            const QFileInfo info(file);
+            const QDateTime modified = info.lastModified().toUTC();
+            Log log { modified, std::nullopt };
+            // An old log is not read; a change to it comes back as a change.
+            if (modified.isValid() && modified.msecsTo(now) < within * 1000) {
+                const QDateTime born = info.birthTime().toUTC();
+                log.run = AgentRuns::codexRun(
+                    name, CodexSessions::firstLine(file), born.isValid() ? born : modified, modified);
+            }
+            day.logs.insert(name, log);
+        }
+        QStringList names = day.logs.keys();
+        names.sort();
+        for (const QString &name : std::as_const(names)) {
+            const Log &log = day.logs[name];
+            if (log.run && log.modified.msecsTo(now) < within * 1000)
+                runs.append(*log.run);
+        }
+    }
+    return runs;
 }

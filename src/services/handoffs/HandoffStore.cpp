@@ -1,5 +1,6 @@
 #include "handoffs/HandoffStore.h"
 
+#include "handoffs/WatchedFolder.h"
 #include "storage/PrivateFolder.h"
 
 #include <QDir>
@@ -76,14 +77,9 @@ std::optional<QString> readText(const QString &path)
     return text;
 }
 
-bool isDocumentName(const QString &name)
-{
-    return name.size() > 3 && name.endsWith(".md"_L1);
-}
-
 bool isHandoffName(const QString &name)
 {
-    return isDocumentName(name) && !name.endsWith("_agent-task.md"_L1);
+    return name.size() > 3 && name.endsWith(".md"_L1) && !name.endsWith("_agent-task.md"_L1);
 }
 
 } // namespace
@@ -140,21 +136,6 @@ void HandoffStore::clearMarker() const
     QFile::remove(markerPath());
 }
 
-HandoffStore::ScanStamp HandoffStore::scanStamp() const
-{
-    ScanStamp stamp;
-    for (const Entry &entry : listed(handoffsFolder()).value_or(QList<Entry>())) {
-        if (!isDocumentName(entry.name))
-            continue;
-        const QDateTime modified = instant(entry.modifiedNs);
-        if (!stamp.newestHandoff || modified > *stamp.newestHandoff)
-            stamp.newestHandoff = modified;
-    }
-    stamp.handoffsDir = modificationDate(handoffsFolder());
-    stamp.stateDir = modificationDate(stateFolder());
-    return stamp;
-}
-
 void HandoffStore::prune(qint64 olderThanSeconds, const QDateTime &now) const
 {
     const qint64 cutOffNs = (now.toMSecsSinceEpoch() - olderThanSeconds * 1000) * 1000000;
@@ -167,14 +148,6 @@ void HandoffStore::prune(qint64 olderThanSeconds, const QDateTime &now) const
                 QFile::remove(folder + u'/' + entry.name);
         }
     }
-}
-
-std::optional<QDateTime> HandoffStore::modificationDate(const QString &path)
-{
-    struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return instant(nanoseconds(info.st_mtim));
 }
 
 QList<Handoff> HandoffStore::handoffs(const QDateTime &since) const
@@ -204,43 +177,38 @@ QList<AgentRun> HandoffStore::runs() const
 
 HandoffScanner::HandoffScanner(HandoffStore store)
     : m_store(std::move(store))
+    , m_documentFolder(std::make_unique<WatchedFolder>(m_store.handoffsFolder()))
+    , m_runFolder(std::make_unique<WatchedFolder>(m_store.runsFolder()))
+    , m_stateFolder(std::make_unique<WatchedFolder>(m_store.stateFolder()))
 { }
 
+HandoffScanner::~HandoffScanner() = default;
+HandoffScanner::HandoffScanner(HandoffScanner &&) noexcept = default;
+HandoffScanner &HandoffScanner::operator=(HandoffScanner &&) noexcept = default;
+
 template<typename Record, typename Read>
-bool HandoffScanner::reread(
-    const QString &folder, QHash<QString, Cached<Record>> &cache, QList<Record> &records, Read read)
+bool HandoffScanner::reread(WatchedFolder &folder, Cache<Record> &cache, QList<Record> &records, Read read)
 {
-    QHash<QString, Cached<Record>> current;
-    current.reserve(cache.size());
-    bool changed = false;
-    for (const Entry &entry : listed(folder).value_or(QList<Entry>())) {
-        if (!entry.regular)
-            continue;
-        const Seen seen { entry.modifiedNs, entry.size, entry.inode };
-        const auto cached = cache.constFind(entry.name);
-        if (cached != cache.cend() && cached->seen == seen) {
-            current.insert(entry.name, *cached);
-            continue;
-        }
-        changed = true;
-        current.insert(entry.name, { seen, read(entry.name, folder + u'/' + entry.name, instant(entry.modifiedNs)) });
+    const WatchedFolder::Changes changes = folder.update();
+    if (!changes.any())
+        return false;
+    for (const QString &name : changes.removed)
+        cache.remove(name);
+    for (const QString &name : changes.changed) {
+        const WatchedFolder::File file = folder.files().value(name);
+        cache.insert(name, read(name, folder.path() + u'/' + name, instant(file.modifiedNs)));
     }
-    // Unchanged files and none gone: the list from the last pass still holds.
-    changed = changed || current.size() != cache.size();
-    cache = std::move(current);
-    if (changed) {
-        records.clear();
-        for (const Cached<Record> &file : std::as_const(cache)) {
-            if (file.record)
-                records.append(*file.record);
-        }
+    records.clear();
+    for (const std::optional<Record> &record : std::as_const(cache)) {
+        if (record)
+            records.append(*record);
     }
-    return changed;
+    return true;
 }
 
 QList<Handoff> HandoffScanner::handoffs()
 {
-    const bool changed = reread(m_store.handoffsFolder(), m_documents, m_handoffs,
+    const bool changed = reread(*m_documentFolder, m_documents, m_handoffs,
         [this](const QString &name, const QString &path, const QDateTime &modified) -> std::optional<Handoff> {
             if (!isHandoffName(name))
                 return std::nullopt;
@@ -249,19 +217,42 @@ QList<Handoff> HandoffScanner::handoffs()
             return text ? std::optional(HandoffParser::parse(*text, path, modified)) : std::nullopt;
         });
     if (changed) {
-        std::stable_sort(m_handoffs.begin(), m_handoffs.end(),
-            [](const Handoff &a, const Handoff &b) { return a.created > b.created; });
+        // The path breaks ties, so the order does not depend on the cache's.
+        std::sort(m_handoffs.begin(), m_handoffs.end(), [](const Handoff &a, const Handoff &b) {
+            return a.created != b.created ? a.created > b.created : a.path < b.path;
+        });
     }
     return m_handoffs;
 }
 
 QList<AgentRun> HandoffScanner::runs()
 {
-    reread(m_store.runsFolder(), m_runs, m_runList,
+    reread(*m_runFolder, m_runs, m_runList,
         [this](const QString &name, const QString &path, const QDateTime &modified) -> std::optional<AgentRun> {
             ++m_reads;
             const auto text = readText(path);
             return text ? AgentRuns::claudeRun(name, *text, modified) : std::nullopt;
         });
     return m_runList;
+}
+
+QList<AskedSession> HandoffScanner::askedSessions(const QString &markerID)
+{
+    QList<QString> unused;
+    reread(*m_stateFolder, m_questions, unused,
+        [this](const QString &name, const QString &path, const QDateTime &) -> std::optional<QString> {
+            if (!name.endsWith(".asked"_L1))
+                return std::nullopt;
+            ++m_reads;
+            return readText(path);
+        });
+    const QString suffix = AskedSession::suffix(markerID);
+    QList<AskedSession> sessions;
+    for (auto file = m_questions.cbegin(); file != m_questions.cend(); ++file) {
+        if (file.value() && file.key().endsWith(suffix))
+            sessions.append(AskedSession::fromFile(file.key(), *file.value(), suffix.size()));
+    }
+    std::sort(sessions.begin(), sessions.end(),
+        [](const AskedSession &a, const AskedSession &b) { return a.sessionID < b.sessionID; });
+    return sessions;
 }

@@ -22,7 +22,10 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class WatchedFolder;
 
 Q_DECLARE_LOGGING_CATEGORY(lcHandoffs)
 
@@ -41,26 +44,15 @@ public:
     QString tmpFolder() const { return inRoot(u"tmp"); }
     QString hooksFolder() const { return inRoot(u"hooks"); }
 
-    // What a rescan of the documents depends on; read from folder listings and attributes only.
-    struct ScanStamp
-    {
-        std::optional<QDateTime> handoffsDir; // the folder's own modification time
-        std::optional<QDateTime> stateDir;
-        std::optional<QDateTime> newestHandoff; // the latest of the ".md" files directly in it
-        friend bool operator==(const ScanStamp &, const ScanStamp &) = default;
-    };
-
     // Writes "break-pending.json" atomically with mode 0600 into the private root (made with its
     // missing parents). Nothing on success, else why.
     std::optional<QString> writeMarker(const BreakMarker &marker) const;
     std::optional<BreakMarker> readMarker() const;
     // Removes the marker and the question files of its sessions; never fails.
     void clearMarker() const;
-    ScanStamp scanStamp() const;
     // Deletes regular files in "handoffs", "state" and "runs" last changed before now minus the
     // age. The marker, "tmp", "hooks" and sub-folders stay.
     void prune(qint64 olderThanSeconds, const QDateTime &now) const;
-    static std::optional<QDateTime> modificationDate(const QString &path);
     static QString sanitizedID(QStringView identifier) { return SessionKey::sanitizedID(identifier); }
 
     // The documents in "handoffs" created at or after `since`, newest first; agent task files
@@ -83,42 +75,42 @@ private:
     QString m_root;
 };
 
-// Keeps what it read of the folder and rereads a document or run file only when its size,
-// modification time or inode changed, so the pass that runs every few seconds costs a listing.
-// Not thread-safe; one scanner per scanning thread.
+// Keeps what it read of the folder and rereads a document, run or question file only when the
+// kernel reported a change of it or its size, modification time or inode changed (see
+// `WatchedFolder`), so the pass that runs every few seconds costs a few system calls when
+// nothing changed. Not thread-safe; one scanner per scanning thread.
 class HandoffScanner
 {
 public:
     explicit HandoffScanner(HandoffStore store);
+    ~HandoffScanner();
+    HandoffScanner(HandoffScanner &&) noexcept;
+    HandoffScanner &operator=(HandoffScanner &&) noexcept;
 
+    const HandoffStore &store() const { return m_store; }
     // Every document, newest first. Unchanged files give back the last list as it was.
     QList<Handoff> handoffs();
     // The runs; in no defined order.
     QList<AgentRun> runs();
+    // The sessions the hook asked for the marker, by session key.
+    QList<AskedSession> askedSessions(const QString &markerID);
     // How many files were read since construction.
     int reads() const { return m_reads; }
 
 private:
-    struct Seen
-    {
-        qint64 modifiedNs = 0;
-        qint64 size = 0;
-        quint64 inode = 0;
-        friend bool operator==(const Seen &, const Seen &) = default;
-    };
-    template<typename Record> struct Cached
-    {
-        Seen seen;
-        std::optional<Record> record;
-    };
+    template<typename Record> using Cache = QHash<QString, std::optional<Record>>;
 
     // Brings the cache and `records` up to date; whether anything changed.
     template<typename Record, typename Read>
-    bool reread(const QString &folder, QHash<QString, Cached<Record>> &cache, QList<Record> &records, Read read);
+    bool reread(WatchedFolder &folder, Cache<Record> &cache, QList<Record> &records, Read read);
 
     HandoffStore m_store;
-    QHash<QString, Cached<Handoff>> m_documents;
-    QHash<QString, Cached<AgentRun>> m_runs;
+    std::unique_ptr<WatchedFolder> m_documentFolder;
+    std::unique_ptr<WatchedFolder> m_runFolder;
+    std::unique_ptr<WatchedFolder> m_stateFolder;
+    Cache<Handoff> m_documents;
+    Cache<AgentRun> m_runs;
+    Cache<QString> m_questions; // the question files' texts
     QList<Handoff> m_handoffs; // newest first
     QList<AgentRun> m_runList;
     int m_reads = 0;

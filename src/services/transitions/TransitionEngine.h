@@ -67,6 +67,8 @@ public:
         std::function<void()> userShowedUp;
         // The hand-off coordinator: the break block that runs now or comes next.
         std::function<void(const std::optional<PlanItem> &block, const QDateTime &now)> syncHandoffBlock;
+        // The hand-off coordinator: the Feierabend screen's rows of agent runs and hand-offs.
+        std::function<void(FeierabendContent &content, const QDateTime &now, const DaySettings &settings)> agentRows;
         // Shows a screen in the preview window of a dry run.
         std::function<void(const ScreenContent &screen)> showPreview;
         TextLookup texts = CoreTexts::germanDefault;

@@ -166,5 +166,7 @@ FeierabendContent TransitionEngine::feierabendContent(const QSet<QString> &runni
     // the desktop's.
     content.apps
         = CodingTools::lockedApps(settings.blockedBundleIDs, detected, settings.lockCodingTools, AppIdAliases::matches);
+    if (m_hooks.agentRows)
+        m_hooks.agentRows(content, m_clock.now(), settings);
     return content;
 }

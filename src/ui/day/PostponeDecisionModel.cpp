@@ -71,6 +71,7 @@ void PostponeDecisionModel::handToAgent()
     item.start = now();
     item.duration = m_task->estimate;
     item.firstStep = m_task->firstStep;
+    item.postponeCount = m_task->postponeCount;
     item.source = m_task->source;
     item.sourceKeys = m_task->sourceKeys;
     installedHandover()(item);

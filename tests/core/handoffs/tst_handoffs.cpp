@@ -1,19 +1,24 @@
+#include "RecordMetaTypes.h"
 #include "handoffs/AgentRun.h"
+#include "handoffs/AgentTask.h"
 #include "handoffs/BreakMarker.h"
 #include "handoffs/FeierabendHandoffs.h"
 #include "handoffs/Handoff.h"
 #include "handoffs/HandoffSession.h"
 #include "handoffs/HandoffSummary.h"
+#include "handoffs/HandoffTrigger.h"
 #include "handoffs/HookSettings.h"
 #include "handoffs/LongRunSummary.h"
 #include "handoffs/SafeText.h"
 #include "handoffs/SessionKey.h"
+#include "handoffs/ShellQuote.h"
 #include "model/DaySettings.h"
 #include "model/PlanItem.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 #include <QTimeZone>
 
@@ -481,7 +486,7 @@ private Q_SLOTS:
         QVERIFY(!once.error);
         QCOMPARE(HookSettings::installing(once.bytes, script).bytes, once.bytes);
         QCOMPARE(commandsOf(once.bytes, u"Stop"_s),
-            (QStringList { u"other-tool"_s, HookSettings::command(script, u"Stop"_s) }));
+            (QStringList { u"other-tool"_s, *HookSettings::command(script, u"Stop"_s) }));
         QCOMPARE(object(once.bytes).value("n"_L1).toInteger(), 12345678901234567LL);
         const auto removed = HookSettings::uninstalling(once.bytes);
         QCOMPARE(commandsOf(removed.bytes, u"Stop"_s), QStringList { u"other-tool"_s });
@@ -545,6 +550,141 @@ private Q_SLOTS:
         const QByteArray partial = QJsonDocument(document).toJson();
         QVERIFY(!HookSettings::isInstalled(partial));
         QVERIFY(HookSettings::containsOurs(partial));
+    }
+
+    void shouldDescribeATaskForTheAgent_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<std::optional<QString>>("firstStep");
+        QTest::addColumn<std::optional<QString>>("notes");
+        QTest::addColumn<QString>("markdown");
+
+        const QString plain
+            = u"# Bericht\n\n- Kategorie: project\n- Geplante Dauer: 89 Min\n- Bisher 3× verschoben\n"_s;
+        QTest::newRow("bare") << u"Bericht"_s << 5399.0 << std::optional<QString>() << std::optional<QString>()
+                              << plain;
+        QTest::newRow("empty step and notes")
+            << u"Bericht"_s << 5399.0 << std::optional(QString()) << std::optional(QString()) << plain;
+        QTest::newRow("all") << u"#1 Bericht"_s << 1800.0 << std::optional(u"Gliederung"_s)
+                             << std::optional(u"Zeile 1\n\nZeile 3"_s)
+                             << u"# #1 Bericht\n\n- Kategorie: project\n- Geplante Dauer: 30 Min\n- Erster Schritt: "
+                                "Gliederung\n- Bisher 3× verschoben\n\n## Notizen\nZeile 1\n\nZeile 3\n"_s;
+    }
+
+    void shouldDescribeATaskForTheAgent()
+    {
+        QFETCH(QString, title);
+        QFETCH(double, duration);
+        QFETCH(std::optional<QString>, firstStep);
+        QFETCH(std::optional<QString>, notes);
+        QFETCH(QString, markdown);
+        PlanItem item;
+        item.title = title;
+        item.category = Category::Project;
+        item.duration = duration;
+        item.firstStep = firstStep;
+        item.notes = notes;
+        item.postponeCount = 3;
+        QCOMPARE(AgentTask::markdown(item), markdown);
+    }
+
+    void shouldNameTaskFilesBySecond()
+    {
+        const Calendar berlin(QTimeZone("Europe/Berlin"));
+        const QDateTime time(QDate(2026, 3, 2), QTime(8, 5, 7), Qt::UTC);
+        QCOMPARE(AgentTask::fileName(time, berlin), u"2026-03-02_090507_agent-task.md"_s);
+        QCOMPARE(AgentTask::fileName(time, berlin, 2), u"2026-03-02_090507-2_agent-task.md"_s);
+    }
+
+    // What a shell makes of the quoted text is the text itself, whatever it holds.
+    void shouldQuoteAnyTextForTheShell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << u"/home/u/app"_s;
+        QTest::newRow("quote") << u"/home/u/it's"_s;
+        QTest::newRow("blank and newline") << u"/a b/c\nd"_s;
+        QTest::newRow("leading dash") << u"-rf"_s;
+        QTest::newRow("expansions") << u"$(touch p) `id` $HOME \\ \"x\" *"_s;
+        QTest::newRow("only quotes") << u"''"_s;
+        QTest::newRow("empty") << QString();
+    }
+
+    void shouldQuoteAnyTextForTheShell()
+    {
+        QFETCH(QString, text);
+        const auto quoted = ShellQuote::quote(text);
+        QVERIFY(quoted);
+        for (const QString &shell : { u"dash"_s, u"bash"_s }) {
+            QProcess process;
+            process.start(shell, { u"-c"_s, u"printf '%s' "_s + *quoted });
+            QVERIFY(process.waitForFinished(60000));
+            QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), text);
+        }
+    }
+
+    void shouldRefuseANulInAScript()
+    {
+        const QString nul = u"a"_s + QChar(u'\0') + u"b"_s;
+        QCOMPARE(ShellQuote::quote(nul), std::nullopt);
+        QCOMPARE(ShellQuote::launcher(u"/bin/claude"_s, nul, u"p"_s), std::nullopt);
+        QCOMPARE(ShellQuote::launcher(u"/bin/claude"_s, u"/f"_s, nul), std::nullopt);
+        QCOMPARE(HookSettings::command(nul, u"Stop"_s), std::nullopt);
+        QCOMPARE(ShellQuote::launcher(u"/bin/claude"_s, u"/f"_s, u"p"_s),
+            u"#!/bin/sh\nrm -f -- \"$0\"\ncd -- '/f' 2>/dev/null || cd \"$HOME\"\nexec '/bin/claude' 'p'\n"_s);
+    }
+
+    // Breaks as "category:start minute:length minutes[:skipped|done]" relative to t0.
+    void shouldFindTheBreakThatJustEnded_data()
+    {
+        QTest::addColumn<QStringList>("breaks");
+        QTest::addColumn<qint64>("window");
+        QTest::addColumn<int>("expected"); // index into the breaks, -1 for none
+
+        QTest::newRow("empty plan") << QStringList() << qint64(1800) << -1;
+        QTest::newRow("no away category") << QStringList { u"focus:-70:60"_s } << qint64(1800) << -1;
+        QTest::newRow("ended 10 min ago") << QStringList { u"pause:-70:60"_s } << qint64(1800) << 0;
+        QTest::newRow("ended 31 min ago") << QStringList { u"pause:-91:60"_s } << qint64(1800) << -1;
+        QTest::newRow("ended exactly 30 min ago") << QStringList { u"pause:-90:60"_s } << qint64(1800) << 0;
+        QTest::newRow("another break runs")
+            << QStringList { u"body:-65:60"_s, u"family:-2:30"_s } << qint64(1800) << -1;
+        QTest::newRow("skipped is neither offered nor blocks")
+            << QStringList { u"pause:-5:30:skipped"_s, u"body:-20:10:done"_s } << qint64(1800) << 1;
+        QTest::newRow("same end: the first")
+            << QStringList { u"pause:-20:10"_s, u"body:-30:20"_s } << qint64(1800) << 0;
+        QTest::newRow("the later end") << QStringList { u"pause:-40:10"_s, u"body:-30:20"_s } << qint64(1800) << 1;
+        QTest::newRow("no length: ended at its start") << QStringList { u"pause:0:0"_s } << qint64(1800) << 0;
+        QTest::newRow("end of work, six hours") << QStringList { u"pause:-380:30"_s } << qint64(21600) << 0;
+    }
+
+    void shouldFindTheBreakThatJustEnded()
+    {
+        QFETCH(QStringList, breaks);
+        QFETCH(qint64, window);
+        QFETCH(int, expected);
+        QList<PlanItem> items;
+        for (const QString &text : std::as_const(breaks)) {
+            const QStringList parts = text.split(u':');
+            PlanItem item;
+            item.id = u"b%1"_s.arg(items.size());
+            item.category = *Json::fromRawValue<Category>(parts[0]);
+            item.start = at(parts[1].toLongLong() * 60);
+            item.duration = parts[2].toDouble() * 60;
+            if (parts.size() > 3)
+                item.status = parts[3] == u"done"_s ? ItemStatus::Done : ItemStatus::Skipped;
+            items.append(item);
+        }
+        const QSet<Category> away { Category::Body, Category::Family, Category::Pause };
+        const auto found = HandoffTrigger::finishedBreak(items, t0, away, window);
+        QCOMPARE(found ? found->id : QString(), expected < 0 ? QString() : items[expected].id);
+    }
+
+    void shouldForgetShownWindowsAfterTwoDays()
+    {
+        const QHash<QString, QDateTime> shown { { u"old"_s, at(-172800) }, { u"recent"_s, at(-172799) },
+            { u"later"_s, at(60) } };
+        QCOMPARE(HandoffTrigger::pruned(shown, t0),
+            (QHash<QString, QDateTime> { { u"recent"_s, at(-172799) }, { u"later"_s, at(60) } }));
     }
 };
 

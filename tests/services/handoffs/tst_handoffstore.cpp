@@ -160,28 +160,6 @@ private Q_SLOTS:
         QCOMPARE(QDir(store.stateFolder()).entryList(QDir::Files).size(), 2);
     }
 
-    void shouldStampWhatARescanDependsOn()
-    {
-        QTemporaryDir home;
-        const HandoffStore store(HandoffStore::rootIn(home.path()));
-        QVERIFY(QDir().mkpath(store.handoffsFolder()));
-        const auto empty = store.scanStamp();
-        QCOMPARE(empty.stateDir, std::nullopt);
-        QCOMPARE(empty.newestHandoff, std::nullopt);
-
-        const QString doc = store.handoffsFolder() + u"/a.md"_s;
-        write(doc, "## Stand\n");
-        setModified(doc, now.addSecs(-100));
-        setModified(store.handoffsFolder(), now.addSecs(-100));
-        const auto one = store.scanStamp();
-        QCOMPARE(one.newestHandoff, now.addSecs(-100));
-
-        setModified(doc, now.addSecs(-50));
-        const auto edited = store.scanStamp();
-        QCOMPARE(edited.handoffsDir, one.handoffsDir);
-        QCOMPARE(edited.newestHandoff, now.addSecs(-50));
-    }
-
     void shouldPruneOldFilesOnly()
     {
         QTemporaryDir home;
@@ -243,29 +221,94 @@ private Q_SLOTS:
             (QList<AskedSession> { { u"s1"_s, u"/p1"_s, u"/t1"_s, true }, { u"s2"_s, u"/p2"_s, u"/t2"_s, false } }));
     }
 
+    void shouldRereadOnlyChangedFiles_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("documents"); // after the change
+        QTest::addColumn<int>("rereads");
+        QTest::addColumn<QString>("stand"); // of "1.md" after the change
+
+        QTest::newRow("nothing") << u"nothing"_s << 3 << 0 << u"x1"_s;
+        // Same size and the old modification time again: only the kernel's report tells.
+        QTest::newRow("edited in place") << u"edit"_s << 3 << 1 << u"y1"_s;
+        QTest::newRow("replaced by a rename") << u"rename"_s << 3 << 1 << u"z1"_s;
+        QTest::newRow("removed") << u"remove"_s << 2 << 0 << QString();
+        QTest::newRow("added") << u"add"_s << 4 << 1 << u"x1"_s;
+        QTest::newRow("folder replaced") << u"folder"_s << 1 << 1 << u"w1"_s;
+        QTest::newRow("folder removed") << u"gone"_s << 0 << 0 << QString();
+    }
+
     void shouldRereadOnlyChangedFiles()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, documents);
+        QFETCH(int, rereads);
+        QFETCH(QString, stand);
+
+        QTemporaryDir home;
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        const QString folder = store.handoffsFolder();
+        const QString one = folder + u"/1.md"_s;
+        for (int i = 0; i < 3; ++i)
+            write(folder + u"/%1.md"_s.arg(i), "## Stand\nx" + QByteArray::number(i) + "\n");
+        setModified(one, now);
+        HandoffScanner scanner(store);
+        // The first pass lists, the second sets up the watch; neither rereads after the first.
+        QCOMPARE(scanner.handoffs().size(), 3);
+        QCOMPARE(scanner.handoffs().size(), 3);
+        QCOMPARE(scanner.reads(), 3);
+
+        if (change == u"edit"_s) {
+            QFile file(one);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(9));
+            file.write("y");
+            file.close();
+            setModified(one, now);
+        } else if (change == u"rename"_s) {
+            write(folder + u"/new.tmp"_s, "## Stand\nz1\n");
+            QVERIFY(::rename(QFile::encodeName(folder + u"/new.tmp"_s).constData(), QFile::encodeName(one).constData())
+                == 0);
+        } else if (change == u"remove"_s) {
+            QVERIFY(QFile::remove(one));
+        } else if (change == u"add"_s) {
+            write(folder + u"/3.md"_s, "## Stand\nx3\n");
+        } else if (change == u"folder"_s || change == u"gone"_s) {
+            QVERIFY(QDir(folder).removeRecursively());
+            if (change == u"folder"_s)
+                write(one, "## Stand\nw1\n");
+        }
+        const QList<Handoff> after = scanner.handoffs();
+        QCOMPARE(after.size(), documents);
+        QCOMPARE(scanner.reads(), 3 + rereads);
+        const auto found = std::find_if(after.begin(), after.end(), [&](const Handoff &h) { return h.path == one; });
+        QCOMPARE(found == after.end() ? QString() : found->stand, stand);
+        // And the pass after that has nothing left to read.
+        QCOMPARE(scanner.handoffs(), after);
+        QCOMPARE(scanner.reads(), 3 + rereads);
+    }
+
+    void shouldFollowRunsAndQuestionsOfAScanner()
     {
         QTemporaryDir home;
         const HandoffStore store(HandoffStore::rootIn(home.path()));
-        for (int i = 0; i < 3; ++i) {
-            write(store.handoffsFolder() + u"/%1.md"_s.arg(i), "## Stand\nx\n");
-            write(store.runsFolder() + u"/s%1"_s.arg(i), "1772452800\n/p\n");
-        }
+        write(store.runsFolder() + u"/s1"_s, "1772452800\n/p\n");
         HandoffScanner scanner(store);
-        QCOMPARE(scanner.handoffs().size(), 3);
-        QCOMPARE(scanner.runs().size(), 3);
-        QCOMPARE(scanner.reads(), 6);
-        scanner.handoffs();
+        QCOMPARE(scanner.runs().size(), 1);
+        QCOMPARE(scanner.askedSessions(u"M"_s), QList<AskedSession>());
         scanner.runs();
-        QCOMPARE(scanner.reads(), 6);
+        scanner.askedSessions(u"M"_s);
 
         write(store.runsFolder() + u"/s1"_s, "1772452800\n/p\n1772456400\n");
-        QFile::remove(store.handoffsFolder() + u"/2.md"_s);
-        QCOMPARE(scanner.handoffs().size(), 2);
+        write(store.stateFolder() + u"/s2.M.asked"_s, "/p2\n/t2\n");
+        write(store.stateFolder() + u"/s1.M.asked"_s, "/p1\n/t1\nlong\n");
+        write(store.stateFolder() + u"/s1.N.asked"_s, "/p3\n/t3\n");
         const QList<AgentRun> runs = scanner.runs();
-        QCOMPARE(scanner.reads(), 7);
-        QVERIFY(
-            std::any_of(runs.begin(), runs.end(), [](const AgentRun &r) { return r.id == u"s1"_s && r.finishedAt; }));
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(runs[0].finishedAt);
+        QCOMPARE(scanner.askedSessions(u"M"_s),
+            (QList<AskedSession> { { u"s1"_s, u"/p1"_s, u"/t1"_s, true }, { u"s2"_s, u"/p2"_s, u"/t2"_s, false } }));
+        QCOMPARE(scanner.askedSessions(u"N"_s), (QList<AskedSession> { { u"s1"_s, u"/p3"_s, u"/t3"_s, false } }));
     }
 
     void shouldListRecentCodexLogs()
@@ -290,6 +333,15 @@ private Q_SLOTS:
         QCOMPARE(runs[0].project, u"/w"_s);
         QCOMPARE(runs[0].lastActivity, noon.addSecs(-60));
         QCOMPARE(runs[1].id, u"edge.jsonl"_s);
+
+        // A scanner that comes again sees the same, and a log that changed since.
+        CodexScanner scanner(root);
+        QCOMPARE(scanner.runs(noon, 21600, utc), runs);
+        QCOMPARE(scanner.runs(noon, 21600, utc), runs);
+        log(u"2026/03/01"_s, u"gone.jsonl"_s, 10);
+        const QList<AgentRun> again = scanner.runs(noon, 21600, utc);
+        QCOMPARE(again.size(), 3);
+        QCOMPARE(again[2].id, u"gone.jsonl"_s);
     }
 
     void shouldInstallIntoAFreshHome()

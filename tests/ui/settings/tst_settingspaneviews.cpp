@@ -1,4 +1,4 @@
-// The AI, data, notifications and about panes drawn offscreen in both languages, each in the
+// The AI, data, notifications, agent hook and about panes drawn offscreen in both languages, each in the
 // states worth seeing, checked through their view models and kept as PNGs; and the bug-report
 // sheet's keys.
 
@@ -6,6 +6,7 @@
 #include "FakeSecretStore.h"
 #include "settings/DataSettingsModel.h"
 #include "settings/SettingsAIModel.h"
+#include "settings/SettingsHandoffModel.h"
 #include "settings/SettingsNotificationsModel.h"
 #include "settings/SettingsServices.h"
 #include "storage/DailyBackup.h"
@@ -173,6 +174,59 @@ private Q_SLOTS:
         m_scene->grab(u"pane-notifications-"_s + (daemon ? u"on-"_s : u"off-"_s) + language);
         if (daemon)
             QVERIFY(bus.unregisterService(name));
+    }
+
+    void shouldInstallAndRemoveTheAgentHook_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString &language : languages())
+            QTest::newRow(qPrintable(language)) << language;
+    }
+    void shouldInstallAndRemoveTheAgentHook()
+    {
+        QFETCH(QString, language);
+        // The pane works on the home folder; a scratch one here.
+        QTemporaryDir home;
+        const QByteArray realHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", realHome); });
+        const QString settings = home.filePath(u".claude/settings.json"_s);
+
+        QVERIFY(show(u"SettingsHandoff"_s, language, { 900, 360 }));
+        auto *model = m_scene->model<SettingsHandoffModel>(u"handoffModel"_s);
+        QVERIFY(!model->installed());
+        auto *dialog = m_scene->find<QObject>(u"confirmDialog"_s);
+
+        // Cancelled: nothing happens.
+        QVERIFY(m_scene->click(item(u"toggleButton"_s)));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY(m_scene->click(item(u"cancelButton"_s)));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(!QFile::exists(settings));
+
+        QVERIFY(m_scene->click(item(u"toggleButton"_s)));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY(m_scene->click(item(u"confirmButton"_s)));
+        QVERIFY(model->installed());
+        QVERIFY(QFile::exists(settings));
+        QCOMPARE(
+            item(u"statusText"_s)->property("text").toString(), m_scene->texts().LS(u"settings.handoff.installed"_s));
+        QVERIFY(!item(u"errorText"_s)->isVisible());
+        m_scene->settle();
+        m_scene->grab(u"pane-handoff-installed-"_s + language);
+
+        // A settings file that no longer reads: the removal fails and says so.
+        QFile broken(settings);
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("{ not json");
+        broken.close();
+        QVERIFY(m_scene->click(item(u"toggleButton"_s)));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY(m_scene->click(item(u"confirmButton"_s)));
+        QVERIFY(model->failed());
+        QVERIFY(item(u"errorText"_s)->isVisible());
+        m_scene->settle();
+        m_scene->grab(u"pane-handoff-failed-"_s + language);
     }
 
     void shouldOpenTheBugReportSheetThatOnlyEscapeCloses_data()
