@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_agentterminal {
+
 namespace {
 
 QByteArray terminalRead(const QString &path)
@@ -159,5 +161,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAgentTerminal)
+} // namespace tst_agentterminal
+
+QTEST_GUILESS_MAIN(tst_agentterminal::TestAgentTerminal)
 #include "tst_agentterminal.moc"

@@ -17,6 +17,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_handoffcoordinator {
+
 namespace {
 
 const QTimeZone coordinatorZone("Europe/Berlin");
@@ -223,5 +225,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHandoffCoordinator)
+} // namespace tst_handoffcoordinator
+
+QTEST_GUILESS_MAIN(tst_handoffcoordinator::TestHandoffCoordinator)
 #include "tst_handoffcoordinator.moc"

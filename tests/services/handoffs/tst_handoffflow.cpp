@@ -6,6 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_handoffflow {
+
 namespace {
 
 void flowWrite(const QString &path, const QByteArray &bytes, bool executable = false)
@@ -202,5 +204,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHandoffFlow)
+} // namespace tst_handoffflow
+
+QTEST_GUILESS_MAIN(tst_handoffflow::TestHandoffFlow)
 #include "tst_handoffflow.moc"

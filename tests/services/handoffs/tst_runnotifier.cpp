@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_runnotifier {
+
 namespace {
 
 const QDateTime notifierNow(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC);
@@ -142,5 +144,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunNotifier)
+} // namespace tst_runnotifier
+
+QTEST_GUILESS_MAIN(tst_runnotifier::TestRunNotifier)
 #include "tst_runnotifier.moc"
