@@ -1,0 +1,298 @@
+// The outreach list in the day window, on a private X server: the pane over a real list file
+// with its header, chips, stepping and actions (the draft read back from the X clipboard with
+// xclip, the profile handed to the browser), the empty states, the navigation's count and the
+// pill on the linked block, all sharing one read of the file.
+
+#include "DayWindowFixture.h"
+#include "XServer.h"
+#include "contacts/ContactListModel.h"
+#include "contacts/ContactPillModel.h"
+#include "day/DayViewModel.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using namespace DayWindowFixture;
+
+namespace {
+
+QString L(const QString &key, const QVariantList &arguments = {})
+{
+    return Texts(QLocale::system()).L(key, arguments);
+}
+
+// Five contacts under two products, in both forms, with CRLF line ends as Windows editors save.
+const QByteArray list
+    = "# Produkt Alpha: für Agenturen\r\n"
+      "| Name | Rolle | Firma | LinkedIn | Nachricht |\r\n"
+      "|---|---|---|---|---|\r\n"
+      "| Anna Berg | CTO | Acme | https://www.linkedin.com/in/anna | Hallo Anna, magst du Kolvexa testen? |\r\n"
+      "| Bo Lind | CEO | Beta | https://www.linkedin.com/in/bo | Kurz |\r\n"
+      "| Cleo Park | COO | Gamma | https://www.linkedin.com/in/cleo | Hallo Cleo, ein kurzer Gruß aus Köln. |\r\n"
+      "\r\n"
+      "## Produkt Beta\r\n"
+      "### <b>Dan</b> Ek\r\n"
+      "- Firma: Delta\r\n"
+      "- Warum: <i>Messe</i>\r\n"
+      "### Eva Holm\r\n"
+      "- Profil: https://www.linkedin.com/in/eva\r\n";
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Points today's outreach block at the list.
+void pointTo(AppState &state, const QString &path)
+{
+    StoredState doc = state.snapshot();
+    for (PlanItem &item : doc.plan.items) {
+        if (item.id == u"linkedin"_s)
+            item.action = ItemAction::linkedInList(path);
+    }
+    state.setSnapshot(doc);
+}
+
+class LinkCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+} // namespace
+
+class TestContactsView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void shouldListTheContactsWithCountAndFirstUnsentSelected()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        const QString path = scene.folder() + u"/Kontakte.md"_s;
+        QVERIFY(write(path, list));
+        pointTo(scene.state(), path);
+        scene.linkedInProgress().markSent(u"https://www.linkedin.com/in/anna"_s);
+        scene.linkedInProgress().markSent(u"https://www.linkedin.com/in/bo"_s);
+        QVERIFY(scene.show());
+        auto *day = scene.model<DayViewModel>(u"dayViewModel"_s);
+        QTRY_COMPARE(day->linkedInCount(), 5);
+
+        scene.windowModel().setPaneName(u"linkedIn"_s);
+        scene.settle();
+        auto *pane = scene.model<ContactListModel>(u"contactListModel"_s);
+        QVERIFY(pane);
+        QTRY_COMPARE(pane->state(), u"listed"_s);
+        // The pane found the navigation's read of the file: nothing was parsed again.
+        QCOMPARE(scene.contactLists().parses(), 1);
+        QCOMPARE(pane->headerText(), L(u"li.header"_s, { 5 }));
+        QCOMPARE(pane->sentText(), L(u"li.sentCount"_s, { 2, 5 }));
+        QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/cleo"_s);
+        QCOMPARE(pane->positionText(), L(u"li.position"_s, { 3, 5 }));
+        QCOMPARE(pane->rows()->count(), 5);
+        QVERIFY(pane->rows()->value(u"https://www.linkedin.com/in/cleo#0"_s, u"highlighted"_s).toBool());
+        QVERIFY(pane->rows()->value(u"https://www.linkedin.com/in/anna#0"_s, u"sent"_s).toBool());
+        QVERIFY(pane->showChips());
+        QCOMPARE(pane->chips()->keys(), (QStringList { QString(), u"Alpha"_s, u"Beta"_s }));
+        // Markup from the file shows as it stands.
+        pane->select(u"Dan Ek|Delta"_s);
+        QVERIFY(pane->name().isEmpty() == false);
+        auto *name = scene.find<QQuickItem>(u"name"_s);
+        QCOMPARE(name->property("text").toString(), u"<b>Dan</b> Ek"_s);
+        QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(pane->reasons(), QStringList { u"<i>Messe</i>"_s });
+        QVERIFY(!pane->hasProfile());
+        QVERIFY(!scene.find<QQuickItem>(u"openProfile"_s)->isEnabled());
+        scene.grab(u"contacts-pane"_s);
+    }
+
+    void shouldFilterAndStep()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        const QString path = scene.folder() + u"/Kontakte.md"_s;
+        QVERIFY(write(path, list));
+        pointTo(scene.state(), path);
+        scene.windowModel().setPaneName(u"linkedIn"_s);
+        QVERIFY(scene.show());
+        auto *pane = scene.model<ContactListModel>(u"contactListModel"_s);
+        QTRY_COMPARE(pane->state(), u"listed"_s);
+        QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/anna"_s);
+
+        QVERIFY(scene.click(scene.find<QQuickItem>(u"previous"_s)));
+        QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/eva"_s);
+        QVERIFY(scene.click(scene.find<QQuickItem>(u"next"_s)));
+        QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/anna"_s);
+
+        // A product chip keeps the hidden current contact, and steps among its own contacts.
+        pane->chooseFilter(u"Beta"_s);
+        QCOMPARE(pane->rows()->count(), 2);
+        QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/anna"_s);
+        QCOMPARE(pane->positionText(), L(u"li.position"_s, { 1, 5 }));
+        QVERIFY(scene.click(scene.find<QQuickItem>(u"next"_s)));
+        QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/eva"_s);
+        QCOMPARE(pane->headerText(), L(u"li.header"_s, { 5 }));
+
+        // Skip marks the row and moves on; mark sent on the last wraps to the first.
+        QVERIFY(scene.click(scene.find<QQuickItem>(u"skip"_s)));
+        QCOMPARE(pane->currentId(), u"Dan Ek|Delta"_s);
+        QVERIFY(pane->rows()->value(u"https://www.linkedin.com/in/eva#0"_s, u"skipped"_s).toBool());
+        QVERIFY(scene.click(scene.find<QQuickItem>(u"markSent"_s)));
+        QVERIFY(scene.linkedInProgress().isSent(u"Dan Ek|Delta"_s));
+        QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/eva"_s);
+        QCOMPARE(pane->sentText(), L(u"li.sentCount"_s, { 1, 5 }));
+        // Stored at once, for the next start.
+        QCOMPARE(
+            scene.userDefaults().value(u"linkedin.sentContactIDs"_s).toStringList(), QStringList { u"Dan Ek|Delta"_s });
+
+        // Leaving the pane forgets the skip and the filter; the sent mark stays.
+        scene.windowModel().setPaneName(u"today"_s);
+        scene.settle();
+        scene.windowModel().setPaneName(u"linkedIn"_s);
+        scene.settle();
+        pane = scene.model<ContactListModel>(u"contactListModel"_s);
+        QTRY_COMPARE(pane->state(), u"listed"_s);
+        QCOMPARE(pane->rows()->count(), 5);
+        QVERIFY(!pane->rows()->value(u"https://www.linkedin.com/in/eva#0"_s, u"skipped"_s).toBool());
+        QVERIFY(pane->rows()->value(u"Dan Ek|Delta#0"_s, u"sent"_s).toBool());
+    }
+
+    void shouldCopyTheDraftAndOpenTheProfile()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        const QString path = scene.folder() + u"/Kontakte.md"_s;
+        QVERIFY(write(path, list));
+        pointTo(scene.state(), path);
+        scene.windowModel().setPaneName(u"linkedIn"_s);
+        QVERIFY(scene.show());
+        auto *pane = scene.model<ContactListModel>(u"contactListModel"_s);
+        QTRY_COMPARE(pane->state(), u"listed"_s);
+
+        auto *copy = scene.find<QQuickItem>(u"copyDraft"_s);
+        QCOMPARE(copy->property("text").toString(), L(u"li.copy"_s));
+        QVERIFY(scene.click(copy));
+        QCOMPARE(copy->property("text").toString(), L(u"li.copied"_s));
+        const QString xclip = QStandardPaths::findExecutable(u"xclip"_s);
+        if (!xclip.isEmpty()) {
+            // Read by another X client while we serve the selection.
+            QProcess reader;
+            reader.start(xclip, { u"-o"_s, u"-selection"_s, u"clipboard"_s });
+            QTRY_COMPARE_WITH_TIMEOUT(reader.state(), QProcess::NotRunning, 10000);
+            QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()), u"Hallo Anna, magst du Kolvexa testen?"_s);
+        }
+        // Another contact's button reads "copy" again; back on the first it reads "copied".
+        QVERIFY(scene.click(scene.find<QQuickItem>(u"next"_s)));
+        QVERIFY(!pane->hasDraft()); // "Kurz" is no draft
+        QVERIFY(!copy->isEnabled());
+        QCOMPARE(copy->property("text").toString(), L(u"li.copy"_s));
+        QCOMPARE(pane->draftText(), L(u"li.noDraft"_s));
+        QVERIFY(scene.click(scene.find<QQuickItem>(u"previous"_s)));
+        QCOMPARE(copy->property("text").toString(), L(u"li.copied"_s));
+
+        LinkCatcher catcher;
+        QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
+        QVERIFY(scene.click(scene.find<QQuickItem>(u"openProfile"_s)));
+        QDesktopServices::unsetUrlHandler(u"https"_s);
+        QCOMPARE(catcher.opened, QList<QUrl> { QUrl(u"https://www.linkedin.com/in/anna"_s) });
+        if (xclip.isEmpty())
+            QSKIP("xclip is not installed: the clipboard was not read back");
+    }
+
+    void shouldShowTheEmptyStates_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no path") << u"none"_s << u"missing"_s << u"li.empty.title"_s;
+        QTest::newRow("no file") << u"absent"_s << u"missing"_s << u"li.empty.title"_s;
+        QTest::newRow("FIFO") << u"fifo"_s << u"missing"_s << u"li.empty.title"_s;
+        QTest::newRow("no contacts") << u"notes"_s << u"empty"_s << u"li.empty.noContacts"_s;
+        QTest::newRow("Latin-1") << u"latin1"_s << u"unreadable"_s << u"li.empty.unreadable"_s;
+    }
+
+    void shouldShowTheEmptyStates()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, state);
+        QFETCH(QString, title);
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        const QString path = scene.folder() + u"/Liste.md"_s;
+        if (kind == u"fifo"_s)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == u"notes"_s)
+            QVERIFY(write(path, "# Notizen\n\nNoch niemand.\n"));
+        else if (kind == u"latin1"_s)
+            QVERIFY(write(path, "### K\xF6ln\n"));
+        if (kind == u"none"_s) {
+            StoredState doc = scene.state().snapshot();
+            for (PlanItem &item : doc.plan.items)
+                item.action.reset();
+            scene.state().setSnapshot(doc);
+        } else {
+            pointTo(scene.state(), path);
+        }
+        scene.windowModel().setPaneName(u"linkedIn"_s);
+        QVERIFY(scene.show());
+        auto *pane = scene.model<ContactListModel>(u"contactListModel"_s);
+        QTRY_COMPARE(pane->state(), state);
+        QCOMPARE(pane->emptyTitle(), L(title));
+        QVERIFY(scene.find<QQuickItem>(u"emptyState"_s)->isVisible());
+        QVERIFY(!scene.find<QQuickItem>(u"contactColumn"_s)->isVisible());
+        // Only a list that was read counts in the navigation.
+        auto *day = scene.model<DayViewModel>(u"dayViewModel"_s);
+        QCOMPARE(day->linkedInCount(), state == u"empty"_s ? 0 : -1);
+    }
+
+    void shouldCountOpenContactsOnThePill()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        const QString path = scene.folder() + u"/Kontakte.md"_s;
+        QVERIFY(write(path, list));
+        pointTo(scene.state(), path);
+        scene.linkedInProgress().markSent(u"https://www.linkedin.com/in/bo"_s);
+        scene.linkedInProgress().markSent(u"Dan Ek|Delta"_s);
+        QVERIFY(scene.show());
+        auto *pill = scene.model<ContactPillModel>(u"pillModel"_s);
+        QVERIFY(pill);
+        QTRY_COMPARE(pill->openCount(), 3);
+        QCOMPARE(pill->avatars()->count(), 3);
+        QCOMPARE(pill->avatars()->rows().at(1).value(u"initials"_s).toString(), u"CP"_s);
+        QCOMPARE(pill->text(), pill->large() ? L(u"linkedin.contactsView"_s, { 3 }) : u"3"_s);
+        const int parses = scene.contactLists().parses();
+        QCOMPARE(parses, 1);
+
+        // A mark anywhere lowers the count at once, without reading the file again.
+        scene.linkedInProgress().markSent(u"https://www.linkedin.com/in/anna"_s);
+        QCOMPARE(pill->openCount(), 2);
+        QCOMPARE(pill->accessibleText(), L(u"linkedin.contacts"_s, { 2 }));
+        scene.linkedInProgress().markSent(u"https://www.linkedin.com/in/cleo"_s);
+        scene.linkedInProgress().markSent(u"https://www.linkedin.com/in/eva"_s);
+        QCOMPARE(pill->openCount(), 0);
+        QCOMPARE(pill->text(), L(u"linkedin.open"_s));
+        QCOMPARE(pill->avatars()->count(), 0);
+        QCOMPARE(scene.contactLists().parses(), parses);
+
+        scene.grab(u"contacts-pill"_s);
+        // A click opens the outreach pane.
+        QVERIFY(scene.click(scene.find<QQuickItem>(u"linkedInPill"_s)));
+        QCOMPARE(scene.windowModel().paneName(), u"linkedIn"_s);
+    }
+};
+
+KOLVEXA_X11_TEST_MAIN(TestContactsView)
+#include "tst_contactsview.moc"
