@@ -12,28 +12,19 @@
 // - `chips`: key (empty for all, else the product), label, active.
 // - `rows`: key, contactId, name, subtitle, initials, colorIndex, sent, skipped, product, highlighted.
 
+#include "ContactsViewModel.h"
 #include "contacts/LinkedInContact.h"
 #include "kit/RowModel.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QSet>
-#include <QtQmlIntegration>
 
 #include <optional>
 
-class ContactListHandle;
-class LinkedInProgress;
-class Texts;
-
-class ContactListModel : public QObject, public QQmlParserStatus
+class ContactListModel : public ContactsViewModel
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
-    Q_PROPERTY(Texts *texts READ texts WRITE setTexts NOTIFY changed)
 
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)

@@ -5,14 +5,15 @@
 // `update()` when the sent set or the language changes; a change of the list comes through
 // the handle's `changed`.
 
+#include "contacts/LinkedInProgress.h"
+#include "kit/Texts.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQmlIntegration>
 
 class ContactListHandle;
-class LinkedInProgress;
-class Texts;
 
 class ContactsViewModel : public QObject, public QQmlParserStatus
 {

@@ -87,6 +87,8 @@ Q_SIGNALS:
     void heroChanged();
     void noteChanged();
 
+public:
+    // Takes the shared outreach lists from the engine before the first count.
     void componentComplete() override;
 
 protected:
