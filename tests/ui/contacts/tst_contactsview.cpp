@@ -10,6 +10,7 @@
 #include "day/DayViewModel.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -21,13 +22,13 @@ using namespace DayWindowFixture;
 
 namespace {
 
-QString L(const QString &key, const QVariantList &arguments = {})
+QString contactsViewText(const QString &key, const QVariantList &arguments = {})
 {
     return Texts(QLocale::system()).L(key, arguments);
 }
 
 // Five contacts under two products, in both forms, with CRLF line ends as Windows editors save.
-const QByteArray list
+const QByteArray contactsViewList
     = "# Produkt Alpha: für Agenturen\r\n"
       "| Name | Rolle | Firma | LinkedIn | Nachricht |\r\n"
       "|---|---|---|---|---|\r\n"
@@ -42,14 +43,14 @@ const QByteArray list
       "### Eva Holm\r\n"
       "- Profil: https://www.linkedin.com/in/eva\r\n";
 
-bool write(const QString &path, const QByteArray &bytes)
+bool contactsViewWrite(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Points today's outreach block at the list.
-void pointTo(AppState &state, const QString &path)
+void contactsViewPointTo(AppState &state, const QString &path)
 {
     StoredState doc = state.snapshot();
     for (PlanItem &item : doc.plan.items) {
@@ -59,7 +60,21 @@ void pointTo(AppState &state, const QString &path)
     state.setSnapshot(doc);
 }
 
-class LinkCatcher : public QObject
+// Today's sample morning with its outreach block pointed at the five contacts, the given ones
+// marked sent before the window opens.
+bool contactsViewPrepare(DayWindowScene &scene, const QStringList &sent = {})
+{
+    scene.install(SampleDay::Morning);
+    const QString path = scene.folder() + u"/Kontakte.md"_s;
+    if (!contactsViewWrite(path, contactsViewList))
+        return false;
+    contactsViewPointTo(scene.state(), path);
+    for (const QString &id : sent)
+        scene.linkedInProgress().markSent(id);
+    return true;
+}
+
+class ContactsViewLinkCatcher : public QObject
 {
     Q_OBJECT
 public:
@@ -80,12 +95,8 @@ private Q_SLOTS:
     void shouldListTheContactsWithCountAndFirstUnsentSelected()
     {
         DayWindowScene scene;
-        scene.install(SampleDay::Morning);
-        const QString path = scene.folder() + u"/Kontakte.md"_s;
-        QVERIFY(write(path, list));
-        pointTo(scene.state(), path);
-        scene.linkedInProgress().markSent(u"https://www.linkedin.com/in/anna"_s);
-        scene.linkedInProgress().markSent(u"https://www.linkedin.com/in/bo"_s);
+        QVERIFY(contactsViewPrepare(
+            scene, { u"https://www.linkedin.com/in/anna"_s, u"https://www.linkedin.com/in/bo"_s }));
         QVERIFY(scene.show());
         auto *day = scene.model<DayViewModel>(u"dayViewModel"_s);
         QTRY_COMPARE(day->linkedInCount(), 5);
@@ -97,17 +108,17 @@ private Q_SLOTS:
         QTRY_COMPARE(pane->state(), u"listed"_s);
         // The pane found the navigation's read of the file: nothing was parsed again.
         QCOMPARE(scene.contactLists().parses(), 1);
-        QCOMPARE(pane->headerText(), L(u"li.header"_s, { 5 }));
-        QCOMPARE(pane->sentText(), L(u"li.sentCount"_s, { 2, 5 }));
+        QCOMPARE(pane->headerText(), contactsViewText(u"li.header"_s, { 5 }));
+        QCOMPARE(pane->sentText(), contactsViewText(u"li.sentCount"_s, { 2, 5 }));
         QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/cleo"_s);
-        QCOMPARE(pane->positionText(), L(u"li.position"_s, { 3, 5 }));
+        QCOMPARE(pane->positionText(), contactsViewText(u"li.position"_s, { 3, 5 }));
         QCOMPARE(pane->rows()->count(), 5);
         QVERIFY(pane->rows()->value(u"https://www.linkedin.com/in/cleo#0"_s, u"highlighted"_s).toBool());
         QVERIFY(pane->rows()->value(u"https://www.linkedin.com/in/anna#0"_s, u"sent"_s).toBool());
         QVERIFY(pane->showChips());
         QCOMPARE(pane->chips()->keys(), (QStringList { QString(), u"Alpha"_s, u"Beta"_s }));
         // Markup from the file shows as it stands.
-        pane->select(u"Dan Ek|Delta"_s);
+        pane->select(u"<b>Dan</b> Ek|Delta"_s);
         QVERIFY(pane->name().isEmpty() == false);
         auto *name = scene.find<QQuickItem>(u"name"_s);
         QCOMPARE(name->property("text").toString(), u"<b>Dan</b> Ek"_s);
@@ -121,10 +132,7 @@ private Q_SLOTS:
     void shouldFilterAndStep()
     {
         DayWindowScene scene;
-        scene.install(SampleDay::Morning);
-        const QString path = scene.folder() + u"/Kontakte.md"_s;
-        QVERIFY(write(path, list));
-        pointTo(scene.state(), path);
+        QVERIFY(contactsViewPrepare(scene));
         scene.windowModel().setPaneName(u"linkedIn"_s);
         QVERIFY(scene.show());
         auto *pane = scene.model<ContactListModel>(u"contactListModel"_s);
@@ -140,22 +148,22 @@ private Q_SLOTS:
         pane->chooseFilter(u"Beta"_s);
         QCOMPARE(pane->rows()->count(), 2);
         QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/anna"_s);
-        QCOMPARE(pane->positionText(), L(u"li.position"_s, { 1, 5 }));
+        QCOMPARE(pane->positionText(), contactsViewText(u"li.position"_s, { 1, 5 }));
         QVERIFY(scene.click(scene.find<QQuickItem>(u"next"_s)));
         QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/eva"_s);
-        QCOMPARE(pane->headerText(), L(u"li.header"_s, { 5 }));
+        QCOMPARE(pane->headerText(), contactsViewText(u"li.header"_s, { 5 }));
 
         // Skip marks the row and moves on; mark sent on the last wraps to the first.
         QVERIFY(scene.click(scene.find<QQuickItem>(u"skip"_s)));
-        QCOMPARE(pane->currentId(), u"Dan Ek|Delta"_s);
+        QCOMPARE(pane->currentId(), u"<b>Dan</b> Ek|Delta"_s);
         QVERIFY(pane->rows()->value(u"https://www.linkedin.com/in/eva#0"_s, u"skipped"_s).toBool());
         QVERIFY(scene.click(scene.find<QQuickItem>(u"markSent"_s)));
-        QVERIFY(scene.linkedInProgress().isSent(u"Dan Ek|Delta"_s));
+        QVERIFY(scene.linkedInProgress().isSent(u"<b>Dan</b> Ek|Delta"_s));
         QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/eva"_s);
-        QCOMPARE(pane->sentText(), L(u"li.sentCount"_s, { 1, 5 }));
+        QCOMPARE(pane->sentText(), contactsViewText(u"li.sentCount"_s, { 1, 5 }));
         // Stored at once, for the next start.
         QCOMPARE(
-            scene.userDefaults().value(u"linkedin.sentContactIDs"_s).toStringList(), QStringList { u"Dan Ek|Delta"_s });
+            scene.userDefaults().value(u"linkedin.sentContactIDs"_s).toStringList(), QStringList { u"<b>Dan</b> Ek|Delta"_s });
 
         // Leaving the pane forgets the skip and the filter; the sent mark stays.
         scene.windowModel().setPaneName(u"today"_s);
@@ -166,25 +174,22 @@ private Q_SLOTS:
         QTRY_COMPARE(pane->state(), u"listed"_s);
         QCOMPARE(pane->rows()->count(), 5);
         QVERIFY(!pane->rows()->value(u"https://www.linkedin.com/in/eva#0"_s, u"skipped"_s).toBool());
-        QVERIFY(pane->rows()->value(u"Dan Ek|Delta#0"_s, u"sent"_s).toBool());
+        QVERIFY(pane->rows()->value(u"<b>Dan</b> Ek|Delta#0"_s, u"sent"_s).toBool());
     }
 
     void shouldCopyTheDraftAndOpenTheProfile()
     {
         DayWindowScene scene;
-        scene.install(SampleDay::Morning);
-        const QString path = scene.folder() + u"/Kontakte.md"_s;
-        QVERIFY(write(path, list));
-        pointTo(scene.state(), path);
+        QVERIFY(contactsViewPrepare(scene));
         scene.windowModel().setPaneName(u"linkedIn"_s);
         QVERIFY(scene.show());
         auto *pane = scene.model<ContactListModel>(u"contactListModel"_s);
         QTRY_COMPARE(pane->state(), u"listed"_s);
 
         auto *copy = scene.find<QQuickItem>(u"copyDraft"_s);
-        QCOMPARE(copy->property("text").toString(), L(u"li.copy"_s));
+        QCOMPARE(copy->property("text").toString(), contactsViewText(u"li.copy"_s));
         QVERIFY(scene.click(copy));
-        QCOMPARE(copy->property("text").toString(), L(u"li.copied"_s));
+        QCOMPARE(copy->property("text").toString(), contactsViewText(u"li.copied"_s));
         const QString xclip = QStandardPaths::findExecutable(u"xclip"_s);
         if (!xclip.isEmpty()) {
             // Read by another X client while we serve the selection.
@@ -197,12 +202,12 @@ private Q_SLOTS:
         QVERIFY(scene.click(scene.find<QQuickItem>(u"next"_s)));
         QVERIFY(!pane->hasDraft()); // "Kurz" is no draft
         QVERIFY(!copy->isEnabled());
-        QCOMPARE(copy->property("text").toString(), L(u"li.copy"_s));
-        QCOMPARE(pane->draftText(), L(u"li.noDraft"_s));
+        QCOMPARE(copy->property("text").toString(), contactsViewText(u"li.copy"_s));
+        QCOMPARE(pane->draftText(), contactsViewText(u"li.noDraft"_s));
         QVERIFY(scene.click(scene.find<QQuickItem>(u"previous"_s)));
-        QCOMPARE(copy->property("text").toString(), L(u"li.copied"_s));
+        QCOMPARE(copy->property("text").toString(), contactsViewText(u"li.copied"_s));
 
-        LinkCatcher catcher;
+        ContactsViewLinkCatcher catcher;
         QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
         QVERIFY(scene.click(scene.find<QQuickItem>(u"openProfile"_s)));
         QDesktopServices::unsetUrlHandler(u"https"_s);
@@ -216,11 +221,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("title");
-        QTest::newRow("no path") << u"none"_s << u"missing"_s << u"li.empty.title"_s;
-        QTest::newRow("no file") << u"absent"_s << u"missing"_s << u"li.empty.title"_s;
-        QTest::newRow("FIFO") << u"fifo"_s << u"missing"_s << u"li.empty.title"_s;
-        QTest::newRow("no contacts") << u"notes"_s << u"empty"_s << u"li.empty.noContacts"_s;
-        QTest::newRow("Latin-1") << u"latin1"_s << u"unreadable"_s << u"li.empty.unreadable"_s;
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no path") << u"none"_s << u"missing"_s << u"li.empty.title"_s << u"li.empty.sub"_s;
+        QTest::newRow("no file") << u"absent"_s << u"missing"_s << u"li.empty.title"_s << u"li.empty.sub"_s;
+        QTest::newRow("FIFO") << u"fifo"_s << u"missing"_s << u"li.empty.title"_s << u"li.empty.sub"_s;
+        QTest::newRow("folder") << u"folder"_s << u"missing"_s << u"li.empty.title"_s << u"li.empty.sub"_s;
+        QTest::newRow("no contacts") << u"notes"_s << u"empty"_s << u"li.empty.noContacts"_s
+                                     << u"li.empty.noContactsSub"_s;
+        QTest::newRow("Latin-1") << u"latin1"_s << u"unreadable"_s << u"li.empty.unreadable"_s
+                                 << u"li.unreadable.notUtf8"_s;
+        QTest::newRow("5 MB") << u"huge"_s << u"unreadable"_s << u"li.empty.unreadable"_s
+                              << u"li.unreadable.tooLarge"_s;
     }
 
     void shouldShowTheEmptyStates()
@@ -228,28 +239,34 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, state);
         QFETCH(QString, title);
+        QFETCH(QString, text);
         DayWindowScene scene;
         scene.install(SampleDay::Morning);
         const QString path = scene.folder() + u"/Liste.md"_s;
         if (kind == u"fifo"_s)
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == u"folder"_s)
+            QVERIFY(QDir().mkdir(path));
         else if (kind == u"notes"_s)
-            QVERIFY(write(path, "# Notizen\n\nNoch niemand.\n"));
+            QVERIFY(contactsViewWrite(path, "# Notizen\n\nNoch niemand.\n"));
         else if (kind == u"latin1"_s)
-            QVERIFY(write(path, "### K\xF6ln\n"));
+            QVERIFY(contactsViewWrite(path, "### K\xF6ln\n"));
+        else if (kind == u"huge"_s)
+            QVERIFY(contactsViewWrite(path, QByteArray(5'000'000, 'x')));
         if (kind == u"none"_s) {
             StoredState doc = scene.state().snapshot();
             for (PlanItem &item : doc.plan.items)
                 item.action.reset();
             scene.state().setSnapshot(doc);
         } else {
-            pointTo(scene.state(), path);
+            contactsViewPointTo(scene.state(), path);
         }
         scene.windowModel().setPaneName(u"linkedIn"_s);
         QVERIFY(scene.show());
         auto *pane = scene.model<ContactListModel>(u"contactListModel"_s);
         QTRY_COMPARE(pane->state(), state);
-        QCOMPARE(pane->emptyTitle(), L(title));
+        QCOMPARE(pane->emptyTitle(), contactsViewText(title));
+        QCOMPARE(pane->emptyText(), contactsViewText(text, { kind == u"none"_s ? QString() : path }));
         QVERIFY(scene.find<QQuickItem>(u"emptyState"_s)->isVisible());
         QVERIFY(!scene.find<QQuickItem>(u"contactColumn"_s)->isVisible());
         // Only a list that was read counts in the navigation.
@@ -260,30 +277,25 @@ private Q_SLOTS:
     void shouldCountOpenContactsOnThePill()
     {
         DayWindowScene scene;
-        scene.install(SampleDay::Morning);
-        const QString path = scene.folder() + u"/Kontakte.md"_s;
-        QVERIFY(write(path, list));
-        pointTo(scene.state(), path);
-        scene.linkedInProgress().markSent(u"https://www.linkedin.com/in/bo"_s);
-        scene.linkedInProgress().markSent(u"Dan Ek|Delta"_s);
+        QVERIFY(contactsViewPrepare(scene, { u"https://www.linkedin.com/in/bo"_s, u"<b>Dan</b> Ek|Delta"_s }));
         QVERIFY(scene.show());
         auto *pill = scene.model<ContactPillModel>(u"pillModel"_s);
         QVERIFY(pill);
         QTRY_COMPARE(pill->openCount(), 3);
         QCOMPARE(pill->avatars()->count(), 3);
         QCOMPARE(pill->avatars()->rows().at(1).value(u"initials"_s).toString(), u"CP"_s);
-        QCOMPARE(pill->text(), pill->large() ? L(u"linkedin.contactsView"_s, { 3 }) : u"3"_s);
+        QCOMPARE(pill->text(), pill->large() ? contactsViewText(u"linkedin.contactsView"_s, { 3 }) : u"3"_s);
         const int parses = scene.contactLists().parses();
         QCOMPARE(parses, 1);
 
         // A mark anywhere lowers the count at once, without reading the file again.
         scene.linkedInProgress().markSent(u"https://www.linkedin.com/in/anna"_s);
         QCOMPARE(pill->openCount(), 2);
-        QCOMPARE(pill->accessibleText(), L(u"linkedin.contacts"_s, { 2 }));
+        QCOMPARE(pill->accessibleText(), contactsViewText(u"linkedin.contacts"_s, { 2 }));
         scene.linkedInProgress().markSent(u"https://www.linkedin.com/in/cleo"_s);
         scene.linkedInProgress().markSent(u"https://www.linkedin.com/in/eva"_s);
         QCOMPARE(pill->openCount(), 0);
-        QCOMPARE(pill->text(), L(u"linkedin.open"_s));
+        QCOMPARE(pill->text(), contactsViewText(u"linkedin.open"_s));
         QCOMPARE(pill->avatars()->count(), 0);
         QCOMPARE(scene.contactLists().parses(), parses);
 
