@@ -26,6 +26,7 @@ Rectangle {
     Accessible.ignored: true
 
     Text {
+        objectName: "avatarInitials"
         anchors.centerIn: parent
         text: avatar.initials
         font.pixelSize: avatar.fontSize

@@ -10,14 +10,15 @@ T.AbstractButton {
     property bool chosen
 
     implicitHeight: 28
-    implicitWidth: label.implicitWidth + 22
+    leftPadding: 11
+    rightPadding: 11
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
 
     background: RoundedSurface {
         radius: height / 2
         color: chip.chosen ? Theme.ink : Theme.white(0.06)
     }
     contentItem: Text {
-        id: label
         text: chip.text
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

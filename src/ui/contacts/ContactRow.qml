@@ -21,7 +21,11 @@ T.AbstractButton {
 
     signal chosen(string contactId)
 
-    implicitHeight: content.implicitHeight + 18
+    leftPadding: 10
+    rightPadding: 10
+    topPadding: 9
+    bottomPadding: 9
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     Accessible.name: name
     onClicked: chosen(contactId)
 
@@ -32,67 +36,61 @@ T.AbstractButton {
         borderWidth: 1
     }
 
-    contentItem: Item {
-        RowLayout {
-            id: content
-            anchors.fill: parent
-            anchors.leftMargin: 10
-            anchors.rightMargin: 10
-            spacing: 10
-            opacity: row.sent || row.skipped ? 0.55 : 1
+    contentItem: RowLayout {
+        spacing: 10
+        opacity: row.sent || row.skipped ? 0.55 : 1
 
-            ContactAvatar {
-                initials: row.initials
-                colorIndex: row.colorIndex
-                size: 40
-                fontSize: 13
-            }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 2
-                Text {
-                    Layout.fillWidth: true
-                    text: row.name
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
-                    color: Theme.ink
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    textFormat: Text.PlainText
-                }
-                Text {
-                    Layout.fillWidth: true
-                    visible: text !== ""
-                    text: row.subtitle
-                    font.pixelSize: 11
-                    color: Qt.rgba(180 / 255, 185 / 255, 198 / 255, 1)
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    textFormat: Text.PlainText
-                }
-            }
-            SymbolIcon {
-                objectName: "sentMark"
-                visible: row.sent
-                Layout.preferredWidth: 16
-                Layout.preferredHeight: 16
-                name: "checkmark.circle.fill"
-                color: Theme.ok
-            }
+        ContactAvatar {
+            initials: row.initials
+            colorIndex: row.colorIndex
+            size: 40
+            fontSize: 13
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
             Text {
-                objectName: "skippedMark"
-                visible: !row.sent && row.skipped
-                text: Texts.L("li.skipped")
-                font.pixelSize: 10
+                Layout.fillWidth: true
+                text: row.name
+                font.pixelSize: 13
                 font.weight: Font.DemiBold
-                color: Theme.inkDim
+                color: Theme.ink
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 textFormat: Text.PlainText
             }
-            ProductTag {
-                visible: !row.sent && !row.skipped && row.product !== ""
-                Layout.maximumWidth: 110
-                text: row.product
+            Text {
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: row.subtitle
+                font.pixelSize: 11
+                color: Qt.rgba(180 / 255, 185 / 255, 198 / 255, 1)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
             }
+        }
+        SymbolIcon {
+            objectName: "sentMark"
+            visible: row.sent
+            Layout.preferredWidth: 16
+            Layout.preferredHeight: 16
+            name: "checkmark.circle.fill"
+            color: Theme.ok
+        }
+        Text {
+            objectName: "skippedMark"
+            visible: !row.sent && row.skipped
+            text: Texts.L("li.skipped")
+            font.pixelSize: 10
+            font.weight: Font.DemiBold
+            color: Theme.inkDim
+            textFormat: Text.PlainText
+        }
+        ProductTag {
+            visible: !row.sent && !row.skipped && row.product !== ""
+            Layout.maximumWidth: 110
+            text: row.product
         }
     }
 }

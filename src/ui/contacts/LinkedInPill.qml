@@ -17,7 +17,9 @@ T.AbstractButton {
     readonly property int openCount: pillModel.openCount
 
     implicitHeight: large ? 32 : 28
-    implicitWidth: row.implicitWidth + (large ? 17 : 12)
+    leftPadding: large ? 5 : 4
+    rightPadding: large ? 12 : 8
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
     Layout.preferredWidth: implicitWidth
     Layout.preferredHeight: implicitHeight
     Layout.alignment: Qt.AlignVCenter
@@ -39,37 +41,33 @@ T.AbstractButton {
         borderWidth: pill.large ? 1 : 0
     }
 
-    contentItem: Item {
-        RowLayout {
-            id: row
-            anchors.verticalCenter: parent.verticalCenter
-            x: pill.large ? 5 : 4
-            spacing: pill.large ? 8 : 6
+    contentItem: RowLayout {
+        spacing: pill.large ? 8 : 6
 
-            Row {
-                visible: pillModel.avatars.count > 0
-                spacing: pill.large ? -8 : -6
-                Repeater {
-                    model: pillModel.avatars
-                    ContactAvatar {
-                        required property string initials
-                        required property int colorIndex
-                        size: pill.large ? 24 : 20
-                        fontSize: pill.large ? 9 : 8
-                        ringColor: Qt.rgba(43 / 255, 32 / 255, 22 / 255, 1)
-                        ringWidth: pill.large ? 2 : 1.5
-                    }
+        Row {
+            visible: pillModel.avatars.count > 0
+            spacing: pill.large ? -8 : -6
+            Repeater {
+                model: pillModel.avatars
+                // The model's roles fill the avatar's own properties.
+                ContactAvatar {
+                    required initials
+                    required colorIndex
+                    size: pill.large ? 24 : 20
+                    fontSize: pill.large ? 9 : 8
+                    ringColor: Qt.rgba(43 / 255, 32 / 255, 22 / 255, 1)
+                    ringWidth: pill.large ? 2 : 1.5
                 }
             }
-            Text {
-                objectName: "pillText"
-                text: pillModel.text
-                font.pixelSize: pill.large ? 12 : 11
-                font.weight: pill.large ? Font.Bold : Font.DemiBold
-                color: pill.large ? Qt.rgba(1, 225 / 255, 196 / 255, 1) : Qt.rgba(1, 211 / 255, 172 / 255, 1)
-                maximumLineCount: 1
-                textFormat: Text.PlainText
-            }
+        }
+        Text {
+            objectName: "pillText"
+            text: pillModel.text
+            font.pixelSize: pill.large ? 12 : 11
+            font.weight: pill.large ? Font.Bold : Font.DemiBold
+            color: pill.large ? Qt.rgba(1, 225 / 255, 196 / 255, 1) : Qt.rgba(1, 211 / 255, 172 / 255, 1)
+            maximumLineCount: 1
+            textFormat: Text.PlainText
         }
     }
 }

@@ -126,7 +126,7 @@ Item {
                     textFormat: Text.PlainText
                 }
             }
-            // qmllint does not follow the entry's ids into a Loader's component.
+            // The Loader's component reads the entry's ids, which the QML linter does not follow.
             // qmllint disable unqualified
             Loader {
                 objectName: "contactPill"

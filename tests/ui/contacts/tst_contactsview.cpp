@@ -74,6 +74,18 @@ bool contactsViewPrepare(DayWindowScene &scene, const QStringList &sent = {})
     return true;
 }
 
+// The texts the named items under `root` draw, in the order of the visual tree.
+QStringList contactsViewDrawnTexts(QQuickItem *root, const QString &name)
+{
+    QStringList texts;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            texts.append(child->property("text").toString());
+        texts += contactsViewDrawnTexts(child, name);
+    }
+    return texts;
+}
+
 class ContactsViewLinkCatcher : public QObject
 {
     Q_OBJECT
@@ -95,8 +107,8 @@ private Q_SLOTS:
     void shouldListTheContactsWithCountAndFirstUnsentSelected()
     {
         DayWindowScene scene;
-        QVERIFY(contactsViewPrepare(
-            scene, { u"https://www.linkedin.com/in/anna"_s, u"https://www.linkedin.com/in/bo"_s }));
+        QVERIFY(
+            contactsViewPrepare(scene, { u"https://www.linkedin.com/in/anna"_s, u"https://www.linkedin.com/in/bo"_s }));
         QVERIFY(scene.show());
         auto *day = scene.model<DayViewModel>(u"dayViewModel"_s);
         QTRY_COMPARE(day->linkedInCount(), 5);
@@ -162,8 +174,8 @@ private Q_SLOTS:
         QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/eva"_s);
         QCOMPARE(pane->sentText(), contactsViewText(u"li.sentCount"_s, { 1, 5 }));
         // Stored at once, for the next start.
-        QCOMPARE(
-            scene.userDefaults().value(u"linkedin.sentContactIDs"_s).toStringList(), QStringList { u"<b>Dan</b> Ek|Delta"_s });
+        QCOMPARE(scene.userDefaults().value(u"linkedin.sentContactIDs"_s).toStringList(),
+            QStringList { u"<b>Dan</b> Ek|Delta"_s });
 
         // Leaving the pane forgets the skip and the filter; the sent mark stays.
         scene.windowModel().setPaneName(u"today"_s);
@@ -283,8 +295,11 @@ private Q_SLOTS:
         QVERIFY(pill);
         QTRY_COMPARE(pill->openCount(), 3);
         QCOMPARE(pill->avatars()->count(), 3);
-        QCOMPARE(pill->avatars()->rows().at(1).value(u"initials"_s).toString(), u"CP"_s);
+        // The first three open contacts' initials, as drawn.
+        QCOMPARE(contactsViewDrawnTexts(scene.find<QQuickItem>(u"linkedInPill"_s), u"avatarInitials"_s),
+            (QStringList { u"AB"_s, u"CP"_s, u"EH"_s }));
         QCOMPARE(pill->text(), pill->large() ? contactsViewText(u"linkedin.contactsView"_s, { 3 }) : u"3"_s);
+        scene.grab(u"contacts-pill"_s);
         const int parses = scene.contactLists().parses();
         QCOMPARE(parses, 1);
 
@@ -299,7 +314,6 @@ private Q_SLOTS:
         QCOMPARE(pill->avatars()->count(), 0);
         QCOMPARE(scene.contactLists().parses(), parses);
 
-        scene.grab(u"contacts-pill"_s);
         // A click opens the outreach pane.
         QVERIFY(scene.click(scene.find<QQuickItem>(u"linkedInPill"_s)));
         QCOMPARE(scene.windowModel().paneName(), u"linkedIn"_s);
