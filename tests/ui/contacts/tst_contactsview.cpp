@@ -74,6 +74,13 @@ bool contactsViewPrepare(DayWindowScene &scene, const QStringList &sent = {})
     return true;
 }
 
+// The day window opened on the outreach pane; its model, none when the window failed.
+ContactListModel *contactsViewShowPane(DayWindowScene &scene)
+{
+    scene.windowModel().setPaneName(u"linkedIn"_s);
+    return scene.show() ? scene.model<ContactListModel>(u"contactListModel"_s) : nullptr;
+}
+
 // The texts the named items under `root` draw, in the order of the visual tree.
 QStringList contactsViewDrawnTexts(QQuickItem *root, const QString &name)
 {
@@ -145,9 +152,8 @@ private Q_SLOTS:
     {
         DayWindowScene scene;
         QVERIFY(contactsViewPrepare(scene));
-        scene.windowModel().setPaneName(u"linkedIn"_s);
-        QVERIFY(scene.show());
-        auto *pane = scene.model<ContactListModel>(u"contactListModel"_s);
+        ContactListModel *pane = contactsViewShowPane(scene);
+        QVERIFY(pane);
         QTRY_COMPARE(pane->state(), u"listed"_s);
         QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/anna"_s);
 
@@ -193,9 +199,8 @@ private Q_SLOTS:
     {
         DayWindowScene scene;
         QVERIFY(contactsViewPrepare(scene));
-        scene.windowModel().setPaneName(u"linkedIn"_s);
-        QVERIFY(scene.show());
-        auto *pane = scene.model<ContactListModel>(u"contactListModel"_s);
+        ContactListModel *pane = contactsViewShowPane(scene);
+        QVERIFY(pane);
         QTRY_COMPARE(pane->state(), u"listed"_s);
 
         auto *copy = scene.find<QQuickItem>(u"copyDraft"_s);
