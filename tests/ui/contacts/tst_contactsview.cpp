@@ -195,6 +195,32 @@ private Q_SLOTS:
         QVERIFY(pane->rows()->value(u"<b>Dan</b> Ek|Delta#0"_s, u"sent"_s).toBool());
     }
 
+    // When the plan points at another list while the pane is shown, the pane reads it and starts
+    // at its first unsent contact; the filter and the skips of the pane stay.
+    void shouldFollowThePlanToAnotherList()
+    {
+        DayWindowScene scene;
+        QVERIFY(contactsViewPrepare(scene, { u"https://www.linkedin.com/in/anna"_s }));
+        ContactListModel *pane = contactsViewShowPane(scene);
+        QVERIFY(pane);
+        QTRY_COMPARE(pane->state(), u"listed"_s);
+        QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/bo"_s);
+        QVERIFY(scene.click(scene.find<QQuickItem>(u"skip"_s)));
+        pane->chooseFilter(u"Beta"_s);
+
+        const QString other = scene.folder() + u"/Andere.md"_s;
+        QVERIFY(contactsViewWrite(other,
+            "# Produkt Beta\n| Name | LinkedIn |\n|---|---|\n| Anna Berg | https://www.linkedin.com/in/anna |\n"
+            "| Bo Lind | https://www.linkedin.com/in/bo |\n| Gus Falk | https://www.linkedin.com/in/gus |\n"));
+        contactsViewPointTo(scene.state(), other);
+        QTRY_COMPARE(pane->headerText(), contactsViewText(u"li.header"_s, { 3 }));
+        QCOMPARE(pane->currentId(), u"https://www.linkedin.com/in/bo"_s);
+        QVERIFY(pane->rows()->value(u"https://www.linkedin.com/in/bo#0"_s, u"skipped"_s).toBool());
+        QCOMPARE(pane->chips()->count(), 0);
+        QCOMPARE(pane->rows()->count(), 3);
+        QTRY_COMPARE(scene.model<DayViewModel>(u"dayViewModel"_s)->linkedInCount(), 3);
+    }
+
     void shouldCopyTheDraftAndOpenTheProfile()
     {
         DayWindowScene scene;
