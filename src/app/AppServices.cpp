@@ -3,6 +3,8 @@
 #include "ClientWindows.h"
 #include "ScreenPixels.h"
 #include "checkin/CheckInPresenter.h"
+#include "contacts/ContactLists.h"
+#include "contacts/LinkedInProgress.h"
 #include "day/PostponeDecisionModel.h"
 #include "dbus/PortalFileChooser.h"
 #include "dbus/PortalMotionSetting.h"
@@ -211,6 +213,8 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     };
     m_attachmentIntake = std::make_unique<AttachmentIntake>(std::move(intake), *m_timeSource);
     m_attachmentActions = std::make_unique<AttachmentActions>(*m_attachmentIntake);
+    m_contactLists = std::make_unique<ContactLists>();
+    m_linkedInProgress = std::make_unique<LinkedInProgress>(*m_userDefaults);
 
     // The planner pulls and writes back by the plain time: the test clock of a dry run moves the
     // day's views, not the sources.
@@ -419,6 +423,8 @@ void AppServices::handOver(QQmlEngine &engine)
         .set<LoginItem>(m_loginItem.get())
         .set(m_userDefaults.get())
         .set(m_attachmentActions.get())
+        .set(m_contactLists.get())
+        .set(m_linkedInProgress.get())
         .set(m_settingsServices.get())
         .set(m_keywordAdvisor.get())
         .set(m_sidebarState.get())

@@ -56,6 +56,8 @@ class ApplicationIcon;
 class MainWindowModel;
 class Navigation;
 class PlannerService;
+class ContactLists;
+class LinkedInProgress;
 class PortalFileChooser;
 class QuickInputEstimator;
 class ReminderSheetController;
@@ -143,6 +145,8 @@ public:
     // The sample days of a demonstration; none outside sample mode.
     SampleInstaller *sampleInstaller() { return m_sampleInstaller.get(); }
     AttachmentIntake &attachmentIntake() { return *m_attachmentIntake; }
+    ContactLists &contactLists() { return *m_contactLists; }
+    LinkedInProgress &linkedInProgress() { return *m_linkedInProgress; }
     // The reminder sheet's owner; none until the views' engine is handed over.
     ReminderSheetController *reminderSheet() { return m_reminderSheet.get(); }
     bool clockRunning() const { return m_clock.isActive(); }
@@ -246,6 +250,9 @@ private:
     std::shared_ptr<QuickInputEstimator> m_quickInputEstimator;
     std::unique_ptr<AttachmentIntake> m_attachmentIntake;
     std::unique_ptr<AttachmentActions> m_attachmentActions;
+    // The outreach lists the views show and the contacts marked sent.
+    std::unique_ptr<ContactLists> m_contactLists;
+    std::unique_ptr<LinkedInProgress> m_linkedInProgress;
     // The status pill: made before the engine that drives it, gone after it.
     std::unique_ptr<StatusPillController> m_pill;
     QTimer m_clock;

@@ -11,6 +11,8 @@
 #include "SimulatedTimers.h"
 #include "TestPaths.h"
 #include "WindowSystem.h"
+#include "contacts/ContactLists.h"
+#include "contacts/LinkedInProgress.h"
 #include "kit/AmbientPolicy.h"
 #include "kit/DaySurfaceModel.h"
 #include "kit/EngineObjects.h"
@@ -80,6 +82,7 @@ public:
         , m_calendar(berlin())
         , m_switches(TestSwitches::fromArguments({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s }))
         , m_settings(m_dir.filePath(u"defaults.ini"_s), QSettings::IniFormat)
+        , m_linkedInProgress(m_settings)
     {
         UiTexts texts;
         texts.lookup = [this](const QString &key, const QVariantList &arguments) { return m_texts.L(key, arguments); };
@@ -206,7 +209,9 @@ public:
             .set<LoginItem>(loginItem)
             .set(settingsServices)
             .set(keywordAdvisor)
-            .set(sidebarControl);
+            .set(sidebarControl)
+            .set(&m_contactLists)
+            .set(&m_linkedInProgress);
         if (sidebarState)
             EngineObjects::of(*m_engine).set(sidebarState);
         if (sidebar)
@@ -250,6 +255,10 @@ public:
     SidebarController *sidebar = nullptr;
 
     QQuickWindow *window() const { return m_window.get(); }
+    ContactLists &contactLists() { return m_contactLists; }
+    LinkedInProgress &linkedInProgress() { return m_linkedInProgress; }
+    // A folder of the fixture's own, gone with it.
+    QString folder() const { return m_dir.path(); }
     QQmlEngine *engine() const { return m_engine.get(); }
 
     // Lets the queued recomputations and the layout run.
@@ -336,6 +345,8 @@ private:
     Calendar m_calendar;
     TestSwitches m_switches;
     QSettings m_settings;
+    ContactLists m_contactLists;
+    LinkedInProgress m_linkedInProgress;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<SampleInstaller> m_installer;
     std::unique_ptr<MainWindowModel> m_windowModel;

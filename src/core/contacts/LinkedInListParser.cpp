@@ -193,33 +193,57 @@ bool isSeparatorRow(const QStringList &cells)
     });
 }
 
-std::optional<LinkedInContact> tableContact(const QStringList &row, const QStringList &header, const QString &product)
+// The columns of a table's fields, found once from its header row; -1 for a missing one.
+struct TableColumns
 {
-    const auto column = [&header](const auto &words) -> qsizetype {
-        for (qsizetype i = 0; i < header.size(); ++i) {
-            if (containsAny(header[i], words))
-                return i;
-        }
-        return -1;
-    };
-    const auto cell = [&](const auto &words) {
-        const qsizetype at = column(words);
-        return at >= 0 && at < row.size() ? clean(row[at]) : QString();
-    };
+    qsizetype name = -1;
+    qsizetype profile = -1;
+    qsizetype draft = -1;
+    qsizetype company = -1;
+    qsizetype role = -1;
+    qsizetype location = -1;
+    qsizetype reason = -1;
+
+    explicit TableColumns(const QStringList &cells)
+    {
+        QStringList header;
+        header.reserve(cells.size());
+        for (const QString &cell : cells)
+            header.append(cell.toLower());
+        const auto column = [&header](const auto &words) -> qsizetype {
+            for (qsizetype i = 0; i < header.size(); ++i) {
+                if (containsAny(header[i], words))
+                    return i;
+            }
+            return -1;
+        };
+        name = column(nameWords);
+        profile = column(profileWords);
+        draft = column(tableDraft);
+        company = column(companyWords);
+        role = column(roleWords);
+        location = column(tableLocation);
+        reason = column(tableReason);
+    }
+};
+
+std::optional<LinkedInContact> tableContact(const QStringList &row, const TableColumns &columns, const QString &product)
+{
+    const auto cell = [&row](qsizetype at) { return at >= 0 && at < row.size() ? clean(row[at]) : QString(); };
 
     LinkedInContact contact;
-    contact.name = cell(nameWords);
+    contact.name = cell(columns.name);
     if (contact.name.isEmpty())
         return std::nullopt;
     std::optional<Link> link;
-    if (const qsizetype at = column(profileWords); at >= 0 && at < row.size())
-        link = url(row[at]);
-    if (QString draft = cell(tableDraft); hasAtLeastCharacters(draft, tableDraftMinimum))
+    if (columns.profile >= 0 && columns.profile < row.size())
+        link = url(row[columns.profile]);
+    if (QString draft = cell(columns.draft); hasAtLeastCharacters(draft, tableDraftMinimum))
         contact.draft = std::move(draft);
-    contact.company = cell(companyWords);
-    contact.role = cell(roleWords);
-    contact.location = cell(tableLocation);
-    contact.reason = cell(tableReason);
+    contact.company = cell(columns.company);
+    contact.role = cell(columns.role);
+    contact.location = cell(columns.location);
+    contact.reason = cell(columns.reason);
     contact.product = product;
     return finish(std::move(contact), link);
 }
@@ -311,7 +335,7 @@ QList<LinkedInContact> parse(QStringView text)
     QList<LinkedInContact> result;
     QString product;
     std::optional<Block> block;
-    std::optional<QStringList> header;
+    std::optional<TableColumns> header;
 
     const auto closeBlock = [&] {
         if (block) {
@@ -329,9 +353,7 @@ QList<LinkedInContact> parse(QStringView text)
             if (isSeparatorRow(cells))
                 continue;
             if (!header) {
-                header = QStringList();
-                for (const QString &cell : cells)
-                    header->append(cell.toLower());
+                header.emplace(cells);
             } else if (auto contact = tableContact(cells, *header, product)) {
                 result.append(std::move(*contact));
             }

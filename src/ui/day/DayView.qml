@@ -6,6 +6,7 @@ import Kolvexa.Settings
 import Kolvexa.Day
 import Kolvexa.CheckIn
 import Kolvexa.Onboarding
+import Kolvexa.Contacts
 
 // The whole content of the day window: the top bar, the navigation column with the areas of the
 // application, the day's sources and the mascot, and one pane. It is the only place that decides
@@ -79,7 +80,9 @@ Item {
                 objectName: "pane"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                sourceComponent: dayView.pane === "today" ? todayPane : dayView.pane === "inbox" ? inboxPane : placeholderPane
+                sourceComponent: dayView.pane === "today" ? todayPane
+                               : dayView.pane === "inbox" ? inboxPane
+                               : dayView.pane === "linkedIn" ? linkedInPane : placeholderPane
             }
         }
     }
@@ -127,6 +130,16 @@ Item {
 
         PlannerLogView {
             objectName: "plannerLog"
+        }
+    }
+
+    // A new list view each time the pane opens: leaving it forgets the filter and the skips.
+    Component {
+        id: linkedInPane
+
+        LinkedInListView {
+            objectName: "linkedInPane"
+            path: frameModel.listPath // qmllint disable unqualified
         }
     }
 

@@ -1,5 +1,7 @@
 #include "DayViewModel.h"
 
+#include "contacts/ContactLists.h"
+#include "contacts/ContactsServices.h"
 #include "dayview/ReplanText.h"
 #include "dayview/SourceSummary.h"
 #include "kit/Texts.h"
@@ -25,8 +27,16 @@ DayViewModel::DayViewModel(QObject *parent)
     : DaySurfaceModel(parent)
     , m_sources(new RowModel({ "label", "off" }, this))
     , m_categories(new RowModel({ "text" }, this))
+    , m_countedList(new ContactListHandle(this))
 {
     connect(&m_note, &ReplanNoteWatch::changed, this, &DayViewModel::noteChanged);
+    connect(m_countedList, &ContactListHandle::changed, this, &DayViewModel::scheduleRefresh);
+}
+
+void DayViewModel::componentComplete()
+{
+    m_countedList->setLists(ContactsServices::lists(this));
+    DaySurfaceModel::componentComplete();
 }
 
 void DayViewModel::setPane(const QString &pane)
@@ -66,8 +76,16 @@ void DayViewModel::recompute()
     nav.routinesCount = int(std::count_if(
         doc.routines.cbegin(), doc.routines.cend(), [](const Routine &routine) { return routine.enabled; }));
     nav.inboxCount = int(doc.openTasks.size());
-    // The contact list is counted by the outreach list, which is not part of the window yet.
-    nav.linkedInCount = -1;
+    // The count goes by today's plan alone: a routine's list shows in the pane but is not counted.
+    const auto planList = std::find_if(doc.plan.items.cbegin(), doc.plan.items.cend(),
+        [](const PlanItem &item) { return item.action && item.action->kind == ItemAction::Kind::LinkedInList; });
+    m_countedList->setPath(planList == doc.plan.items.cend() ? QString() : planList->action->value);
+    const auto counted = m_countedList->list();
+    nav.linkedInCount
+        = planList != doc.plan.items.cend() && counted && counted->outcome == ContactListRead::Outcome::Listed
+        ? int(counted->contacts.size())
+        : -1;
+    nav.listPath = day.linkedInPath().value_or(QString());
     const bool goalReached
         = std::any_of(doc.goals.cbegin(), doc.goals.cend(), [](const Goal &goal) { return goal.percent > 99; });
     if (m_pane == u"today"_s && timeline.isEmpty())

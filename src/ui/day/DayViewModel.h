@@ -1,6 +1,7 @@
 #pragma once
 
-// The view model of the day view's frame: the navigation column with its counts, the sources of
+// The view model of the day view's frame: the navigation column with its counts (the outreach
+// list's from the shared read of its file), the sources of
 // today's plan and the mascot's pose, the top bar's quick add and the hero with the date, the
 // day's summary, the replan note, the conflicts, the planned hours per category, and a warning
 // while the state file is kept as it was found and nothing is saved.
@@ -12,6 +13,8 @@
 #include "kit/DaySurfaceModel.h"
 #include "kit/ReplanNoteWatch.h"
 #include "kit/RowModel.h"
+
+class ContactListHandle;
 
 class DayViewModel : public DaySurfaceModel
 {
@@ -28,6 +31,8 @@ class DayViewModel : public DaySurfaceModel
     Q_PROPERTY(int routinesCount READ routinesCount NOTIFY navigationChanged)
     Q_PROPERTY(int inboxCount READ inboxCount NOTIFY navigationChanged)
     Q_PROPERTY(int linkedInCount READ linkedInCount NOTIFY navigationChanged)
+    // The outreach list the pane shows: today's plan's, else an enabled routine's; empty for none.
+    Q_PROPERTY(QString listPath READ listPath NOTIFY navigationChanged)
     // The mascot's pose, empty for none.
     Q_PROPERTY(QString navPose READ navPose NOTIFY navigationChanged)
     Q_PROPERTY(RowModel *sources READ sources CONSTANT)
@@ -58,6 +63,7 @@ public:
     int routinesCount() const { return m_nav.routinesCount; }
     int inboxCount() const { return m_nav.inboxCount; }
     int linkedInCount() const { return m_nav.linkedInCount; }
+    QString listPath() const { return m_nav.listPath; }
     QString navPose() const { return m_nav.pose; }
     RowModel *sources() const { return m_sources; }
 
@@ -81,6 +87,10 @@ Q_SIGNALS:
     void heroChanged();
     void noteChanged();
 
+public:
+    // Takes the shared outreach lists from the engine before the first count.
+    void componentComplete() override;
+
 protected:
     void recompute() override;
 
@@ -91,6 +101,7 @@ private:
         int routinesCount = 0;
         int inboxCount = 0;
         int linkedInCount = -1;
+        QString listPath;
         QString pose;
         friend bool operator==(const Navigation &, const Navigation &) = default;
     };
@@ -114,4 +125,6 @@ private:
     RowModel *m_sources;
     RowModel *m_categories;
     ReplanNoteWatch m_note;
+    // The list the navigation counts: that of today's plan only, read and watched while shown.
+    ContactListHandle *m_countedList;
 };

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kolvexa.Kit
 import Kolvexa.Shell
+import Kolvexa.Contacts
 import Kolvexa.Day
 
 // One plan item on the day timeline: a card in its category colour at its time and in its
@@ -31,6 +32,7 @@ Item {
     required property string detail
     required property string trailing
     required property bool pillLarge
+    required property string linkedInPath
     required property string tooltip
     required property bool glow
     required property string doneLabel
@@ -257,10 +259,21 @@ Item {
             }
         }
 
-        LinkedInPillPlaceholder {
-            visible: block.trailing === "pill"
-            large: block.pillLarge
+        // Only the blocks that carry an outreach list hold one. qmllint does not follow the
+        // block's ids into a Loader's component and calls those reads unqualified.
+        // qmllint disable unqualified
+        Loader {
+            objectName: "contactPill"
+            active: block.trailing === "pill"
+            visible: active
+            Layout.alignment: Qt.AlignVCenter
+            sourceComponent: LinkedInPill {
+                objectName: "linkedInPill"
+                path: block.linkedInPath
+                large: block.pillLarge
+            }
         }
+        // qmllint enable unqualified
 
         TomorrowButton {
             objectName: "tomorrow"

@@ -72,6 +72,7 @@ const QHash<QString, QString> &table()
         { u"video.fill"_s, u"video-fill"_s },
         { u"xmark"_s, u"xmark"_s },
         { u"pencil"_s, u"pencil"_s },
+        { u"person.2"_s, u"person-2"_s },
         { u"flag"_s, u"flag"_s },
         { u"mappin.and.ellipse"_s, u"mappin-and-ellipse"_s },
         { u"ellipsis"_s, u"ellipsis"_s },

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
+import Kolvexa.Contacts
 import Kolvexa.Day
 
 // One item of the sidebar's timeline at its rectangle: the block of a plan item (accent bar,
@@ -125,10 +126,20 @@ Item {
                     textFormat: Text.PlainText
                 }
             }
-            LinkedInPillPlaceholder {
-                visible: entry.linkedInPath !== "" && entry.width > 200
-                large: false
+            // The Loader's component reads the entry's ids, which the QML linter does not follow.
+            // qmllint disable unqualified
+            Loader {
+                objectName: "contactPill"
+                active: entry.linkedInPath !== "" && entry.width > 200
+                visible: active
+                Layout.alignment: Qt.AlignVCenter
+                sourceComponent: LinkedInPill {
+                    objectName: "linkedInPill"
+                    path: entry.linkedInPath
+                    large: false
+                }
             }
+            // qmllint enable unqualified
             BlockCheckButton {
                 objectName: "check"
                 Layout.alignment: Qt.AlignVCenter

@@ -329,7 +329,7 @@ private Q_SLOTS:
     void shouldShowAPlaceholderForPanesThatComeLater_data()
     {
         QTest::addColumn<QString>("pane");
-        for (const char *pane : { "week", "routines", "linkedIn", "onboarding" })
+        for (const char *pane : { "week", "routines", "onboarding" })
             QTest::newRow(pane) << QString::fromLatin1(pane);
     }
 

@@ -1,12 +1,17 @@
 #include "LoopbackHttpServer.h"
 #include "ShellFixture.h"
 #include "TestPaths.h"
+#include "contacts/ContactListModel.h"
+#include "contacts/ContactPillModel.h"
+#include "contacts/LinkedInProgress.h"
+#include "day/DayViewModel.h"
 #include "kit/Texts.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
 #include "updates/AppUpdater.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
@@ -43,6 +48,13 @@ QQuickItem *findItem(QQuickWindow *window, const QString &name)
     if (QQuickItem *item = window->findChild<QQuickItem *>(name))
         return item;
     return findVisualChild(window->contentItem(), name);
+}
+
+// Clicks the middle of an item, as the user would.
+void dayWindowClick(QQuickWindow *window, QQuickItem *item)
+{
+    QTest::mouseClick(
+        window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 } // namespace
@@ -283,6 +295,70 @@ private Q_SLOTS:
         // and shutting down stops the clock
         shell->services().shutDown();
         QVERIFY(!shell->services().clockRunning());
+    }
+
+    // The demonstration's outreach list end to end: the count in the navigation, the pill on the
+    // outreach block, the pane with the first contact's detail, its draft on the clipboard, and
+    // a sent mark that the next start still knows. Opening the pane unloads the timeline, and the
+    // pill with it.
+    void shouldWorkThroughTheSampleDaysContactListAcrossARestart()
+    {
+        const QStringList sample { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s };
+        const QString first = u"https://www.linkedin.com/in/mara-lindqvist-example"_s;
+        {
+            const auto shell = ShellFixture::start(sample);
+            QVERIFY(shell);
+            QQuickWindow *window = shell->dayWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            const Texts &texts = shell->services().texts();
+            auto *day = window->findChild<DayViewModel *>(u"dayViewModel"_s);
+            QVERIFY(day);
+            QTRY_COMPARE(day->linkedInCount(), 5);
+            QQuickItem *pill = nullptr;
+            QTRY_VERIFY((pill = findItem(window, u"linkedInPill"_s)));
+            auto *pillModel = pill->findChild<ContactPillModel *>(u"pillModel"_s);
+            QTRY_COMPARE(pillModel->openCount(), 5);
+            QVERIFY(pill->isVisible());
+
+            dayWindowClick(window, pill);
+            QTRY_COMPARE(shell->services().windowModel().paneName(), u"linkedIn"_s);
+            QQuickItem *pane = nullptr;
+            QTRY_VERIFY((pane = findItem(window, u"linkedInPane"_s)));
+            auto *list = pane->findChild<ContactListModel *>(u"contactListModel"_s);
+            QTRY_COMPARE(list->state(), u"listed"_s);
+            QCOMPARE(list->headerText(), texts.L(u"li.header"_s, { 5 }));
+            QCOMPARE(list->currentId(), first);
+            QCOMPARE(findItem(window, u"name"_s)->property("text").toString(), u"Mara Lindqvist"_s);
+            QVERIFY(list->showChips());
+
+            QGuiApplication::clipboard()->clear();
+            dayWindowClick(window, findItem(window, u"copyDraft"_s));
+            QTRY_VERIFY(list->copied());
+            QVERIFY(QGuiApplication::clipboard()->text().startsWith(u"Hallo Mara, ich habe gesehen"_s));
+
+            dayWindowClick(window, findItem(window, u"markSent"_s));
+            QTRY_VERIFY(shell->services().linkedInProgress().isSent(first));
+            QCOMPARE(list->sentText(), texts.L(u"li.sentCount"_s, { 1, 5 }));
+            shell->services().shutDown();
+        }
+        // The next start reads the mark back: one element, which the defaults keep as a plain text.
+        const auto shell = ShellFixture::start(sample);
+        QVERIFY(shell);
+        QVERIFY(shell->services().linkedInProgress().isSent(first));
+        QCOMPARE(shell->services().linkedInProgress().sent().size(), 1);
+        // The pill of the outreach block counts the open ones only.
+        QQuickWindow *window = shell->dayWindow();
+        QQuickItem *pill = nullptr;
+        QTRY_VERIFY((pill = findItem(window, u"linkedInPill"_s)));
+        QTRY_COMPARE(pill->findChild<ContactPillModel *>(u"pillModel"_s)->openCount(), 4);
+        shell->services().navigation().open(DayView::Destination::LinkedIn);
+        QQuickItem *pane = nullptr;
+        QTRY_VERIFY((pane = findItem(window, u"linkedInPane"_s)));
+        auto *list = pane->findChild<ContactListModel *>(u"contactListModel"_s);
+        QTRY_COMPARE(list->state(), u"listed"_s);
+        QCOMPARE(list->sentText(), shell->services().texts().L(u"li.sentCount"_s, { 1, 5 }));
+        QVERIFY(list->currentId() != first);
+        QVERIFY(list->rows()->value(first + u"#0"_s, u"sent"_s).toBool());
     }
 };
 
