@@ -18,6 +18,9 @@
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_contactsview {
+
 using namespace DayWindowFixture;
 
 namespace {
@@ -351,5 +354,7 @@ private Q_SLOTS:
     }
 };
 
-KOLVEXA_X11_TEST_MAIN(TestContactsView)
+} // namespace tst_contactsview
+
+KOLVEXA_X11_TEST_MAIN(tst_contactsview::TestContactsView)
 #include "tst_contactsview.moc"
