@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
+import Kolvexa.Weekly
 
 Item {
     width: 560
@@ -45,6 +46,12 @@ Item {
                 format: v => Texts.durationText(v * 60)
             }
             GhostButton { text: "Vorlage laden" }
+            DateField {
+                id: dateField
+                objectName: "dateField"
+                date: "2026-01-31"
+                onPicked: day => dateField.date = day
+            }
         }
     }
 }
