@@ -278,6 +278,7 @@ RoundedSurface {
                     delegate: RoundedSurface {
                         id: smallButton
                         required property var modelData
+                        objectName: "attachButton." + modelData.kind
                         Layout.preferredWidth: smallRow.implicitWidth + 20
                         Layout.preferredHeight: 28
                         radius: 9

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
+import Kolvexa.Weekly
 
 // Whether a goal has a deadline, and its day. The field holds no goal of its own: it shows
 // `deadline` and reports each change the user makes with `deadlineEdited`, which its owner

@@ -18,6 +18,10 @@ InnerCard {
     required property string a11y
 
     readonly property color tint: Theme.categoryColor(category)
+    // The week bar under the pointer. One tooltip per row follows it: a loader in each bar's
+    // delegate would be refused by Qt 6.4 in a bound file.
+    property Item hoveredWeek: null
+    property string hoveredHelp
 
     objectName: "habit." + key
     radius: 14
@@ -77,15 +81,13 @@ InnerCard {
                     border.color: row.tint
 
                     HoverHandler {
-                        id: hover
-                    }
-                    // Made only while the pointer is over the bar.
-                    Loader {
-                        active: hover.hovered
-                        sourceComponent: PlainToolTip {
-                            parent: week
-                            visible: true
-                            text: week.modelData.help
+                        onHoveredChanged: {
+                            if (hovered) {
+                                row.hoveredWeek = week
+                                row.hoveredHelp = week.modelData.help
+                            } else if (row.hoveredWeek === week) {
+                                row.hoveredWeek = null
+                            }
                         }
                     }
                 }
@@ -116,5 +118,11 @@ InnerCard {
                 textFormat: Text.PlainText
             }
         }
+    }
+
+    PlainToolTip {
+        parent: row.hoveredWeek ?? row
+        visible: row.hoveredWeek !== null
+        text: row.hoveredHelp
     }
 }

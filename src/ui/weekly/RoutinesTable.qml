@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -7,6 +6,8 @@ import Kolvexa.Weekly
 
 // The routines tab: the add field, then one row per routine with its switch, and the open
 // routine's editor right under its row.
+// Not bound (no `pragma ComponentBehavior: Bound`): Qt 6.4's Loader refuses to make a bound
+// component declared in a delegate, and the editor is such a component.
 InnerCard {
     id: table
 

@@ -269,6 +269,8 @@ private Q_SLOTS:
         QTRY_VERIFY(popup->property("opened").toBool());
         auto *day = itemBelow(popup->property("contentItem").value<QQuickItem *>(), u"day.2026-03-20"_s);
         QVERIFY(day);
+        // Opening moves the grid to the chosen month: its cells are placed by the next frame.
+        QTRY_VERIFY(day->x() > 0);
         click(scene, day);
         QCOMPARE(field->property("date").toString(), u"2026-03-20"_s);
         QCOMPARE(text(field->findChild<QObject *>(u"dateText"_s)),

@@ -32,10 +32,13 @@ template<typename T = QObject> T *weeklyFind(QObject *root, const QString &name)
     for (QObject *child : root->children())
         if (T *found = weeklyFind<T>(child, name))
             return found;
+    // Visual children that another object owns (a popup's content, a loader's item) are reached
+    // only through their visual parent; the owned ones were searched above.
     if (auto *item = qobject_cast<QQuickItem *>(root))
         for (QQuickItem *child : item->childItems())
-            if (T *found = weeklyFind<T>(child, name))
-                return found;
+            if (child->parent() != root)
+                if (T *found = weeklyFind<T>(child, name))
+                    return found;
     return nullptr;
 }
 
@@ -72,6 +75,7 @@ class TestWeeklyShell : public QObject
     {
         QVERIFY(field);
         field->forceActiveFocus();
+        QVERIFY(field->hasActiveFocus());
         for (const QChar c : text)
             QTest::keyClick(m_shell->dayWindow(), c.toLatin1());
         QCoreApplication::processEvents();
@@ -82,6 +86,9 @@ class TestWeeklyShell : public QObject
             u"-kolvexaClock"_s, u"09:00"_s });
         QVERIFY(m_shell);
         m_shell->dayWindow()->resize(1440, 1400);
+        // Typing reaches only the active window.
+        m_shell->dayWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_shell->dayWindow()));
         QTRY_VERIFY(weeklyFind<RoutinesPaneModel>(root(), u"routinesPaneModel"_s));
     }
     void restart()
