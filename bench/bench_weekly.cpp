@@ -1,6 +1,7 @@
-// One evaluation of the routines pane's and the goals section's models, and of the goal editor's
-// "matches today" preview, on the heavy day: a year of history, 30 routines, 20 goals and 40
-// plan items, half of them done. Each evaluation is what one burst of state changes costs.
+// One evaluation of each model of the routines pane and the week pane (the routines table, the
+// goals section, the progress card, the weekly review) and of the goal editor's "matches today"
+// preview, on the heavy day: a year of history, 30 routines, 20 goals and 40 plan items, half of
+// them done. Each evaluation is what one burst of state changes costs; each must stay within 1 ms.
 
 #include "SimulatedClock.h"
 #include "kit/Texts.h"
@@ -9,7 +10,9 @@
 #include "state/AppState.h"
 #include "weekly/GoalEditorModel.h"
 #include "weekly/GoalsSectionModel.h"
+#include "weekly/ProgressSectionModel.h"
 #include "weekly/RoutinesPaneModel.h"
+#include "weekly/WeeklyReviewModel.h"
 
 #include <QGuiApplication>
 #include <QTimeZone>
@@ -126,6 +129,24 @@ void goalsSection(benchmark::State &bench)
     }
 }
 
+void progressSection(benchmark::State &bench)
+{
+    const auto model = day().model<ProgressSectionModel>();
+    for (auto _ : bench) {
+        model->refresh();
+        benchmark::DoNotOptimize(model->habits()->count());
+    }
+}
+
+void weeklyReview(benchmark::State &bench)
+{
+    const auto model = day().model<WeeklyReviewModel>();
+    for (auto _ : bench) {
+        model->refresh();
+        benchmark::DoNotOptimize(model->tiles()->count());
+    }
+}
+
 void goalEditorPreview(benchmark::State &bench)
 {
     const auto model = day().model<GoalEditorModel>();
@@ -141,6 +162,8 @@ void goalEditorPreview(benchmark::State &bench)
 
 BENCHMARK(routinesPane)->Unit(benchmark::kMicrosecond);
 BENCHMARK(goalsSection)->Unit(benchmark::kMicrosecond);
+BENCHMARK(progressSection)->Unit(benchmark::kMicrosecond);
+BENCHMARK(weeklyReview)->Unit(benchmark::kMicrosecond);
 BENCHMARK(goalEditorPreview)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
-import Kolvexa.Weekly
 import Kolvexa.QuickAdd
 
 // The sheet in which the user writes one new reminder: title, day and time, repeat rule,

@@ -1,9 +1,9 @@
 #include "ReminderSheetModel.h"
 
 #include "AttachmentActions.h"
+#include "kit/MonthGrid.h"
 #include "kit/TimeText.h"
 #include "support/Uuid.h"
-#include "weekly/MonthGrid.h"
 
 #include <QSet>
 #include <QUuid>

@@ -119,10 +119,11 @@ InnerCard {
                 model: row.marks
 
                 Rectangle {
-                    required property var modelData
-                    readonly property real diameter: Math.min(2 * modelData.steps + 6, 12)
+                    // x: the share of the way, y: the steps of that day.
+                    required property point modelData
+                    readonly property real diameter: Math.min(2 * modelData.y + 6, 12)
 
-                    x: track.span * modelData.share - diameter / 2
+                    x: track.span * modelData.x - diameter / 2
                     y: track.middle - diameter / 2
                     width: diameter
                     height: diameter

@@ -8,6 +8,8 @@
 #include "weekly/HabitTrend.h"
 #include "weekly/PraiseRules.h"
 
+#include <QPointF>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -85,16 +87,18 @@ void ProgressSectionModel::recomputeGoals(const QHash<QString, int> &today)
     const auto shortDate
         = [&](const QDateTime &instant) { return here.toString(calendar().date(instant), u"d MMM"_s); };
     QList<QVariantHash> rows;
+    GoalRoadmap::DayStarts dayStarts;
     for (const Goal &goal : doc.goals) {
         const int todaySteps = today.value(goal.id);
         const qint64 steps = goal.steps + todaySteps;
-        const GoalRoadmap roadmap = GoalRoadmap::compute(goal, doc.history, todaySteps, now(), calendar());
+        const GoalRoadmap roadmap = GoalRoadmap::compute(goal, doc.history, todaySteps, now(), calendar(), &dayStarts);
         const QString pace = paceName(roadmap.pace);
         const QString paceLabel = L(u"roadmap.pace."_s + pace);
-        QVariantList marks;
+        // Points rather than maps: a goal worked on daily has a mark for every day of the year.
+        QList<QPointF> marks;
+        marks.reserve(roadmap.marks.size());
         for (const GoalRoadmap::Mark &mark : roadmap.marks)
-            marks.append(
-                QVariantMap { { u"day"_s, mark.day }, { u"share"_s, mark.share }, { u"steps"_s, mark.steps } });
+            marks.append(QPointF(mark.share, mark.steps));
         QString daysLeft;
         if (roadmap.deadline && roadmap.pace != GoalRoadmap::Pace::Overdue && roadmap.pace != GoalRoadmap::Pace::Done)
             daysLeft = L(u"roadmap.daysLeft"_s,
@@ -105,7 +109,7 @@ void ProgressSectionModel::recomputeGoals(const QHash<QString, int> &today)
             { u"todayShare"_s, roadmap.todayShare },
             { u"expectedPercent"_s,
                 roadmap.expectedPercent && roadmap.pace != GoalRoadmap::Pace::Done ? *roadmap.expectedPercent : -1 },
-            { u"marks"_s, marks }, { u"hasDeadline"_s, roadmap.deadline.has_value() },
+            { u"marks"_s, QVariant::fromValue(marks) }, { u"hasDeadline"_s, roadmap.deadline.has_value() },
             { u"start"_s, L(u"roadmap.start"_s, { shortDate(roadmap.start) }) }, { u"daysLeft"_s, daysLeft },
             { u"due"_s, GoalText::due(goal, texts, calendar()) },
             { u"a11y"_s, L(u"roadmap.a11y"_s, { goal.title, goal.percent, paceLabel, qlonglong(steps) }) } });
@@ -118,22 +122,35 @@ void ProgressSectionModel::recomputeHabits()
     const StoredState &doc = document();
     QLocale here = locale();
     here.setNumberOptions(QLocale::OmitGroupSeparator);
-    QList<QVariantHash> rows;
+    QList<const Routine *> shown;
+    QStringList ids;
     for (const Routine &routine : doc.routines) {
         if (!routine.enabled || routine.category == Category::Pause)
             continue;
-        const HabitTrend trend = HabitTrend::compute(routine.id, doc.history, now(), 12, calendar());
+        shown.append(&routine);
+        ids.append(routine.id);
+    }
+    const QList<HabitTrend> trends = HabitTrend::computeAll(ids, doc.history, now(), 12, calendar());
+    QHash<QString, QString> weekDays;
+    QList<QVariantHash> rows;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const Routine &routine = *shown.at(i);
+        const HabitTrend &trend = trends.at(i);
         if (trend.total <= 0)
             continue;
         QVariantList weeks;
         int finished = 0;
         int finishedDays = 0;
         for (const HabitTrend::Week &week : trend.weeks) {
-            const std::optional<QDateTime> first = DayKey::date(week.key, calendar());
-            const QString day = first ? here.toString(calendar().date(*first), u"d MMM"_s) : week.key;
+            // Every row has the same twelve weeks: each week's first day is written once.
+            auto day = weekDays.constFind(week.key);
+            if (day == weekDays.constEnd()) {
+                const std::optional<QDateTime> first = DayKey::date(week.key, calendar());
+                day = weekDays.insert(week.key, first ? here.toString(calendar().date(*first), u"d MMM"_s) : week.key);
+            }
             weeks.append(
                 QVariantMap { { u"key"_s, week.key }, { u"count"_s, week.count }, { u"current"_s, week.current },
-                    { u"beforeStart"_s, week.beforeStart }, { u"help"_s, L(u"habit.week"_s, { day, week.count }) } });
+                    { u"beforeStart"_s, week.beforeStart }, { u"help"_s, L(u"habit.week"_s, { *day, week.count }) } });
             if (!week.current && !week.beforeStart) {
                 ++finished;
                 finishedDays += week.count;

@@ -6,10 +6,9 @@
 //
 // Roles of `goals`: key, title, category, percent, steps, pace (raw: "open", "ahead", "onTrack",
 // "behind", "overdue", "done"), paceLabel, todayShare, expectedPercent (-1 for none), marks
-// (list of {day, share, steps}), hasDeadline, start ("roadmap.start" text), daysLeft (text, empty
-// for none), due, a11y.
-// Roles of `habits`: key, title, category, since (text, empty for none), weeks (list of
-// {key, count, current, beforeStart, help}), thisWeek, average, a11y.
+// (points: x the share of the way, y the steps, in day order), hasDeadline, start ("roadmap.start" text), daysLeft
+// (text, empty for none), due, a11y. Roles of `habits`: key, title, category, since (text, empty for none), weeks (list
+// of {key, count, current, beforeStart, help}), thisWeek, average, a11y.
 
 #include "kit/DaySurfaceModel.h"
 #include "kit/RowModel.h"

@@ -1,6 +1,6 @@
 #include "Scene.h"
+#include "kit/MonthGrid.h"
 #include "kit/Texts.h"
-#include "weekly/MonthGrid.h"
 
 #include <QSignalSpy>
 

@@ -296,7 +296,10 @@ private Q_SLOTS:
         model->setMonths(30);
         model->setNote(u" bring the form "_s);
         QCOMPARE(model->months(), 24);
-        QVERIFY(model->save());
+        // Ctrl+Return saves, wherever the keyboard is.
+        panel->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTest::keyClick(panel, Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(!controller.panel());
         QCOMPARE(engine.state->reminders().size(), 1);
         const Reminder saved = engine.state->reminders().constFirst();

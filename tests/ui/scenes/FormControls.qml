@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
-import Kolvexa.Weekly
 
 Item {
     width: 560

@@ -82,8 +82,8 @@ class TestWeeklyShell : public QObject
     }
     void startShell()
     {
-        m_shell = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaInitialPane"_s, u"routines"_s,
-            u"-kolvexaClock"_s, u"09:00"_s });
+        m_shell = ShellFixture::start(
+            { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaInitialPane"_s, u"routines"_s, u"-kolvexaClock"_s, u"09:00"_s });
         QVERIFY(m_shell);
         m_shell->dayWindow()->resize(1440, 1400);
         // Typing reaches only the active window.

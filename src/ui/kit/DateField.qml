@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Kolvexa.Kit
-import Kolvexa.Weekly
 
 // A day, as our own field (Qt 6.4 has no date picker): the day in a field that opens a month
 // grid, and a one-day stepper beside it. The grid goes by keyboard too: arrows move a day or a

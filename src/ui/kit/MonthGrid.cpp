@@ -1,4 +1,4 @@
-#include "weekly/MonthGrid.h"
+#include "kit/MonthGrid.h"
 
 #include <algorithm>
 
