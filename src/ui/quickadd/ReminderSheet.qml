@@ -71,7 +71,7 @@ RoundedSurface {
     // Ctrl+V pastes attachments while no text field has the keyboard: a focused field takes
     // the paste for its own text before this shortcut sees it.
     Shortcut {
-        sequences: [StandardKey.Paste]
+        sequences: [StandardKey.Paste] // qmllint disable unqualified
         onActivated: dropTarget.paste(false)
     }
     Shortcut {

@@ -40,7 +40,7 @@ ColumnLayout {
                 readonly property bool on: MainWindowModel.routinesTab === modelData.value
 
                 objectName: "tab." + modelData.value
-                implicitWidth: tabText.implicitWidth + 28
+                implicitWidth: tab.implicitContentWidth + 28
                 implicitHeight: 32
                 focusPolicy: Qt.TabFocus
                 Accessible.role: Accessible.PageTab
@@ -55,7 +55,6 @@ ColumnLayout {
                     borderColor: Theme.accent
                 }
                 contentItem: Text {
-                    id: tabText
                     text: tab.modelData.text
                     font.pixelSize: 13
                     font.weight: tab.on ? Font.DemiBold : Font.Normal

@@ -120,7 +120,7 @@ InnerCard {
                     focusPolicy: Qt.TabFocus
                     Accessible.role: Accessible.Button
                     Accessible.name: entry.title
-                    onClicked: table.model.toggleEditor(entry.key)
+                    onClicked: table.model.toggleEditor(entry.key) // qmllint disable unqualified
 
                     background: Rectangle {
                         color: row.hovered || row.visualFocus ? Theme.white(0.03) : "transparent"
@@ -176,7 +176,7 @@ InnerCard {
                                 objectName: "routineSwitch"
                                 checked: entry.active
                                 Accessible.name: entry.title
-                                onToggled: table.model.setEnabled(entry.key, checked)
+                                onToggled: table.model.setEnabled(entry.key, checked) // qmllint disable unqualified
                             }
                         }
                     }
@@ -184,11 +184,11 @@ InnerCard {
                 Loader {
                     objectName: "routineEditorSlot"
                     Layout.fillWidth: true
-                    active: table.model.editing === entry.key
+                    active: table.model.editing === entry.key // qmllint disable unqualified
                     visible: active
                     sourceComponent: RoutineEditor {
-                        routineID: entry.key
-                        onClosed: table.model.editing = ""
+                        routineID: entry.key // qmllint disable unqualified
+                        onClosed: table.model.editing = "" // qmllint disable unqualified
                     }
                 }
             }

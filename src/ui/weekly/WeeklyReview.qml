@@ -62,7 +62,7 @@ Flickable {
         PraiseStrip {
             objectName: "weekPraise"
             Layout.fillWidth: true
-            lines: week.praise.slice(0, 3)
+            lines: week.praise
         }
         RowLayout {
             objectName: "weekTiles"

@@ -47,10 +47,14 @@ void WeeklyReviewModel::recompute()
         if (!steps.contains(goal.id))
             steps.insert(
                 goal.id, int(std::min<qint64>(goal.steps + today.value(goal.id), std::numeric_limits<int>::max())));
+    // The strip shows the first three.
     m_praise.clear();
     for (const PraiseRules::Earned &earned :
-        PraiseRules::earned(now(), doc.history, doc.routines, doc.goals, steps, calendar()))
+        PraiseRules::earned(now(), doc.history, doc.routines, doc.goals, steps, calendar())) {
+        if (m_praise.size() == 3)
+            break;
         m_praise.append(PraiseText::line(earned.praise, uiTexts()));
+    }
 
     QStringList missed;
     for (const QString &key : stats.sportMissed)
