@@ -27,19 +27,31 @@ double shareBetween(const QDateTime &from, const QDateTime &to, const QDateTime 
 } // namespace
 
 GoalRoadmap GoalRoadmap::compute(const Goal &goal, const QMap<QString, DayRecord> &history, int todaySteps,
-    const QDateTime &now, const Calendar &calendar)
+    const QDateTime &now, const Calendar &calendar, DayStarts *dayStarts)
 {
+    const auto dayStart = [&](const QString &key) {
+        if (!dayStarts)
+            return DayKey::date(key, calendar);
+        auto it = dayStarts->constFind(key);
+        if (it == dayStarts->constEnd())
+            it = dayStarts->insert(key, DayKey::date(key, calendar));
+        return *it;
+    };
     const QString todayKey = DayKey::string(now, calendar);
 
-    // Day keys sort as text in date order, so the map keeps the step days in order.
-    QMap<QString, int> stepDays;
+    // Day keys sort as text in date order, and the history is kept by key: the step days come
+    // in order, and today's steps go in at their place.
+    QList<std::pair<QString, int>> stepDays;
     for (auto it = history.begin(); it != history.end(); ++it) {
         const int steps = int(it->goalSteps.value(goal.id, 0));
         if (steps > 0 && it.key() != todayKey)
-            stepDays.insert(it.key(), steps);
+            stepDays.append({ it.key(), steps });
     }
-    if (todaySteps >= 1)
-        stepDays.insert(todayKey, todaySteps);
+    if (todaySteps >= 1) {
+        const auto at = std::lower_bound(stepDays.begin(), stepDays.end(), todayKey,
+            [](const std::pair<QString, int> &day, const QString &key) { return day.first < key; });
+        stepDays.insert(at, { todayKey, todaySteps });
+    }
 
     GoalRoadmap roadmap;
     roadmap.deadline = goal.deadline;
@@ -48,7 +60,7 @@ GoalRoadmap GoalRoadmap::compute(const Goal &goal, const QMap<QString, DayRecord
     if (goal.start)
         from = calendar.startOfDay(*goal.start);
     else if (!stepDays.isEmpty())
-        from = DayKey::date(stepDays.firstKey(), calendar);
+        from = dayStart(stepDays.first().first);
     roadmap.start = from ? *from : calendar.startOfDay(now);
 
     std::optional<QDateTime> deadlineEnd;
@@ -58,9 +70,10 @@ GoalRoadmap GoalRoadmap::compute(const Goal &goal, const QMap<QString, DayRecord
     const QDateTime end = std::max(deadlineEnd.value_or(now), startOfNextDay(roadmap.start, calendar));
 
     roadmap.todayShare = shareBetween(roadmap.start, end, now);
-    for (auto it = stepDays.begin(); it != stepDays.end(); ++it) {
-        if (const auto date = DayKey::date(it.key(), calendar))
-            roadmap.marks.append(Mark { it.key(), shareBetween(roadmap.start, end, *date), it.value() });
+    roadmap.marks.reserve(stepDays.size());
+    for (const auto &[key, steps] : std::as_const(stepDays)) {
+        if (const auto date = dayStart(key))
+            roadmap.marks.append(Mark { key, shareBetween(roadmap.start, end, *date), steps });
     }
     if (goal.deadline)
         roadmap.expectedPercent = int(std::lround(roadmap.todayShare * 100));

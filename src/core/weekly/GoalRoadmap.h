@@ -8,6 +8,7 @@
 #include "support/Calendar.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -37,6 +38,9 @@ struct GoalRoadmap
 
     // todaySteps are the goal's steps of today, not banked yet; they stand in for any history
     // entry of today.
+    // dayStarts, when given, keeps the start of each day key met, so that the roads of several
+    // goals over the same history with the same calendar find each day's start once.
+    using DayStarts = QHash<QString, std::optional<QDateTime>>;
     static GoalRoadmap compute(const Goal &goal, const QMap<QString, DayRecord> &history, int todaySteps,
-        const QDateTime &now, const Calendar &calendar);
+        const QDateTime &now, const Calendar &calendar, DayStarts *dayStarts = nullptr);
 };

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -31,4 +32,8 @@ struct HabitTrend
 
     static HabitTrend compute(const QString &routineID, const QMap<QString, DayRecord> &history, const QDateTime &now,
         int weeks, const Calendar &calendar);
+    // The trends of several routines, the same as `compute` of each, with one pass over the
+    // history and the weeks' days formed once for all of them.
+    static QList<HabitTrend> computeAll(const QStringList &routineIDs, const QMap<QString, DayRecord> &history,
+        const QDateTime &now, int weeks, const Calendar &calendar);
 };

@@ -5,6 +5,7 @@ import Kolvexa.Shell
 import Kolvexa.Settings
 import Kolvexa.Day
 import Kolvexa.CheckIn
+import Kolvexa.Weekly
 import Kolvexa.Onboarding
 import Kolvexa.Contacts
 
@@ -149,7 +150,7 @@ Item {
         id: placeholderPane
 
         Item {
-            readonly property bool carded: dayView.pane === "routines" || dayView.pane === "settings" // qmllint disable unqualified
+            readonly property bool carded: dayView.pane === "settings" // qmllint disable unqualified
                                            || dayView.pane === "onboarding"
 
             InnerCard {
@@ -162,7 +163,8 @@ Item {
                 objectName: "placeholderPane"
                 anchors.fill: parent
                 visible: dayView.pane !== "settings" && dayView.pane !== "checkIn" // qmllint disable unqualified
-                         && dayView.pane !== "onboarding" // qmllint disable unqualified
+                         && dayView.pane !== "onboarding" && dayView.pane !== "routines" // qmllint disable unqualified
+                         && dayView.pane !== "week" // qmllint disable unqualified
                 pane: dayView.pane // qmllint disable unqualified
             }
             // A fresh form each time the pane opens: leaving it forgets the answers.
@@ -180,6 +182,22 @@ Item {
                 anchors.fill: parent
                 active: dayView.pane === "onboarding" // qmllint disable unqualified
                 sourceComponent: OnboardingView {}
+            }
+            // The open editor and the typed title live as long as the pane.
+            Loader {
+                objectName: "routinesPane"
+                anchors.fill: parent
+                anchors.margins: 16
+                active: dayView.pane === "routines" // qmllint disable unqualified
+                sourceComponent: RoutinesPane {}
+            }
+            Loader {
+                objectName: "weekPane"
+                anchors.fill: parent
+                active: dayView.pane === "week" // qmllint disable unqualified
+                sourceComponent: WeeklyReview {
+                    onPlanNextWeek: MainWindowModel.pane = "today"
+                }
             }
             Loader {
                 objectName: "settingsPane"

@@ -74,6 +74,8 @@ const QHash<QString, QString> &table()
         { u"pencil"_s, u"pencil"_s },
         { u"person.2"_s, u"person-2"_s },
         { u"flag"_s, u"flag"_s },
+        { u"flag.checkered"_s, u"flag-checkered"_s },
+        { u"infinity"_s, u"infinity"_s },
         { u"mappin.and.ellipse"_s, u"mappin-and-ellipse"_s },
         { u"ellipsis"_s, u"ellipsis"_s },
         { u"arrow.uturn.backward"_s, u"arrow-uturn-backward"_s },

@@ -9,6 +9,7 @@
 #include "support/Json.h"
 #include "views/ItemLines.h"
 #include "weekly/GoalMatch.h"
+#include "weekly/GoalText.h"
 #include "weekly/RoutineText.h"
 
 #include <cmath>
@@ -131,12 +132,7 @@ void DetailCardViewModel::actions(Card &card, ItemTimeState phase) const
 QVariantMap DetailCardViewModel::goalMap(const std::optional<Goal> &goal, bool paidIn) const
 {
     const Goal shown = goal.value_or(Goal());
-    QString due;
-    if (goal) {
-        const QString pattern = locale().language() == QLocale::German ? u"d. MMMM yyyy"_s : u"MMMM d, yyyy"_s;
-        due = shown.deadline ? L(u"goal.due"_s, { locale().toString(calendar().date(*shown.deadline), pattern) })
-                             : L(u"goal.ongoing"_s);
-    }
+    const QString due = goal ? GoalText::due(shown, uiTexts(), calendar()) : QString();
     return { { u"id"_s, shown.id }, { u"title"_s, shown.title }, { u"category"_s, Json::rawValue(shown.category) },
         { u"why"_s, shown.why }, { u"payoff"_s, shown.payoff.value_or(QString()) }, { u"percent"_s, shown.percent },
         { u"steps"_s, goal && state() ? qlonglong(state()->steps(shown)) : qlonglong(0) }, { u"due"_s, due },

@@ -52,6 +52,28 @@ RoundedSurface {
         }
     }
 
+    // The link button reads the clipboard through a target of its own, so that it can tell
+    // what the read brought before anything joins the sheet.
+    AttachmentDropTarget {
+        id: linkReader
+
+        property var read: []
+
+        onAdded: attachment => linkReader.read = linkReader.read.concat([attachment])
+    }
+    function addLink() {
+        linkReader.read = []
+        linkReader.paste(false)
+        sheetModel.addLinkFrom(linkReader.read)
+        linkReader.read = []
+    }
+
+    // Ctrl+V pastes attachments while no text field has the keyboard: a focused field takes
+    // the paste for its own text before this shortcut sees it.
+    Shortcut {
+        sequences: [StandardKey.Paste] // qmllint disable unqualified
+        onActivated: dropTarget.paste(false)
+    }
     Shortcut {
         sequence: "Esc"
         onActivated: sheetModel.cancel()
@@ -151,7 +173,7 @@ RoundedSurface {
             }
         }
 
-        // When: the day (chosen with the chips below), the time and the repeat rule
+        // When: the day (in the date field or with the chips below), the time and the repeat rule
         RowLayout {
             Layout.fillWidth: true
             spacing: 10
@@ -159,13 +181,11 @@ RoundedSurface {
                 spacing: 6
                 Layout.alignment: Qt.AlignBottom
                 FieldLabelText { text: Texts.L("reminder.date") }
-                Text {
+                DateField {
                     objectName: "reminderDate"
                     Layout.preferredHeight: 36
-                    verticalAlignment: Text.AlignVCenter
-                    text: sheetModel.dayText
-                    font.pixelSize: 13
-                    color: Theme.ink
+                    date: sheetModel.day
+                    onPicked: day => sheetModel.day = day
                 }
             }
             ColumnLayout {
@@ -251,11 +271,13 @@ RoundedSurface {
                 FieldLabelText { text: Texts.L("reminder.attachments") }
                 Item { Layout.fillWidth: true }
                 Repeater {
-                    model: [{ icon: "doc", key: "attachment.kind.file", images: false },
-                        { icon: "photo", key: "attachment.kind.image", images: true }]
+                    model: [{ icon: "doc", key: "attachment.kind.file", kind: "file" },
+                        { icon: "link", key: "attachment.kind.link", kind: "link" },
+                        { icon: "photo", key: "attachment.kind.image", kind: "image" }]
                     delegate: RoundedSurface {
                         id: smallButton
                         required property var modelData
+                        objectName: "attachButton." + modelData.kind
                         Layout.preferredWidth: smallRow.implicitWidth + 20
                         Layout.preferredHeight: 28
                         radius: 9
@@ -282,11 +304,63 @@ RoundedSurface {
                         MouseArea {
                             anchors.fill: parent
                             onClicked: {
+                                const kind = smallButton.modelData.kind
+                                if (kind === "link")
+                                    sheet.addLink()
                                 // A picture: the clipboard's first, else the chooser limited to pictures.
-                                if (!smallButton.modelData.images || dropTarget.paste(true) === 0)
-                                    dropTarget.choose(smallButton.modelData.images)
+                                else if (kind === "file" || dropTarget.paste(true) === 0)
+                                    dropTarget.choose(kind === "image")
                             }
                         }
+                    }
+                }
+            }
+            // The link being typed: Return or the button adds it.
+            RoundedSurface {
+                objectName: "linkRow"
+                visible: sheetModel.linkOpen
+                Layout.fillWidth: true
+                Layout.preferredHeight: 40
+                radius: 12
+                color: Theme.white(0.045)
+                onVisibleChanged: if (visible) linkInput.forceActiveFocus()
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    spacing: 8
+
+                    TextInput {
+                        id: linkInput
+                        objectName: "linkInput"
+                        Layout.fillWidth: true
+                        clip: true
+                        font.pixelSize: 13
+                        color: Theme.ink
+                        selectByMouse: true
+                        text: sheetModel.linkDraft
+                        onTextEdited: sheetModel.linkDraft = text
+                        onAccepted: sheetModel.commitLink()
+
+                        Text {
+                            anchors.fill: parent
+                            verticalAlignment: Text.AlignVCenter
+                            visible: linkInput.length === 0 && !linkInput.preeditText
+                            text: "https://"
+                            font: linkInput.font
+                            color: Theme.inkFaint
+                            textFormat: Text.PlainText
+                        }
+                    }
+                    GhostStyleButton {
+                        objectName: "linkAddButton"
+                        Layout.preferredWidth: 90
+                        implicitHeight: 28
+                        radius: 9
+                        fontSize: 12
+                        text: Texts.L("reminder.link.add")
+                        onClicked: sheetModel.commitLink()
                     }
                 }
             }

@@ -1,6 +1,7 @@
 #include "ReminderSheetModel.h"
 
 #include "AttachmentActions.h"
+#include "kit/MonthGrid.h"
 #include "kit/TimeText.h"
 #include "support/Uuid.h"
 
@@ -62,14 +63,6 @@ void ReminderSheetModel::setNote(const QString &note)
         return;
     m_draft.note = note;
     Q_EMIT draftChanged();
-}
-
-QString ReminderSheetModel::dayText() const
-{
-    if (!m_state || !m_draft.due.isValid())
-        return {};
-    const QLocale locale = m_texts ? m_texts->locale() : QLocale();
-    return locale.toString(m_state->calendar().date(m_draft.due), QLocale::ShortFormat);
 }
 
 int ReminderSheetModel::minuteOfDay() const
@@ -153,6 +146,22 @@ QString ReminderSheetModel::summary() const
         { locale.dayName(day.dayOfWeek(), QLocale::ShortFormat), TimeText::clock(minuteOfDay()) });
 }
 
+QString ReminderSheetModel::day() const
+{
+    if (!m_state || !m_draft.due.isValid())
+        return {};
+    return MonthGrid::iso(m_state->calendar().date(m_draft.due));
+}
+
+void ReminderSheetModel::setDay(const QString &day)
+{
+    const QDate date = MonthGrid::parse(day);
+    if (!m_state || !date.isValid() || date == m_state->calendar().date(m_draft.due))
+        return;
+    m_draft.moveToDay(date, m_state->calendar());
+    Q_EMIT draftChanged();
+}
+
 void ReminderSheetModel::pickQuickDate(int index)
 {
     if (!m_state || index < 0 || index >= 4)
@@ -192,6 +201,53 @@ void ReminderSheetModel::remove(const QString &id)
     m_draft.attachments.erase(removed, m_draft.attachments.end());
     if (m_state && !images.isEmpty())
         m_state->attachmentFiles().remove(images);
+    Q_EMIT draftChanged();
+}
+
+void ReminderSheetModel::setLinkDraft(const QString &text)
+{
+    if (m_linkDraft == text)
+        return;
+    m_linkDraft = text;
+    Q_EMIT draftChanged();
+}
+
+void ReminderSheetModel::addLinkFrom(const QVariantList &read)
+{
+    // Whatever else the read brought is not kept: the pictures it copied go at once.
+    std::optional<Attachment> link;
+    QSet<QString> images;
+    for (const QVariant &entry : read) {
+        const std::optional<Attachment> attachment = AttachmentActions::fromMap(entry.toMap());
+        if (!attachment)
+            continue;
+        if (attachment->kind == Attachment::Kind::Link && !link)
+            link = attachment;
+        else if (attachment->kind == Attachment::Kind::Image)
+            images.insert(attachment->location);
+    }
+    if (m_state && !images.isEmpty())
+        m_state->attachmentFiles().remove(images);
+    if (link)
+        m_draft.attachments.append(*link);
+    else
+        m_linkDraft = QString();
+    Q_EMIT draftChanged();
+}
+
+void ReminderSheetModel::commitLink()
+{
+    if (!m_linkDraft)
+        return;
+    const QDateTime now = m_state ? m_state->now() : QDateTime::currentDateTimeUtc();
+    if (const auto link = Attachment::link(*m_linkDraft, std::nullopt, now, Uuid::text(QUuid::createUuid()))) {
+        m_draft.attachments.append(*link);
+        m_linkDraft.reset();
+    } else if (m_linkDraft->trimmed().isEmpty()) {
+        m_linkDraft.reset();
+    } else {
+        return;
+    }
     Q_EMIT draftChanged();
 }
 

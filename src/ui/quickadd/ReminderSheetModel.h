@@ -25,8 +25,11 @@ class ReminderSheetModel : public QObject
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY draftChanged)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY draftChanged)
     Q_PROPERTY(QDateTime due READ due NOTIFY draftChanged)
-    // The due moment's day as the locale writes it short.
-    Q_PROPERTY(QString dayText READ dayText NOTIFY draftChanged)
+    // The due day as an ISO day ("2026-03-02") for the date field; setting it keeps the time.
+    Q_PROPERTY(QString day READ day WRITE setDay NOTIFY draftChanged)
+    // The link row: shown while `linkOpen`, with the text typed so far.
+    Q_PROPERTY(bool linkOpen READ linkOpen NOTIFY draftChanged)
+    Q_PROPERTY(QString linkDraft READ linkDraft WRITE setLinkDraft NOTIFY draftChanged)
     // The due moment's clock time, minutes since midnight.
     Q_PROPERTY(int minuteOfDay READ minuteOfDay WRITE setMinuteOfDay NOTIFY draftChanged)
     // An index into `repeatChoices`: never, daily, weekly, monthly, every few months.
@@ -55,9 +58,10 @@ public:
     QString note() const { return m_draft.note; }
     void setNote(const QString &note);
     QDateTime due() const { return m_draft.due; }
-    QString dayText() const;
     int minuteOfDay() const;
     void setMinuteOfDay(int minute);
+    QString day() const;
+    void setDay(const QString &day);
     int repeatChoice() const { return int(m_draft.repeat); }
     void setRepeatChoice(int choice);
     int months() const { return m_draft.months; }
@@ -75,6 +79,16 @@ public:
     Q_INVOKABLE void addAll(const QVariantList &attachments);
     // Takes the attachment off the list; an image's copy is deleted at once.
     Q_INVOKABLE void remove(const QString &id);
+    bool linkOpen() const { return m_linkDraft.has_value(); }
+    QString linkDraft() const { return m_linkDraft.value_or(QString()); }
+    void setLinkDraft(const QString &text);
+    // The link button, after the clipboard was read into `read`: its first link joins the
+    // attachments; without one, the pictures the read copied are deleted and an empty link row
+    // opens.
+    Q_INVOKABLE void addLinkFrom(const QVariantList &read);
+    // The link row's text as a link attachment: added, and the row closes; an empty row just
+    // closes; other text that is no web address stays in the open row.
+    Q_INVOKABLE void commitLink();
     // Hands the reminder and its extras to the state, then asks to close; false for a blank
     // title or when the state refuses it.
     Q_INVOKABLE bool save();
@@ -93,4 +107,5 @@ private:
     QPointer<AppState> m_state;
     QPointer<Texts> m_texts;
     ReminderDraft m_draft;
+    std::optional<QString> m_linkDraft;
 };

@@ -2,8 +2,7 @@
 
 #include "kit/Texts.h"
 #include "state/AppState.h"
-
-#include <cmath>
+#include "weekly/GoalText.h"
 
 using namespace Qt::StringLiterals;
 
@@ -61,26 +60,10 @@ QString RitualModel::praiseLine() const
 {
     if (!m_screen.praise)
         return {};
-    const Praise &praise = *m_screen.praise;
-    // Hours with at most one fraction digit.
-    const auto hours = [this](int minutes) {
-        const double value = std::round(minutes / 6.0) / 10.0;
-        const QLocale locale = m_context.texts ? m_context.texts->locale() : QLocale();
-        return locale.toString(value, 'f', value == std::floor(value) ? 0 : 1);
-    };
-    switch (praise.kind) {
-    case Praise::Kind::GoalReached:
-        return ui(u"praise.goalReached"_s, { praise.goalTitle });
-    case Praise::Kind::GoalSteps:
-        return ui(u"praise.goalSteps"_s, { praise.goalTitle, praise.number });
-    case Praise::Kind::SportWeek:
-        return ui(u"praise.sportWeek"_s, { praise.number });
-    case Praise::Kind::ReadingWeek:
-        return ui(u"praise.readingWeek"_s, { hours(praise.number) });
-    case Praise::Kind::FamilyMore:
-        return ui(u"praise.familyMore"_s, { hours(praise.number) });
-    }
-    return {};
+    UiTexts texts;
+    texts.lookup = [this](const QString &key, const QVariantList &arguments) { return ui(key, arguments); };
+    texts.locale = m_context.texts ? m_context.texts->locale() : QLocale();
+    return PraiseText::line(*m_screen.praise, texts);
 }
 
 QString RitualModel::primaryLabel() const

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Kolvexa.Kit
+import Kolvexa.Weekly
 
 // Whether a goal has a deadline, and its day. The field holds no goal of its own: it shows
 // `deadline` and reports each change the user makes with `deadlineEdited`, which its owner
@@ -17,48 +17,24 @@ FieldLabel {
 
     readonly property bool hasDeadline: !!field.deadline && !isNaN(field.deadline.getTime())
 
-    // The same time of day, `days` calendar days later (earlier when negative).
-    function shifted(days: int): date {
-        const next = new Date(field.deadline.getTime())
-        next.setDate(next.getDate() + days)
-        return next
-    }
-
     title: Texts.L("goal.edit.deadline")
+
+    // Days of the deadline and the deadline on another day, at its time of day.
+    MonthGrid {
+        id: days
+    }
 
     RowLayout {
         Layout.preferredHeight: 40
         spacing: 10
 
-        T.Switch {
-            id: toggle
+        SwitchToggle {
             objectName: "deadlineSwitch"
             Layout.alignment: Qt.AlignVCenter
             checked: field.hasDeadline
-            focusPolicy: Qt.TabFocus
             Accessible.name: Texts.L("goal.edit.deadline")
             // Off forgets the day: switched on again, the deadline starts from now.
             onToggled: field.deadlineEdited(checked ? field.now : null)
-
-            implicitWidth: 38
-            implicitHeight: 22
-            indicator: Rectangle {
-                width: toggle.width
-                height: toggle.height
-                radius: height / 2
-                color: toggle.checked ? Theme.ok : Theme.white(0.12)
-                border.width: toggle.visualFocus ? 2 : 0
-                border.color: Theme.accentSoft
-
-                Rectangle {
-                    x: toggle.checked ? parent.width - width - 2 : 2
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.height - 4
-                    height: width
-                    radius: width / 2
-                    color: Theme.ink
-                }
-            }
         }
         Text {
             objectName: "ongoingText"
@@ -69,41 +45,14 @@ FieldLabel {
             color: Theme.inkDim
             textFormat: Text.PlainText
         }
-        // The day in a field with a one-day stepper; no bound either way.
-        InputSurface {
+        // The day in a month grid with a one-day stepper; no bound either way. A picked day
+        // keeps the deadline's time of day.
+        DateField {
             objectName: "deadlineDate"
             Layout.alignment: Qt.AlignVCenter
             visible: field.hasDeadline
-            implicitWidth: dateText.implicitWidth + 24
-            implicitHeight: 30
-
-            Text {
-                id: dateText
-                objectName: "deadlineText"
-                anchors.verticalCenter: parent.verticalCenter
-                x: 12
-                text: field.hasDeadline
-                      ? field.deadline.toLocaleDateString(Qt.locale(Texts.source.effectiveLanguage), Locale.ShortFormat)
-                      : ""
-                font.pixelSize: 14
-                color: Theme.ink
-                textFormat: Text.PlainText
-            }
-        }
-        Stepper {
-            objectName: "deadlineStepper"
-            Layout.alignment: Qt.AlignVCenter
-            visible: field.hasDeadline
-            // Every step is one day from the deadline shown, so the stepper keeps no value of
-            // its own between steps.
-            value: 0
-            from: -1
-            to: 1
-            onModified: {
-                const days = value
-                value = 0
-                field.deadlineEdited(field.shifted(days))
-            }
+            date: field.hasDeadline ? days.dayOf(field.deadline) : ""
+            onPicked: day => field.deadlineEdited(days.onDay(field.deadline, day))
         }
     }
 }

@@ -184,6 +184,30 @@ private Q_SLOTS:
         QVERIFY(HabitTrend::compute(u"never"_s, history, now, 2, berlin).weeks[1].beforeStart);
     }
 
+    // The progress card asks for all routines' trends and all goals' roads at once; each must be
+    // what asking for it alone gives.
+    void shouldTrendAndMapManyAsEachAlone()
+    {
+        const QMap<QString, DayRecord> history = historyOf({ dayWith(u"2025-12-30"_s, { u"sport"_s, u"read"_s }),
+            dayWith(u"2026-02-16"_s, { u"sport"_s, u"sport"_s }, 0, { { u"g"_s, 2 } }),
+            dayWith(u"2026-03-02"_s, { u"read"_s }, 0, { { u"g"_s, 1 }, { u"h"_s, 3 } }),
+            dayWith(u"2026-03-29"_s, { u"sport"_s }, 0, { { u"h"_s, 1 } }) });
+        const QStringList ids { u"sport"_s, u"read"_s, u"never"_s, u"sport"_s };
+        const QList<HabitTrend> all = HabitTrend::computeAll(ids, history, now, 12, berlin);
+        QCOMPARE(all.size(), ids.size());
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            QCOMPARE(all.at(i), HabitTrend::compute(ids.at(i), history, now, 12, berlin));
+
+        GoalRoadmap::DayStarts starts;
+        for (const auto &[id, todaySteps] :
+            { std::pair { u"g"_s, 2 }, std::pair { u"h"_s, 0 }, std::pair { u"g"_s, 0 } }) {
+            Goal g = goal(40, u"2026-04-10"_s);
+            g.id = id;
+            QCOMPARE(GoalRoadmap::compute(g, history, todaySteps, now, berlin, &starts),
+                GoalRoadmap::compute(g, history, todaySteps, now, berlin));
+        }
+    }
+
     void shouldEarnStepMilestones_data()
     {
         QTest::addColumn<int>("steps");

@@ -33,12 +33,26 @@ private Q_SLOTS:
         // Nothing animates: the mascot stands still, as the fixture's scenes have it.
     }
 
-    void shouldRenderNothingBetweenClockTicksAndOnceAfterATick()
+    // Each pane with moving parts of its own: the today pane's now line, the week pane's chart
+    // and the routines pane's praise strip, roads and habit rows.
+    void shouldRenderNothingBetweenClockTicks_data()
     {
-        // given the window on the sample morning, shown and settled
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<bool>("movesOnTick");
+        QTest::newRow("today") << u"today"_s << true;
+        QTest::newRow("week") << u"week"_s << false;
+        QTest::newRow("routines") << u"routines"_s << false;
+    }
+
+    void shouldRenderNothingBetweenClockTicks()
+    {
+        QFETCH(QString, pane);
+        QFETCH(bool, movesOnTick);
+        // given the window on the sample morning, showing the pane, settled
         DayWindowScene scene;
         scene.install(SampleDay::Morning);
         QVERIFY(scene.show(u"DayWindow"_s));
+        scene.windowModel().setPaneName(pane);
         int frames = 0;
         connect(scene.window(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
         QTest::qWait(500);
@@ -51,8 +65,9 @@ private Q_SLOTS:
         // when the clock ticks
         scene.clock().advance(30'000);
         scene.state().setNow(scene.clock().now());
-        // then the window draws the moved now line, and is still again after it
-        QTRY_VERIFY(frames > 0);
+        // then the today pane draws the moved now line, and every pane is still again after it
+        if (movesOnTick)
+            QTRY_VERIFY(frames > 0);
         QTest::qWait(300);
         frames = 0;
         QTest::qWait(2000);

@@ -326,25 +326,30 @@ private Q_SLOTS:
         QCOMPARE(log->nextText(), texts.R(u"log.next"_s, { DayFixture::clock(next, scene.calendar()) }));
     }
 
-    void shouldShowAPlaceholderForPanesThatComeLater_data()
+    void shouldShowEachPaneItsView_data()
     {
         QTest::addColumn<QString>("pane");
-        for (const char *pane : { "week", "routines", "onboarding" })
-            QTest::newRow(pane) << QString::fromLatin1(pane);
+        // The object only that pane's view holds.
+        QTest::addColumn<QString>("view");
+        QTest::newRow("week") << u"week"_s << u"weeklyReviewModel"_s;
+        QTest::newRow("routines") << u"routines"_s << u"routinesPaneModel"_s;
+        QTest::newRow("onboarding") << u"onboarding"_s << u"onboardingModel"_s;
     }
 
-    void shouldShowAPlaceholderForPanesThatComeLater()
+    void shouldShowEachPaneItsView()
     {
         QFETCH(QString, pane);
+        QFETCH(QString, view);
         DayWindowScene scene;
         scene.install(SampleDay::Morning);
         QVERIFY(scene.show());
         scene.windowModel().setPaneName(pane);
         scene.settle();
         QVERIFY(!scene.find<QQuickItem>(u"todayPane"_s));
+        QVERIFY(!scene.find<QQuickItem>(u"placeholderPane"_s)->isVisible());
+        QVERIFY(scene.find<QObject>(view));
         // the onboarding pane shows the wizard instead, without the navigation or a working top bar
         const bool onboarding = pane == u"onboarding"_s;
-        QCOMPARE(scene.find<QQuickItem>(u"placeholderPane"_s)->isVisible(), !onboarding);
         QCOMPARE(scene.find<QObject>(u"onboardingModel"_s) != nullptr, onboarding);
         QCOMPARE(scene.find<QQuickItem>(u"navigation"_s)->isVisible(), !onboarding);
         QCOMPARE(scene.find<QQuickItem>(u"topBar"_s)->isEnabled(), !onboarding);

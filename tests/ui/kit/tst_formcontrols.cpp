@@ -1,4 +1,5 @@
 #include "Scene.h"
+#include "kit/MonthGrid.h"
 #include "kit/Texts.h"
 
 #include <QSignalSpy>
@@ -33,6 +34,25 @@ QList<int> selection(const QObject *chips)
     for (const QVariant &day : chips->property("selection").toList())
         days.append(day.toInt());
     return days;
+}
+
+void click(const Scene &scene, const QQuickItem *item)
+{
+    QTest::mouseClick(
+        scene.window(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+// An item of the visual tree below `root`, such as a cell of a popup's content.
+QQuickItem *itemBelow(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = itemBelow(child, name))
+            return found;
+    return nullptr;
 }
 
 } // namespace
@@ -179,6 +199,84 @@ private Q_SLOTS:
         const auto x = [&](int day) { return Scenes::findItem(plain, u"weekday%1"_s.arg(day))->x(); };
         QVERIFY(x(2) < x(3) && x(7) < x(1));
         QCOMPARE(text(Scenes::findItem(plain, u"weekday2"_s)->property("contentItem").value<QObject *>()), u"Mo"_s);
+    }
+
+    // Days of the years 1 to 9999, and months that are shorter than the day.
+    void shouldStepDaysAndMonthsWithinTheYearsOneTo9999_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a day on") << u"2026-03-02"_s << 1 << 0 << u"2026-03-03"_s;
+        QTest::newRow("a week back over a year") << u"2026-01-03"_s << -7 << 0 << u"2025-12-27"_s;
+        QTest::newRow("before the first day") << u"0001-01-01"_s << -1 << 0 << u"0001-01-01"_s;
+        QTest::newRow("after the last day") << u"9999-12-31"_s << 1 << 0 << u"9999-12-31"_s;
+        QTest::newRow("into a short month") << u"2026-01-31"_s << 0 << 1 << u"2026-02-28"_s;
+        QTest::newRow("into a leap February") << u"2028-01-31"_s << 0 << 1 << u"2028-02-29"_s;
+        QTest::newRow("a month before the first") << u"0001-01-15"_s << 0 << -1 << u"0001-01-01"_s;
+        QTest::newRow("a year past the last") << u"9999-06-30"_s << 0 << 12 << u"9999-12-31"_s;
+        QTest::newRow("an early year") << u"0099-12-31"_s << 1 << 0 << u"0100-01-01"_s;
+    }
+    void shouldStepDaysAndMonthsWithinTheYearsOneTo9999()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, days);
+        QFETCH(int, months);
+        QFETCH(QString, expected);
+        QCOMPARE(months ? MonthGrid::shiftedMonths(from, months) : MonthGrid::shifted(from, days), expected);
+    }
+
+    void shouldLayTheMonthOutFromMonday()
+    {
+        MonthGrid grid;
+        grid.setDate(u"2026-03-02"_s);
+        QVariantList days = grid.days();
+        QCOMPARE(days.size(), 42);
+        // 1 March 2026 is a Sunday: six days of February lead.
+        QCOMPARE(days.at(0).toMap().value(u"iso"_s).toString(), u"2026-02-23"_s);
+        QCOMPARE(days.at(6).toMap().value(u"iso"_s).toString(), u"2026-03-01"_s);
+        QVERIFY(days.at(7).toMap().value(u"chosen"_s).toBool());
+        // Nothing lies before the first day of the year 1 (a Monday): no cell is empty there,
+        // but the month before the last day's month shows no days past 9999-12-31.
+        grid.setDate(u"0001-01-01"_s);
+        QCOMPARE(grid.days().at(0).toMap().value(u"iso"_s).toString(), u"0001-01-01"_s);
+        grid.setDate(u"9999-12-31"_s);
+        days = grid.days();
+        QCOMPARE(days.last().toMap().value(u"iso"_s).toString(), QString());
+        QCOMPARE(days.last().toMap().value(u"day"_s).toInt(), 0);
+    }
+
+    // The grid by keyboard: a week down, a day right, a month on with Page Down, Return picks.
+    void shouldPickADayWithTheKeyboard()
+    {
+        Scene scene(u"FormControls.qml"_s, { 560, 820 });
+        QVERIFY(scene.show());
+        auto *field = scene.find<QQuickItem>(u"dateField"_s);
+        auto *button = field->findChild<QQuickItem *>(u"dateButton"_s);
+        click(scene, button);
+        auto *popup = field->findChild<QObject *>(u"datePopup"_s);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTest::keyClick(scene.window(), Qt::Key_Down);
+        QTest::keyClick(scene.window(), Qt::Key_Right);
+        QTest::keyClick(scene.window(), Qt::Key_PageDown);
+        scene.grab(u"date-field-open"_s);
+        QTest::keyClick(scene.window(), Qt::Key_Return);
+        // 31 January + 8 days is 8 February; a month on is 8 March.
+        QCOMPARE(field->property("date").toString(), u"2026-03-08"_s);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+
+        // A click on a day of the grid picks it too.
+        click(scene, button);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        auto *day = itemBelow(popup->property("contentItem").value<QQuickItem *>(), u"day.2026-03-20"_s);
+        QVERIFY(day);
+        // Opening moves the grid to the chosen month: its cells are placed by the next frame.
+        QTRY_VERIFY(day->x() > 0);
+        click(scene, day);
+        QCOMPARE(field->property("date").toString(), u"2026-03-20"_s);
+        QCOMPARE(text(field->findChild<QObject *>(u"dateText"_s)),
+            QLocale(u"de"_s).toString(QDate(2026, 3, 20), QLocale::ShortFormat));
     }
 };
 

@@ -57,7 +57,10 @@ QMap<QString, QMap<QString, QStringList>> builtKeys()
                      // The time states the segment bar is handed as text; they have no raw values in C++.
                      { u"segment.state."_s, { u"done"_s, u"now"_s, u"upcoming"_s, u"overdue"_s, u"past"_s } },
                      // Why an attachment was refused, as AttachmentActions names it to the card.
-                     { u"attachment.refused."_s, { u"notFile"_s, u"tooLarge"_s } } } },
+                     { u"attachment.refused."_s, { u"notFile"_s, u"tooLarge"_s } },
+                     // A goal's pace on its road, named in the progress card's model.
+                     { u"roadmap.pace."_s,
+                         { u"open"_s, u"ahead"_s, u"onTrack"_s, u"behind"_s, u"overdue"_s, u"done"_s } } } },
         { u"Settings"_s, { { u"weekday.short."_s, weekdays }, { u"checkin.energy."_s, rawValues<Energy>() } } } };
 }
 

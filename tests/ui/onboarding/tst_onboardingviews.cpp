@@ -209,12 +209,12 @@ private Q_SLOTS:
         QVERIFY(item(u"deadlineDate"_s)->isVisible());
         QVERIFY(!item(u"ongoingText"_s)->isVisible());
 
-        auto *stepper = item(u"deadlineStepper"_s);
+        auto *stepper = item(u"dayStepper"_s);
         for (int i = 0; i < 2; ++i)
             QVERIFY(m_scene->click(DayWindowScene::findIn<QQuickItem>(stepper, u"increase"_s)));
         QVERIFY(m_scene->click(DayWindowScene::findIn<QQuickItem>(stepper, u"decrease"_s)));
         QCOMPARE(model->goalDeadline().toDateTime(), now.addDays(1));
-        QCOMPARE(item(u"deadlineText"_s)->property("text").toString(),
+        QCOMPARE(item(u"dateText"_s)->property("text").toString(),
             QLocale(u"de"_s).toString(now.addDays(1).date(), QLocale::ShortFormat));
         m_scene->grab(u"onboarding-goal-deadline"_s);
 

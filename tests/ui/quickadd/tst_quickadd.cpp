@@ -10,9 +10,11 @@
 #include "state/AppState.h"
 #include "support/Uuid.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -300,16 +302,26 @@ private Q_SLOTS:
 
         model->setTitle(u"  Call the bank  "_s);
         model->pickQuickDate(3);
+        QCOMPARE(model->day(), u"2025-03-11"_s);
+        // Any day through the date field, at the same time of day.
+        QObject *dateField = findItem(panel->contentItem(), u"reminderDate"_s);
+        QVERIFY(dateField);
+        QCOMPARE(dateField->property("date").toString(), u"2025-03-11"_s);
+        QMetaObject::invokeMethod(dateField, "picked", Q_ARG(QString, u"2031-07-15"_s));
+        QCOMPARE(model->day(), u"2031-07-15"_s);
         model->setRepeatChoice(4);
         model->setMonths(30);
         model->setNote(u" bring the form "_s);
         QCOMPARE(model->months(), 24);
-        QVERIFY(model->save());
+        // Ctrl+Return saves, wherever the keyboard is.
+        panel->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTest::keyClick(panel, Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(!controller.panel());
         QCOMPARE(engine.state->reminders().size(), 1);
         const Reminder saved = engine.state->reminders().constFirst();
         QCOMPARE(saved.title, u"Call the bank"_s);
-        QCOMPARE(saved.due, LocalTime::at(berlin, u"2025-03-11 10:00"_s));
+        QCOMPARE(saved.due, LocalTime::at(berlin, u"2031-07-15 10:00"_s));
         QCOMPARE(saved.repeats, ReminderRepeat::Monthly);
         QCOMPARE(saved.everyMonths, 24);
         const ItemExtras extras = engine.state->extras().value(u"reminder:"_s + saved.id);
@@ -334,6 +346,73 @@ private Q_SLOTS:
         QTRY_VERIFY(!controller.panel());
         QVERIFY(!QFile::exists(kept.value(u"location"_s).toString()));
         QCOMPARE(engine.state->reminders().size(), 1);
+    }
+
+    // The link button reads the clipboard: an address becomes a link at once, anything else
+    // opens the link row, which takes only web addresses. Ctrl+V away from the text fields
+    // pastes the clipboard's files.
+    void shouldTakeLinksAndPastedFilesInTheSheet()
+    {
+        Engine engine;
+        FakeWindowSystem windows;
+        pointerOnDockedScreen(windows);
+        ReminderSheetController controller(windows, *engine.state, engine.engine);
+        EngineObjects::of(engine.engine).set(&controller);
+        controller.show({});
+        QQuickWindow *panel = controller.panel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
+        auto *linkButton = qobject_cast<QQuickItem *>(findItem(panel->contentItem(), u"attachButton.link"_s));
+        QVERIFY(linkButton);
+        const auto clickLink = [&] {
+            QTest::mouseClick(panel, Qt::LeftButton, {},
+                linkButton->mapToScene(QPointF(linkButton->width() / 2, linkButton->height() / 2)).toPoint());
+        };
+        QClipboard *clipboard = QGuiApplication::clipboard();
+
+        clipboard->setText(u"https://example.org/agenda"_s);
+        clickLink();
+        QCOMPARE(model->attachments().size(), 1);
+        QCOMPARE(model->attachments().first().toMap().value(u"name"_s).toString(), u"example.org"_s);
+        QVERIFY(!model->linkOpen());
+
+        clipboard->setText(u"just words"_s);
+        clickLink();
+        QVERIFY(model->linkOpen());
+        QVERIFY(findItem(panel->contentItem(), u"linkRow"_s)->property("visible").toBool());
+        model->setLinkDraft(u"mailto:someone@example.org"_s);
+        model->commitLink();
+        QVERIFY(model->linkOpen());
+        QCOMPARE(model->linkDraft(), u"mailto:someone@example.org"_s);
+        model->setLinkDraft(u"https://kolvexa.example/path"_s);
+        model->commitLink();
+        QVERIFY(!model->linkOpen());
+        QCOMPARE(model->attachments().size(), 2);
+        QCOMPARE(model->attachments().last().toMap().value(u"name"_s).toString(), u"kolvexa.example"_s);
+        clickLink();
+        model->setLinkDraft(u"  "_s);
+        model->commitLink();
+        QVERIFY(!model->linkOpen());
+
+        // A copied file, pasted while the note field is not focused.
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"Agenda.pdf"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        auto *data = new QMimeData;
+        data->setUrls({ QUrl::fromLocalFile(file.fileName()) });
+        clipboard->setMimeData(data);
+        panel->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        // The keyboard on a button, away from the text fields.
+        linkButton->forceActiveFocus();
+        QVERIFY(linkButton->hasActiveFocus());
+        QTest::keySequence(panel, QKeySequence::Paste);
+        QTRY_COMPARE(model->attachments().size(), 3);
+        QCOMPARE(model->attachments().last().toMap().value(u"location"_s).toString(), file.fileName());
+        model->cancel();
+        QTRY_VERIFY(!controller.panel());
     }
 
     void shouldShowAttachmentRows()

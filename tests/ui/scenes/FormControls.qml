@@ -45,6 +45,12 @@ Item {
                 format: v => Texts.durationText(v * 60)
             }
             GhostButton { text: "Vorlage laden" }
+            DateField {
+                id: dateField
+                objectName: "dateField"
+                date: "2026-01-31"
+                onPicked: day => dateField.date = day
+            }
         }
     }
 }

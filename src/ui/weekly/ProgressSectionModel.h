@@ -1,0 +1,49 @@
+#pragma once
+
+// The progress card: the praise earned so far, each goal's road from its start to its deadline,
+// and each habit's last twelve weeks, all computed afresh from the history once per burst of
+// state changes. Which goal a done block counts for is decided once per item for all goals.
+//
+// Roles of `goals`: key, title, category, percent, steps, pace (raw: "open", "ahead", "onTrack",
+// "behind", "overdue", "done"), paceLabel, todayShare, expectedPercent (-1 for none), marks
+// (points: x the share of the way, y the steps, in day order), hasDeadline, start ("roadmap.start" text), daysLeft
+// (text, empty for none), due, a11y. Roles of `habits`: key, title, category, since (text, empty for none), weeks (list
+// of {key, count, current, beforeStart, help}), thisWeek, average, a11y.
+
+#include "kit/DaySurfaceModel.h"
+#include "kit/RowModel.h"
+
+#include <QStringList>
+#include <QtQmlIntegration>
+
+class ProgressSectionModel : public DaySurfaceModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The first three praise lines.
+    Q_PROPERTY(QStringList praise READ praise NOTIFY praiseChanged)
+    Q_PROPERTY(RowModel *goals READ goals CONSTANT)
+    Q_PROPERTY(RowModel *habits READ habits CONSTANT)
+
+public:
+    explicit ProgressSectionModel(QObject *parent = nullptr);
+
+    QStringList praise() const { return m_praise; }
+    RowModel *goals() const { return m_goals; }
+    RowModel *habits() const { return m_habits; }
+
+Q_SIGNALS:
+    void praiseChanged();
+
+protected:
+    void recompute() override;
+
+private:
+    void recomputePraise(const QMap<QString, int> &steps);
+    void recomputeGoals(const QHash<QString, int> &today);
+    void recomputeHabits();
+
+    QStringList m_praise;
+    RowModel *m_goals;
+    RowModel *m_habits;
+};

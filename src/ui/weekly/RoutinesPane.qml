@@ -1,0 +1,102 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Kolvexa.Kit
+import Kolvexa.Shell
+import Kolvexa.Weekly
+
+// The pane of routines and goals: the overview (goals) and the routines table, one tab at a
+// time. The chosen tab outlives the pane in the window model; the open editor and the typed
+// title live as long as the pane.
+ColumnLayout {
+    id: pane
+
+    readonly property RoutinesPaneModel model: routines
+
+    spacing: 12
+
+    RoutinesPaneModel {
+        id: routines
+        objectName: "routinesPaneModel"
+        state: AppState
+        texts: Texts.source
+    }
+
+    Row {
+        objectName: "routinesTabs"
+        spacing: 6
+
+        Repeater {
+            model: [
+                { value: "overview", text: Texts.L("routines.tab.overview") },
+                { value: "routines", text: Texts.L("routines.tab.routines") }
+            ]
+
+            T.AbstractButton {
+                id: tab
+
+                required property var modelData
+                readonly property bool on: MainWindowModel.routinesTab === modelData.value
+
+                objectName: "tab." + modelData.value
+                implicitWidth: tab.implicitContentWidth + 28
+                implicitHeight: 32
+                focusPolicy: Qt.TabFocus
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.text
+                Accessible.selected: on
+                onClicked: MainWindowModel.routinesTab = modelData.value
+
+                background: RoundedSurface {
+                    radius: 9
+                    color: tab.on ? Theme.white(0.12) : "transparent"
+                    borderWidth: tab.visualFocus ? 1 : 0
+                    borderColor: Theme.accent
+                }
+                contentItem: Text {
+                    text: tab.modelData.text
+                    font.pixelSize: 13
+                    font.weight: tab.on ? Font.DemiBold : Font.Normal
+                    color: tab.on ? Theme.ink : Theme.inkDim
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    textFormat: Text.PlainText
+                }
+            }
+        }
+    }
+
+    Flickable {
+        objectName: "routinesScroll"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        contentWidth: width
+        contentHeight: page.implicitHeight
+
+        ColumnLayout {
+            id: page
+            width: parent.width
+            spacing: 12
+
+            GoalsSection {
+                objectName: "goals"
+                visible: MainWindowModel.routinesTab === "overview"
+                Layout.fillWidth: true
+            }
+            ProgressSection {
+                objectName: "progress"
+                visible: MainWindowModel.routinesTab === "overview"
+                Layout.fillWidth: true
+            }
+            RoutinesTable {
+                objectName: "routinesTable"
+                visible: MainWindowModel.routinesTab === "routines"
+                Layout.fillWidth: true
+                model: routines
+            }
+        }
+    }
+}
