@@ -54,18 +54,41 @@ RoundedSurface {
 
     // The link button reads the clipboard through a target of its own, so that it can tell
     // what the read brought before anything joins the sheet.
+    // What the clipboard holds arrives later (pictures in it are copied off the main thread):
+    // the sheet looks at the read once all that the paste announced has come or been refused.
     AttachmentDropTarget {
         id: linkReader
 
         property var read: []
+        property int refusals: 0
+        // How many the paste announced; -1 while it is being asked.
+        property int coming: -1
 
-        onAdded: attachment => linkReader.read = linkReader.read.concat([attachment])
+        function settle() {
+            if (coming < 0 || read.length + refusals < coming)
+                return
+            const all = read
+            read = []
+            refusals = 0
+            coming = -1
+            sheetModel.addLinkFrom(all)
+        }
+
+        onAdded: attachment => {
+            linkReader.read = linkReader.read.concat([attachment])
+            linkReader.settle()
+        }
+        onRefused: {
+            linkReader.refusals += 1
+            linkReader.settle()
+        }
     }
     function addLink() {
         linkReader.read = []
-        linkReader.paste(false)
-        sheetModel.addLinkFrom(linkReader.read)
-        linkReader.read = []
+        linkReader.refusals = 0
+        linkReader.coming = -1
+        linkReader.coming = linkReader.paste(false)
+        linkReader.settle()
     }
 
     // Ctrl+V pastes attachments while no text field has the keyboard: a focused field takes

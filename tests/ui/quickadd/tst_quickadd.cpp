@@ -371,15 +371,16 @@ private Q_SLOTS:
         };
         QClipboard *clipboard = QGuiApplication::clipboard();
 
+        // The clipboard is read off the main thread, as pictures in it are copied.
         clipboard->setText(u"https://example.org/agenda"_s);
         clickLink();
-        QCOMPARE(model->attachments().size(), 1);
+        QTRY_COMPARE(model->attachments().size(), 1);
         QCOMPARE(model->attachments().first().toMap().value(u"name"_s).toString(), u"example.org"_s);
         QVERIFY(!model->linkOpen());
 
         clipboard->setText(u"just words"_s);
         clickLink();
-        QVERIFY(model->linkOpen());
+        QTRY_VERIFY(model->linkOpen());
         QVERIFY(findItem(panel->contentItem(), u"linkRow"_s)->property("visible").toBool());
         model->setLinkDraft(u"mailto:someone@example.org"_s);
         model->commitLink();
@@ -391,6 +392,7 @@ private Q_SLOTS:
         QCOMPARE(model->attachments().size(), 2);
         QCOMPARE(model->attachments().last().toMap().value(u"name"_s).toString(), u"kolvexa.example"_s);
         clickLink();
+        QTRY_VERIFY(model->linkOpen());
         model->setLinkDraft(u"  "_s);
         model->commitLink();
         QVERIFY(!model->linkOpen());

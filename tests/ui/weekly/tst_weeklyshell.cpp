@@ -20,6 +20,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tst_weeklyshell {
+
 namespace {
 
 template<typename T = QObject> T *weeklyFind(QObject *root, const QString &name)
@@ -252,5 +254,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWeeklyShell)
+} // namespace tst_weeklyshell
+
+QTEST_MAIN(tst_weeklyshell::TestWeeklyShell)
 #include "tst_weeklyshell.moc"
