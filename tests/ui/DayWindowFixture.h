@@ -7,6 +7,7 @@
 #include "FakeCalendarStore.h"
 #include "FakeSecretStore.h"
 #include "LoginItem.h"
+#include "ObjectSearch.h"
 #include "SimulatedClock.h"
 #include "SimulatedTimers.h"
 #include "TestPaths.h"
@@ -270,24 +271,9 @@ public:
         }
     }
 
-    // Looks through the QObject children and the visual item tree: the delegates of a list are
-    // children of their view only as items.
     template<typename T = QObject> static T *findIn(QObject *root, const QString &name)
     {
-        if (!root)
-            return nullptr;
-        if (root->objectName() == name)
-            if (T *found = qobject_cast<T *>(root))
-                return found;
-        for (QObject *child : root->children())
-            if (T *found = findIn<T>(child, name))
-                return found;
-        if (auto *item = qobject_cast<QQuickItem *>(root))
-            for (QQuickItem *child : item->childItems())
-                if (child->parent() != item)
-                    if (T *found = findIn<T>(child, name))
-                        return found;
-        return nullptr;
+        return ObjectSearch::find<T>(root, name);
     }
 
     template<typename T = QObject> T *find(const QString &name) const

@@ -1,3 +1,4 @@
+#include "ObjectSearch.h"
 #include "ShellFixture.h"
 #include "shell/MainWindowModel.h"
 #include "state/AppState.h"
@@ -21,30 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace tst_weeklyshell {
-
-namespace {
-
-template<typename T = QObject> T *weeklyFind(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        if (T *found = qobject_cast<T *>(root))
-            return found;
-    for (QObject *child : root->children())
-        if (T *found = weeklyFind<T>(child, name))
-            return found;
-    // Visual children that another object owns (a popup's content, a loader's item) are reached
-    // only through their visual parent; the owned ones were searched above.
-    if (auto *item = qobject_cast<QQuickItem *>(root))
-        for (QQuickItem *child : item->childItems())
-            if (child->parent() != root)
-                if (T *found = weeklyFind<T>(child, name))
-                    return found;
-    return nullptr;
-}
-
-} // namespace
 
 // Routines and goals as a new user meets them after the first-run wizard: through the pane's
 // controls in the whole program, on a state file of its own, and again after a restart.
@@ -91,7 +68,7 @@ class TestWeeklyShell : public QObject
         // Typing reaches only the active window.
         m_shell->dayWindow()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_shell->dayWindow()));
-        QTRY_VERIFY(weeklyFind<RoutinesPaneModel>(root(), u"routinesPaneModel"_s));
+        QTRY_VERIFY(ObjectSearch::find<RoutinesPaneModel>(root(), u"routinesPaneModel"_s));
     }
     void restart()
     {
@@ -121,14 +98,14 @@ private Q_SLOTS:
     void shouldAddEditSwitchAndDeleteARoutine()
     {
         startShell();
-        click(weeklyFind<QQuickItem>(root(), u"tab.routines"_s));
-        auto *pane = weeklyFind<RoutinesPaneModel>(root(), u"routinesPaneModel"_s);
+        click(ObjectSearch::find<QQuickItem>(root(), u"tab.routines"_s));
+        auto *pane = ObjectSearch::find<RoutinesPaneModel>(root(), u"routinesPaneModel"_s);
 
         // A title of blanks and line breaks adds nothing.
-        type(weeklyFind<QQuickItem>(root(), u"newRoutineField"_s), u"  "_s);
+        type(ObjectSearch::find<QQuickItem>(root(), u"newRoutineField"_s), u"  "_s);
         QVERIFY(!pane->canAdd());
-        type(weeklyFind<QQuickItem>(root(), u"newRoutineField"_s), u"Lesen "_s);
-        click(weeklyFind<QQuickItem>(root(), u"addRoutineButton"_s));
+        type(ObjectSearch::find<QQuickItem>(root(), u"newRoutineField"_s), u"Lesen "_s);
+        click(ObjectSearch::find<QQuickItem>(root(), u"addRoutineButton"_s));
         QCOMPARE(state().routines().size(), 1);
         const Routine added = state().routines().first();
         QCOMPARE(added.title, u"Lesen"_s);
@@ -138,24 +115,25 @@ private Q_SLOTS:
 
         // The editor opened under the new row: move the window's end, then switch the routine
         // off in its row while the editor is still open, then save.
-        QTRY_VERIFY(weeklyFind<RoutineEditorModel>(root(), u"routineEditorModel"_s));
-        auto *editor = weeklyFind<RoutineEditorModel>(root(), u"routineEditorModel"_s);
-        auto *end = weeklyFind<QQuickItem>(weeklyFind<QQuickItem>(root(), u"windowEndField"_s), u"clockField"_s);
+        QTRY_VERIFY(ObjectSearch::find<RoutineEditorModel>(root(), u"routineEditorModel"_s));
+        auto *editor = ObjectSearch::find<RoutineEditorModel>(root(), u"routineEditorModel"_s);
+        auto *end = ObjectSearch::find<QQuickItem>(
+            ObjectSearch::find<QQuickItem>(root(), u"windowEndField"_s), u"clockField"_s);
         QVERIFY(end);
         end->setProperty("minutes", 1110);
         QMetaObject::invokeMethod(end, "modified");
         QCOMPARE(editor->windowEnd(), 1110);
-        click(weeklyFind<QQuickItem>(root(), u"routineSwitch"_s));
+        click(ObjectSearch::find<QQuickItem>(root(), u"routineSwitch"_s));
         QCOMPARE(state().routines().first().enabled, false);
         QCOMPARE(pane->editing(), added.id);
-        click(weeklyFind<QQuickItem>(root(), u"saveButton"_s));
+        click(ObjectSearch::find<QQuickItem>(root(), u"saveButton"_s));
         QCOMPARE(pane->editing(), QString());
         QCOMPARE(state().routines().first().windowEnd, 1110);
         QCOMPARE(state().routines().first().enabled, false);
         QTRY_COMPARE(pane->activeCount(), 0);
 
         // On again, and the change is in the file and back after a restart.
-        click(weeklyFind<QQuickItem>(root(), u"routineSwitch"_s));
+        click(ObjectSearch::find<QQuickItem>(root(), u"routineSwitch"_s));
         QCOMPARE(state().routines().first().enabled, true);
         restart();
         QCOMPARE(state().routines().size(), 1);
@@ -166,11 +144,11 @@ private Q_SLOTS:
         QCOMPARE(stored.first().toObject().value(u"windowEnd"_s).toInt(), 1110);
 
         // Delete from the row's editor.
-        click(weeklyFind<QQuickItem>(root(), u"tab.routines"_s));
-        QVERIFY(weeklyFind<QQuickItem>(root(), u"routinesTable"_s)->isVisible());
-        click(weeklyFind<QQuickItem>(root(), u"routineRow."_s + added.id));
-        QTRY_VERIFY(weeklyFind<QQuickItem>(root(), u"deleteButton"_s));
-        click(weeklyFind<QQuickItem>(root(), u"deleteButton"_s));
+        click(ObjectSearch::find<QQuickItem>(root(), u"tab.routines"_s));
+        QVERIFY(ObjectSearch::find<QQuickItem>(root(), u"routinesTable"_s)->isVisible());
+        click(ObjectSearch::find<QQuickItem>(root(), u"routineRow."_s + added.id));
+        QTRY_VERIFY(ObjectSearch::find<QQuickItem>(root(), u"deleteButton"_s));
+        click(ObjectSearch::find<QQuickItem>(root(), u"deleteButton"_s));
         QVERIFY(state().routines().isEmpty());
         state().saveNow();
         QVERIFY(written().value(u"routines"_s).toArray().isEmpty());
@@ -179,43 +157,43 @@ private Q_SLOTS:
     void shouldAddAGoalWithDeadlineAndPercent()
     {
         startShell();
-        click(weeklyFind<QQuickItem>(root(), u"tab.overview"_s));
-        auto *section = weeklyFind<GoalsSectionModel>(root(), u"goalsSectionModel"_s);
-        QVERIFY(weeklyFind<QQuickItem>(root(), u"goalsEmpty"_s)->isVisible());
+        click(ObjectSearch::find<QQuickItem>(root(), u"tab.overview"_s));
+        auto *section = ObjectSearch::find<GoalsSectionModel>(root(), u"goalsSectionModel"_s);
+        QVERIFY(ObjectSearch::find<QQuickItem>(root(), u"goalsEmpty"_s)->isVisible());
 
-        click(weeklyFind<QQuickItem>(root(), u"addGoalButton"_s));
+        click(ObjectSearch::find<QQuickItem>(root(), u"addGoalButton"_s));
         QVERIFY(section->editingNew());
-        QTRY_VERIFY(weeklyFind<GoalEditorModel>(root(), u"goalEditorModel"_s));
-        auto *editor = weeklyFind<GoalEditorModel>(root(), u"goalEditorModel"_s);
-        auto *goalEditor = weeklyFind<QQuickItem>(root(), u"goalEditor"_s);
+        QTRY_VERIFY(ObjectSearch::find<GoalEditorModel>(root(), u"goalEditorModel"_s));
+        auto *editor = ObjectSearch::find<GoalEditorModel>(root(), u"goalEditorModel"_s);
+        auto *goalEditor = ObjectSearch::find<QQuickItem>(root(), u"goalEditor"_s);
         // A new goal has nothing to delete, and a blank title cannot be saved.
-        QVERIFY(!weeklyFind<QQuickItem>(goalEditor, u"deleteButton"_s)->isVisible());
+        QVERIFY(!ObjectSearch::find<QQuickItem>(goalEditor, u"deleteButton"_s)->isVisible());
         QVERIFY(!editor->valid());
-        QVERIFY(weeklyFind<QQuickItem>(goalEditor, u"invalidHint"_s)->isVisible());
+        QVERIFY(ObjectSearch::find<QQuickItem>(goalEditor, u"invalidHint"_s)->isVisible());
 
-        type(weeklyFind<QQuickItem>(goalEditor, u"goalTitleField"_s), u"Marathon"_s);
-        type(weeklyFind<QQuickItem>(goalEditor, u"goalPatternsField"_s), u"Laufen"_s);
+        type(ObjectSearch::find<QQuickItem>(goalEditor, u"goalTitleField"_s), u"Marathon"_s);
+        type(ObjectSearch::find<QQuickItem>(goalEditor, u"goalPatternsField"_s), u"Laufen"_s);
         QVERIFY(editor->valid());
-        click(weeklyFind<QQuickItem>(goalEditor, u"deadlineSwitch"_s));
+        click(ObjectSearch::find<QQuickItem>(goalEditor, u"deadlineSwitch"_s));
         const QDateTime switchedOn = editor->deadline().toDateTime().toLocalTime();
         QVERIFY(switchedOn.isValid());
         // Three months on in the date field's grid, by keyboard, at the same time of day.
-        auto *dateField = weeklyFind<QQuickItem>(goalEditor, u"deadlineDate"_s);
-        click(weeklyFind<QQuickItem>(dateField, u"dateButton"_s));
-        QTRY_VERIFY(weeklyFind<QObject>(dateField, u"datePopup"_s)->property("opened").toBool());
+        auto *dateField = ObjectSearch::find<QQuickItem>(goalEditor, u"deadlineDate"_s);
+        click(ObjectSearch::find<QQuickItem>(dateField, u"dateButton"_s));
+        QTRY_VERIFY(ObjectSearch::find<QObject>(dateField, u"datePopup"_s)->property("opened").toBool());
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(m_shell->dayWindow(), Qt::Key_PageDown);
         QTest::keyClick(m_shell->dayWindow(), Qt::Key_Return);
         const QDateTime due(switchedOn.date().addMonths(3), switchedOn.time());
         QCOMPARE(editor->deadline().toDateTime(), due);
         // The slider in steps of five.
-        auto *slider = weeklyFind<QQuickItem>(goalEditor, u"percentSlider"_s);
+        auto *slider = ObjectSearch::find<QQuickItem>(goalEditor, u"percentSlider"_s);
         QVERIFY(slider);
         slider->forceActiveFocus();
         for (int i = 0; i < 7; ++i)
             QTest::keyClick(m_shell->dayWindow(), Qt::Key_Right);
         QCOMPARE(editor->percent(), 35);
-        click(weeklyFind<QQuickItem>(goalEditor, u"saveButton"_s));
+        click(ObjectSearch::find<QQuickItem>(goalEditor, u"saveButton"_s));
 
         QCOMPARE(section->editingID(), QString());
         QCOMPARE(state().goals().size(), 1);
@@ -227,21 +205,21 @@ private Q_SLOTS:
         QCOMPARE(saved.percent, 35);
         QTRY_COMPARE(section->tiles()->count(), 1);
         // The goal's road in the progress card, without a habit yet.
-        auto *progress = weeklyFind<ProgressSectionModel>(root(), u"progressSectionModel"_s);
+        auto *progress = ObjectSearch::find<ProgressSectionModel>(root(), u"progressSectionModel"_s);
         QTRY_COMPARE(progress->goals()->count(), 1);
         QCOMPARE(progress->goals()->rows().first().value(u"title"_s).toString(), u"Marathon"_s);
         QCOMPARE(progress->goals()->rows().first().value(u"hasDeadline"_s).toBool(), true);
-        QVERIFY(weeklyFind<QQuickItem>(root(), u"habitsEmpty"_s)->isVisible());
+        QVERIFY(ObjectSearch::find<QQuickItem>(root(), u"habitsEmpty"_s)->isVisible());
 
         // The week pane: six tiles of an empty week, and the plan button leads to today.
         m_shell->services().windowModel().setPaneName(u"week"_s);
-        QTRY_VERIFY(weeklyFind<WeeklyReviewModel>(root(), u"weeklyReviewModel"_s));
-        auto *week = weeklyFind<WeeklyReviewModel>(root(), u"weeklyReviewModel"_s);
+        QTRY_VERIFY(ObjectSearch::find<WeeklyReviewModel>(root(), u"weeklyReviewModel"_s));
+        auto *week = ObjectSearch::find<WeeklyReviewModel>(root(), u"weeklyReviewModel"_s);
         QCOMPARE(week->tiles()->count(), 6);
         QCOMPARE(week->days().size(), 7);
         QCOMPARE(week->peak(), 630.0);
         QVERIFY(!week->tips().isEmpty());
-        click(weeklyFind<QQuickItem>(root(), u"planButton"_s));
+        click(ObjectSearch::find<QQuickItem>(root(), u"planButton"_s));
         QCOMPARE(m_shell->services().windowModel().paneName(), u"today"_s);
         m_shell->services().windowModel().setPaneName(u"routines"_s);
 
