@@ -2,6 +2,7 @@
 // save that follows, with changed and with unchanged bytes. The state is the sample day with
 // twelve weeks of progress history.
 
+#include "BenchMain.h"
 #include "Clock.h"
 #include "sample/SampleData.h"
 #include "state/AppState.h"
@@ -121,9 +122,5 @@ BENCHMARK(saveUnchanged)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // pass over it, the rows and the change count; on the planner's typical and heavy days, with a
 // sick draft, so the sick-day rules run too.
 
+#include "BenchMain.h"
 #include "Clock.h"
 #include "PlannerDays.h"
 #include "SimulatedClock.h"
@@ -74,9 +75,5 @@ BENCHMARK(heavyDay)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

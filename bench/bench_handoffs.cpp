@@ -4,6 +4,7 @@
 // below 30 ms, off the main thread) and looks at the folder every few seconds (1,000
 // documents and 300 run files unchanged: below 1 ms).
 
+#include "BenchMain.h"
 #include "handoffs/CodexSessions.h"
 #include "handoffs/HandoffCoordinator.h"
 #include "handoffs/HandoffStore.h"
@@ -219,9 +220,5 @@ BENCHMARK(BM_CoordinatorPass)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

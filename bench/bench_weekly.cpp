@@ -3,6 +3,7 @@
 // preview, on the heavy day: a year of history, 30 routines, 20 goals and 40 plan items, half of
 // them done. Each evaluation is what one burst of state changes costs; each must stay within 1 ms.
 
+#include "BenchMain.h"
 #include "SimulatedClock.h"
 #include "kit/Texts.h"
 #include "model/DayKey.h"
@@ -168,9 +169,5 @@ BENCHMARK(goalEditorPreview)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }
