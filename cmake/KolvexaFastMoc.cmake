@@ -1,0 +1,16 @@
+# moc through cmake/moc-wrapper.sh.in, which leaves out the compiler's implicit include folders.
+if(TARGET Qt6::moc AND CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    get_target_property(KOLVEXA_MOC Qt6::moc LOCATION)
+    set(KOLVEXA_MOC_SKIPPED_CASES "")
+    foreach(folder IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+        string(APPEND KOLVEXA_MOC_SKIPPED_CASES "        '-I${folder}') continue ;;\n")
+    endforeach()
+    set(kolvexa_wrapper ${PROJECT_BINARY_DIR}/moc-without-system-headers)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-wrapper.sh.in ${kolvexa_wrapper} @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    get_target_property(kolvexa_configurations Qt6::moc IMPORTED_CONFIGURATIONS)
+    set_target_properties(Qt6::moc PROPERTIES IMPORTED_LOCATION ${kolvexa_wrapper})
+    foreach(configuration IN LISTS kolvexa_configurations)
+        set_target_properties(Qt6::moc PROPERTIES IMPORTED_LOCATION_${configuration} ${kolvexa_wrapper})
+    endforeach()
+endif()
