@@ -624,3 +624,5 @@ void AppServices::addShutdownStep(std::function<void()> step)
 {
     m_shutdownSteps.append(std::move(step));
 }
+
+#include "moc_AppServices.cpp"

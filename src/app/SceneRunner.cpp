@@ -213,3 +213,5 @@ void SceneRunner::apply(const Scene::NewReminder &)
     if (ReminderSheetController *sheet = m_services.reminderSheet())
         sheet->show({});
 }
+
+#include "moc_SceneRunner.cpp"

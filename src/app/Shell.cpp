@@ -291,3 +291,5 @@ void Shell::showUpdateMessage()
 {
     m_updateMessage->show(true, true, [] { return ToolWindow::Root { updateMessageUrl, {} }; });
 }
+
+#include "moc_Shell.cpp"

@@ -81,3 +81,5 @@ bool SingleInstance::serve(std::function<void()> onActivate)
 }
 
 #include "SingleInstance.moc"
+
+#include "moc_SingleInstance.cpp"

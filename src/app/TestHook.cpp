@@ -73,3 +73,5 @@ void TestHook::deliver(const QDBusMessage &message, const std::function<void(con
     else
         handler(std::nullopt);
 }
+
+#include "moc_TestHook.cpp"

@@ -52,3 +52,5 @@ void LogindWake::onPrepareForSleep(bool sleeping, const QDBusMessage &signal)
         return;
     Q_EMIT woke();
 }
+
+#include "moc_LogindWake.cpp"

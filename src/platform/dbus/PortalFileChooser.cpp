@@ -183,3 +183,5 @@ void PortalFileChooser::onResponse(uint response, const QVariantMap &results, co
     for (const auto &dialog : waiting)
         dialog->set(true);
 }
+
+#include "moc_PortalFileChooser.cpp"

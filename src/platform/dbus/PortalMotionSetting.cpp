@@ -65,3 +65,5 @@ void PortalMotionSetting::setFromValue(const QVariant &value)
     m_enabled = enabled;
     Q_EMIT animationsEnabledChanged(enabled);
 }
+
+#include "moc_PortalMotionSetting.cpp"

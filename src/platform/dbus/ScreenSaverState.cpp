@@ -39,3 +39,5 @@ void ScreenSaverState::setActive(bool active)
     m_active = active;
     Q_EMIT activeChanged(active);
 }
+
+#include "moc_ScreenSaverState.cpp"

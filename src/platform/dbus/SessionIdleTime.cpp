@@ -55,3 +55,5 @@ void SessionIdleTime::ask()
         qCWarning(lcIdleTime, "Kolvexa: no idle monitor on this desktop; idle time reads 0");
     });
 }
+
+#include "moc_SessionIdleTime.cpp"

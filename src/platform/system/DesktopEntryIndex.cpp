@@ -141,3 +141,5 @@ QString DesktopEntryIndex::idForExecutable(const QString &path) const
 {
     return m_index.byExecutable.value(path);
 }
+
+#include "moc_DesktopEntryIndex.cpp"

@@ -86,3 +86,5 @@ std::optional<QString> XdgAutostart::setRegistered(bool on)
         return file.errorString();
     return std::nullopt;
 }
+
+#include "moc_XdgAutostart.cpp"

@@ -205,3 +205,5 @@ void VdirCalendarStore::onChanged()
     if (m_handler)
         m_handler();
 }
+
+#include "moc_VdirCalendarStore.cpp"

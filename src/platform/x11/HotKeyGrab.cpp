@@ -147,3 +147,5 @@ void HotKeyGrab::handleEvent(const xcb_generic_event_t *event)
         break;
     }
 }
+
+#include "moc_HotKeyGrab.cpp"

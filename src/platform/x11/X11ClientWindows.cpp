@@ -316,3 +316,5 @@ void X11ClientWindows::setFrames(const QList<std::pair<ClientWindow, QRect>> &fr
     }
     xcb_flush(c);
 }
+
+#include "moc_X11ClientWindows.cpp"

@@ -351,3 +351,5 @@ bool X11WindowSystem::registerHotKey()
     }
     return m_hotKey->grab();
 }
+
+#include "moc_X11WindowSystem.cpp"

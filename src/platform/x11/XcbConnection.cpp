@@ -116,3 +116,5 @@ void XcbConnection::readEvents(bool fromSocket)
     if (xcb_connection_has_error(m_connection) && m_notifier)
         m_notifier->setEnabled(false);
 }
+
+#include "moc_XcbConnection.cpp"

@@ -196,3 +196,5 @@ void ContactListHandle::releaseCurrent()
     if (m_lists)
         m_lists->release(m_path);
 }
+
+#include "moc_ContactLists.cpp"

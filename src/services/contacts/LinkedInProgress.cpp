@@ -30,3 +30,5 @@ void LinkedInProgress::markSent(const QString &id)
     if (added)
         Q_EMIT sentChanged();
 }
+
+#include "moc_LinkedInProgress.cpp"

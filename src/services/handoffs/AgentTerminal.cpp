@@ -163,3 +163,5 @@ void AgentTerminal::resume(const Handoff &handoff, Done done)
     }
     openTerminal(*script, std::move(done));
 }
+
+#include "moc_AgentTerminal.cpp"

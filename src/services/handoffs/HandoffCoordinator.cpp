@@ -285,3 +285,5 @@ void HandoffCoordinator::fillFeierabend(FeierabendContent &content, const QDateT
     content.writing = int(std::count_if(m_sessions.cbegin(), m_sessions.cend(),
         [](const HandoffSession &session) { return !session.handoff && !session.isLong; }));
 }
+
+#include "moc_HandoffCoordinator.cpp"

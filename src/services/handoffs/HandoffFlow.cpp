@@ -125,3 +125,5 @@ void HandoffFlow::handToAgent(const PlanItem &item, std::function<void(bool)> do
                 done(opened);
         });
 }
+
+#include "moc_HandoffFlow.cpp"

@@ -140,3 +140,5 @@ void RunNotifier::notificationClosed(uint id, uint reason, const QDBusMessage &s
     if (fromServer(signal))
         m_sent.remove(id);
 }
+
+#include "moc_RunNotifier.cpp"

@@ -18,3 +18,5 @@ void LLMRace::decide(LLMResult result)
     m_requestStop.request_stop();
     Q_EMIT decided();
 }
+
+#include "moc_LLMRace.cpp"

@@ -185,3 +185,5 @@ void DetailCardModel::setArrowFromTop(double distance)
     m_arrowFromTop = distance;
     Q_EMIT arrowFromTopChanged();
 }
+
+#include "moc_DetailCardModel.cpp"

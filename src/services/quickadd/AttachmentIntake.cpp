@@ -312,3 +312,5 @@ void AttachmentIntake::reveal(const Attachment &attachment)
             m_options.openUrl(folder);
     });
 }
+
+#include "moc_AttachmentIntake.cpp"

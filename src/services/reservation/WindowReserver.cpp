@@ -195,3 +195,5 @@ void WindowReserver::secondLook(const QList<quint32> &ids)
         Q_EMIT moved(touched);
     }
 }
+
+#include "moc_WindowReserver.cpp"

@@ -56,3 +56,5 @@ void SidebarUIState::toggleList(bool undated)
         setOverdueListOpen(false);
     }
 }
+
+#include "moc_SidebarUIState.cpp"

@@ -509,3 +509,5 @@ void PlannerService::forgetReopening(const QString &key)
     m_state.setWriteBack(queue);
     m_state.scheduleSave();
 }
+
+#include "moc_PlannerService.cpp"

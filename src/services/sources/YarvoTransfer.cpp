@@ -169,3 +169,5 @@ void YarvoTransfer::finish(Answer answer, QNetworkReply::NetworkError networkErr
     }
     Q_EMIT finished();
 }
+
+#include "moc_YarvoTransfer.cpp"

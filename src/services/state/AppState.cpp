@@ -321,3 +321,5 @@ QString AppState::detailLine(const PlanItem &item) const
 {
     return ItemLines::detailLine(item, m_uiTexts, m_calendar);
 }
+
+#include "moc_AppState.cpp"

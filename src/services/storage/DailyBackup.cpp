@@ -73,3 +73,5 @@ void DailyBackup::setFailed(bool failed)
     m_failed = failed;
     Q_EMIT failedChanged();
 }
+
+#include "moc_DailyBackup.cpp"

@@ -20,3 +20,5 @@ void ActivityMonitor::setFrontmost(const QString &appId)
 {
     m_frontmost = appId.isEmpty() ? std::nullopt : std::optional<QString>(appId);
 }
+
+#include "moc_ActivityMonitor.cpp"

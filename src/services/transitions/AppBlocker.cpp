@@ -103,3 +103,5 @@ void AppBlocker::wouldHide(const QString &appId) const
     std::fputs(qPrintable(line + u'\n'), stdout);
     std::fflush(stdout);
 }
+
+#include "moc_AppBlocker.cpp"

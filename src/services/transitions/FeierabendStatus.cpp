@@ -31,3 +31,5 @@ void FeierabendStatus::apply(const std::optional<HideReason> &hide, int jokersPe
     setLock(lock);
     setHardModeUntil(until);
 }
+
+#include "moc_FeierabendStatus.cpp"

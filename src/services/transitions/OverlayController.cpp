@@ -110,3 +110,5 @@ void OverlayController::rebuildWindows()
             self->escape();
     });
 }
+
+#include "moc_OverlayController.cpp"

@@ -323,3 +323,5 @@ QString TransitionEngine::appName(const QString &appId) const
         return m_hooks.appName(appId);
     return AppDisplayName::name(appId);
 }
+
+#include "moc_TransitionEngine.cpp"

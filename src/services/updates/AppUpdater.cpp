@@ -194,3 +194,5 @@ void AppUpdater::finish(
         openOfferedPage();
     Q_EMIT checkFinished(trigger, outcome);
 }
+
+#include "moc_AppUpdater.cpp"

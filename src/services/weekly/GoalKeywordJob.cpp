@@ -61,3 +61,5 @@ void GoalKeywordJob::setWords(const QStringList &words)
     m_words = words;
     Q_EMIT wordsChanged();
 }
+
+#include "moc_GoalKeywordJob.cpp"

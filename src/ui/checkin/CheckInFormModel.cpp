@@ -160,3 +160,5 @@ void CheckInFormModel::recompute()
         Q_EMIT shownChanged();
     }
 }
+
+#include "moc_CheckInFormModel.cpp"

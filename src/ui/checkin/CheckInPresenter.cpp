@@ -140,3 +140,5 @@ void CheckInPresenter::hideRitual()
     if (presented && presented->kind == OverlayRequest::Kind::CheckIn)
         m_overlay.hide();
 }
+
+#include "moc_CheckInPresenter.cpp"

@@ -38,3 +38,5 @@ void CheckInPromptModel::recompute()
         Q_EMIT shownChanged();
     }
 }
+
+#include "moc_CheckInPromptModel.cpp"

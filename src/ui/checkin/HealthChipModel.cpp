@@ -51,3 +51,5 @@ void HealthChipModel::recompute()
     m_text = text;
     Q_EMIT shownChanged();
 }
+
+#include "moc_HealthChipModel.cpp"

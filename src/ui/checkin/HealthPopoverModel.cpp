@@ -39,3 +39,5 @@ void HealthPopoverModel::apply()
     state()->updateHealth(health.answering(HealthQuestions::resolved(m_answer, health), m_canWork, today));
     Q_EMIT applied();
 }
+
+#include "moc_HealthPopoverModel.cpp"

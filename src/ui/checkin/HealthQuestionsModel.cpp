@@ -35,3 +35,5 @@ void HealthQuestionsModel::chooseWork(bool canWork)
 {
     Q_EMIT workChosen(canWork);
 }
+
+#include "moc_HealthQuestionsModel.cpp"

@@ -216,3 +216,5 @@ void ContactListModel::skip()
     m_skipped.insert(current().id);
     step(+1);
 }
+
+#include "moc_ContactListModel.cpp"

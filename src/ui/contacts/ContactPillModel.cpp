@@ -70,3 +70,5 @@ void ContactPillModel::update()
     m_avatars->setRows(avatars);
     Q_EMIT changed();
 }
+
+#include "moc_ContactPillModel.cpp"

@@ -43,3 +43,5 @@ QString ContactsViewModel::L(const QString &key, const QVariantList &arguments) 
 {
     return m_texts ? m_texts->L(key, arguments) : key;
 }
+
+#include "moc_ContactsViewModel.cpp"

@@ -100,3 +100,5 @@ void DayAsideModel::distribute()
     if (state())
         state()->replan(false, {});
 }
+
+#include "moc_DayAsideModel.cpp"

@@ -146,3 +146,5 @@ void DayBackdrop::itemChange(ItemChange change, const ItemChangeData &value)
         m_pictureValid = false;
     QQuickItem::itemChange(change, value);
 }
+
+#include "moc_DayBackdrop.cpp"

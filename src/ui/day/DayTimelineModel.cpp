@@ -196,3 +196,5 @@ void DayTimelineModel::moveToTomorrow(const QString &id)
     if (state())
         state()->moveToTomorrow(id);
 }
+
+#include "moc_DayTimelineModel.cpp"

@@ -161,3 +161,5 @@ void DayViewModel::replan()
     if (state())
         state()->replan(true, {});
 }
+
+#include "moc_DayViewModel.cpp"

@@ -41,3 +41,5 @@ void EventDetailsModel::recompute()
     m_details = details;
     Q_EMIT detailsChanged();
 }
+
+#include "moc_EventDetailsModel.cpp"

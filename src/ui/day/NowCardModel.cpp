@@ -166,3 +166,5 @@ void NowCardModel::reopenFeierabend()
 {
     Q_EMIT feierabendRequested();
 }
+
+#include "moc_NowCardModel.cpp"

@@ -81,3 +81,5 @@ void PlannerLogModel::recompute()
         Q_EMIT logChanged();
     }
 }
+
+#include "moc_PlannerLogModel.cpp"

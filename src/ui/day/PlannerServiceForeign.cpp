@@ -6,3 +6,5 @@ PlannerService *PlannerServiceForeign::create(QQmlEngine *, QJSEngine *engine)
 {
     return EngineObjects::handOut<PlannerService>(engine);
 }
+
+#include "moc_PlannerServiceForeign.cpp"

@@ -76,3 +76,5 @@ void PostponeDecisionModel::handToAgent()
     item.sourceKeys = m_task->sourceKeys;
     installedHandover()(item);
 }
+
+#include "moc_PostponeDecisionModel.cpp"

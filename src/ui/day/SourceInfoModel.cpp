@@ -73,3 +73,5 @@ void SourceInfoModel::recompute()
         Q_EMIT infoChanged();
     }
 }
+
+#include "moc_SourceInfoModel.cpp"

@@ -163,3 +163,5 @@ void AmbientPolicy::watchChanged()
         m_awayCheck.stop();
     }
 }
+
+#include "moc_AmbientPolicy.cpp"

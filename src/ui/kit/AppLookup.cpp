@@ -137,3 +137,5 @@ void AppIcon::itemChange(ItemChange change, const ItemChangeData &value)
     }
     QQuickItem::itemChange(change, value);
 }
+
+#include "moc_AppLookup.cpp"

@@ -6,3 +6,5 @@ AppState *AppStateForeign::create(QQmlEngine *, QJSEngine *engine)
 {
     return EngineObjects::handOut<AppState>(engine);
 }
+
+#include "moc_AppStateForeign.cpp"

@@ -146,3 +146,5 @@ QString decimalHours(double seconds, const QLocale &locale)
 }
 
 } // namespace DayFormat
+
+#include "moc_DaySurfaceModel.cpp"

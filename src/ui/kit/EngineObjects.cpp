@@ -10,3 +10,5 @@ EngineObjects &EngineObjects::of(QJSEngine &engine)
         return *objects;
     return *new EngineObjects(&engine);
 }
+
+#include "moc_EngineObjects.cpp"

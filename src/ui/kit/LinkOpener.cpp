@@ -15,3 +15,5 @@ bool LinkOpener::open(const QUrl &link) const
         return false;
     return QDesktopServices::openUrl(link);
 }
+
+#include "moc_LinkOpener.cpp"

@@ -155,3 +155,5 @@ QDateTime MonthGrid::onDay(const QDateTime &instant, const QString &day)
     const QTime time = instant.isValid() ? instant.toLocalTime().time() : QTime(12, 0);
     return QDateTime(date, time);
 }
+
+#include "moc_MonthGrid.cpp"

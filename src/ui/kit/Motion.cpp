@@ -18,3 +18,5 @@ void Motion::setReduceMotion(bool reduce)
     m_reduceMotion = reduce;
     Q_EMIT reduceMotionChanged();
 }
+
+#include "moc_Motion.cpp"

@@ -94,3 +94,5 @@ void MouseTracker::itemChange(ItemChange change, const ItemChangeData &value)
         leave();
     }
 }
+
+#include "moc_MouseTracker.cpp"

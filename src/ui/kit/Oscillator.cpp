@@ -142,3 +142,5 @@ void Oscillator::setValue(double value)
     m_value = value;
     Q_EMIT valueChanged();
 }
+
+#include "moc_Oscillator.cpp"

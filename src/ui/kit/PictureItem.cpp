@@ -31,3 +31,5 @@ void PictureItem::itemChange(ItemChange change, const ItemChangeData &value)
     m_shown.itemChanged(change);
     QQuickItem::itemChange(change, value);
 }
+
+#include "moc_PictureItem.cpp"

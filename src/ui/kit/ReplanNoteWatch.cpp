@@ -52,3 +52,5 @@ void ReplanNoteWatch::apply(bool shown, const QString &text)
     m_text = text;
     Q_EMIT changed();
 }
+
+#include "moc_ReplanNoteWatch.cpp"

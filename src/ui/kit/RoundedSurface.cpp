@@ -205,3 +205,5 @@ void RoundedSurface::itemChange(ItemChange change, const ItemChangeData &value)
         m_pictureValid = false;
     QQuickItem::itemChange(change, value);
 }
+
+#include "moc_RoundedSurface.cpp"

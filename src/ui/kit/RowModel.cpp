@@ -112,3 +112,5 @@ QHash<int, QByteArray> RowModel::roleNames() const
 {
     return m_roleNames;
 }
+
+#include "moc_RowModel.cpp"

@@ -210,3 +210,5 @@ QVariantList SegmentBarModel::itemsOf(const QList<PlanItem> &items, const QDateT
             { u"duration"_s, item.duration }, { u"state"_s, stateName(timeState(item, now)) } });
     return maps;
 }
+
+#include "moc_SegmentBarModel.cpp"

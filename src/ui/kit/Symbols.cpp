@@ -177,3 +177,5 @@ QImage SymbolIcon::render(const QSize &pixels) const
     m_renderer->render(&painter, square);
     return image;
 }
+
+#include "moc_Symbols.cpp"

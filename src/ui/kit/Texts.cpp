@@ -211,3 +211,5 @@ TextsBinding *TextsBinding::create(QQmlEngine *engine, QJSEngine *)
     Q_ASSERT_X(texts, "TextsBinding::create", "the composition root hands the texts over before QML loads");
     return new TextsBinding(engine, texts);
 }
+
+#include "moc_Texts.cpp"

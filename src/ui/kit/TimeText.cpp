@@ -60,3 +60,5 @@ int TimeText::stepTo(const QVariant &dayStart)
 {
     return MinuteOfDay::stepRange(optionalMinute(dayStart)).second;
 }
+
+#include "moc_TimeText.cpp"

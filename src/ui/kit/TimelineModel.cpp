@@ -153,3 +153,5 @@ QHash<int, QByteArray> TimelineModel::roleNames() const
     return { { ItemIdRole, "itemId" }, { ItemRole, "item" }, { TopRole, "blockTop" }, { HeightRole, "blockHeight" },
         { ColumnRole, "column" }, { ColumnCountRole, "columnCount" }, { InWindowRole, "inWindow" } };
 }
+
+#include "moc_TimelineModel.cpp"

@@ -117,3 +117,5 @@ QImage VectorPicture::render(const QSize &pixels) const
     }
     return image;
 }
+
+#include "moc_VectorPicture.cpp"

@@ -367,3 +367,5 @@ void OnboardingModel::refreshLists()
         recapRows.append({ { u"key"_s, row.symbol }, { u"symbol"_s, row.symbol }, { u"text"_s, row.text } });
     m_recap->setRows(recapRows);
 }
+
+#include "moc_OnboardingModel.cpp"

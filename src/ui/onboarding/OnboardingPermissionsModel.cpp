@@ -121,3 +121,5 @@ void OnboardingPermissionsModel::act(const QString &key)
         m_planner->requestAccess();
     refresh();
 }
+
+#include "moc_OnboardingPermissionsModel.cpp"

@@ -49,3 +49,5 @@ QImage DetailArrow::render(const QSize &pixels) const
     painter.fillPath(path, over);
     return image;
 }
+
+#include "moc_DetailArrow.cpp"

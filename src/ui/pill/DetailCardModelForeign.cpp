@@ -1,1 +1,3 @@
 #include "DetailCardModelForeign.h"
+
+#include "moc_DetailCardModelForeign.cpp"

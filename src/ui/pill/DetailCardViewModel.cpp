@@ -311,3 +311,5 @@ void DetailCardViewModel::skipPurpose()
     if (state() && m_card.found)
         state()->setPurpose(BlockPurpose::none(), m_card.item.title);
 }
+
+#include "moc_DetailCardViewModel.cpp"

@@ -156,3 +156,5 @@ void DetailPanelController::layout()
         m_panel->show();
     }
 }
+
+#include "moc_DetailPanelController.cpp"

@@ -336,3 +336,5 @@ bool StatusPillController::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
 }
+
+#include "moc_StatusPillController.cpp"

@@ -151,3 +151,5 @@ void StatusPillModel::dragEntered()
     if (banner() && onDragEnter)
         onDragEnter();
 }
+
+#include "moc_StatusPillModel.cpp"

@@ -128,3 +128,5 @@ void AttachmentDropTarget::choose(bool images)
     if (AttachmentIntake *const intake = this->intake())
         intake->choose(images, destination());
 }
+
+#include "moc_AttachmentActions.cpp"

@@ -115,3 +115,5 @@ void QuickAddController::place(QQuickWindow *window) const
     if (const auto topLeft = FloatingPanelPlace::topLeft(m_windows, panelSize, QuickAddPanelPosition::topFraction))
         window->setPosition(*topLeft);
 }
+
+#include "moc_QuickAddController.cpp"

@@ -130,3 +130,5 @@ void QuickAddViewModel::recompute()
     m_line = line;
     Q_EMIT cardChanged();
 }
+
+#include "moc_QuickAddViewModel.cpp"

@@ -105,3 +105,5 @@ void ReminderSheetController::place(QQuickWindow *window) const
     if (const auto topLeft = FloatingPanelPlace::topLeft(m_windows, QSize(panelWidth, window->height()), topFraction))
         window->setPosition(*topLeft);
 }
+
+#include "moc_ReminderSheetController.cpp"

@@ -271,3 +271,5 @@ QString ReminderSheetModel::text(const QString &key, const QVariantList &argumen
 {
     return m_texts ? m_texts->L(key, arguments) : key;
 }
+
+#include "moc_ReminderSheetModel.cpp"

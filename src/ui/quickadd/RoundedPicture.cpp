@@ -149,3 +149,5 @@ QImage RoundedPicture::render(const QSize &pixels) const
     }
     return image;
 }
+
+#include "moc_RoundedPicture.cpp"

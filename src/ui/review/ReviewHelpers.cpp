@@ -25,3 +25,5 @@ QString ReviewHelpers::dayName(const QString &dayKey, bool shortName) const
     const QLocale locale = m_texts ? m_texts->locale() : QLocale(QLocale::German, QLocale::Germany);
     return Review::dayName(dayKey, shortName, Calendar(QTimeZone::systemTimeZone()), locale);
 }
+
+#include "moc_ReviewHelpers.cpp"

@@ -150,3 +150,5 @@ void ToolWindow::setContent(const Root &root)
         QMetaObject::connect(item, closeSignal, this, relay);
     }
 }
+
+#include "moc_ToolWindow.cpp"

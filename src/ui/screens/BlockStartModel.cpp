@@ -175,3 +175,5 @@ void BlockStartModel::close()
     if (const PlainAction close = m_screen.close)
         close();
 }
+
+#include "moc_BlockStartModel.cpp"

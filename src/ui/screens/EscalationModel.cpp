@@ -28,3 +28,5 @@ void EscalationModel::away()
     if (const PlainAction away = m_screen.onAway)
         away();
 }
+
+#include "moc_EscalationModel.cpp"

@@ -229,3 +229,5 @@ void FeierabendModel::apply(const QSet<QString> &runningCLI)
     m_content = std::move(content);
     Q_EMIT contentChanged();
 }
+
+#include "moc_FeierabendModel.cpp"

@@ -50,3 +50,5 @@ QImage GlowSpot::render(const QSize &pixels) const
     painter.fillRect(area, gradient);
     return image;
 }
+
+#include "moc_GlowSpot.cpp"

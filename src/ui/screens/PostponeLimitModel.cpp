@@ -51,3 +51,5 @@ void PostponeLimitModel::strike()
 {
     run(m_screen.actions.strike);
 }
+
+#include "moc_PostponeLimitModel.cpp"

@@ -104,3 +104,5 @@ void RitualModel::adjust()
     if (const PlainAction run = m_screen.adjust)
         run();
 }
+
+#include "moc_RitualModel.cpp"

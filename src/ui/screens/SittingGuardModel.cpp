@@ -75,3 +75,5 @@ void SittingGuardModel::later()
     if (const PlainAction run = m_screen.actions.later)
         run();
 }
+
+#include "moc_SittingGuardModel.cpp"

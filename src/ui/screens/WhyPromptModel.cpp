@@ -148,3 +148,5 @@ void WhyPromptModel::close()
     if (const PlainAction run = m_screen.actions.close)
         run();
 }
+
+#include "moc_WhyPromptModel.cpp"

@@ -248,3 +248,5 @@ void DataSettingsModel::exportCalendar(const QUrl &file)
     if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
         Q_EMIT alert(L(u"data.error.write"_s, { out.errorString() }));
 }
+
+#include "moc_DataSettingsModel.cpp"

@@ -223,3 +223,5 @@ void SettingsAIModel::setModel(const QString &providerName, const QString &model
     m_services->options().defaults->setValue(LLMProviderConfig::modelSettingsKey(*provider), model);
     publish();
 }
+
+#include "moc_SettingsAIModel.cpp"

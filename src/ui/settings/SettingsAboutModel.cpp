@@ -86,3 +86,5 @@ void SettingsAboutModel::send()
     // No contact address is configured, so there is nowhere to send to; a dry run would not send
     // either. The sheet closes after this all the same.
 }
+
+#include "moc_SettingsAboutModel.cpp"

@@ -104,3 +104,5 @@ void SettingsBlockedAppsModel::recompute()
         : texts()->LS(u"settings.blocked.tools.detail"_s, { m_detectedTools.join(u", "_s) });
     Q_EMIT shownChanged();
 }
+
+#include "moc_SettingsBlockedAppsModel.cpp"

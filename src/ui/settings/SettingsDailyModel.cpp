@@ -44,3 +44,5 @@ void SettingsDailyModel::recompute()
         m_workdays.append(day);
     Q_EMIT shownChanged();
 }
+
+#include "moc_SettingsDailyModel.cpp"

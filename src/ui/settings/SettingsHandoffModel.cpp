@@ -24,3 +24,5 @@ void SettingsHandoffModel::toggle()
     m_installed = installer.isInstalled();
     Q_EMIT changed();
 }
+
+#include "moc_SettingsHandoffModel.cpp"

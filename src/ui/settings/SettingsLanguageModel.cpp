@@ -51,3 +51,5 @@ void SettingsLanguageModel::recompute()
         QVariantMap { { u"value"_s, u"en"_s }, { u"text"_s, u"English"_s } } };
     Q_EMIT shownChanged();
 }
+
+#include "moc_SettingsLanguageModel.cpp"

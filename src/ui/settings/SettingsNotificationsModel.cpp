@@ -94,3 +94,5 @@ void SettingsNotificationsModel::openSettings()
     if (m_services && m_command)
         m_services->options().start(*m_command);
 }
+
+#include "moc_SettingsNotificationsModel.cpp"

@@ -60,3 +60,5 @@ void SettingsNumbersModel::recompute()
     m_values = values;
     Q_EMIT valuesChanged();
 }
+
+#include "moc_SettingsNumbersModel.cpp"

@@ -11,3 +11,5 @@ void SettingsPaneModel::changeSettings(const std::function<void(DaySettings &)> 
     if (AppState *appState = state())
         SettingsWrite::change(*appState, edit);
 }
+
+#include "moc_SettingsPaneModel.cpp"

@@ -15,3 +15,5 @@ SettingsServices::SettingsServices(Options options, QObject *parent)
             return !command.isEmpty() && QProcess::startDetached(command.first(), command.mid(1));
         };
 }
+
+#include "moc_SettingsServices.cpp"

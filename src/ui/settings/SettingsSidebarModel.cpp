@@ -93,3 +93,5 @@ void SettingsSidebarModel::change(const std::function<void(DaySettings &)> &edit
     if (m_control)
         m_control->applySidebarSettings(true);
 }
+
+#include "moc_SettingsSidebarModel.cpp"

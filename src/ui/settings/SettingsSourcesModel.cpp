@@ -216,3 +216,5 @@ void SettingsSourcesModel::chooseAgain(const QString &kind)
     if (m_planner && (kind == u"events"_s || kind == u"todos"_s))
         m_planner->chooseAgain(kind == u"events"_s ? CalendarStore::Kind::Events : CalendarStore::Kind::Todos);
 }
+
+#include "moc_SettingsSourcesModel.cpp"

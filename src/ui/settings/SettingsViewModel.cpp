@@ -57,3 +57,5 @@ void SettingsViewModel::recompute()
         Q_EMIT shownChanged();
     }
 }
+
+#include "moc_SettingsViewModel.cpp"

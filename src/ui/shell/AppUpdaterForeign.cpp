@@ -6,3 +6,5 @@ AppUpdater *AppUpdaterForeign::create(QQmlEngine *, QJSEngine *engine)
 {
     return EngineObjects::handOut<AppUpdater>(engine);
 }
+
+#include "moc_AppUpdaterForeign.cpp"

@@ -51,3 +51,5 @@ void LaunchAtLoginModel::setEnabled(bool on)
     m_failed = m_item->setRegistered(on).has_value();
     refresh();
 }
+
+#include "moc_LaunchAtLoginModel.cpp"

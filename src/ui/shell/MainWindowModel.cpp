@@ -148,3 +148,5 @@ void MainWindowModel::setOnboardingStep(const QString &step)
     m_onboardingStep = step;
     Q_EMIT onboardingStepChanged();
 }
+
+#include "moc_MainWindowModel.cpp"

@@ -87,3 +87,5 @@ Navigation *Navigation::create(QQmlEngine *, QJSEngine *engine)
 {
     return EngineObjects::handOut<Navigation>(engine);
 }
+
+#include "moc_Navigation.cpp"

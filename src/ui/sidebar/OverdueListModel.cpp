@@ -115,3 +115,5 @@ void OverdueListModel::tidyUp()
     if (state())
         state()->tidyUp();
 }
+
+#include "moc_OverdueListModel.cpp"

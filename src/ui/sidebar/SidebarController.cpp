@@ -607,3 +607,5 @@ bool SidebarController::hitsTextField(QQuickWindow *window, QPointF position)
     }
     return false;
 }
+
+#include "moc_SidebarController.cpp"

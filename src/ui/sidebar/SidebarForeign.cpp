@@ -6,3 +6,5 @@ SidebarController *SidebarForeign::create(QQmlEngine *, QJSEngine *engine)
 {
     return EngineObjects::handOut<SidebarController>(engine);
 }
+
+#include "moc_SidebarForeign.cpp"

@@ -70,3 +70,5 @@ void SidebarNarrowModel::recompute()
     m_view = next;
     Q_EMIT viewChanged();
 }
+
+#include "moc_SidebarNarrowModel.cpp"

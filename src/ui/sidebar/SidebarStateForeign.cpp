@@ -6,3 +6,5 @@ SidebarUIState *SidebarStateForeign::create(QQmlEngine *, QJSEngine *engine)
 {
     return EngineObjects::handOut<SidebarUIState>(engine);
 }
+
+#include "moc_SidebarStateForeign.cpp"

@@ -184,3 +184,5 @@ void SidebarTimelineModel::recompute()
     }
     closeLostFocus();
 }
+
+#include "moc_SidebarTimelineModel.cpp"

@@ -56,3 +56,5 @@ void SidebarWideModel::recompute()
     const AppState::OptionalNote note = state() ? state()->replanNote() : AppState::OptionalNote {};
     m_note.update(note, note ? ReplanText::text(note->report, uiTexts()) : QString(), wallNow());
 }
+
+#include "moc_SidebarWideModel.cpp"

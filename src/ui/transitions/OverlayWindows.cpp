@@ -173,3 +173,5 @@ void OverlayWindows::closeWindows()
     }
     m_windows.clear();
 }
+
+#include "moc_OverlayWindows.cpp"

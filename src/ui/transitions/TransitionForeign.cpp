@@ -11,3 +11,5 @@ TransitionEngine *TransitionEngineForeign::create(QQmlEngine *, QJSEngine *engin
 {
     return EngineObjects::handOut<TransitionEngine>(engine);
 }
+
+#include "moc_TransitionForeign.cpp"

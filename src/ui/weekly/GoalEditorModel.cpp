@@ -168,3 +168,5 @@ void GoalEditorModel::remove()
     state()->setGoals(goals);
     state()->scheduleSave();
 }
+
+#include "moc_GoalEditorModel.cpp"

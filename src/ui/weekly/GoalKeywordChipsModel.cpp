@@ -94,3 +94,5 @@ void GoalKeywordChipsModel::recompute()
     m_chips = offered;
     Q_EMIT chipsChanged();
 }
+
+#include "moc_GoalKeywordChipsModel.cpp"

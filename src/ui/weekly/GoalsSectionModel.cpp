@@ -67,3 +67,5 @@ void GoalsSectionModel::recompute()
     }
     m_tiles->setRows(tiles);
 }
+
+#include "moc_GoalsSectionModel.cpp"

@@ -171,3 +171,5 @@ void ProgressSectionModel::recomputeHabits()
     }
     m_habits->setRows(rows);
 }
+
+#include "moc_ProgressSectionModel.cpp"

@@ -160,3 +160,5 @@ void RoutineEditorModel::remove()
     m_state->setRoutines(routines);
     m_state->replan();
 }
+
+#include "moc_RoutineEditorModel.cpp"

@@ -104,3 +104,5 @@ void RoutinesPaneModel::recompute()
         Q_EMIT rowsChanged();
     }
 }
+
+#include "moc_RoutinesPaneModel.cpp"

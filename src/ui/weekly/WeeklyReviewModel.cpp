@@ -133,3 +133,5 @@ void WeeklyReviewModel::recompute()
     }
     Q_EMIT changed();
 }
+
+#include "moc_WeeklyReviewModel.cpp"
