@@ -81,5 +81,4 @@ bool SingleInstance::serve(std::function<void()> onActivate)
 }
 
 #include "SingleInstance.moc"
-
 #include "moc_SingleInstance.cpp"

@@ -342,5 +342,4 @@ QCoro::Task<YarvoTransfer::Answer> YarvoClient::post(JSONValue message, std::opt
 }
 
 #include "YarvoClient.moc"
-
 #include "moc_YarvoClient.cpp"
