@@ -88,8 +88,8 @@ function(kolvexa_unity_units target prefix size preamble)
 endfunction()
 
 # kolvexa_unity(<target>): once the directory that made <target> is read, compiles the target's
-# sources of src/ (not generated ones, not tests: each of those has a main of its own) in units of
-# KOLVEXA_UNITY_SIZE.
+# sources of src/ (not generated ones but a QML module's type registrations, not tests: each of
+# those has a main of its own) in units of KOLVEXA_UNITY_SIZE.
 function(kolvexa_unity target)
     if(KOLVEXA_UNITY)
         cmake_language(EVAL CODE "cmake_language(DEFER CALL kolvexa_unity_now ${target})")
@@ -109,6 +109,9 @@ function(kolvexa_unity_now target)
         cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${source} generated)
         cmake_path(IS_PREFIX own_folder ${source} ours)
         if(ours AND NOT generated)
+            list(APPEND own ${source})
+        elseif(generated AND source MATCHES "_qmltyperegistrations\\.cpp$")
+            # An area's QML type registrations include all the area's headers, as its sources do.
             list(APPEND own ${source})
         endif()
     endforeach()
