@@ -53,34 +53,53 @@ const Harness *replayHarness(const char *name)
     return nullptr;
 }
 
+// Feeds the inputs under `paths` to the harness; false when a file cannot be read or there was
+// none at all: a seed folder that moved or emptied must not pass as a replay of nothing.
+bool replay(const Harness &harness, const std::vector<std::filesystem::path> &paths)
+{
+    std::size_t count = 0;
+    for (const std::filesystem::path &path : paths) {
+        for (const std::filesystem::path &input : replayInputs(path)) {
+            std::ifstream file(input, std::ios::binary);
+            const std::vector<char> bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+            if (file.bad()) {
+                std::fprintf(stderr, "cannot read %s\n", input.c_str());
+                return false;
+            }
+            // An exact-size copy, so that a read past the end of the input meets the red zone.
+            const std::vector<uint8_t> exact(bytes.begin(), bytes.end());
+            // Named before it runs: a fault ends the program within the harness.
+            std::fprintf(stderr, "%s: %s\n", harness.name, input.c_str());
+            harness.run(exact.data(), exact.size());
+            ++count;
+        }
+    }
+    std::printf("%s: %zu inputs replayed\n", harness.name, count);
+    return count > 0;
+}
+
 } // namespace
 
+// kolvexa_fuzz_replay <harness> <folder or file>...: that harness over those inputs.
+// kolvexa_fuzz_replay --all <folder>...: every harness over <folder>/<harness> of each folder.
 int main(int argc, char **argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--all") == 0) {
+        bool passed = true;
+        for (const Harness &harness : harnesses) {
+            std::vector<std::filesystem::path> paths;
+            for (int i = 2; i < argc; ++i)
+                paths.push_back(std::filesystem::path(argv[i]) / harness.name);
+            passed = replay(harness, paths) && passed;
+        }
+        return passed ? 0 : 1;
+    }
     const Harness *harness = argc >= 3 ? replayHarness(argv[1]) : nullptr;
     if (!harness) {
-        std::fprintf(stderr, "usage: %s <harness> <folder or file>...\nharnesses:\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <harness> <folder or file>... | --all <folder>...\nharnesses:\n", argv[0]);
         for (const Harness &known : harnesses)
             std::fprintf(stderr, "  %s\n", known.name);
         return 2;
     }
-    std::size_t count = 0;
-    for (int i = 2; i < argc; ++i) {
-        for (const std::filesystem::path &input : replayInputs(argv[i])) {
-            std::ifstream file(input, std::ios::binary);
-            const std::vector<char> bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-            if (!file.eof() && file.fail()) {
-                std::fprintf(stderr, "cannot read %s\n", input.c_str());
-                return 1;
-            }
-            // An exact-size copy, so that a read past the end of the input meets the red zone.
-            std::vector<uint8_t> exact(bytes.begin(), bytes.end());
-            std::fprintf(stderr, "%s\n", input.c_str());
-            harness->run(exact.data(), exact.size());
-            ++count;
-        }
-    }
-    std::printf("%s: %zu inputs replayed\n", harness->name, count);
-    // A seed folder that moved or emptied must not pass as a replay of nothing.
-    return count > 0 ? 0 : 1;
+    return replay(*harness, std::vector<std::filesystem::path>(argv + 2, argv + argc)) ? 0 : 1;
 }

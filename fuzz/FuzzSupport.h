@@ -48,7 +48,7 @@ inline const Calendar &fuzzCalendar()
     std::abort();
 }
 
-#define KOLVEXA_FUZZ_REQUIRE(condition)                                                                               \
+#define KOLVEXA_FUZZ_REQUIRE(condition)                                                                                \
     do {                                                                                                               \
         if (!(condition))                                                                                              \
             fuzzFail(#condition, __FILE__, __LINE__);                                                                  \

@@ -1,9 +1,9 @@
 // The break marker as the hook script or another version may have left it. A marker that reads
 // writes back as bytes that read as the same marker.
 
-#include "FuzzSupport.h"
-
 #include "handoffs/BreakMarker.h"
+
+#include "FuzzSupport.h"
 
 #include <optional>
 

@@ -2,7 +2,6 @@
 // has a name and an identifier.
 
 #include "FuzzSupport.h"
-
 #include "contacts/ContactListText.h"
 #include "contacts/LinkedInListParser.h"
 

@@ -1,9 +1,9 @@
 // Desktop entries as other programs install them. The program an entry runs, once written back
 // with our quoting (as the autostart entry is), reads as the same program.
 
-#include "FuzzSupport.h"
-
 #include "support/DesktopEntry.h"
+
+#include "FuzzSupport.h"
 
 #include <optional>
 

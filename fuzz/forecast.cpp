@@ -1,7 +1,6 @@
 // A weather service's forecast answer: a report stamped with the time it was fetched, or an error.
 
 #include "FuzzSupport.h"
-
 #include "weather/OpenMeteo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

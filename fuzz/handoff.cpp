@@ -1,10 +1,10 @@
 // What the coding agents leave in the hand-off folder: a hand-off document, a run file, and the
 // first line of a Codex log, all read from the same text. Any text gives a record.
 
-#include "FuzzSupport.h"
-
-#include "handoffs/AgentRun.h"
 #include "handoffs/Handoff.h"
+
+#include "FuzzSupport.h"
+#include "handoffs/AgentRun.h"
 #include "handoffs/LongRunSummary.h"
 
 #include <optional>

@@ -2,9 +2,9 @@
 // into any readable file leaves them installed, installing again changes nothing, and removing
 // them leaves none of ours.
 
-#include "FuzzSupport.h"
-
 #include "handoffs/HookSettings.h"
+
+#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

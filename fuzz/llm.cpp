@@ -2,7 +2,6 @@
 // answer text or an error, never in "cancelled".
 
 #include "FuzzSupport.h"
-
 #include "llm/LLMWire.h"
 #include "model/Enums.h"
 #include "support/Text.h"

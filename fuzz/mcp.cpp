@@ -2,7 +2,6 @@
 // tool's error and payload in the result, and the agenda the payload maps to.
 
 #include "FuzzSupport.h"
-
 #include "sources/MCPDecoder.h"
 #include "sources/YarvoMapper.h"
 

@@ -2,7 +2,6 @@
 // that decodes always makes a forecast address.
 
 #include "FuzzSupport.h"
-
 #include "weather/OpenMeteo.h"
 
 #include <optional>

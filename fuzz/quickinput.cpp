@@ -2,7 +2,6 @@
 // surrounds it, read into a task whose values stay within the planner's bounds.
 
 #include "FuzzSupport.h"
-
 #include "model/OpenTask.h"
 #include "quickadd/QuickInputParser.h"
 #include "support/Text.h"

@@ -2,7 +2,6 @@
 // each line read as a message. However the bytes are split over arrivals, the lines are the same.
 
 #include "FuzzSupport.h"
-
 #include "sources/MCPDecoder.h"
 #include "sources/MCPLineReader.h"
 

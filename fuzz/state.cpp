@@ -4,7 +4,6 @@
 // user's data.
 
 #include "FuzzSupport.h"
-
 #include "model/StateSalvage.h"
 #include "model/StoredState.h"
 #include "support/Json.h"

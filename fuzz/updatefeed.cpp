@@ -1,9 +1,9 @@
 // The update feed: an appcast from a server. Whatever it offers, the newest release is chosen by
 // a comparison that is a real order, and the only page ever opened is a web link.
 
-#include "FuzzSupport.h"
-
 #include "updates/UpdateFeed.h"
+
+#include "FuzzSupport.h"
 
 #include <optional>
 

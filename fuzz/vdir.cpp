@@ -3,7 +3,6 @@
 // and completed there.
 
 #include "FuzzSupport.h"
-
 #include "vdir/TodoEdit.h"
 #include "vdir/VdirFolder.h"
 
