@@ -30,7 +30,8 @@ SseLines sseRead(const QByteArray &stream, qsizetype limit, const QByteArray &cu
         at += length;
         while (const std::optional<QByteArray> line = reader.takeLine())
             read.lines.append(*line);
-        if (!fits) {
+        // A line found too long as it is taken ends the read as well as one still growing.
+        if (!fits || reader.isOverLimit()) {
             read.overLimit = true;
             return read;
         }
