@@ -133,6 +133,13 @@ QJsonArray removingOurs(const QJsonArray &groups)
 HookSettings::Result written(const QJsonObject &document, bool withBom)
 {
     QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
+    // Qt's JSON coding does not carry every key through unchanged: a byte order mark inside a
+    // key is lost, and the key may then read as a second "hooks" that hides ours. A file that
+    // would not read back as the same document stays as it is.
+    if (QJsonDocument::fromJson(bytes).object() != document)
+        return { {},
+            HookSettings::MergeError {
+                HookSettings::MergeError::Kind::InvalidJSON, u"the settings would not read back as written"_s } };
     if (!bytes.endsWith('\n'))
         bytes.append('\n');
     if (withBom)

@@ -516,6 +516,8 @@ private Q_SLOTS:
                                          << u"Stop"_s;
         QTest::newRow("top-level list") << QByteArray("[{}]") << int(Kind::NotAnObject) << QString();
         QTest::newRow("not JSON") << QByteArray("{\"a\":") << int(Kind::InvalidJSON) << QString();
+        QTest::newRow("byte order mark inside a key")
+            << QByteArray("{\"\xEF\xBB\xBFhooks\":{\"Stop\":[]}}") << int(Kind::InvalidJSON) << QString();
     }
     void shouldRefuseOddSettings()
     {
