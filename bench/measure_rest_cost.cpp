@@ -354,9 +354,10 @@ struct Desktop
 };
 
 // Starts the program in a home and waits for its day window (an ordinary window, not the
-// sidebar) and past the start-up's own work; nothing when the window does not appear.
+// sidebar) and `settle` seconds more, past the start-up's own work; nothing when the window does
+// not appear.
 std::unique_ptr<Program> startProgram(
-    const QStringList &arguments, const QProcessEnvironment &environment, QString *dayWindow)
+    const QStringList &arguments, const QProcessEnvironment &environment, int settle, QString *dayWindow)
 {
     auto kolvexa = std::make_unique<Program>(QStringLiteral(KOLVEXA_BINARY), arguments, environment);
     *dayWindow = awaitWindow(kolvexa->pid(), isNormalWindow);
@@ -364,7 +365,7 @@ std::unique_ptr<Program> startProgram(
         std::fprintf(stderr, "the day window did not appear\n");
         return nullptr;
     }
-    QThread::sleep(5);
+    QThread::sleep(settle);
     return kolvexa;
 }
 
@@ -373,7 +374,7 @@ bool measureSampleDay(const Desktop &desktop, const QString &root, int seconds, 
     QString dayWindow;
     const auto kolvexa = startProgram(
         { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaSuppressOverlays"_s, u"yes"_s },
-        homeIn(root, desktop.environment), &dayWindow);
+        homeIn(root, desktop.environment), 5, &dayWindow);
     if (!kolvexa)
         return false;
     // The pointer in a corner that neither window covers.
@@ -391,6 +392,10 @@ bool measureSampleDay(const Desktop &desktop, const QString &root, int seconds, 
     return true;
 }
 
+// A run that is not dry also looks for its sources, backs the state up and asks for updates
+// as it starts; the user's working day begins after that.
+constexpr int workingDaySettle = 30;
+
 bool measureWorkingDay(const Desktop &desktop, const QString &root, int seconds, std::vector<Row> &rows)
 {
     {
@@ -400,7 +405,7 @@ bool measureWorkingDay(const Desktop &desktop, const QString &root, int seconds,
         if (!writeWorkingDay(home, true))
             return false;
         QString dayWindow;
-        const auto kolvexa = startProgram({}, environment, &dayWindow);
+        const auto kolvexa = startProgram({}, environment, workingDaySettle, &dayWindow);
         if (!kolvexa)
             return false;
         run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, desktop.xtermWindow });
@@ -428,7 +433,7 @@ bool measureWorkingDay(const Desktop &desktop, const QString &root, int seconds,
     if (!writeWorkingDay(home, false))
         return false;
     QString dayWindow;
-    const auto kolvexa = startProgram({}, environment, &dayWindow);
+    const auto kolvexa = startProgram({}, environment, workingDaySettle, &dayWindow);
     if (!kolvexa)
         return false;
     // The ritual comes when the user shows up: a window as large as the screen.
