@@ -369,6 +369,27 @@ std::unique_ptr<Program> startProgram(
     return kolvexa;
 }
 
+// A run that is not dry also looks for its sources, backs the state up and asks for updates
+// as it starts; the user's working day begins after that.
+constexpr int workingDaySettle = 30;
+
+// The working day in a home of its own, started and settled; nothing when it does not start.
+std::unique_ptr<Program> startWorkingDay(
+    const Desktop &desktop, const QString &home, bool checkedIn, QString *dayWindow)
+{
+    const QProcessEnvironment environment = homeIn(home, desktop.environment);
+    if (!writeWorkingDay(home, checkedIn))
+        return nullptr;
+    return startProgram({}, environment, workingDaySettle, dayWindow);
+}
+
+// The xterm in front, with the pointer on it.
+void workInXterm(const Desktop &desktop)
+{
+    run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, desktop.xtermWindow });
+    run(u"xdotool"_s, { u"mousemove"_s, u"--window"_s, desktop.xtermWindow, u"40"_s, u"40"_s });
+}
+
 bool measureSampleDay(const Desktop &desktop, const QString &root, int seconds, std::vector<Row> &rows)
 {
     QString dayWindow;
@@ -392,24 +413,14 @@ bool measureSampleDay(const Desktop &desktop, const QString &root, int seconds, 
     return true;
 }
 
-// A run that is not dry also looks for its sources, backs the state up and asks for updates
-// as it starts; the user's working day begins after that.
-constexpr int workingDaySettle = 30;
-
 bool measureWorkingDay(const Desktop &desktop, const QString &root, int seconds, std::vector<Row> &rows)
 {
     {
-        const QString home = root + u"/checked-in"_s;
-        QDir().mkpath(home);
-        const QProcessEnvironment environment = homeIn(home, desktop.environment);
-        if (!writeWorkingDay(home, true))
-            return false;
         QString dayWindow;
-        const auto kolvexa = startProgram({}, environment, workingDaySettle, &dayWindow);
+        const auto kolvexa = startWorkingDay(desktop, root + u"/checked-in"_s, true, &dayWindow);
         if (!kolvexa)
             return false;
-        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, desktop.xtermWindow });
-        run(u"xdotool"_s, { u"mousemove"_s, u"--window"_s, desktop.xtermWindow, u"40"_s, u"40"_s });
+        workInXterm(desktop);
         rows.push_back(measure(u"working day: user types in the xterm, day window open behind it"_s, *kolvexa,
             desktop.workrave, seconds, true));
 
@@ -421,19 +432,13 @@ bool measureWorkingDay(const Desktop &desktop, const QString &root, int seconds,
         rows.push_back(
             measure(u"working day: day window active, pointer on it"_s, *kolvexa, desktop.workrave, seconds, true));
 
-        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, desktop.xtermWindow });
-        run(u"xdotool"_s, { u"mousemove"_s, u"--window"_s, desktop.xtermWindow, u"40"_s, u"40"_s });
+        workInXterm(desktop);
         run(u"wmctrl"_s, { u"-i"_s, u"-c"_s, dayWindow });
         rows.push_back(measure(
             u"working day: user types in the xterm, day window closed"_s, *kolvexa, desktop.workrave, seconds, true));
     }
-    const QString home = root + u"/not-checked-in"_s;
-    QDir().mkpath(home);
-    const QProcessEnvironment environment = homeIn(home, desktop.environment);
-    if (!writeWorkingDay(home, false))
-        return false;
     QString dayWindow;
-    const auto kolvexa = startProgram({}, environment, workingDaySettle, &dayWindow);
+    const auto kolvexa = startWorkingDay(desktop, root + u"/not-checked-in"_s, false, &dayWindow);
     if (!kolvexa)
         return false;
     // The ritual comes when the user shows up: a window as large as the screen.
