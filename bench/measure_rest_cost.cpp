@@ -1,24 +1,46 @@
 // Not a Google Benchmark: what the whole program costs while the user works elsewhere. It starts
-// the real program (a dry run with the sample day, the software renderer) on a private X server
-// with openbox and an xterm, and Workrave beside it when that is installed, then prints the CPU
-// share and resident memory of both in three states: the day window active and untouched, the
-// xterm active with the pointer on it, and the day window closed. Each state is measured for 30 s
-// unless a number of seconds is given. Run it on a private session bus, so that the program's
-// single-instance name and the desktop services it asks for are its own:
+// the real program (the software renderer) on a private X server with openbox and an xterm, and
+// Workrave beside it when that is installed, then prints the CPU share and resident memory of
+// both, each state measured for 30 s unless a number of seconds is given.
 //
-//   dbus-run-session -- build/release/bench/measure_rest_cost [seconds]
+// Two days are measured, one program run each (or only the one named after the seconds):
+// - "sample": a dry run with the sample day; the day window active and untouched, the xterm
+//   active with the pointer on it, and the day window closed.
+// - "working": an ordinary working day, not a dry run: a state with routines, two tasks and a
+//   fixed meeting that runs now (it began seven minutes ago), checked in, the sidebar docked. The
+//   user types in the xterm with the day window open behind it, then works in the day window
+//   with the pointer on it, then in the xterm with the day window closed. A second run of the
+//   same day without the check-in brings up the full-screen morning ritual while the user is at
+//   the desk. The user's presence is a Shift key press every ten seconds. The day is laid out
+//   around the current time, so run it in the daytime, not near midnight.
+//
+// Run it on a private session bus, so that the program's single-instance name and the desktop
+// services it asks for are its own:
+//
+//   dbus-run-session -- build/release/bench/measure_rest_cost [seconds] [sample|working]
 
 #include "XServer.h"
+#include "model/DayKey.h"
+#include "model/StoredState.h"
+#include "support/Calendar.h"
+#include "transitions/TransitionMemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
+#include <QSettings>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimeZone>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -112,16 +134,41 @@ private:
     QProcess m_process;
 };
 
-// The first window of a process that the window manager shows, found by its process id.
-QString windowOf(qint64 pid)
+// The windows of a process that the window manager shows.
+QStringList windowsOf(qint64 pid)
+{
+    return run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid) })
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool isNormalWindow(const QString &window)
+{
+    return run(u"xprop"_s, { u"-id"_s, window, u"_NET_WM_WINDOW_TYPE"_s }).contains(u"_NET_WM_WINDOW_TYPE_NORMAL"_s);
+}
+
+// Waits up to two minutes for the first shown window of a process that passes the test.
+QString awaitWindow(qint64 pid, const std::function<bool(const QString &)> &test)
 {
     for (int attempt = 0; attempt < 240; ++attempt) {
-        const QString found = run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid) });
-        if (!found.isEmpty())
-            return found.section(u'\n', 0, 0);
+        for (const QString &window : windowsOf(pid))
+            if (test(window))
+                return window;
         QThread::msleep(500);
     }
     return {};
+}
+
+// The window's size as the window manager placed it.
+QSize sizeOf(const QString &window)
+{
+    const QString geometry = run(u"xdotool"_s, { u"getwindowgeometry"_s, window }).section(u"Geometry: "_s, 1);
+    return QSize(geometry.section(u'x', 0, 0).toInt(), geometry.section(u'x', 1).section(u'\n', 0, 0).toInt());
+}
+
+// The user at the desk: a key that types nothing, into whatever window has the focus.
+void userPresent()
+{
+    run(u"xdotool"_s, { u"key"_s, u"shift"_s });
 }
 
 struct Row
@@ -148,15 +195,27 @@ std::optional<Usage> difference(const std::optional<Usage> &before, const std::o
     return usage;
 }
 
-Row measure(const QString &state, const Program &kolvexa, const Program *workrave, int seconds)
+// With `present`, the user shows presence every ten seconds, from before the measurement on.
+Row measure(const QString &state, const Program &kolvexa, const Program *workrave, int seconds, bool present = false)
 {
+    static constexpr int presenceSeconds = 10;
+    const auto wait = [present](int total) {
+        for (int waited = 0; waited < total; waited += presenceSeconds) {
+            if (present)
+                userPresent();
+            QThread::sleep(std::min(presenceSeconds, total - waited));
+        }
+    };
     // Past what the change of state itself costs.
-    QThread::sleep(3);
+    wait(3);
     const auto kolvexaBefore = usageOf(kolvexa.pid());
     const auto workraveBefore = workrave ? usageOf(workrave->pid()) : std::nullopt;
-    QThread::sleep(seconds);
-    return { state, difference(kolvexaBefore, usageOf(kolvexa.pid()), seconds),
-        workrave ? difference(workraveBefore, usageOf(workrave->pid()), seconds) : std::nullopt };
+    QElapsedTimer measured;
+    measured.start();
+    wait(seconds);
+    const int elapsed = int(std::lround(measured.elapsed() / 1000.0));
+    return { state, difference(kolvexaBefore, usageOf(kolvexa.pid()), elapsed),
+        workrave ? difference(workraveBefore, usageOf(workrave->pid()), elapsed) : std::nullopt };
 }
 
 QString cell(const std::optional<Usage> &usage, bool cpu)
@@ -164,6 +223,237 @@ QString cell(const std::optional<Usage> &usage, bool cpu)
     if (!usage)
         return u"—"_s;
     return cpu ? u"%1 %"_s.arg(usage->cpuSeconds, 0, 'f', 3) : u"%1 MB"_s.arg(usage->rssMB, 0, 'f', 1);
+}
+
+// A home of the program's own under `root`: its XDG folders and the environment that sends it
+// there.
+QProcessEnvironment homeIn(const QString &root, QProcessEnvironment environment)
+{
+    for (const QString &folder : { u"home"_s, u"data/Kolvexa"_s, u"config/Kolvexa"_s, u"cache"_s })
+        QDir().mkpath(root + u'/' + folder);
+    environment.insert(u"HOME"_s, root + u"/home"_s);
+    environment.insert(u"XDG_DATA_HOME"_s, root + u"/data"_s);
+    environment.insert(u"XDG_CONFIG_HOME"_s, root + u"/config"_s);
+    environment.insert(u"XDG_CACHE_HOME"_s, root + u"/cache"_s);
+    return environment;
+}
+
+PlanItem block(
+    const QString &id, const QString &title, Category category, const QDateTime &start, int minutes, ItemSource source)
+{
+    PlanItem item;
+    item.id = id;
+    item.title = title;
+    item.category = category;
+    item.start = start.toUTC();
+    item.duration = minutes * 60.0;
+    item.source = source;
+    return item;
+}
+
+// An ordinary working day around `now`: a stretch done in the morning, the meeting that began
+// seven minutes ago, then the two tasks and the afternoon routines. Checked in unless asked not
+// to be, in which case the morning ritual is due.
+StoredState workingDay(const QDateTime &now, const Calendar &calendar, bool checkedIn)
+{
+    const int minute = calendar.minuteOfDay(now);
+    const QDate today = calendar.date(now);
+    const auto at = [&](int offset) { return calendar.instant(today, std::clamp(minute + offset, 0, 1439)); };
+    const QString dayKey = DayKey::string(now, calendar);
+
+    StoredState state;
+    state.settings.onboardingDone = true;
+    state.settings.workdays = { 1, 2, 3, 4, 5, 6, 7 };
+    state.settings.workStart = std::max(0, minute - 150);
+    state.settings.workEnd = std::min(1439, minute + 420);
+    state.settings.lockCodingTools = false;
+
+    const auto routine = [](const QString &id, const QString &title, Category category, int minutes, int from, int to) {
+        Routine r;
+        r.id = id;
+        r.title = title;
+        r.category = category;
+        r.duration = minutes * 60.0;
+        r.windowStart = std::clamp(from, 0, 1439);
+        r.windowEnd = std::clamp(to, 0, 1439);
+        return r;
+    };
+    state.routines = {
+        routine(u"dehnen"_s, u"Dehnen"_s, Category::Body, 20, minute - 150, minute - 60),
+        routine(u"lesen"_s, u"Buch lesen"_s, Category::Learning, 30, minute + 120, minute + 240),
+        routine(u"spaziergang"_s, u"Spaziergang"_s, Category::Body, 30, minute + 240, minute + 360),
+    };
+    const auto task = [](const QString &id, const QString &title, Category category, int minutes) {
+        OpenTask t;
+        t.id = id;
+        t.title = title;
+        t.category = category;
+        t.estimate = minutes * 60.0;
+        return t;
+    };
+    state.openTasks = { task(u"angebot"_s, u"Angebot schreiben"_s, Category::Project, 90),
+        task(u"rechnungen"_s, u"Rechnungen prüfen"_s, Category::Project, 45) };
+
+    PlanItem meeting = block(u"kundentermin"_s, u"Kundentermin"_s, Category::Sales, at(-7), 60, ItemSource::Google);
+    meeting.isFixed = true;
+    meeting.sourceKeys = { u"google:kundentermin"_s };
+    state.fixedEvents = { meeting };
+
+    PlanItem stretch
+        = block(u"routine:dehnen@"_s + dayKey, u"Dehnen"_s, Category::Body, at(-120), 20, ItemSource::Routine);
+    stretch.sourceKeys = { stretch.id };
+    stretch.status = ItemStatus::Done;
+    PlanItem reading
+        = block(u"routine:lesen@"_s + dayKey, u"Buch lesen"_s, Category::Learning, at(150), 30, ItemSource::Routine);
+    reading.sourceKeys = { reading.id };
+    PlanItem walk
+        = block(u"routine:spaziergang@"_s + dayKey, u"Spaziergang"_s, Category::Body, at(270), 30, ItemSource::Routine);
+    walk.sourceKeys = { walk.id };
+    state.plan.day = dayKey;
+    state.plan.items = { stretch, meeting,
+        block(u"angebot"_s, u"Angebot schreiben"_s, Category::Project, at(60), 90, ItemSource::Manual), reading,
+        block(u"rechnungen"_s, u"Rechnungen prüfen"_s, Category::Project, at(180), 45, ItemSource::Manual), walk };
+    state.plan.checkedAt = at(-10).toUTC();
+
+    if (checkedIn) {
+        CheckIn checkIn;
+        checkIn.day = dayKey;
+        checkIn.wokeAt = std::max(0, minute - 180);
+        checkIn.sleepAt = std::min(1430, minute + 720);
+        checkIn.doneAt = at(-170).toUTC();
+        state.checkIn = checkIn;
+    }
+    return state;
+}
+
+// Writes the working day into a home, with the engine's memory of today: the meeting's banner
+// and start screen were seen when it began.
+bool writeWorkingDay(const QString &root, bool checkedIn)
+{
+    const Calendar calendar(QTimeZone::systemTimeZone());
+    const QDateTime now = QDateTime::currentDateTime();
+    QFile file(root + u"/data/Kolvexa/state.json"_s);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QJsonDocument(workingDay(now, calendar, checkedIn).toJson().toObject()).toJson()) < 0)
+        return false;
+    file.close();
+    TransitionMemory memory;
+    memory.day = DayKey::string(now, calendar);
+    memory.acked = { Ack::banner(u"kundentermin"_s), Ack::overlay(u"kundentermin"_s) };
+    QSettings defaults(root + u"/config/Kolvexa/Kolvexa.conf"_s, QSettings::IniFormat);
+    defaults.setValue(u"transition.memory"_s, QJsonDocument(memory.toJson().toObject()).toJson(QJsonDocument::Compact));
+    defaults.sync();
+    return defaults.status() == QSettings::NoError;
+}
+
+struct Desktop
+{
+    QProcessEnvironment environment;
+    const Program *workrave = nullptr;
+    QString xtermWindow;
+};
+
+// Starts the program in a home and waits for its day window (an ordinary window, not the
+// sidebar) and `settle` seconds more, past the start-up's own work; nothing when the window does
+// not appear.
+std::unique_ptr<Program> startProgram(
+    const QStringList &arguments, const QProcessEnvironment &environment, int settle, QString *dayWindow)
+{
+    auto kolvexa = std::make_unique<Program>(QStringLiteral(KOLVEXA_BINARY), arguments, environment);
+    *dayWindow = awaitWindow(kolvexa->pid(), isNormalWindow);
+    if (dayWindow->isEmpty() || !kolvexa->running()) {
+        std::fprintf(stderr, "the day window did not appear\n");
+        return nullptr;
+    }
+    QThread::sleep(settle);
+    return kolvexa;
+}
+
+// A run that is not dry also looks for its sources, backs the state up and asks for updates
+// as it starts; the user's working day begins after that.
+constexpr int workingDaySettle = 30;
+
+// The working day in a home of its own, started and settled; nothing when it does not start.
+std::unique_ptr<Program> startWorkingDay(
+    const Desktop &desktop, const QString &home, bool checkedIn, QString *dayWindow)
+{
+    const QProcessEnvironment environment = homeIn(home, desktop.environment);
+    if (!writeWorkingDay(home, checkedIn))
+        return nullptr;
+    return startProgram({}, environment, workingDaySettle, dayWindow);
+}
+
+// The xterm in front, with the pointer on it.
+void workInXterm(const Desktop &desktop)
+{
+    run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, desktop.xtermWindow });
+    run(u"xdotool"_s, { u"mousemove"_s, u"--window"_s, desktop.xtermWindow, u"40"_s, u"40"_s });
+}
+
+bool measureSampleDay(const Desktop &desktop, const QString &root, int seconds, std::vector<Row> &rows)
+{
+    QString dayWindow;
+    const auto kolvexa = startProgram(
+        { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaSuppressOverlays"_s, u"yes"_s },
+        homeIn(root, desktop.environment), 5, &dayWindow);
+    if (!kolvexa)
+        return false;
+    // The pointer in a corner that neither window covers.
+    run(u"xdotool"_s, { u"mousemove"_s, u"5"_s, u"1075"_s });
+    run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, dayWindow });
+    rows.push_back(measure(u"sample day: day window active, untouched"_s, *kolvexa, desktop.workrave, seconds));
+
+    run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, desktop.xtermWindow });
+    run(u"xdotool"_s, { u"mousemove"_s, u"--window"_s, desktop.xtermWindow, u"40"_s, u"40"_s });
+    rows.push_back(
+        measure(u"sample day: user works in an xterm (active), pointer on it"_s, *kolvexa, desktop.workrave, seconds));
+
+    run(u"wmctrl"_s, { u"-i"_s, u"-c"_s, dayWindow });
+    rows.push_back(measure(u"sample day: day window closed"_s, *kolvexa, desktop.workrave, seconds));
+    return true;
+}
+
+bool measureWorkingDay(const Desktop &desktop, const QString &root, int seconds, std::vector<Row> &rows)
+{
+    {
+        QString dayWindow;
+        const auto kolvexa = startWorkingDay(desktop, root + u"/checked-in"_s, true, &dayWindow);
+        if (!kolvexa)
+            return false;
+        workInXterm(desktop);
+        rows.push_back(measure(u"working day: user types in the xterm, day window open behind it"_s, *kolvexa,
+            desktop.workrave, seconds, true));
+
+        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, dayWindow });
+        const QSize size = sizeOf(dayWindow);
+        run(u"xdotool"_s,
+            { u"mousemove"_s, u"--window"_s, dayWindow, QString::number(size.width() / 2),
+                QString::number(size.height() / 2) });
+        rows.push_back(
+            measure(u"working day: day window active, pointer on it"_s, *kolvexa, desktop.workrave, seconds, true));
+
+        workInXterm(desktop);
+        run(u"wmctrl"_s, { u"-i"_s, u"-c"_s, dayWindow });
+        rows.push_back(measure(
+            u"working day: user types in the xterm, day window closed"_s, *kolvexa, desktop.workrave, seconds, true));
+    }
+    QString dayWindow;
+    const auto kolvexa = startWorkingDay(desktop, root + u"/not-checked-in"_s, false, &dayWindow);
+    if (!kolvexa)
+        return false;
+    // The ritual comes when the user shows up: a window as large as the screen.
+    const QString ritual = awaitWindow(kolvexa->pid(), [](const QString &window) {
+        userPresent();
+        const QSize size = sizeOf(window);
+        return size.width() >= 2560 && size.height() >= 1080;
+    });
+    if (ritual.isEmpty()) {
+        std::fprintf(stderr, "the morning ritual did not come up\n");
+        return false;
+    }
+    rows.push_back(
+        measure(u"working day: morning ritual up, user present"_s, *kolvexa, desktop.workrave, seconds, true));
+    return true;
 }
 
 } // namespace
@@ -175,52 +465,42 @@ int main(int argc, char **argv)
         return 1;
     QCoreApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 30;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (!only.isEmpty() && only != u"sample"_s && only != u"working"_s) {
+        std::fprintf(stderr, "usage: measure_rest_cost [seconds] [sample|working]\n");
+        return 2;
+    }
 
-    QTemporaryDir home;
+    QTemporaryDir root;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"DISPLAY"_s, server.display());
-    environment.insert(u"HOME"_s, home.filePath(u"home"_s));
-    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
-    environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
-    environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     environment.insert(u"QT_QUICK_BACKEND"_s, u"software"_s);
+    const QProcessEnvironment desktopEnvironment = homeIn(root.filePath(u"desktop"_s), environment);
 
-    Program windowManager(u"openbox"_s, {}, environment);
+    Program windowManager(u"openbox"_s, {}, desktopEnvironment);
     // A window mapped while openbox is still starting may stay unmapped: wait until it runs.
     for (int attempt = 0;
          attempt < 40 && !run(u"xprop"_s, { u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s }).contains(u"window id"_s);
          ++attempt)
         QThread::msleep(250);
-    Program xterm(u"xterm"_s, { u"-geometry"_s, u"80x24+1500+700"_s }, environment);
-    const QString xtermWindow = windowOf(xterm.pid());
-    Program kolvexa(QStringLiteral(KOLVEXA_BINARY),
-        { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaSuppressOverlays"_s, u"yes"_s },
-        environment);
+    Program xterm(u"xterm"_s, { u"-geometry"_s, u"80x24+1500+700"_s }, desktopEnvironment);
     const QString workraveBinary = QStandardPaths::findExecutable(u"workrave"_s);
     std::unique_ptr<Program> workrave;
     if (!workraveBinary.isEmpty())
-        workrave = std::make_unique<Program>(workraveBinary, QStringList(), environment);
-    const QString dayWindow = windowOf(kolvexa.pid());
-    if (xtermWindow.isEmpty() || dayWindow.isEmpty() || !kolvexa.running()) {
-        std::fprintf(stderr, "the xterm or the day window did not appear\n");
+        workrave = std::make_unique<Program>(workraveBinary, QStringList(), desktopEnvironment);
+    const Desktop desktop { environment, workrave.get(),
+        awaitWindow(xterm.pid(), [](const QString &) { return true; }) };
+    if (desktop.xtermWindow.isEmpty()) {
+        std::fprintf(stderr, "the xterm did not appear\n");
         return 1;
     }
-    // Past the start-up's own work.
-    QThread::sleep(5);
 
     std::vector<Row> rows;
-    // The pointer in a corner that neither window covers.
-    run(u"xdotool"_s, { u"mousemove"_s, u"5"_s, u"1075"_s });
-    run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, dayWindow });
-    rows.push_back(measure(u"day window active, untouched"_s, kolvexa, workrave.get(), seconds));
-
-    run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, xtermWindow });
-    run(u"xdotool"_s, { u"mousemove"_s, u"--window"_s, xtermWindow, u"40"_s, u"40"_s });
-    rows.push_back(measure(u"user works in an xterm (active), pointer on it"_s, kolvexa, workrave.get(), seconds));
-
-    run(u"wmctrl"_s, { u"-i"_s, u"-c"_s, dayWindow });
-    rows.push_back(measure(u"day window closed"_s, kolvexa, workrave.get(), seconds));
+    if (only != u"working"_s && !measureSampleDay(desktop, root.filePath(u"sample"_s), seconds, rows))
+        return 1;
+    if (only != u"sample"_s && !measureWorkingDay(desktop, root.filePath(u"working"_s), seconds, rows))
+        return 1;
 
     std::printf("%d s per state%s\n\n", seconds, workrave ? "" : " (Workrave is not installed)");
     std::printf("| state | Kolvexa CPU | Workrave CPU | Kolvexa RSS | Workrave RSS | Kolvexa anon + files |\n"

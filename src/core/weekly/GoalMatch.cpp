@@ -4,44 +4,99 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The goals with their keywords folded once (when first needed), to match many titles against
+// them: each title is folded once too, instead of once for every keyword of every goal.
+class GoalMatcher
+{
+public:
+    GoalMatcher(const QList<Goal> &goals, const QMap<QString, BlockPurpose> &purposes)
+        : m_goals(goals)
+        , m_purposes(purposes)
+        , m_keywords(goals.size())
+    { }
+
+    // The index of the goal the item counts for, or -1.
+    qsizetype match(const PlanItem &item) const
+    {
+        if (item.id.startsWith(u"reminder:"_s))
+            return -1;
+
+        const auto purpose = m_purposes.constFind(BlockPurpose::purposeKey(item.title));
+        if (purpose != m_purposes.constEnd() && purpose->kind == BlockPurpose::Kind::Goal) {
+            for (qsizetype i = 0; i < m_goals.size(); ++i) {
+                if (m_goals.at(i).id == purpose->goalID)
+                    return i;
+            }
+        }
+
+        // Keywords are searched in the title as written, so "Deep-Work" is not found by "deep work".
+        QString title;
+        bool folded = false;
+        for (qsizetype i = 0; i < m_goals.size(); ++i) {
+            for (const QString &keyword : keywordsOf(i).folded) {
+                if (!folded) {
+                    title = WordMatch::folded(item.title);
+                    folded = true;
+                }
+                if (title.contains(keyword))
+                    return i;
+            }
+        }
+        for (qsizetype i = 0; i < m_goals.size(); ++i) {
+            if (!keywordsOf(i).any && m_goals.at(i).category == item.category)
+                return i;
+        }
+        return -1;
+    }
+
+private:
+    struct Keywords
+    {
+        bool any = false; // the goal has keywords, even if some fold to nothing
+        QStringList folded; // those that fold to something: one that folds to nothing occurs nowhere
+    };
+
+    const Keywords &keywordsOf(qsizetype goal) const
+    {
+        std::optional<Keywords> &keywords = m_keywords[goal];
+        if (!keywords) {
+            const QStringList patterns = m_goals.at(goal).cleanPatterns();
+            keywords = Keywords { !patterns.isEmpty(), {} };
+            for (const QString &pattern : patterns) {
+                if (QString word = WordMatch::folded(pattern); !word.isEmpty())
+                    keywords->folded.append(std::move(word));
+            }
+        }
+        return *keywords;
+    }
+
+    const QList<Goal> &m_goals;
+    const QMap<QString, BlockPurpose> &m_purposes;
+    mutable QList<std::optional<Keywords>> m_keywords;
+};
+
+} // namespace
+
 namespace GoalMatch {
 
 std::optional<Goal> goal(const PlanItem &item, const QList<Goal> &goals, const QMap<QString, BlockPurpose> &purposes)
 {
-    if (item.id.startsWith(u"reminder:"_s))
-        return std::nullopt;
-
-    const auto purpose = purposes.constFind(BlockPurpose::purposeKey(item.title));
-    if (purpose != purposes.constEnd() && purpose->kind == BlockPurpose::Kind::Goal) {
-        for (const Goal &g : goals) {
-            if (g.id == purpose->goalID)
-                return g;
-        }
-    }
-
-    // Keywords are searched in the title as written, so "Deep-Work" is not found by "deep work".
-    for (const Goal &g : goals) {
-        for (const QString &pattern : g.cleanPatterns()) {
-            if (WordMatch::containsLoosely(item.title, pattern))
-                return g;
-        }
-    }
-    for (const Goal &g : goals) {
-        if (g.cleanPatterns().isEmpty() && g.category == item.category)
-            return g;
-    }
-    return std::nullopt;
+    const qsizetype index = GoalMatcher(goals, purposes).match(item);
+    return index < 0 ? std::nullopt : std::optional<Goal>(goals.at(index));
 }
 
 int stepsToday(
     const Goal &goal, const QList<Goal> &goals, const DayPlan &plan, const QMap<QString, BlockPurpose> &purposes)
 {
+    const GoalMatcher matcher(goals, purposes);
     int steps = 0;
     for (const PlanItem &item : plan.items) {
         if (item.status != ItemStatus::Done)
             continue;
-        const std::optional<Goal> counted = GoalMatch::goal(item, goals, purposes);
-        if (counted && counted->id == goal.id)
+        const qsizetype counted = matcher.match(item);
+        if (counted >= 0 && goals.at(counted).id == goal.id)
             ++steps;
     }
     return steps;
@@ -53,11 +108,12 @@ QHash<QString, int> stepsTodayByGoal(
     QHash<QString, int> steps;
     if (goals.isEmpty())
         return steps;
+    const GoalMatcher matcher(goals, purposes);
     for (const PlanItem &item : plan.items) {
         if (item.status != ItemStatus::Done)
             continue;
-        if (const std::optional<Goal> counted = GoalMatch::goal(item, goals, purposes))
-            ++steps[counted->id];
+        if (const qsizetype counted = matcher.match(item); counted >= 0)
+            ++steps[goals.at(counted).id];
     }
     return steps;
 }

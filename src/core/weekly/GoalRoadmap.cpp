@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -24,11 +25,21 @@ double shareBetween(const QDateTime &from, const QDateTime &to, const QDateTime 
     return std::clamp(double(from.msecsTo(at)) / whole, 0.0, 1.0);
 }
 
-} // namespace
-
-GoalRoadmap GoalRoadmap::compute(const Goal &goal, const QMap<QString, DayRecord> &history, int todaySteps,
-    const QDateTime &now, const Calendar &calendar, DayStarts *dayStarts)
+// A day that brought a goal steps: its key in the history, the steps, and the day's start when
+// already found (the same for every goal that worked on that day).
+struct StepDay
 {
+    const QString *key = nullptr;
+    int steps = 0;
+    std::optional<std::optional<QDateTime>> start;
+};
+// A goal's step days in day order, as the history lists them (today included).
+using StepDays = std::span<const StepDay>;
+
+GoalRoadmap road(const Goal &goal, StepDays historyDays, int todaySteps, const QDateTime &now, const Calendar &calendar,
+    GoalRoadmap::DayStarts *dayStarts)
+{
+    using Pace = GoalRoadmap::Pace;
     const auto dayStart = [&](const QString &key) {
         if (!dayStarts)
             return DayKey::date(key, calendar);
@@ -40,18 +51,19 @@ GoalRoadmap GoalRoadmap::compute(const Goal &goal, const QMap<QString, DayRecord
     const QString todayKey = DayKey::string(now, calendar);
 
     // Day keys sort as text in date order, and the history is kept by key: the step days come
-    // in order, and today's steps go in at their place.
-    QList<std::pair<QString, int>> stepDays;
-    for (auto it = history.begin(); it != history.end(); ++it) {
-        const int steps = int(it->goalSteps.value(goal.id, 0));
-        if (steps > 0 && it.key() != todayKey)
-            stepDays.append({ it.key(), steps });
-    }
-    if (todaySteps >= 1) {
-        const auto at = std::lower_bound(stepDays.begin(), stepDays.end(), todayKey,
-            [](const std::pair<QString, int> &day, const QString &key) { return day.first < key; });
-        stepDays.insert(at, { todayKey, todaySteps });
-    }
+    // in order, and today's steps go in at their place, standing in for any record of today.
+    const bool stepsToday = todaySteps >= 1;
+    const auto firstOfToday = std::lower_bound(historyDays.begin(), historyDays.end(), todayKey,
+        [](const StepDay &day, const QString &key) { return *day.key < key; });
+    const auto firstAfterToday = std::upper_bound(firstOfToday, historyDays.end(), todayKey,
+        [](const QString &key, const StepDay &day) { return key < *day.key; });
+    const auto firstKey = [&]() -> const QString * {
+        if (firstOfToday != historyDays.begin())
+            return historyDays.front().key;
+        if (stepsToday)
+            return &todayKey;
+        return firstAfterToday != historyDays.end() ? firstAfterToday->key : nullptr;
+    };
 
     GoalRoadmap roadmap;
     roadmap.deadline = goal.deadline;
@@ -59,8 +71,8 @@ GoalRoadmap GoalRoadmap::compute(const Goal &goal, const QMap<QString, DayRecord
     std::optional<QDateTime> from;
     if (goal.start)
         from = calendar.startOfDay(*goal.start);
-    else if (!stepDays.isEmpty())
-        from = dayStart(stepDays.first().first);
+    else if (const QString *first = firstKey())
+        from = dayStart(*first);
     roadmap.start = from ? *from : calendar.startOfDay(now);
 
     std::optional<QDateTime> deadlineEnd;
@@ -70,11 +82,19 @@ GoalRoadmap GoalRoadmap::compute(const Goal &goal, const QMap<QString, DayRecord
     const QDateTime end = std::max(deadlineEnd.value_or(now), startOfNextDay(roadmap.start, calendar));
 
     roadmap.todayShare = shareBetween(roadmap.start, end, now);
-    roadmap.marks.reserve(stepDays.size());
-    for (const auto &[key, steps] : std::as_const(stepDays)) {
-        if (const auto date = dayStart(key))
-            roadmap.marks.append(Mark { key, shareBetween(roadmap.start, end, *date), steps });
-    }
+    roadmap.marks.reserve(qsizetype(historyDays.size()) + 1);
+    const auto mark = [&](const QString &key, int steps, const std::optional<QDateTime> &date) {
+        if (date)
+            roadmap.marks.append(GoalRoadmap::Mark { key, shareBetween(roadmap.start, end, *date), steps });
+    };
+    const auto markDay
+        = [&](const StepDay &day) { mark(*day.key, day.steps, day.start ? *day.start : dayStart(*day.key)); };
+    for (auto day = historyDays.begin(); day != firstOfToday; ++day)
+        markDay(*day);
+    if (stepsToday)
+        mark(todayKey, todaySteps, dayStart(todayKey));
+    for (auto day = firstAfterToday; day != historyDays.end(); ++day)
+        markDay(*day);
     if (goal.deadline)
         roadmap.expectedPercent = int(std::lround(roadmap.todayShare * 100));
 
@@ -92,4 +112,54 @@ GoalRoadmap GoalRoadmap::compute(const Goal &goal, const QMap<QString, DayRecord
     else
         roadmap.pace = Pace::OnTrack;
     return roadmap;
+}
+
+} // namespace
+
+GoalRoadmap GoalRoadmap::compute(const Goal &goal, const QMap<QString, DayRecord> &history, int todaySteps,
+    const QDateTime &now, const Calendar &calendar, DayStarts *dayStarts)
+{
+    QList<StepDay> days;
+    for (auto it = history.begin(); it != history.end(); ++it) {
+        if (const int steps = int(it->goalSteps.value(goal.id, 0)); steps > 0)
+            days.append({ &it.key(), steps, std::nullopt });
+    }
+    return road(goal, days, todaySteps, now, calendar, dayStarts);
+}
+
+void GoalRoadmap::computeEach(const QList<Goal> &goals, const QMap<QString, DayRecord> &history,
+    const QHash<QString, int> &todaySteps, const QDateTime &now, const Calendar &calendar, DayStarts *dayStarts,
+    const std::function<void(const GoalRoadmap &)> &take)
+{
+    // One pass over the history sorts each record's steps to the goals they name, each in day
+    // order, and finds the record's day start once for all of them: no goal looks through the
+    // whole history.
+    DayStarts ownStarts;
+    DayStarts &starts = dayStarts ? *dayStarts : ownStarts;
+    QHash<QString, qsizetype> slots;
+    for (const Goal &goal : goals) {
+        if (!slots.contains(goal.id))
+            slots.insert(goal.id, slots.size());
+    }
+    QList<QList<StepDay>> days(slots.size());
+    for (auto it = history.begin(); it != history.end(); ++it) {
+        std::optional<std::optional<QDateTime>> start;
+        for (auto step = it->goalSteps.begin(); step != it->goalSteps.end(); ++step) {
+            if (step.value() <= 0)
+                continue;
+            const auto slot = slots.constFind(step.key());
+            if (slot == slots.constEnd())
+                continue;
+            if (!start) {
+                auto known = starts.constFind(it.key());
+                if (known == starts.constEnd())
+                    known = starts.insert(it.key(), DayKey::date(it.key(), calendar));
+                start = *known;
+            }
+            days[*slot].append({ &it.key(), step.value(), start });
+        }
+    }
+
+    for (const Goal &goal : goals)
+        take(road(goal, days.at(slots.value(goal.id)), todaySteps.value(goal.id), now, calendar, &starts));
 }

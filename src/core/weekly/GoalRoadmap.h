@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 struct GoalRoadmap
@@ -43,4 +44,11 @@ struct GoalRoadmap
     using DayStarts = QHash<QString, std::optional<QDateTime>>;
     static GoalRoadmap compute(const Goal &goal, const QMap<QString, DayRecord> &history, int todaySteps,
         const QDateTime &now, const Calendar &calendar, DayStarts *dayStarts = nullptr);
+    // The roads of several goals, the same as `compute` of each with its steps of today (by goal
+    // identifier, none when absent), handed to `take` one by one in the goals' order, with one
+    // pass over the history for all of them. Only one road is held at a time: a goal worked on
+    // daily has a mark for every day of its history.
+    static void computeEach(const QList<Goal> &goals, const QMap<QString, DayRecord> &history,
+        const QHash<QString, int> &todaySteps, const QDateTime &now, const Calendar &calendar, DayStarts *dayStarts,
+        const std::function<void(const GoalRoadmap &)> &take);
 };

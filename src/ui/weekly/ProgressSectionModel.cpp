@@ -87,33 +87,41 @@ void ProgressSectionModel::recomputeGoals(const QHash<QString, int> &today)
     const auto shortDate
         = [&](const QDateTime &instant) { return here.toString(calendar().date(instant), u"d MMM"_s); };
     QList<QVariantHash> rows;
-    GoalRoadmap::DayStarts dayStarts;
-    for (const Goal &goal : doc.goals) {
-        const int todaySteps = today.value(goal.id);
-        const qint64 steps = goal.steps + todaySteps;
-        const GoalRoadmap roadmap = GoalRoadmap::compute(goal, doc.history, todaySteps, now(), calendar(), &dayStarts);
-        const QString pace = paceName(roadmap.pace);
-        const QString paceLabel = L(u"roadmap.pace."_s + pace);
-        // Points rather than maps: a goal worked on daily has a mark for every day of the year.
-        QList<QPointF> marks;
-        marks.reserve(roadmap.marks.size());
-        for (const GoalRoadmap::Mark &mark : roadmap.marks)
-            marks.append(QPointF(mark.share, mark.steps));
-        QString daysLeft;
-        if (roadmap.deadline && roadmap.pace != GoalRoadmap::Pace::Overdue && roadmap.pace != GoalRoadmap::Pace::Done)
-            daysLeft = L(u"roadmap.daysLeft"_s,
-                { qlonglong(calendar().daysBetween(calendar().date(now()), calendar().date(*roadmap.deadline))) });
-        rows.append({ { u"key"_s, goal.id }, { u"title"_s, goal.title },
-            { u"category"_s, Json::rawValue(goal.category) }, { u"percent"_s, goal.percent },
-            { u"steps"_s, qlonglong(steps) }, { u"pace"_s, pace }, { u"paceLabel"_s, paceLabel },
-            { u"todayShare"_s, roadmap.todayShare },
-            { u"expectedPercent"_s,
-                roadmap.expectedPercent && roadmap.pace != GoalRoadmap::Pace::Done ? *roadmap.expectedPercent : -1 },
-            { u"marks"_s, QVariant::fromValue(marks) }, { u"hasDeadline"_s, roadmap.deadline.has_value() },
-            { u"start"_s, L(u"roadmap.start"_s, { shortDate(roadmap.start) }) }, { u"daysLeft"_s, daysLeft },
-            { u"due"_s, GoalText::due(goal, texts, calendar()) },
-            { u"a11y"_s, L(u"roadmap.a11y"_s, { goal.title, goal.percent, paceLabel, qlonglong(steps) }) } });
+    // A day starts at the same instant in every evaluation while the calendar stays: the starts
+    // of the history's days are found once, not on each burst of changes.
+    if (!(m_dayStartsCalendar == calendar())) {
+        m_dayStarts.clear();
+        m_dayStartsCalendar = calendar();
     }
+    qsizetype index = 0;
+    GoalRoadmap::computeEach(
+        doc.goals, doc.history, today, now(), calendar(), &m_dayStarts, [&](const GoalRoadmap &roadmap) {
+            const Goal &goal = doc.goals.at(index++);
+            const qint64 steps = goal.steps + today.value(goal.id);
+            const QString pace = paceName(roadmap.pace);
+            const QString paceLabel = L(u"roadmap.pace."_s + pace);
+            // Points rather than maps: a goal worked on daily has a mark for every day of the year.
+            QList<QPointF> marks;
+            marks.reserve(roadmap.marks.size());
+            for (const GoalRoadmap::Mark &mark : roadmap.marks)
+                marks.append(QPointF(mark.share, mark.steps));
+            QString daysLeft;
+            if (roadmap.deadline && roadmap.pace != GoalRoadmap::Pace::Overdue
+                && roadmap.pace != GoalRoadmap::Pace::Done)
+                daysLeft = L(u"roadmap.daysLeft"_s,
+                    { qlonglong(calendar().daysBetween(calendar().date(now()), calendar().date(*roadmap.deadline))) });
+            rows.append(
+                { { u"key"_s, goal.id }, { u"title"_s, goal.title }, { u"category"_s, Json::rawValue(goal.category) },
+                    { u"percent"_s, goal.percent }, { u"steps"_s, qlonglong(steps) }, { u"pace"_s, pace },
+                    { u"paceLabel"_s, paceLabel }, { u"todayShare"_s, roadmap.todayShare },
+                    { u"expectedPercent"_s,
+                        roadmap.expectedPercent && roadmap.pace != GoalRoadmap::Pace::Done ? *roadmap.expectedPercent
+                                                                                           : -1 },
+                    { u"marks"_s, QVariant::fromValue(marks) }, { u"hasDeadline"_s, roadmap.deadline.has_value() },
+                    { u"start"_s, L(u"roadmap.start"_s, { shortDate(roadmap.start) }) }, { u"daysLeft"_s, daysLeft },
+                    { u"due"_s, GoalText::due(goal, texts, calendar()) },
+                    { u"a11y"_s, L(u"roadmap.a11y"_s, { goal.title, goal.percent, paceLabel, qlonglong(steps) }) } });
+        });
     m_goals->setRows(rows);
 }
 
@@ -132,6 +140,9 @@ void ProgressSectionModel::recomputeHabits()
     }
     const QList<HabitTrend> trends = HabitTrend::computeAll(ids, doc.history, now(), 12, calendar());
     QHash<QString, QString> weekDays;
+    // Every row has the same twelve weeks and a week holds at most seven days done: the help texts
+    // repeat from row to row and are written once.
+    QHash<std::pair<QString, int>, QString> weekHelps;
     QList<QVariantHash> rows;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const Routine &routine = *shown.at(i);
@@ -142,15 +153,17 @@ void ProgressSectionModel::recomputeHabits()
         int finished = 0;
         int finishedDays = 0;
         for (const HabitTrend::Week &week : trend.weeks) {
-            // Every row has the same twelve weeks: each week's first day is written once.
+            // Each week's first day is written once.
             auto day = weekDays.constFind(week.key);
             if (day == weekDays.constEnd()) {
                 const std::optional<QDateTime> first = DayKey::date(week.key, calendar());
                 day = weekDays.insert(week.key, first ? here.toString(calendar().date(*first), u"d MMM"_s) : week.key);
             }
-            weeks.append(
-                QVariantMap { { u"key"_s, week.key }, { u"count"_s, week.count }, { u"current"_s, week.current },
-                    { u"beforeStart"_s, week.beforeStart }, { u"help"_s, L(u"habit.week"_s, { *day, week.count }) } });
+            auto help = weekHelps.constFind({ week.key, week.count });
+            if (help == weekHelps.constEnd())
+                help = weekHelps.insert({ week.key, week.count }, L(u"habit.week"_s, { *day, week.count }));
+            weeks.append(QVariantMap { { u"key"_s, week.key }, { u"count"_s, week.count },
+                { u"current"_s, week.current }, { u"beforeStart"_s, week.beforeStart }, { u"help"_s, *help } });
             if (!week.current && !week.beforeStart) {
                 ++finished;
                 finishedDays += week.count;

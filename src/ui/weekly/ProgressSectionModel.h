@@ -12,6 +12,8 @@
 
 #include "kit/DaySurfaceModel.h"
 #include "kit/RowModel.h"
+#include "support/Calendar.h"
+#include "weekly/GoalRoadmap.h"
 
 #include <QStringList>
 #include <QtQmlIntegration>
@@ -44,6 +46,9 @@ private:
     void recomputeHabits();
 
     QStringList m_praise;
+    // The start of each history day met, for the calendar they were found in.
+    GoalRoadmap::DayStarts m_dayStarts;
+    Calendar m_dayStartsCalendar { QTimeZone::utc() };
     RowModel *m_goals;
     RowModel *m_habits;
 };

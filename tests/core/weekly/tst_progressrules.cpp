@@ -198,13 +198,27 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < ids.size(); ++i)
             QCOMPARE(all.at(i), HabitTrend::compute(ids.at(i), history, now, 12, berlin));
 
-        GoalRoadmap::DayStarts starts;
-        for (const auto &[id, todaySteps] :
-            { std::pair { u"g"_s, 2 }, std::pair { u"h"_s, 0 }, std::pair { u"g"_s, 0 } }) {
+        // Today's steps before, after and in place of a record of today; a goal named twice; one
+        // without steps; day starts kept from an earlier pass.
+        QMap<QString, DayRecord> withToday = history;
+        withToday.insert(u"2026-03-05"_s, dayWith(u"2026-03-05"_s, {}, 0, { { u"g"_s, 9 }, { u"h"_s, 4 } }));
+        QList<Goal> goals;
+        for (const QString &id : { u"g"_s, u"h"_s, u"g"_s, u"none"_s }) {
             Goal g = goal(40, u"2026-04-10"_s);
             g.id = id;
-            QCOMPARE(GoalRoadmap::compute(g, history, todaySteps, now, berlin, &starts),
-                GoalRoadmap::compute(g, history, todaySteps, now, berlin));
+            goals.append(g);
+        }
+        goals[3].deadline.reset();
+        const QHash<QString, int> today { { u"g"_s, 2 } };
+        GoalRoadmap::DayStarts starts;
+        for (const QMap<QString, DayRecord> &days : { history, withToday, history }) {
+            QList<GoalRoadmap> roads;
+            GoalRoadmap::computeEach(
+                goals, days, today, now, berlin, &starts, [&](const GoalRoadmap &road) { roads.append(road); });
+            QCOMPARE(roads.size(), goals.size());
+            for (qsizetype i = 0; i < goals.size(); ++i)
+                QCOMPARE(
+                    roads.at(i), GoalRoadmap::compute(goals.at(i), days, today.value(goals.at(i).id), now, berlin));
         }
     }
 
