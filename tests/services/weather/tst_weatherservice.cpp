@@ -83,6 +83,13 @@ struct WeatherRig
         options.totalLimit = std::chrono::milliseconds(1500);
         service = std::make_unique<WeatherService>(std::move(options));
     }
+    // A refresh that a test started ends before the service goes.
+    ~WeatherRig()
+    {
+        QTest::qWaitFor([this] { return !service || !service->isRefreshing(); }, 10'000);
+    }
+    WeatherRig(const WeatherRig &) = delete;
+    WeatherRig &operator=(const WeatherRig &) = delete;
 
     QByteArray forecastTarget(const WeatherPlace &place) const
     {
