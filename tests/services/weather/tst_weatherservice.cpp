@@ -86,7 +86,8 @@ struct WeatherRig
     // A refresh that a test started ends before the service goes.
     ~WeatherRig()
     {
-        QTest::qWaitFor([this] { return !service || !service->isRefreshing(); }, 10'000);
+        if (!QTest::qWaitFor([this] { return !service || !service->isRefreshing(); }, 10'000))
+            qWarning("a weather refresh outlived its test");
     }
     WeatherRig(const WeatherRig &) = delete;
     WeatherRig &operator=(const WeatherRig &) = delete;

@@ -63,7 +63,8 @@ struct SidebarWeather
     // A refresh that a test started ends before the service goes.
     ~SidebarWeather()
     {
-        QTest::qWaitFor([this] { return !service->isRefreshing(); }, 10'000);
+        if (!QTest::qWaitFor([this] { return !service->isRefreshing(); }, 10'000))
+            qWarning("a weather refresh outlived its test");
     }
     SidebarWeather(const SidebarWeather &) = delete;
     SidebarWeather &operator=(const SidebarWeather &) = delete;
