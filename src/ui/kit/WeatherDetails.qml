@@ -76,28 +76,34 @@ ColumnLayout {
             model: details.model.hours
 
             delegate: ColumnLayout {
+                id: hourColumn
+
                 required property var modelData
+                // qmllint disable unqualified
+                readonly property bool isDay: details.model.isDay
+                readonly property color dropColor: details.model.dropColor
+                // qmllint enable unqualified
 
                 spacing: 3
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
 
                 Text {
-                    text: modelData.hour
+                    text: hourColumn.modelData.hour
                     color: Theme.inkDim
                     font.pixelSize: 10
                     textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                 }
                 WeatherGlyph {
-                    condition: modelData.condition
-                    isDay: details.model.isDay
+                    condition: hourColumn.modelData.condition
+                    isDay: hourColumn.isDay
                     size: 16
                     animated: false
                     Layout.alignment: Qt.AlignHCenter
                 }
                 Text {
-                    text: modelData.temperature
+                    text: hourColumn.modelData.temperature
                     color: Theme.ink
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
@@ -105,8 +111,8 @@ ColumnLayout {
                     Layout.alignment: Qt.AlignHCenter
                 }
                 Text {
-                    text: modelData.chance
-                    color: details.model.dropColor
+                    text: hourColumn.modelData.chance
+                    color: hourColumn.dropColor
                     font.pixelSize: 9
                     textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
