@@ -1,8 +1,11 @@
 // Measures what the always-visible animations cost: CPU time per minute of a visible window of
 // the day window's size that shows the breathing mascot, a pulsing overdue mark, both, or the
-// same scene standing still. Run it on a real X server (Xvfb is enough):
+// same scene standing still; with the weather: one weather glyph of the sidebar badge ("glyph",
+// rain, the faster of its two rates), everything together ("all"), and everything while nobody
+// watches ("unwatched", which must render no frame). Run it on a real X server (Xvfb is enough):
 //
-//   xvfb-run -a build/release/bench/measure_animation_cpu [mascot|pulse|both|still] [seconds]
+//   xvfb-run -a build/release/bench/measure_animation_cpu
+//       [mascot|pulse|both|still|glyph|all|unwatched] [seconds]
 //
 // It prints CPU seconds per minute, the share of one core and the frames rendered per second.
 
@@ -33,8 +36,10 @@ double cpuSeconds()
 
 QByteArray scene(const QByteArray &kind)
 {
-    const bool mascot = kind == "mascot" || kind == "both" || kind == "still";
-    const bool pulse = kind == "pulse" || kind == "both" || kind == "still";
+    const bool everything = kind == "all" || kind == "unwatched";
+    const bool mascot = kind == "mascot" || kind == "both" || kind == "still" || everything;
+    const bool pulse = kind == "pulse" || kind == "both" || kind == "still" || everything;
+    const bool glyph = kind == "glyph" || everything;
     const QByteArray alive = kind == "still" ? "false" : "true";
     QByteArray qml = "import QtQuick\nimport Kolvexa.Kit\nItem {\n width: 1440; height: 900\n"
                      " Rectangle { anchors.fill: parent; color: Theme.backdrop }\n";
@@ -44,6 +49,8 @@ QByteArray scene(const QByteArray &kind)
         qml += " Rectangle { x: 400; y: 300; width: 280; height: 64; radius: 12; color: Theme.overdue\n"
                "  OverduePulse { active: "
             + alive + " } }\n";
+    if (glyph)
+        qml += " WeatherGlyph { x: 1300; y: 40; size: 20; condition: \"rain\" }\n";
     return qml + "}\n";
 }
 
@@ -59,6 +66,8 @@ int main(int argc, char *argv[])
     Motion motion(nullptr);
     // Nobody is ever away here; the window is the active one, so the animations run.
     AmbientPolicy ambient(nullptr, nullptr);
+    // Unwatched: the screen saver is on, so nothing ambient may move.
+    ambient.setScreenSaverActive(kind == "unwatched");
     QQmlEngine engine;
     EngineObjects::of(engine).set(&texts).set(&motion).set(&ambient);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

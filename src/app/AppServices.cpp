@@ -6,6 +6,8 @@
 #include "contacts/ContactLists.h"
 #include "contacts/LinkedInProgress.h"
 #include "day/PostponeDecisionModel.h"
+#include "dbus/GeoClueLocation.h"
+#include "dbus/LogindWake.h"
 #include "dbus/PortalFileChooser.h"
 #include "dbus/PortalMotionSetting.h"
 #include "dbus/ScreenSaverState.h"
@@ -58,6 +60,7 @@
 #include "transitions/TransitionEngine.h"
 #include "updates/AppUpdater.h"
 #include "vdir/VdirCalendarStore.h"
+#include "weather/WeatherService.h"
 #include "weekly/GoalKeywordAdvisor.h"
 #include "x11/X11WindowSystem.h"
 
@@ -65,6 +68,7 @@
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -100,6 +104,20 @@ private:
     ClientWindows *m_windows;
     std::function<void(bool)> m_apply;
 };
+
+// The weather services' stand-in of a dry run: a loopback address only, so no switch can send
+// the program's requests to another machine.
+std::optional<QString> loopbackWeatherOrigin(const TestSwitches &switches)
+{
+    const auto value = switches.dryRunArgument(SwitchName::weatherOrigin);
+    if (!value)
+        return std::nullopt;
+    const QUrl url(*value);
+    if (!url.isValid() || url.scheme() != u"http" || !url.path().isEmpty() || url.hasQuery()
+        || !QHostAddress(url.host()).isLoopback())
+        return std::nullopt;
+    return url.toString();
+}
 
 UiTexts uiTexts(const Texts &source)
 {
@@ -170,6 +188,24 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     updates.settings = m_userDefaults.get();
     updates.openUrl = m_config.openUrl;
     m_updater = std::make_unique<AppUpdater>(std::move(updates));
+
+    // The weather: GeoClue and logind on the system bus (DBUS_SYSTEM_BUS_ADDRESS points a test
+    // at its own), and in a dry run a loopback stand-in for the forecast services.
+    m_location = std::make_unique<GeoClueLocation>(GeoClueLocation::Options {});
+    WeatherService::Options weather;
+    weather.network = m_network.get();
+    weather.settings = m_userDefaults.get();
+    weather.location = m_location.get();
+    weather.sample = m_switches.sampleMode();
+    weather.dryRun = m_switches.dryRun();
+    if (const auto origin = loopbackWeatherOrigin(m_switches)) {
+        weather.forecastOrigin = *origin;
+        weather.geocodingOrigin = *origin;
+    }
+    weather.language = [texts = m_texts.get()] { return texts->effectiveLanguage(); };
+    m_weather = std::make_unique<WeatherService>(std::move(weather));
+    m_wake = std::make_unique<LogindWake>(QDBusConnection::systemBus());
+    connect(m_wake.get(), &LogindWake::woke, m_weather.get(), &WeatherService::wokeUp);
 
     m_secrets = std::make_unique<Keychain>();
     SettingsServices::Options settingsServices;
@@ -412,6 +448,7 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_windowModel.get())
         .set(m_navigation.get())
         .set(m_updater.get())
+        .set(m_weather.get())
         .set(m_planner.get())
         .set(m_texts.get())
         .set(m_motion.get())
@@ -572,6 +609,7 @@ void AppServices::start()
         m_engine->onHandToAgent = handOver;
         PostponeDecisionModel::setAgentHandover(handOver);
     }
+    m_weather->start();
     m_updater->start();
     if (m_switches.sampleMode())
         installSampleDay();

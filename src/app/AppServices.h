@@ -73,6 +73,9 @@ class SettingsServices;
 class Texts;
 class TimerSource;
 class YarvoClient;
+class GeoClueLocation;
+class LogindWake;
+class WeatherService;
 
 class AppServices : public QObject
 {
@@ -109,6 +112,7 @@ public:
     MainWindowModel &windowModel() { return *m_windowModel; }
     Navigation &navigation() { return *m_navigation; }
     AppUpdater &updater() { return *m_updater; }
+    WeatherService &weather() { return *m_weather; }
     SecretStore &secrets() { return *m_secrets; }
     YarvoClient &yarvo() { return *m_yarvo; }
     PlannerService &planner() { return *m_planner; }
@@ -201,6 +205,9 @@ private:
     std::unique_ptr<MainWindowModel> m_windowModel;
     std::unique_ptr<Navigation> m_navigation;
     std::unique_ptr<AppUpdater> m_updater;
+    std::unique_ptr<GeoClueLocation> m_location;
+    std::unique_ptr<LogindWake> m_wake;
+    std::unique_ptr<WeatherService> m_weather;
     std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<SettingsServices> m_settingsServices;
     std::unique_ptr<YarvoClient> m_yarvo;

@@ -9,6 +9,7 @@
 #include "state/AppState.h"
 #include "transitions/OverlayController.h"
 #include "transitions/TransitionEngine.h"
+#include "weather/WeatherService.h"
 
 #include <QTimer>
 
@@ -32,6 +33,11 @@ void SceneRunner::run(const QString &word)
     const TestSwitches &switches = m_services.switches();
     if (!switches.dryRun())
         return;
+    // The weather's own words: the sample day's weather, its age and the pinned details.
+    if (word.startsWith(u"weather:")) {
+        m_services.weather().handleTestWord(word);
+        return;
+    }
     const auto scene = Scene::read(word, switches.sampleMode());
     if (!scene)
         return;

@@ -6,6 +6,7 @@
 #include "sidebar/SidebarController.h"
 #include "sidebar/SidebarUIState.h"
 #include "state/AppState.h"
+#include "weather/WeatherService.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -174,6 +175,14 @@ private Q_SLOTS:
         pill.show({ StatusPillContent::Upcoming { BannerInfo { first, 5 } } }, {});
         QVERIFY(pill.model().expanded());
         QCOMPARE(pill.model().itemID(), first.id);
+
+        // The weather's words reach the weather service: the sample's weather and pinned details.
+        WeatherService &weather = scene.harness.services->weather();
+        scene.runner.run(u"weather:95"_s);
+        QCOMPARE(weather.sampleCode(), 95);
+        scene.runner.run(u"weather:details"_s);
+        QVERIFY(weather.detailsPinned());
+        QCOMPARE(weather.place()->name, u"Berlin, Deutschland"_s);
 
         scene.runner.run(u"empty"_s);
         QVERIFY(scene.state().plan().items.isEmpty());

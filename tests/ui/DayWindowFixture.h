@@ -36,6 +36,7 @@
 #include "state/AppState.h"
 #include "transitions/FeierabendStatus.h"
 #include "updates/AppUpdater.h"
+#include "weather/WeatherService.h"
 #include "weekly/GoalKeywordAdvisor.h"
 
 #include <QDir>
@@ -215,6 +216,8 @@ public:
             .set(&m_linkedInProgress);
         if (sidebarState)
             EngineObjects::of(*m_engine).set(sidebarState);
+        if (weather)
+            EngineObjects::of(*m_engine).set(weather);
         if (sidebar)
             EngineObjects::of(*m_engine).set(sidebar);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
@@ -250,6 +253,8 @@ public:
     // The settings panes' keyring, defaults and daily backup; none leaves them without.
     SettingsServices *settingsServices = nullptr;
     SidebarUIState *sidebarState = nullptr;
+    // The weather of the badges and the settings card; without one they show nothing.
+    WeatherService *weather = nullptr;
     SidebarControl *sidebarControl = nullptr;
     // What the goal fields' keyword chips ask a model through; none offers the tables' words only.
     GoalKeywordAdvisor *keywordAdvisor = nullptr;

@@ -25,6 +25,8 @@ inline constexpr auto showOnboarding = QLatin1StringView("kolvexaShowOnboarding"
 inline constexpr auto suppressOverlays = QLatin1StringView("kolvexaSuppressOverlays");
 inline constexpr auto editGoal = QLatin1StringView("kolvexaEditGoal");
 inline constexpr auto scrollTo = QLatin1StringView("kolvexaScrollTo");
+// A loopback "http://127.0.0.1:<port>" that stands in for the forecast and place-search services.
+inline constexpr auto weatherOrigin = QLatin1StringView("kolvexaWeatherOrigin");
 } // namespace SwitchName
 
 class TestSwitches

@@ -21,7 +21,7 @@ constexpr std::array lines {
     Line { SettingsSection::General, "language", "SettingsLanguageCard" },
     Line { SettingsSection::General, "daily", "SettingsDailyCard" },
     Line { SettingsSection::General, "general", "SettingsGeneral" },
-    Line { SettingsSection::General, "weather", "" },
+    Line { SettingsSection::General, "weather", "SettingsWeather" },
     Line { SettingsSection::Sidebar, "sidebar", "SettingsSidebar" },
     Line { SettingsSection::DayTimes, "dayTimes", "SettingsDayTimesCard" },
     Line { SettingsSection::Transitions, "transitions", "SettingsTransitionsCard" },

@@ -78,11 +78,9 @@ Item {
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 9
             }
-            // The weather glyph and temperature come with the weather service; until then their
-            // place under the date stays empty.
-            Item {
-                objectName: "weatherMiniPlaceholder"
-                visible: false
+            WeatherBadgeMini {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 2
             }
 
             TapHandler {

@@ -139,11 +139,8 @@ Item {
                     color: Theme.ink
                     textFormat: Text.PlainText
                 }
-                // The weather badge comes with the weather service; until then its place under
-                // the time stays empty.
-                Item {
-                    objectName: "weatherPlaceholder"
-                    visible: false
+                WeatherBadge {
+                    Layout.alignment: Qt.AlignRight
                 }
             }
         }

@@ -9,16 +9,21 @@
 #include "SimulatedTimers.h"
 #include "kit/Motion.h"
 #include "kit/ReplanNoteWatch.h"
+#include "kit/WeatherBadgeModel.h"
 #include "quickadd/AttachmentActions.h"
 #include "quickadd/AttachmentIntake.h"
 #include "quickadd/ReminderSheetController.h"
 #include "sidebar/SidebarUIState.h"
+#include "weather/WeatherService.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
+#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -34,6 +39,36 @@ using namespace Qt::StringLiterals;
 namespace tst_sidebar {
 
 using namespace std::string_view_literals;
+
+// A weather service for the badges: the sample day, or a stored report that is never refreshed.
+struct SidebarWeather
+{
+    QTemporaryDir dir;
+    QNetworkAccessManager network;
+    std::unique_ptr<QSettings> defaults;
+    std::unique_ptr<WeatherService> service;
+
+    explicit SidebarWeather(bool sample)
+    {
+        defaults = std::make_unique<QSettings>(dir.filePath(u"weather.ini"_s), QSettings::IniFormat);
+        WeatherService::Options options;
+        options.network = &network;
+        options.settings = defaults.get();
+        options.sample = sample;
+        options.dryRun = true;
+        // Nothing listens there: a refresh fails at once and keeps the stored report.
+        options.forecastOrigin = u"http://127.0.0.1:9"_s;
+        service = std::make_unique<WeatherService>(std::move(options));
+    }
+    // A refresh that a test started ends before the service goes.
+    ~SidebarWeather()
+    {
+        if (!QTest::qWaitFor([this] { return !service->isRefreshing(); }, 10'000))
+            qWarning("a weather refresh outlived its test");
+    }
+    SidebarWeather(const SidebarWeather &) = delete;
+    SidebarWeather &operator=(const SidebarWeather &) = delete;
+};
 
 class TestSidebar : public QObject
 {
@@ -833,6 +868,138 @@ private Q_SLOTS:
         QCOMPARE(ui.quickAddRequests(), 1);
         QVERIFY(scene.find<QQuickItem>(u"narrowDayBar"_s));
         scene.grab(u"sidebar-narrow"_s);
+    }
+
+    void weatherBadgeShowsTheDayAndItsDetails()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::Morning);
+        scene.state().setNow(scene.at(10, 40));
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        scene.sidebarState = &ui;
+        SidebarWeather weather(true);
+        weather.service->start();
+        scene.weather = weather.service.get();
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarWideView {}\n", { 360, 1000 }));
+        auto *badge = scene.find<QQuickItem>(u"weatherBadge"_s);
+        auto *model = DayWindowFixture::DayWindowScene::findIn<WeatherBadgeModel>(badge, u"weatherBadgeModel"_s);
+        QVERIFY(badge && model);
+        const auto details = [&scene] {
+            return DayWindowFixture::DayWindowScene::findIn<QQuickItem>(
+                scene.window()->contentItem(), u"weatherDetails"_s);
+        };
+        // The sample day: rain at 5° until 15:00, then cloudy.
+        QVERIFY(badge->isVisible());
+        QCOMPARE(scene.find<QQuickItem>(u"weatherBadgeTemperature"_s)->property("text").toString(), u"5°"_s);
+        const QString rain = scene.texts().LW(u"weather.condition.rain"_s);
+        QCOMPARE(model->accessibleName(), scene.texts().LW(u"weather.accessibility"_s, { rain, u"5°"_s }));
+        QVERIFY(!details());
+
+        // Pinned by the test word, the details open and show the day.
+        weather.service->handleTestWord(u"weather:details"_s);
+        scene.settle();
+        QVERIFY(details());
+        QCOMPARE(model->header(), u"5° "_s + rain);
+        QCOMPARE(model->placeLine(), u"Berlin, Deutschland"_s);
+        QCOMPARE(model->range(), scene.texts().LW(u"weather.range"_s, { u"1°"_s, u"7°"_s }));
+        QCOMPARE(model->hours().size(), 5);
+        QCOMPARE(model->hours().first().toMap().value(u"hour"_s), u"11"_s);
+        QCOMPARE(model->hours().first().toMap().value(u"chance"_s), u"80%"_s);
+        QCOMPARE(model->hours().last().toMap().value(u"chance"_s), u"10%"_s);
+        QVERIFY(!model->outlook().isEmpty());
+        scene.grab(u"sidebar-weather-details"_s);
+
+        // Escape dismisses them and clears every reason to show them.
+        QTest::keyClick(scene.window(), Qt::Key_Escape);
+        scene.settle();
+        QVERIFY(!weather.service->detailsPinned());
+        QTRY_VERIFY(!details());
+
+        // A click keeps them open, a second click closes them.
+        QVERIFY(scene.click(badge));
+        QVERIFY(details());
+        QVERIFY(scene.click(badge));
+        // Still open while the pointer rests on the badge; leaving closes them.
+        QTest::mouseMove(scene.window(), QPoint(5, 990));
+        QTRY_VERIFY(!details());
+
+        // Two hours old: dimmed, with the line that says when it was fetched.
+        weather.service->handleTestWord(u"weather:stale"_s);
+        QVERIFY(model->stale());
+        QCOMPARE(model->staleLine(), scene.texts().LW(u"weather.stale"_s, { u"08:40"_s }));
+
+        // Without a place: nothing, and no details even when pinned.
+        weather.service->clearPlace();
+        weather.service->setDetailsPinned(true);
+        scene.settle();
+        QVERIFY(!badge->isVisible());
+        QCOMPARE(badge->implicitWidth(), 0.0);
+        QVERIFY(!details());
+    }
+
+    void narrowWeatherBadgeOpensNothing()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::Morning);
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        scene.sidebarState = &ui;
+        SidebarWeather weather(true);
+        weather.service->start();
+        weather.service->setDetailsPinned(true);
+        scene.weather = weather.service.get();
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarNarrowView {}\n", { 80, 900 }));
+        auto *mini = scene.find<QQuickItem>(u"weatherBadgeMini"_s);
+        QVERIFY(mini && mini->isVisible());
+        QVERIFY(
+            !DayWindowFixture::DayWindowScene::findIn<QQuickItem>(scene.window()->contentItem(), u"weatherDetails"_s));
+        scene.grab(u"sidebar-narrow-weather"_s);
+    }
+
+    void weatherBadgeFollowsTheReportsAge_data()
+    {
+        QTest::addColumn<int>("age");
+        QTest::addColumn<int>("laterHours");
+        QTest::addColumn<bool>("stale");
+        QTest::newRow("40 minutes, three later hours") << 2400 << 3 << false;
+        QTest::newRow("40 minutes and a second") << 2401 << 3 << true;
+        QTest::newRow("no later hour today") << 600 << 0 << false;
+    }
+    void weatherBadgeFollowsTheReportsAge()
+    {
+        QFETCH(int, age);
+        QFETCH(int, laterHours);
+        QFETCH(bool, stale);
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::Empty);
+        const QDateTime now = scene.at(laterHours > 0 ? 20 : 23, 30);
+        scene.state().setNow(now);
+        SidebarWeather weather(false);
+        WeatherReport report;
+        report.fetchedAt = now.addSecs(-age);
+        report.temperature = -0.4;
+        report.code = 0;
+        report.low = -2.5;
+        report.high = 2.5;
+        for (int hour = 0; hour < 24; ++hour)
+            report.hours.append({ scene.at(hour, 0), 3, double(hour), std::nullopt });
+        weather.defaults->setValue(QLatin1StringView(WeatherService::placeKey),
+            QJsonDocument(WeatherPlace { QString(), 52.5, 13.4 }.toJson().toObject()).toJson());
+        weather.defaults->setValue(
+            QLatin1StringView(WeatherService::reportKey), QJsonDocument(report.toJson().toObject()).toJson());
+        weather.service->start();
+        WeatherBadgeModel model;
+        model.setTexts(&scene.texts());
+        model.setState(&scene.state());
+        model.setService(weather.service.get());
+        QVERIFY(model.shown());
+        QCOMPARE(model.temperature(), u"0°"_s);
+        QCOMPARE(model.range(), scene.texts().LW(u"weather.range"_s, { u"-3°"_s, u"3°"_s }));
+        QCOMPARE(model.placeLine(), scene.texts().LW(u"weather.place.current"_s));
+        QCOMPARE(model.stale(), stale);
+        QCOMPARE(model.staleLine().isEmpty(), !stale);
+        QCOMPARE(model.hours().size(), laterHours);
+        for (const QVariant &hour : model.hours())
+            QCOMPARE(hour.toMap().value(u"chance"_s), u" "_s);
     }
 
     void narrowTextsFitTheStrip_data()

@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kolvexa.Kit
+import Kolvexa.Settings
+
+// The place for the sidebar's weather: search by name, take the current location, or remove
+// the chosen one. One action runs at a time; its end, whatever it was, ends the busy state, and
+// a failure leaves one line saying why.
+FormCard {
+    id: card
+
+    title: Texts.LW("settings.weather.title")
+
+    SettingsWeatherModel {
+        id: weatherModel
+
+        texts: Texts.source
+        onSearchSucceeded: queryField.text = ""
+    }
+
+    Text {
+        text: Texts.LW("settings.weather.hint")
+        color: Theme.inkDim
+        font.pixelSize: 13
+        wrapMode: Text.WordWrap
+        textFormat: Text.PlainText
+        Layout.fillWidth: true
+    }
+
+    FieldLabel {
+        title: Texts.LW("settings.weather.place")
+        Layout.fillWidth: true
+
+        RowLayout {
+            spacing: 10
+
+            InputField {
+                id: queryField
+
+                objectName: "weatherQueryField"
+                placeholderText: Texts.LW("settings.weather.prompt")
+                implicitHeight: 40
+                takesReturn: true
+                Layout.fillWidth: true
+                Layout.maximumWidth: 320
+                // Return has no disabled state: a blank field searches and says nothing was found.
+                onAccepted: weatherModel.search(text)
+            }
+            GhostButton {
+                objectName: "weatherSearchButton"
+                text: Texts.LW("settings.weather.search")
+                implicitHeight: 38
+                enabled: !weatherModel.busy && queryField.text.replace(/[ \t]/g, "").length > 0
+                onClicked: weatherModel.search(queryField.text)
+            }
+            GhostButton {
+                objectName: "weatherLocationButton"
+                text: Texts.LW("settings.weather.useLocation")
+                implicitHeight: 38
+                enabled: !weatherModel.busy
+                onClicked: weatherModel.useCurrentLocation()
+            }
+            BusyIndicator {
+                objectName: "weatherBusy"
+                visible: weatherModel.busy
+                running: weatherModel.busy && !Motion.reduceMotion
+                implicitWidth: 20
+                implicitHeight: 20
+            }
+        }
+    }
+
+    RowLayout {
+        objectName: "weatherCurrentRow"
+        visible: weatherModel.hasPlace
+        spacing: 10
+
+        Text {
+            objectName: "weatherCurrentPlace"
+            text: weatherModel.currentLine
+            color: Theme.ink
+            font.pixelSize: 13
+            textFormat: Text.PlainText
+        }
+        Text {
+            objectName: "weatherRemoveLink"
+            text: Texts.LW("settings.weather.remove")
+            color: Theme.accentSoft
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            textFormat: Text.PlainText
+            Accessible.role: Accessible.Link
+            Accessible.name: text
+            Accessible.onPressAction: weatherModel.clearPlace()
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+            TapHandler {
+                onTapped: weatherModel.clearPlace()
+            }
+        }
+    }
+
+    Text {
+        objectName: "weatherMessage"
+        visible: weatherModel.message.length > 0
+        text: weatherModel.message
+        color: Theme.alertText
+        font.pixelSize: 12
+        wrapMode: Text.WordWrap
+        textFormat: Text.PlainText
+        Layout.fillWidth: true
+    }
+}
