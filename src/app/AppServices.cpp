@@ -443,7 +443,9 @@ void AppServices::handOver(QQmlEngine &engine)
     m_overlayWindows->setEngine(&engine);
     m_pill->setEngine(&engine);
     m_viewEngine = &engine;
-    if (m_handoffs) {
+    // A dry run with sample data opens no hand-off window by itself: it would stand over the day
+    // window, in the middle of the screen, at every start.
+    if (m_handoffs && !m_switches.sampleMode()) {
         HandoffViewContext context;
         context.coordinator = m_handoffs.get();
         context.texts = m_texts.get();
