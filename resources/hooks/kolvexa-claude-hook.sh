@@ -294,7 +294,10 @@ PostToolUse)
 		start=$now
 		put "$run" "$start$newline$project$newline"
 	else
-		touch -c -- "$run"
+		# The run's time of last activity is its file's modification time. Writing the first byte
+		# over itself renews that time without changing a byte, so a reader sees the same run at
+		# every moment, and no program has to start for it on this, the most frequent call.
+		printf '%s' "${start%"${start#?}"}" 1<>"$run" 2>/dev/null
 	fi
 	;;
 esac

@@ -13,6 +13,7 @@
 #include "dbus/ScreenSaverState.h"
 #include "handoffs/HandoffCoordinator.h"
 #include "handoffs/HandoffFlow.h"
+#include "handoffs/HandoffWindows.h"
 #include "handoffs/HookInstaller.h"
 #include "handoffs/RunNotifier.h"
 #include "handoffs/ToolDetector.h"
@@ -432,6 +433,14 @@ void AppServices::makeHandoffs()
     flow.calendar = [this] { return m_calendar; };
     flow.idleSeconds = [windows = m_windowSystem] { return windows->idleSeconds(); };
     flow.quiet = [status = m_feierabendStatus.get()] { return status->locked(); };
+    flow.showBefore = [this] {
+        if (m_handoffWindows)
+            m_handoffWindows->showBefore();
+    };
+    flow.showResume = [this](const QDateTime &since) {
+        if (m_handoffWindows)
+            m_handoffWindows->showResume(since);
+    };
     m_handoffFlow = std::make_unique<HandoffFlow>(std::move(flow));
 }
 
@@ -471,6 +480,16 @@ void AppServices::handOver(QQmlEngine &engine)
     m_overlayWindows->setEngine(&engine);
     m_pill->setEngine(&engine);
     m_viewEngine = &engine;
+    // A dry run with sample data opens no hand-off window by itself: it would stand over the day
+    // window, in the middle of the screen, at every start.
+    if (m_handoffs && !m_switches.sampleMode()) {
+        HandoffViewContext context;
+        context.coordinator = m_handoffs.get();
+        context.texts = m_texts.get();
+        context.now = [this] { return now(); };
+        context.zone = [this] { return m_calendar.timeZone(); };
+        m_handoffWindows = std::make_unique<HandoffWindows>(engine, std::move(context));
+    }
 }
 
 QDateTime AppServices::now() const

@@ -31,6 +31,7 @@ class DetailPanelController;
 class FeierabendStatus;
 class HandoffCoordinator;
 class HandoffFlow;
+class HandoffWindows;
 class RunNotifier;
 class GoalKeywordAdvisor;
 class OverlayController;
@@ -139,6 +140,7 @@ public:
     FeierabendStatus &feierabendStatus() { return *m_feierabendStatus; }
     // The coding-agent hand-off folder; none in sample mode without a private sample home.
     HandoffCoordinator *handoffs() { return m_handoffs.get(); }
+    HandoffWindows *handoffWindows() { return m_handoffWindows.get(); }
     // The 10-second loop of the hand-offs, with the run notifications; none without a coordinator.
     HandoffFlow *handoffFlow() { return m_handoffFlow.get(); }
     TransitionEngine &engine() { return *m_engine; }
@@ -246,6 +248,8 @@ private:
     std::unique_ptr<HandoffCoordinator> m_handoffs;
     std::unique_ptr<RunNotifier> m_runNotifier;
     std::unique_ptr<HandoffFlow> m_handoffFlow;
+    // Made with the view engine; the flow opens them.
+    std::unique_ptr<HandoffWindows> m_handoffWindows;
     std::unique_ptr<TransitionEngine> m_engine;
     std::unique_ptr<CheckInPresenter> m_checkInPresenter;
     std::unique_ptr<TimerSource> m_timers;

@@ -43,8 +43,8 @@ QStringList Texts::languages()
 
 QStringList Texts::tables()
 {
-    return { u"UI"_s, u"Settings"_s, u"Onboarding"_s, u"Weather"_s, u"Review"_s, u"Engines"_s, u"Sources"_s,
-        u"Core"_s };
+    return { u"UI"_s, u"Settings"_s, u"Onboarding"_s, u"Weather"_s, u"Review"_s, u"Engines"_s, u"Sources"_s, u"Core"_s,
+        u"Handoffs"_s };
 }
 
 QJsonObject Texts::table(const QString &language, const QString &table)

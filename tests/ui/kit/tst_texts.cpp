@@ -27,13 +27,14 @@ namespace KeyScan {
 // to table "Core". `lookup` names its table in its first argument and its key in the second.
 const QMap<QString, QString> tableOfCall { { u"L"_s, u"UI"_s }, { u"LS"_s, u"Settings"_s },
     { u"LO"_s, u"Onboarding"_s }, { u"LW"_s, u"Weather"_s }, { u"R"_s, u"Review"_s }, { u"LE"_s, u"Engines"_s },
-    { u"text"_s, u"UI"_s } };
+    { u"LH"_s, u"Handoffs"_s }, { u"text"_s, u"UI"_s } };
 
 // One key per way of naming one: a QML lookup, a choice of keys, core's texts, the planner's
 // texts and a tool window's title.
 const QList<std::pair<QString, QString>> witnesses { { u"UI"_s, u"day.replan"_s }, { u"UI"_s, u"action.reopen"_s },
     { u"UI"_s, u"action.doneLabel"_s }, { u"UI"_s, u"replan.placed"_s }, { u"Core"_s, u"health.lightSuffix"_s },
-    { u"Settings"_s, u"settings.updates.title"_s }, { u"Engines"_s, u"engines.start.go"_s } };
+    { u"Settings"_s, u"settings.updates.title"_s }, { u"Engines"_s, u"engines.start.go"_s },
+    { u"Handoffs"_s, u"handoffs.session.writing"_s } };
 
 template<typename E> QStringList rawValues()
 {
@@ -206,7 +207,7 @@ struct Found
 // Every file under `root`, whatever its kind.
 Found scan(const QString &root)
 {
-    static const QRegularExpression call(u"\\b(L|LS|LO|LW|R|LE|text|lookup)\\s*\\("_s);
+    static const QRegularExpression call(u"\\b(L|LS|LO|LW|R|LE|LH|text|lookup)\\s*\\("_s);
     Found found;
     QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {

@@ -1,0 +1,263 @@
+// The hand-off windows over a real coordinator and a real hand-off folder: the window before a
+// break with its sessions turning from writing to written, the window after it with the open
+// hand-offs to pick from, and neither drawing nor polling while hidden.
+
+#include "handoffs/HandoffCoordinator.h"
+#include "handoffs/HandoffWindows.h"
+#include "kit/EngineObjects.h"
+#include "kit/Texts.h"
+#include "model/PlanItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace Qt::StringLiterals;
+
+namespace tst_handoffwindows {
+
+namespace {
+
+const QTimeZone windowsZone("Europe/Berlin");
+// A Monday, 12:00 in Berlin; the break starts at 12:10.
+const QDateTime windowsNoon(QDate(2026, 3, 2), QTime(11, 0), Qt::UTC);
+
+void windowsWrite(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    file.write(bytes);
+}
+
+QByteArray windowsDocument(const QString &project, const QString &session, const QDateTime &created,
+    const QByteArray &branch = "main",
+    const QByteArray &body = "## Stand\nParser steht.\n## Nächste Schritte\n- Tests\n")
+{
+    return "---\nproject: " + project.toUtf8() + "\nbranch: " + branch + "\nsession_id: " + session.toUtf8()
+        + "\ncreated: " + created.toString(Qt::ISODate).toUtf8() + "\n---\n" + body;
+}
+
+QList<QQuickItem *> windowsItems(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!root)
+        return found;
+    if (root->objectName() == name && root->isVisible())
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        found += windowsItems(child, name);
+    return found;
+}
+
+QString windowsText(QQuickItem *root, const QString &name)
+{
+    const QList<QQuickItem *> items = windowsItems(root, name);
+    return items.isEmpty() ? QString() : items.first()->property("text").toString();
+}
+
+struct WindowsRig
+{
+    QTemporaryDir home;
+    QSettings defaults { home.filePath(u"defaults.ini"_s), QSettings::IniFormat };
+    QDateTime now = windowsNoon;
+    Texts texts { QLocale(u"de_DE"_s) };
+    QQmlEngine engine;
+    std::unique_ptr<HandoffCoordinator> coordinator;
+    std::unique_ptr<HandoffWindows> windows;
+
+    WindowsRig()
+    {
+        EngineObjects::of(engine).set(&texts);
+        HandoffCoordinator::Options options;
+        options.home = home.path();
+        options.defaults = &defaults;
+        options.now = [this] { return now; };
+        options.calendar = [] { return Calendar(windowsZone); };
+        coordinator = std::make_unique<HandoffCoordinator>(std::move(options));
+        HandoffViewContext context;
+        context.coordinator = coordinator.get();
+        context.texts = &texts;
+        context.now = [this] { return now; };
+        context.zone = [] { return windowsZone; };
+        windows = std::make_unique<HandoffWindows>(engine, std::move(context));
+    }
+
+    // A lunch break at 12:10, which writes the marker.
+    void announceBreak()
+    {
+        PlanItem lunch;
+        lunch.id = u"lunch"_s;
+        lunch.title = u"Mittag"_s;
+        lunch.category = Category::Pause;
+        lunch.start = now.addSecs(600);
+        lunch.duration = 3600;
+        coordinator->sync(lunch, now);
+    }
+
+    // The question file the hook leaves for a session it asked.
+    QString ask(const QString &session, const QString &project)
+    {
+        const HandoffStore &store = coordinator->store();
+        const QString target = store.handoffsFolder() + u'/' + session + u".md"_s;
+        windowsWrite(store.stateFolder() + u'/' + session + u'.' + HandoffStore::sanitizedID(coordinator->marker()->id)
+                + u".asked"_s,
+            project.toUtf8() + '\n' + target.toUtf8() + '\n');
+        return target;
+    }
+};
+
+} // namespace
+
+class TestHandoffWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void shouldCountTheMinutesToTheBreakUpAndNeverBelowZero_data()
+    {
+        QTest::addColumn<int>("secondsLeft");
+        QTest::addColumn<qint64>("minutes");
+        QTest::newRow("90 s") << 90 << qint64(2);
+        QTest::newRow("120 s") << 120 << qint64(2);
+        QTest::newRow("121 s") << 121 << qint64(3);
+        QTest::newRow("started") << 0 << qint64(0);
+        QTest::newRow("running") << -45 << qint64(0);
+    }
+    void shouldCountTheMinutesToTheBreakUpAndNeverBelowZero()
+    {
+        QFETCH(int, secondsLeft);
+        QFETCH(qint64, minutes);
+        QCOMPARE(HandoffBeforeModel::minutesUntil(windowsNoon.addSecs(secondsLeft), windowsNoon), minutes);
+    }
+
+    void shouldTurnASessionFromWritingToWrittenWhileTheWindowShows()
+    {
+        WindowsRig rig;
+        rig.announceBreak();
+        QVERIFY(rig.coordinator->marker());
+        const QString target = rig.ask(u"sess-1"_s, u"/home/u/kolvexa"_s);
+
+        rig.windows->showBefore();
+        QQuickWindow *window = rig.windows->beforeWindow();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(!window->isActive());
+        QCOMPARE(window->width(), HandoffWindows::width);
+        QQuickItem *root = window->contentItem();
+        QVERIFY(rig.windows->beforeModel().active());
+        QCOMPARE(windowsText(root, u"handoffBeforeEyebrow"_s), u"12:00 · in 10 Min. · Mittag"_s);
+        QTRY_COMPARE(windowsItems(root, u"handoffSessionStatus"_s).size(), 1);
+        QCOMPARE(windowsText(root, u"handoffSessionTitle"_s), u"kolvexa"_s);
+        QCOMPARE(windowsText(root, u"handoffSessionStatus"_s), u"Schreibt Übergabe"_s);
+        QCOMPARE(windowsText(root, u"handoffSessionPath"_s), target);
+        QVERIFY(windowsItems(root, u"handoffBeforeEmpty"_s).isEmpty());
+        QVERIFY(windowsItems(root, u"handoffSessionBranch"_s).isEmpty());
+
+        // The agent saves its document: the window's own polling finds it.
+        windowsWrite(target, windowsDocument(u"/home/u/kolvexa"_s, u"sess-1"_s, rig.now, "feature/x"));
+        QTRY_COMPARE_WITH_TIMEOUT(windowsText(root, u"handoffSessionStatus"_s), u"Übergabe liegt bereit"_s, 10000);
+        QCOMPARE(windowsText(root, u"handoffSessionBranch"_s), u"Branch feature/x"_s);
+
+        // Without the marker the eyebrow goes; the questions of the cleared break go with it.
+        rig.coordinator->sync(std::nullopt, rig.now);
+        QTRY_VERIFY(windowsItems(root, u"handoffBeforeEyebrow"_s).isEmpty());
+        QTRY_COMPARE(
+            windowsText(root, u"handoffBeforeEmpty"_s), rig.texts.lookup(u"Handoffs"_s, u"handoffs.before.empty"_s));
+        QVERIFY(window->isVisible());
+    }
+
+    void shouldStopDrawingAndPollingWhileHiddenAndComeBackWhereItWas()
+    {
+        WindowsRig rig;
+        rig.announceBreak();
+        rig.windows->showBefore();
+        QQuickWindow *window = rig.windows->beforeWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickItem *view = window->contentItem()->childItems().constLast();
+        QVERIFY(QMetaObject::invokeMethod(view, "closeRequested"));
+        QVERIFY(!window->isVisible());
+        QVERIFY(!rig.windows->beforeModel().active());
+
+        // Hidden, a changing folder and a passing minute draw nothing.
+        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+        rig.ask(u"sess-2"_s, u"/home/u/other"_s);
+        rig.coordinator->refresh();
+        QTRY_VERIFY(!rig.coordinator->scanning());
+        QTest::qWait(300);
+        QCOMPARE(frames.count(), 0);
+
+        window->setPosition(40, 50);
+        rig.windows->showBefore();
+        QCOMPARE(rig.windows->beforeWindow(), window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->position(), QPoint(40, 50));
+        QVERIFY(rig.windows->beforeModel().active());
+    }
+
+    void shouldOfferTheOpenHandoffsSinceTheBreakAndSwitchBetweenThem()
+    {
+        WindowsRig rig;
+        const QString folder = rig.coordinator->store().handoffsFolder();
+        const QDateTime since = rig.now.addSecs(-600);
+        windowsWrite(folder + u"/a-old.md"_s, windowsDocument(u"/p/alpha"_s, u"a"_s, rig.now.addSecs(-300)));
+        windowsWrite(folder + u"/a-new.md"_s,
+            windowsDocument(u"/p/alpha"_s, u"a"_s, rig.now.addSecs(-60), "-",
+                "## Stand\nFast fertig.\n## Nächste Schritte\n- Review\n- Review\n"));
+        windowsWrite(folder + u"/b.md"_s, windowsDocument(u"/p/beta"_s, u"b"_s, rig.now.addSecs(-120)));
+        windowsWrite(folder + u"/c.md"_s, windowsDocument(u"/p/gamma"_s, u"c"_s, rig.now.addSecs(-200)));
+        windowsWrite(folder + u"/early.md"_s, windowsDocument(u"/p/early"_s, u"e"_s, since.addSecs(-1)));
+        rig.coordinator->close(folder + u"/c.md"_s, rig.now);
+        rig.coordinator->refresh();
+        QTRY_COMPARE(rig.coordinator->handoffs(since).size(), 4);
+
+        QStringList opened;
+        rig.windows->resumeModel().openDocument = [&opened](const QString &path) { opened.append(path); };
+        rig.windows->showResume(since);
+        QQuickWindow *window = rig.windows->resumeWindow();
+        QVERIFY(window && window->isVisible());
+        QQuickItem *root = window->contentItem();
+
+        // The newest of each session that is not closed, newest first; the first one shown.
+        const QList<QQuickItem *> chips = windowsItems(root, u"handoffResumeChip"_s);
+        QCOMPARE(chips.size(), 2);
+        QCOMPARE(chips[0]->property("modelData").toMap().value(u"chip"_s), u"alpha"_s);
+        QCOMPARE(chips[1]->property("modelData").toMap().value(u"chip"_s), u"beta"_s);
+        QCOMPARE(windowsText(root, u"handoffResumeTitle"_s), u"alpha"_s);
+        QCOMPARE(windowsText(root, u"handoffResumeMeta"_s), u"Übergabe von 11:59"_s);
+        QStringList steps;
+        for (QQuickItem *entry : windowsItems(root, u"handoffSectionEntry"_s))
+            steps.append(entry->property("text").toString());
+        QCOMPARE(steps, (QStringList { u"Fast fertig."_s, u"- Review"_s, u"- Review"_s }));
+
+        rig.windows->resumeModel().select(folder + u"/b.md"_s);
+        QTRY_COMPARE(windowsText(root, u"handoffResumeTitle"_s), u"beta"_s);
+        QCOMPARE(windowsText(root, u"handoffResumeMeta"_s), u"main · Übergabe von 11:58"_s);
+        rig.windows->resumeModel().openSelected();
+        QCOMPARE(opened, QStringList { folder + u"/b.md"_s });
+
+        // A later showing takes the list afresh and starts at the first again, in the same place.
+        window->setPosition(60, 70);
+        rig.windows->showResume(rig.now.addSecs(3600));
+        QCOMPARE(rig.windows->resumeWindow(), window);
+        QCOMPARE(window->position(), QPoint(60, 70));
+        root = window->contentItem();
+        QVERIFY(windowsItems(root, u"handoffResumeChip"_s).isEmpty());
+        QVERIFY(windowsItems(root, u"handoffResumeTitle"_s).isEmpty());
+        QCOMPARE(windowsText(root, u"handoffResumeEmpty"_s), u"Keine offenen Übergaben."_s);
+    }
+};
+
+} // namespace tst_handoffwindows
+
+QTEST_MAIN(tst_handoffwindows::TestHandoffWindows)
+#include "tst_handoffwindows.moc"
