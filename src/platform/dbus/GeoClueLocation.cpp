@@ -158,3 +158,5 @@ QCoro::Task<void> GeoClueLocation::ask(QPointer<GeoClueRequest> request)
             << QVariant::fromValue(QDBusObjectPath(client)),
         QDBus::NoBlock);
 }
+
+#include "moc_GeoClueLocation.cpp"

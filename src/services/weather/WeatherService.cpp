@@ -338,3 +338,5 @@ WeatherReport WeatherService::sampleReport(int code, const QDateTime &now, doubl
     }
     return report;
 }
+
+#include "moc_WeatherService.cpp"

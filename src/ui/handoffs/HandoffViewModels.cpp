@@ -194,3 +194,5 @@ void HandoffResumeModel::openSelected()
     if (selected >= 0 && openDocument)
         openDocument(m_handoffs[selected].path);
 }
+
+#include "moc_HandoffViewModels.cpp"

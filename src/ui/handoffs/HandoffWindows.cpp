@@ -64,3 +64,5 @@ void HandoffWindows::showResume(const QDateTime &since, bool activate)
         return ToolWindow::Root { handoffResumeUrl, { { u"model"_s, QVariant::fromValue(m_resumeModel.get()) } } };
     });
 }
+
+#include "moc_HandoffWindows.cpp"

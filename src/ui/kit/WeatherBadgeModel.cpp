@@ -155,3 +155,5 @@ void WeatherBadgeModel::rebuild()
     m_view = std::move(view);
     Q_EMIT viewChanged();
 }
+
+#include "moc_WeatherBadgeModel.cpp"

@@ -260,3 +260,5 @@ QImage WeatherGlyphPicture::render(const QSize &pixels) const
     const double t = m_moving ? double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - glyphEpochOffset : 0.0;
     return renderFrame(pixels, m_condition, m_isDay, t);
 }
+
+#include "moc_WeatherGlyph.cpp"

@@ -139,3 +139,5 @@ void SettingsWeatherModel::clearPlace()
     if (m_service)
         m_service->clearPlace();
 }
+
+#include "moc_SettingsWeatherModel.cpp"
