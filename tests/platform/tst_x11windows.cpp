@@ -20,6 +20,10 @@ using namespace Qt::StringLiterals;
 
 namespace tst_x11windows {
 
+// Qt's default of 5 s for a window to be shown is too short on a small machine while the
+// whole-program tests draw beside this one.
+constexpr int exposeTimeoutMs = 30'000;
+
 using namespace DesktopTools;
 
 namespace {
@@ -96,7 +100,7 @@ private:
         m_system->makeSidebarPanel(&panel);
         panel.setGeometry(strip);
         panel.show();
-        return QTest::qWaitForWindowExposed(&panel);
+        return QTest::qWaitForWindowExposed(&panel, exposeTimeoutMs);
     }
 
 private Q_SLOTS:
@@ -323,7 +327,7 @@ private Q_SLOTS:
         else if (role == u"panel"_s)
             m_system->makeFloatingPanel(&window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, exposeTimeoutMs));
         const auto id = quint32(window.winId());
         QTRY_VERIFY(windowList(rootProperty(u"_NET_CLIENT_LIST"_s)).contains(id));
         QVERIFY(windowProperty(id, u"_NET_WM_WINDOW_TYPE"_s).startsWith(u"_NET_WM_WINDOW_TYPE(ATOM) = _KDE"_s));
@@ -381,7 +385,7 @@ private Q_SLOTS:
         panel.resize(660, 230);
         m_system->makeFloatingPanel(&panel);
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(QTest::qWaitForWindowExposed(&panel, exposeTimeoutMs));
         QCOMPARE(activeWindow(), terminal.window());
         QVERIFY(windowProperty(quint32(panel.winId()), u"_NET_WM_DESKTOP"_s).contains(u"4294967295"_s));
 
@@ -494,7 +498,7 @@ private:
             overlays.push_back(std::move(overlay));
         }
         for (const auto &overlay : overlays)
-            if (!QTest::qWaitForWindowExposed(overlay.get()))
+            if (!QTest::qWaitForWindowExposed(overlay.get(), exposeTimeoutMs))
                 qWarning("an overlay was not shown");
         // As the overlay controller does: the one under the pointer takes the keyboard.
         for (const auto &overlay : overlays) {
