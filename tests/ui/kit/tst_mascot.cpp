@@ -77,6 +77,57 @@ private Q_SLOTS:
         QCOMPARE(opaquePixels(picture->render({ 40, 40 })), 0);
     }
 
+    void shouldSwellUpwardsFromTheBottomCentre()
+    {
+        Scene scene(u"Mascots.qml"_s, { 900, 260 });
+        QVERIFY(scene.show());
+        auto *picture
+            = static_cast<VectorPicture *>(Scenes::findItem(scene.find<QQuickItem>(u"framed-nacht"_s), u"picture"_s));
+
+        // Grown by a quarter about the bottom centre and lifted by a quarter of its height.
+        QCOMPARE(VectorPicture::swollen({ 96, 96 }, 0.25, 1), QRectF(-12, -48, 120, 120));
+        QCOMPARE(VectorPicture::swollen({ 96, 96 }, 0.01, 1), QRectF(-1, -2, 98, 98)); // out to whole pixels
+        QCOMPARE(VectorPicture::swollen({ 96, 96 }, 0.25, 2), QRectF(-12, -48, 120, 120));
+        const QImage image = picture->renderSwollen(0.25, 1);
+        QCOMPARE(image.size(), QSize(120, 120));
+        for (const QPoint corner : { QPoint(2, 2), QPoint(117, 2), QPoint(2, 117), QPoint(117, 117) })
+            QCOMPARE(qAlpha(image.pixel(corner)), 0);
+        QCOMPARE(qAlpha(image.pixel(60, 60)), 255);
+        QCOMPARE(qAlpha(image.pixel(60, 20)), 255);
+        QCOMPARE(picture->renderSwollen(0.25, 2).size(), QSize(240, 240));
+    }
+
+    void shouldShowTheSwollenPictureAndReturnToTheStillOne()
+    {
+        Scene scene(u"Mascots.qml"_s, { 900, 260 });
+        QVERIFY(scene.show());
+        auto *mascot = scene.find<QQuickItem>(u"swelling"_s);
+        auto *picture = static_cast<VectorPicture *>(Scenes::findItem(mascot, u"picture"_s));
+        const QRect around(190, 200, 60, 60);
+        const QImage still = scene.window()->grabWindow().copy(around);
+
+        picture->setSwell(0.2);
+        const QRectF cover = VectorPicture::swollen(picture->size(), 0.2, 1).translated(mascot->position());
+        const QImage swollen = picture->renderSwollen(0.2, 1);
+        const QImage shown = scene.window()->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // The picture drawn over the window's white where it is opaque, as the window shows it.
+        int differing = 0;
+        for (int y = 0; y < swollen.height(); ++y) {
+            for (int x = 0; x < swollen.width(); ++x) {
+                const QRgb drawn = swollen.pixel(x, y);
+                const int alpha = qAlpha(drawn);
+                const QRgb seen = shown.pixel(int(cover.x()) + x, int(cover.y()) + y);
+                if (alpha == 255 && qAbs(qRed(seen) - qRed(drawn)) + qAbs(qGreen(seen) - qGreen(drawn)) > 12)
+                    ++differing;
+            }
+        }
+        QCOMPARE(differing, 0);
+        QCOMPARE_NE(scene.window()->grabWindow().copy(around), still);
+
+        picture->setSwell(0);
+        QCOMPARE(scene.window()->grabWindow().copy(around), still);
+    }
+
     void shouldBreatheOnlyWhileMoving()
     {
         Scene scene(u"Mascots.qml"_s, { 900, 260 });
