@@ -63,6 +63,8 @@ Item {
         // its feet and rocks on them; the wave adds to a running breath. The breath is drawn by
         // the picture itself (each step once, then kept), the rare wave by turning the item.
         swell: 0.02 * mascot.breath
+        // Only the cut-out character waves.
+        upright: mascot.framed
         transform: [
             Rotation {
                 origin.x: mascot.size / 2

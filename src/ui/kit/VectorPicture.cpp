@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QRadialGradient>
+#include <QSGImageNode>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -178,15 +179,31 @@ QSGNode *VectorPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data)
         forgetShown();
         return nullptr;
     }
-    const qreal ratio = window->effectiveDevicePixelRatio();
+    // An upright picture inside a scaled parent (a screen laid out on a design of another size)
+    // is drawn at the size the window shows it, so that the renderer copies it pixel for pixel
+    // instead of filtering every pixel on each step.
+    qreal ratio = window->effectiveDevicePixelRatio();
+    bool copied = false;
+    if (m_upright) {
+        bool mapped = false;
+        const QTransform toScene = itemTransform(nullptr, &mapped);
+        if (mapped && toScene.type() <= QTransform::TxScale && toScene.m11() > 0
+            && qFuzzyCompare(toScene.m11(), toScene.m22())) {
+            ratio *= toScene.m11();
+            copied = true;
+        }
+    }
     if (ratio != m_swellRatio) {
         forgetSwells();
         m_swellRatio = ratio;
     }
     const qint64 key = qRound64(m_swell * 1e6);
     const QRectF cover = swollen(size(), m_swell, ratio);
-    if (old && key == m_swellShown && PictureNode::place(old, cover))
+    const QSGTexture::Filtering filtering = copied ? QSGTexture::Nearest : QSGTexture::Linear;
+    if (old && key == m_swellShown && PictureNode::place(old, cover)) {
+        static_cast<QSGImageNode *>(old)->setFiltering(filtering);
         return old;
+    }
     auto found = m_swells.constFind(key);
     if (found == m_swells.constEnd()) {
         // A breath passes the same few swells again and again; anything else is not kept for long.
@@ -196,7 +213,18 @@ QSGNode *VectorPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data)
     }
     forgetShown();
     m_swellShown = key;
-    return PictureNode::image(*window, old, *found, cover);
+    QSGNode *node = PictureNode::image(*window, old, *found, cover);
+    static_cast<QSGImageNode *>(node)->setFiltering(filtering);
+    return node;
+}
+
+void VectorPicture::setUpright(bool upright)
+{
+    if (upright == m_upright)
+        return;
+    m_upright = upright;
+    update();
+    Q_EMIT uprightChanged();
 }
 
 void VectorPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

@@ -27,6 +27,9 @@ class VectorPicture : public PictureItem
     // every step of a breath that runs all day; instead each swell is drawn once at its own size
     // on whole device pixels and kept, so a step only copies a picture that is ready.
     Q_PROPERTY(qreal swell READ swell WRITE setSwell NOTIFY swellChanged)
+    // Never turned or skewed (a rotation would make a copied swell jagged): a swell under a scaled
+    // parent is then drawn at the scale it is shown at and copied, not filtered.
+    Q_PROPERTY(bool upright READ upright WRITE setUpright NOTIFY uprightChanged)
 
 public:
     enum class FillMode {
@@ -54,6 +57,8 @@ public:
     bool isValid() const { return !m_svg.isEmpty(); }
     qreal swell() const { return m_swell; }
     void setSwell(qreal swell);
+    bool upright() const { return m_upright; }
+    void setUpright(bool upright);
 
     // The rectangle, in item coordinates on whole device pixels, that the picture covers at a swell.
     static QRectF swollen(const QSizeF &size, qreal swell, qreal ratio);
@@ -67,6 +72,7 @@ Q_SIGNALS:
     void sourceChanged();
     void appearanceChanged();
     void swellChanged();
+    void uprightChanged();
 
 protected:
     bool drawable() const override { return isValid(); }
@@ -87,9 +93,10 @@ private:
     static constexpr qint64 noSwellShown = std::numeric_limits<qint64>::min();
     static constexpr qsizetype maxSwells = 64;
     qreal m_swell = 0;
+    bool m_upright = false;
     // The swell the node shows, in millionths; `noSwellShown` while it shows the still picture.
     qint64 m_swellShown = noSwellShown;
-    // The swells drawn so far at the item's present size and pixel ratio, by swell in millionths.
+    // The swells drawn so far at the item's present size and scale in pixels, by swell in millionths.
     QHash<qint64, QImage> m_swells;
     qreal m_swellRatio = 0;
 };

@@ -97,35 +97,52 @@ private Q_SLOTS:
         QCOMPARE(picture->renderSwollen(0.25, 2).size(), QSize(240, 240));
     }
 
+    void shouldShowTheSwollenPictureAndReturnToTheStillOne_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("as laid out") << u"swelling"_s << 1.0;
+        // drawn at the size shown and copied pixel for pixel
+        QTest::newRow("in a scaled parent") << u"swelling-scaled"_s << 1.5;
+    }
+
     void shouldShowTheSwollenPictureAndReturnToTheStillOne()
     {
+        QFETCH(QString, name);
+        QFETCH(qreal, scale);
         Scene scene(u"Mascots.qml"_s, { 900, 260 });
         QVERIFY(scene.show());
-        auto *mascot = scene.find<QQuickItem>(u"swelling"_s);
-        auto *picture = static_cast<VectorPicture *>(Scenes::findItem(mascot, u"picture"_s));
-        const QRect around(190, 200, 60, 60);
+        auto *picture = static_cast<VectorPicture *>(Scenes::findItem(scene.find<QQuickItem>(name), u"picture"_s));
+        const QRect around = picture->mapRectToScene(QRectF(-20, -30, 80, 80)).toAlignedRect();
         const QImage still = scene.window()->grabWindow().copy(around);
+        // How many pixels, where the picture at a swell is opaque, the window shows otherwise.
+        const auto mascotDiffering = [&](qreal swell) {
+            const QPoint origin
+                = picture->mapToScene(VectorPicture::swollen(picture->size(), swell, scale).topLeft()).toPoint();
+            const QImage drawn = picture->renderSwollen(swell, scale);
+            const QImage shown = scene.window()->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            int differing = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QRgb want = drawn.pixel(x, y);
+                    const QRgb seen = shown.pixel(origin + QPoint(x, y));
+                    if (qAlpha(want) == 255
+                        && qAbs(qRed(seen) - qRed(want)) + qAbs(qGreen(seen) - qGreen(want))
+                                + qAbs(qBlue(seen) - qBlue(want))
+                            > 12)
+                        ++differing;
+                }
+            }
+            return differing;
+        };
 
         picture->setSwell(0.2);
-        const QRectF cover = VectorPicture::swollen(picture->size(), 0.2, 1).translated(mascot->position());
-        const QImage swollen = picture->renderSwollen(0.2, 1);
-        const QImage shown = scene.window()->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        // The picture drawn over the window's white where it is opaque, as the window shows it.
-        int differing = 0;
-        for (int y = 0; y < swollen.height(); ++y) {
-            for (int x = 0; x < swollen.width(); ++x) {
-                const QRgb drawn = swollen.pixel(x, y);
-                const int alpha = qAlpha(drawn);
-                const QRgb seen = shown.pixel(int(cover.x()) + x, int(cover.y()) + y);
-                if (alpha == 255 && qAbs(qRed(seen) - qRed(drawn)) + qAbs(qGreen(seen) - qGreen(drawn)) > 12)
-                    ++differing;
-            }
-        }
-        QCOMPARE(differing, 0);
+        QCOMPARE(mascotDiffering(0.2), 0);
         QCOMPARE_NE(scene.window()->grabWindow().copy(around), still);
 
         picture->setSwell(0);
-        QCOMPARE(scene.window()->grabWindow().copy(around), still);
+        QCOMPARE(mascotDiffering(0), 0);
+        QVERIFY(mascotDiffering(0.2) > 0);
     }
 
     void shouldBreatheOnlyWhileMoving()
