@@ -60,17 +60,12 @@ Item {
         mask: mascot.framed ? VectorPicture.RadialFade : VectorPicture.NoMask
 
         // Breath and wave both pivot on the bottom centre, so the mascot swells upwards from
-        // its feet and rocks on them; the wave adds to a running breath.
+        // its feet and rocks on them; the wave adds to a running breath. The breath is drawn by
+        // the picture itself (each step once, then kept), the rare wave by turning the item.
+        swell: 0.02 * mascot.breath
+        // Only the cut-out character waves.
+        upright: mascot.framed
         transform: [
-            Scale {
-                origin.x: mascot.size / 2
-                origin.y: mascot.size
-                xScale: 1 + 0.02 * mascot.breath
-                yScale: 1 + 0.02 * mascot.breath
-            },
-            Translate {
-                y: -mascot.size * 0.02 * mascot.breath
-            },
             Rotation {
                 origin.x: mascot.size / 2
                 origin.y: mascot.size

@@ -27,6 +27,9 @@ protected:
     virtual bool drawable() const { return true; }
     // The look changed: the next frame draws the picture again.
     void redraw();
+    // The node no longer shows the cached picture (a subclass put another in it): the next
+    // node draws it again.
+    void forgetShown() { m_shown.invalidate(); }
 
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;

@@ -77,6 +77,74 @@ private Q_SLOTS:
         QCOMPARE(opaquePixels(picture->render({ 40, 40 })), 0);
     }
 
+    void shouldSwellUpwardsFromTheBottomCentre()
+    {
+        Scene scene(u"Mascots.qml"_s, { 900, 260 });
+        QVERIFY(scene.show());
+        auto *picture
+            = static_cast<VectorPicture *>(Scenes::findItem(scene.find<QQuickItem>(u"framed-nacht"_s), u"picture"_s));
+
+        // Grown by a quarter about the bottom centre and lifted by a quarter of its height.
+        QCOMPARE(VectorPicture::swollen({ 96, 96 }, 0.25, 1), QRectF(-12, -48, 120, 120));
+        QCOMPARE(VectorPicture::swollen({ 96, 96 }, 0.01, 1), QRectF(-1, -2, 98, 98)); // out to whole pixels
+        QCOMPARE(VectorPicture::swollen({ 96, 96 }, 0.25, 2), QRectF(-12, -48, 120, 120));
+        const QImage image = picture->renderSwollen(0.25, 1);
+        QCOMPARE(image.size(), QSize(120, 120));
+        for (const QPoint corner : { QPoint(2, 2), QPoint(117, 2), QPoint(2, 117), QPoint(117, 117) })
+            QCOMPARE(qAlpha(image.pixel(corner)), 0);
+        QCOMPARE(qAlpha(image.pixel(60, 60)), 255);
+        QCOMPARE(qAlpha(image.pixel(60, 20)), 255);
+        QCOMPARE(picture->renderSwollen(0.25, 2).size(), QSize(240, 240));
+    }
+
+    void shouldShowTheSwollenPictureAndReturnToTheStillOne_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("as laid out") << u"swelling"_s << 1.0;
+        // drawn at the size shown and copied pixel for pixel
+        QTest::newRow("in a scaled parent") << u"swelling-scaled"_s << 1.5;
+    }
+
+    void shouldShowTheSwollenPictureAndReturnToTheStillOne()
+    {
+        QFETCH(QString, name);
+        QFETCH(qreal, scale);
+        Scene scene(u"Mascots.qml"_s, { 900, 260 });
+        QVERIFY(scene.show());
+        auto *picture = static_cast<VectorPicture *>(Scenes::findItem(scene.find<QQuickItem>(name), u"picture"_s));
+        const QRect around = picture->mapRectToScene(QRectF(-20, -30, 80, 80)).toAlignedRect();
+        const QImage still = scene.window()->grabWindow().copy(around);
+        // How many pixels, where the picture at a swell is opaque, the window shows otherwise.
+        const auto mascotDiffering = [&](qreal swell) {
+            const QPoint origin
+                = picture->mapToScene(VectorPicture::swollen(picture->size(), swell, scale).topLeft()).toPoint();
+            const QImage drawn = picture->renderSwollen(swell, scale);
+            const QImage shown = scene.window()->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            int differing = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QRgb want = drawn.pixel(x, y);
+                    const QRgb seen = shown.pixel(origin + QPoint(x, y));
+                    if (qAlpha(want) == 255
+                        && qAbs(qRed(seen) - qRed(want)) + qAbs(qGreen(seen) - qGreen(want))
+                                + qAbs(qBlue(seen) - qBlue(want))
+                            > 12)
+                        ++differing;
+                }
+            }
+            return differing;
+        };
+
+        picture->setSwell(0.2);
+        QCOMPARE(mascotDiffering(0.2), 0);
+        QCOMPARE_NE(scene.window()->grabWindow().copy(around), still);
+
+        picture->setSwell(0);
+        QCOMPARE(mascotDiffering(0), 0);
+        QVERIFY(mascotDiffering(0.2) > 0);
+    }
+
     void shouldBreatheOnlyWhileMoving()
     {
         Scene scene(u"Mascots.qml"_s, { 900, 260 });
