@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
@@ -119,6 +120,7 @@ Item {
                 model: card.present && !card.model.expanded ? card.model.lines : []
 
                 RowLayout {
+                    id: lineRow
                     objectName: "resumeLine"
                     required property var modelData
                     Layout.fillWidth: true
@@ -130,14 +132,14 @@ Item {
                         implicitWidth: 6
                         implicitHeight: 6
                         radius: 3
-                        color: parent.modelData.running ? Theme.ok : "transparent"
+                        color: lineRow.modelData.running ? Theme.ok : "transparent"
                         OverduePulse {
-                            active: parent.parent.modelData.running
+                            active: lineRow.modelData.running
                         }
                     }
                     Text {
                         Layout.preferredWidth: card.compact ? 84 : 120
-                        text: parent.modelData.project
+                        text: lineRow.modelData.project
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
                         color: Theme.ink
@@ -153,7 +155,7 @@ Item {
                         Text {
                             id: sourceText
                             anchors.centerIn: parent
-                            text: parent.parent.modelData.source
+                            text: lineRow.modelData.source
                             font.pixelSize: 10
                             font.weight: Font.DemiBold
                             color: Theme.inkDim
@@ -164,16 +166,16 @@ Item {
                         Layout.fillWidth: true
                         Layout.minimumWidth: 24
                         implicitHeight: 3
-                        progress: parent.modelData.progress
-                        accent: parent.modelData.running ? Theme.ok : Theme.accent
+                        progress: lineRow.modelData.progress
+                        accent: lineRow.modelData.running ? Theme.ok : Theme.accent
                     }
                     Text {
                         objectName: "resumeLineProgress"
-                        text: parent.modelData.progressText
+                        text: lineRow.modelData.progressText
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
-                        color: parent.modelData.running ? Theme.okText
-                                                        : parent.modelData.progress >= 0 ? Theme.accentSoft
+                        color: lineRow.modelData.running ? Theme.okText
+                                                        : lineRow.modelData.progress >= 0 ? Theme.accentSoft
                                                                                          : Theme.inkFaint
                         textFormat: Text.PlainText
                     }
@@ -234,15 +236,19 @@ Item {
                     }
                 }
                 Repeater {
-                    model: card.present && card.model.expanded ? card.model.running.slice(0, card.compact ? 2 : 3) : []
+                    model: card.present && card.model.expanded ? card.model.running : []
 
                     ColumnLayout {
+                        id: runItem
                         required property var modelData
+                        required property int index
+                        // The first two (sidebar) or three; the others are not mentioned.
+                        visible: index < (card.compact ? 2 : 3)
                         Layout.fillWidth: true
                         spacing: 5
                         Text {
                             Layout.fillWidth: true
-                            text: parent.modelData.goal !== "" ? parent.modelData.goal : parent.modelData.project
+                            text: runItem.modelData.goal !== "" ? runItem.modelData.goal : runItem.modelData.project
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
                             color: Theme.ink
@@ -252,7 +258,7 @@ Item {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: parent.modelData.project + " · " + parent.modelData.source
+                            text: runItem.modelData.project + " · " + runItem.modelData.source
                             font.pixelSize: 12
                             color: Theme.inkDim
                             elide: Text.ElideRight
@@ -260,9 +266,9 @@ Item {
                         }
                         ResumeProgress {
                             Layout.fillWidth: true
-                            visible: parent.modelData.progress >= 0
+                            visible: runItem.modelData.progress >= 0
                             implicitHeight: 4
-                            progress: parent.modelData.progress
+                            progress: runItem.modelData.progress
                             accent: Theme.ok
                         }
                     }
@@ -301,6 +307,7 @@ Item {
             model: card.present && card.model.expanded ? card.model.saved : []
 
             Rectangle {
+                id: savedRow
                 objectName: "resumeSaved"
                 required property var modelData
                 readonly property real rowInset: card.compact ? 10 : 12
@@ -324,7 +331,7 @@ Item {
                         Text {
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignBaseline
-                            text: savedColumn.parent.modelData.project
+                            text: savedRow.modelData.project
                             font.pixelSize: 14
                             font.weight: Font.DemiBold
                             color: Theme.ink
@@ -334,28 +341,28 @@ Item {
                         }
                         Text {
                             Layout.alignment: Qt.AlignBaseline
-                            text: savedColumn.parent.modelData.corner
+                            text: savedRow.modelData.corner
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
-                            color: savedColumn.parent.modelData.progress >= 0 ? Theme.accentSoft : Theme.inkFaint
+                            color: savedRow.modelData.progress >= 0 ? Theme.accentSoft : Theme.inkFaint
                             textFormat: Text.PlainText
                         }
                     }
                     ResumeProgress {
                         Layout.fillWidth: true
                         implicitHeight: 4
-                        progress: savedColumn.parent.modelData.progress
+                        progress: savedRow.modelData.progress
                         accent: Theme.accent
                     }
                     ResumeLine {
                         Layout.fillWidth: true
                         label: Texts.L("resume.stopped")
-                        value: savedColumn.parent.modelData.stoppedAt
+                        value: savedRow.modelData.stoppedAt
                     }
                     ResumeLine {
                         Layout.fillWidth: true
                         label: Texts.L("resume.next")
-                        value: savedColumn.parent.modelData.next
+                        value: savedRow.modelData.next
                     }
                     RowLayout {
                         Layout.fillWidth: true
@@ -375,7 +382,7 @@ Item {
                                 rightPadding: 12
                                 enabled: !card.model.locked
                                 opacity: enabled ? 1 : 0.4
-                                onClicked: card.model.continueHandoff(savedColumn.parent.modelData.path)
+                                onClicked: card.model.continueHandoff(savedRow.modelData.path)
                             }
                             HoverHandler {
                                 id: continueHover
@@ -393,7 +400,7 @@ Item {
                             fontSize: 12
                             leftPadding: 12
                             rightPadding: 12
-                            onClicked: card.model.done(savedColumn.parent.modelData.path)
+                            onClicked: card.model.done(savedRow.modelData.path)
                         }
                         Item {
                             Layout.fillWidth: true
