@@ -15,6 +15,7 @@
 #include "handoffs/HandoffFlow.h"
 #include "handoffs/HandoffWindows.h"
 #include "handoffs/HookInstaller.h"
+#include "handoffs/ResumeCardModel.h"
 #include "handoffs/RunNotifier.h"
 #include "handoffs/ToolDetector.h"
 #include "kit/AmbientPolicy.h"
@@ -477,6 +478,10 @@ void AppServices::handOver(QQmlEngine &engine)
         .set(m_sidebar.get())
         .set<SidebarControl>(m_sidebarControl.get())
         .set(m_reminderSheet.get());
+    if (m_handoffs) {
+        makeResumeCards();
+        EngineObjects::of(engine).set(m_resumeCards.get());
+    }
     m_overlayWindows->setEngine(&engine);
     m_pill->setEngine(&engine);
     m_viewEngine = &engine;
@@ -490,6 +495,42 @@ void AppServices::handOver(QQmlEngine &engine)
         context.zone = [this] { return m_calendar.timeZone(); };
         m_handoffWindows = std::make_unique<HandoffWindows>(engine, std::move(context));
     }
+}
+
+void AppServices::makeResumeCards()
+{
+    const auto make = [this](bool compact, const QString &key) {
+        ResumeCardModel::Inputs inputs;
+        inputs.view.coordinator = m_handoffs.get();
+        inputs.view.texts = m_texts.get();
+        inputs.view.now = [this] { return now(); };
+        inputs.view.zone = [this] { return m_calendar.timeZone(); };
+        inputs.compact = compact;
+        inputs.defaults = m_userDefaults.get();
+        inputs.expandedKey = key;
+        inputs.settings = [state = m_state.get()] { return state->health().effective(state->settings()); };
+        inputs.release = [status = m_feierabendStatus.get()] {
+            return FeierabendHandoffs::Release::from(
+                status->lock() ? std::optional<int>(status->lock()->jokersRemaining) : std::nullopt,
+                status->hardModeUntil());
+        };
+        inputs.reopenFeierabend = [engine = m_engine.get()] { engine->reopenFeierabend(); };
+        auto card = std::make_unique<ResumeCardModel>(std::move(inputs));
+        // The settings, the health and the lock change what the card shows; a hidden card waits
+        // until it is shown again.
+        const auto renew = [model = card.get()] {
+            if (model->active())
+                model->update();
+        };
+        connect(m_state.get(), &AppState::settingsChanged, card.get(), renew);
+        connect(m_state.get(), &AppState::healthChanged, card.get(), renew);
+        connect(m_feierabendStatus.get(), &FeierabendStatus::lockChanged, card.get(), renew);
+        connect(m_feierabendStatus.get(), &FeierabendStatus::hardModeUntilChanged, card.get(), renew);
+        return card;
+    };
+    m_resumeDay = make(false, u"resume.expanded.day"_s);
+    m_resumeSidebar = make(true, u"resume.expanded.sidebar"_s);
+    m_resumeCards = std::make_unique<ResumeCards>(m_resumeDay.get(), m_resumeSidebar.get());
 }
 
 QDateTime AppServices::now() const

@@ -32,6 +32,8 @@ class FeierabendStatus;
 class HandoffCoordinator;
 class HandoffFlow;
 class HandoffWindows;
+class ResumeCardModel;
+class ResumeCards;
 class RunNotifier;
 class GoalKeywordAdvisor;
 class OverlayController;
@@ -182,6 +184,8 @@ public:
     void tick();
 
 private:
+    // The resume card's two placements, day window and sidebar, over the coordinator.
+    void makeResumeCards();
     void startClock();
     // The sample day of a demonstration, written into the in-memory state as if it were 10:40.
     void installSampleDay();
@@ -250,6 +254,9 @@ private:
     std::unique_ptr<HandoffFlow> m_handoffFlow;
     // Made with the view engine; the flow opens them.
     std::unique_ptr<HandoffWindows> m_handoffWindows;
+    std::unique_ptr<ResumeCardModel> m_resumeDay;
+    std::unique_ptr<ResumeCardModel> m_resumeSidebar;
+    std::unique_ptr<ResumeCards> m_resumeCards;
     std::unique_ptr<TransitionEngine> m_engine;
     std::unique_ptr<CheckInPresenter> m_checkInPresenter;
     std::unique_ptr<TimerSource> m_timers;

@@ -266,22 +266,33 @@ void HandoffCoordinator::saveClosed() const
     DatedKeys::write(*m_options.defaults, QLatin1StringView(closedKey), m_closed);
 }
 
+HandoffCoordinator::ResumeRows HandoffCoordinator::resumeRows(const QDateTime &now, const DaySettings &settings) const
+{
+    ResumeRows rows;
+    QSet<QString> runIDs;
+    for (const LongRun &row : longRuns(now)) {
+        runIDs.insert(row.run.id);
+        rows.running.append(AgentRuns::summary(row.run, row.status ? &*row.status : nullptr, now));
+    }
+    rows.feierabend = feierabendHandoffs(now, settings);
+    if (rows.feierabend) {
+        for (const Handoff &handoff : rows.feierabend->handoffs) {
+            // The document of a run still going shows with the run.
+            if (!handoff.sessionID || !runIDs.contains(SessionKey::sanitizedID(*handoff.sessionID)))
+                rows.saved.append(handoff);
+        }
+    }
+    return rows;
+}
+
 void HandoffCoordinator::fillFeierabend(FeierabendContent &content, const QDateTime &now, const DaySettings &settings)
 {
     refresh();
     refreshRuns(now);
-    QSet<QString> runIDs;
-    for (const LongRun &row : longRuns(now)) {
-        runIDs.insert(row.run.id);
-        content.running.append(AgentRuns::summary(row.run, row.status ? &*row.status : nullptr, now));
-    }
-    if (const auto saved = feierabendHandoffs(now, settings)) {
-        for (const Handoff &handoff : saved->handoffs) {
-            // The document of a run still going shows with the run.
-            if (!handoff.sessionID || !runIDs.contains(SessionKey::sanitizedID(*handoff.sessionID)))
-                content.handoffs.append(HandoffSummary::from(handoff));
-        }
-    }
+    const ResumeRows rows = resumeRows(now, settings);
+    content.running += rows.running;
+    for (const Handoff &handoff : rows.saved)
+        content.handoffs.append(HandoffSummary::from(handoff));
     content.writing = int(std::count_if(m_sessions.cbegin(), m_sessions.cend(),
         [](const HandoffSession &session) { return !session.handoff && !session.isLong; }));
 }

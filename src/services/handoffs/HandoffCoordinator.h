@@ -17,6 +17,7 @@
 #include "handoffs/Handoff.h"
 #include "handoffs/HandoffSession.h"
 #include "handoffs/HandoffStore.h"
+#include "handoffs/LongRunSummary.h"
 #include "support/Calendar.h"
 
 #include <QDateTime>
@@ -101,6 +102,15 @@ public:
     void refreshRuns(const QDateTime &now);
     // Records a document as closed by the user.
     void close(const QString &path, const QDateTime &now);
+    // What waits to be resumed: the long runs as rows, and the open documents of the latest end
+    // of work (with its block) that belong to none of them. Starts no scan.
+    struct ResumeRows
+    {
+        QList<LongRunSummary> running;
+        QList<Handoff> saved;
+        std::optional<FeierabendHandoffsResult> feierabend;
+    };
+    ResumeRows resumeRows(const QDateTime &now, const DaySettings &settings) const;
     // The Feierabend screen's agent rows: the long runs, the open documents of the latest end of
     // work that belong to none of them, and how many asked sessions are still writing.
     void fillFeierabend(FeierabendContent &content, const QDateTime &now, const DaySettings &settings);

@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kolvexa.Kit
 import Kolvexa.Day
+import Kolvexa.Handoffs
 
 // The column beside the timeline: the postpone decision, the resume card, the now card, what
 // comes next, the open tasks and what the planner changed last.
@@ -34,11 +35,11 @@ Flickable {
             compact: false
         }
 
-        // The resume card of the coding-agent runs comes with the hand-offs.
-        PanePlaceholderChip {
-            objectName: "resumePlaceholder"
+        ResumeCard {
             Layout.fillWidth: true
-            text: Texts.L("aside.resume.placeholder")
+            Layout.preferredHeight: implicitHeight
+            model: ResumeCards.day
+            compact: false
         }
 
         NowCard {

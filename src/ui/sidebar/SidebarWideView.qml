@@ -4,6 +4,7 @@ import Kolvexa.Kit
 import Kolvexa.Shell
 import Kolvexa.CheckIn
 import Kolvexa.Day
+import Kolvexa.Handoffs
 import Kolvexa.Sidebar
 
 // The sidebar when it is wide: the day at a glance with everything needed to act on it. The
@@ -155,11 +156,11 @@ Item {
             Layout.fillWidth: true
         }
 
-        // The card of agent runs to resume comes with the hand-offs; with none to resume it
-        // shows nothing, and so does its place until then.
-        Item {
-            objectName: "resumePlaceholder"
-            visible: false
+        ResumeCard {
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+            model: ResumeCards.sidebar
+            compact: true
         }
 
         NowCard {

@@ -159,7 +159,9 @@ private Q_SLOTS:
         // the card has nothing left to ask and takes no space in the column
         QVERIFY(!decision->present());
         QVERIFY(!m_scene->find<QQuickItem>(u"decisionCard"_s)->isVisible());
-        QTRY_COMPARE(m_scene->find<QQuickItem>(u"resumePlaceholder"_s)->y(), 0.0);
+        // (nor does the resume card, with no agent run or hand-off waiting)
+        QVERIFY(!m_scene->find<QQuickItem>(u"resumeCard"_s)->isVisible());
+        QTRY_COMPARE(m_scene->find<QQuickItem>(u"nowCard"_s)->y(), 0.0);
     }
 
     void shouldNotOfferTheAgentWithoutAHandOver()

@@ -4,8 +4,10 @@
 
 #include "handoffs/HandoffCoordinator.h"
 #include "handoffs/HandoffWindows.h"
+#include "handoffs/ResumeCardModel.h"
 #include "kit/EngineObjects.h"
 #include "kit/Texts.h"
+#include "model/DaySettings.h"
 #include "model/PlanItem.h"
 
 #include <QDir>
@@ -44,6 +46,12 @@ QByteArray windowsDocument(const QString &project, const QString &session, const
 {
     return "---\nproject: " + project.toUtf8() + "\nbranch: " + branch + "\nsession_id: " + session.toUtf8()
         + "\ncreated: " + created.toString(Qt::ISODate).toUtf8() + "\n---\n" + body;
+}
+
+QByteArray windowsRead(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QList<QQuickItem *> windowsItems(QQuickItem *root, const QString &name)
@@ -114,6 +122,89 @@ struct WindowsRig
         return target;
     }
 };
+
+// The evening after a 17:00 end of work on a Monday, 20:00 in Berlin, with `saved` documents of
+// as many sessions saved after work (newest first by name: "saved-0" is the newest).
+struct ResumeRig
+{
+    QTemporaryDir home;
+    QSettings defaults { home.filePath(u"defaults.ini"_s), QSettings::IniFormat };
+    QDateTime now { QDate(2026, 3, 2), QTime(19, 0), Qt::UTC };
+    const QDateTime workEnd { QDate(2026, 3, 2), QTime(16, 0), Qt::UTC };
+    Texts texts { QLocale(u"de_DE"_s) };
+    QProcessEnvironment environment;
+    FeierabendHandoffs::Release release;
+    int reopened = 0;
+    std::unique_ptr<HandoffCoordinator> coordinator;
+
+    explicit ResumeRig(int saved)
+    {
+        environment.insert(u"PATH"_s, home.filePath(u"bin"_s) + u":/usr/bin:/bin"_s);
+        environment.insert(u"HOME"_s, home.path());
+        environment.insert(u"KOLVEXA_RECORD"_s, home.filePath(u"record"_s));
+        environment.insert(u"DISPLAY"_s, qEnvironmentVariable("KOLVEXA_TEST_DISPLAY"));
+        environment.insert(u"TERMINAL"_s, u"xterm"_s);
+        HandoffCoordinator::Options options;
+        options.home = home.path();
+        options.defaults = &defaults;
+        options.now = [this] { return now; };
+        options.calendar = [] { return Calendar(windowsZone); };
+        options.environment = environment;
+        coordinator = std::make_unique<HandoffCoordinator>(std::move(options));
+        const HandoffStore &store = coordinator->store();
+        for (int i = 0; i < saved; ++i) {
+            const QByteArray body = i == 0 ? "## Stand\nParser steht. Rest folgt.\n## Nächste Schritte\n1. Tests\n"
+                                           : "## Stand\nOffen.\n";
+            windowsWrite(store.handoffsFolder() + u"/saved-%1.md"_s.arg(i),
+                windowsDocument(
+                    u"/p/project%1"_s.arg(i), u"s%1"_s.arg(i), workEnd.addSecs(600 - 60 * i), "main", body));
+        }
+    }
+
+    std::unique_ptr<ResumeCardModel> card(bool compact)
+    {
+        ResumeCardModel::Inputs inputs;
+        inputs.view.coordinator = coordinator.get();
+        inputs.view.texts = &texts;
+        inputs.view.now = [this] { return now; };
+        inputs.view.zone = [] { return windowsZone; };
+        inputs.compact = compact;
+        inputs.defaults = &defaults;
+        inputs.expandedKey = compact ? u"resume.expanded.sidebar"_s : u"resume.expanded.day"_s;
+        inputs.settings = [] { return DaySettings(); };
+        inputs.release = [this] { return release; };
+        inputs.reopenFeierabend = [this] { ++reopened; };
+        return std::make_unique<ResumeCardModel>(std::move(inputs));
+    }
+
+    void settle()
+    {
+        coordinator->refresh();
+        coordinator->refreshRuns(now);
+        QTRY_VERIFY(!coordinator->scanning() && !coordinator->scanningRuns());
+        coordinator->refresh();
+        coordinator->refreshRuns(now);
+        QTRY_VERIFY(!coordinator->scanning() && !coordinator->scanningRuns());
+    }
+
+    void installAgent()
+    {
+        QDir().mkpath(home.filePath(u"bin"_s));
+        QFile agent(home.filePath(u"bin/claude"_s));
+        QVERIFY(agent.open(QIODevice::WriteOnly));
+        agent.write("#!/bin/sh\npwd > \"$KOLVEXA_RECORD.folder\"\n: > \"$KOLVEXA_RECORD.done\"\n");
+        agent.close();
+        QVERIFY(agent.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+};
+
+QStringList resumeField(const QVariantList &rows, const QString &field)
+{
+    QStringList values;
+    for (const QVariant &row : rows)
+        values.append(row.toMap().value(field).toString());
+    return values;
+}
 
 } // namespace
 
@@ -254,6 +345,123 @@ private Q_SLOTS:
         QVERIFY(windowsItems(root, u"handoffResumeChip"_s).isEmpty());
         QVERIFY(windowsItems(root, u"handoffResumeTitle"_s).isEmpty());
         QCOMPARE(windowsText(root, u"handoffResumeEmpty"_s), u"Keine offenen Übergaben."_s);
+    }
+
+    void shouldShowTheRunsFirstAndTheSavedHandoffsUpToThePlacesLimit_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<QStringList>("projects");
+        QTest::addColumn<QString>("linesMore");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("savedMore");
+        QTest::newRow("sidebar") << true << QStringList { u"project0"_s, u"project1"_s, u"project2"_s, u"project3"_s }
+                                 << u"+1 weitere"_s << 1 << u"+4 weitere"_s;
+        QTest::newRow("day") << false
+                             << QStringList { u"project0"_s, u"project1"_s, u"project2"_s, u"project3"_s,
+                                    u"project4"_s }
+                             << QString() << 3 << u"+2 weitere"_s;
+    }
+    void shouldShowTheRunsFirstAndTheSavedHandoffsUpToThePlacesLimit()
+    {
+        QFETCH(bool, compact);
+        QFETCH(QStringList, projects);
+        QFETCH(QString, linesMore);
+        QFETCH(int, rows);
+        QFETCH(QString, savedMore);
+        ResumeRig rig(5);
+        rig.settle();
+        auto card = rig.card(compact);
+        QVERIFY(card->shown());
+        // Newest first; a saved line without progress shows a dash.
+        QCOMPARE(resumeField(card->lines(), u"project"_s), projects);
+        const QVariantMap line = card->lines().first().toMap();
+        QCOMPARE(line.value(u"running"_s).toBool(), false);
+        QCOMPARE(line.value(u"progressText"_s).toString(), u"\u2013"_s);
+        QCOMPARE(card->linesMore(), linesMore);
+        QVERIFY(card->subtitle().isEmpty());
+
+        // Expanded: the saved rows with where they stopped, and the next step only in the day.
+        card->setExpanded(true);
+        QCOMPARE(card->saved().size(), rows);
+        QCOMPARE(card->savedMore(), savedMore);
+        const QVariantMap first = card->saved().first().toMap();
+        QCOMPARE(first.value(u"stoppedAt"_s).toString(), u"Parser steht."_s);
+        QCOMPARE(first.value(u"next"_s).toString(), compact ? QString() : u"Tests"_s);
+        QCOMPARE(first.value(u"corner"_s).toString(), u"17:10"_s);
+        QCOMPARE(card->subtitle(), u"Gesichert Mo., 17:00"_s);
+        QCOMPARE(card->lockKind(), u"free"_s);
+        // The flag is the placement's own and outlives the card.
+        QCOMPARE(rig.card(compact)->expanded(), true);
+        QCOMPARE(rig.card(!compact)->expanded(), false);
+    }
+
+    void shouldCloseADoneHandoffAndOfferTheWayBackWhileLocked()
+    {
+        ResumeRig rig(1);
+        rig.settle();
+        auto card = rig.card(false);
+        const QString saved = rig.coordinator->store().handoffsFolder() + u"/saved-0.md"_s;
+        QCOMPARE(resumeField(card->saved(), u"path"_s), QStringList { saved });
+
+        rig.release = FeierabendHandoffs::Release::from(2, std::nullopt);
+        card->update();
+        QVERIFY(card->locked());
+        QCOMPARE(card->lockButton(), rig.texts.L(u"resume.tools.joker"_s));
+        card->reopenFeierabend();
+        QCOMPARE(rig.reopened, 1);
+        // Locked, carrying on is refused and nothing reaches a terminal.
+        rig.installAgent();
+        card->continueHandoff(saved);
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(rig.home.filePath(u"record.done"_s)));
+
+        card->done(saved);
+        QVERIFY(card->saved().isEmpty());
+        QVERIFY(card->lines().isEmpty());
+        QVERIFY(!card->shown());
+    }
+
+    void shouldCloseAContinuedHandoffOnlyOnceTheAgentRuns()
+    {
+        ResumeRig rig(1);
+        rig.settle();
+        auto card = rig.card(false);
+        card->setActive(true);
+        const QString saved = rig.coordinator->store().handoffsFolder() + u"/saved-0.md"_s;
+
+        // Without an agent the hand-off stays for another try.
+        QSignalSpy closed(rig.coordinator.get(), &HandoffCoordinator::closedChanged);
+        card->continueHandoff(saved);
+        QTest::qWait(300);
+        QVERIFY(closed.isEmpty());
+        QCOMPARE(resumeField(card->saved(), u"path"_s), QStringList { saved });
+
+        rig.installAgent();
+        card->continueHandoff(saved);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(rig.home.filePath(u"record.done"_s)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(card->saved().isEmpty(), 20000);
+        QCOMPARE(QString::fromUtf8(windowsRead(rig.home.filePath(u"record.folder"_s))), rig.home.path() + u'\n');
+    }
+
+    void shouldTakeNoSpaceAndKeepNoTimerWhileNothingWaitsOrItIsHidden()
+    {
+        ResumeRig rig(0);
+        rig.settle();
+        auto card = rig.card(true);
+        QVERIFY(!card->shown());
+        QVERIFY(card->lines().isEmpty());
+        QVERIFY(!card->active());
+
+        // Hidden, it follows nothing: a new document shows only once it is shown again.
+        windowsWrite(rig.coordinator->store().handoffsFolder() + u"/late.md"_s,
+            windowsDocument(u"/p/late"_s, u"l"_s, rig.workEnd.addSecs(60)));
+        rig.settle();
+        QVERIFY(!card->shown());
+        card->setActive(true);
+        QVERIFY(card->active());
+        QVERIFY(card->shown());
+        card->setActive(false);
+        QVERIFY(!card->active());
     }
 };
 
