@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QSettings>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -86,6 +88,13 @@ void ResumeCardModel::setActive(bool active)
 void ResumeCardModel::update()
 {
     using Kind = FeierabendHandoffs::Release::Kind;
+    // The minute tick mostly finds the card as it was: telling the view then would rebuild its
+    // rows and draw a frame for nothing.
+    const auto shownState = [this] {
+        return std::tuple(m_shown, m_release.kind, m_subtitle, m_lines, m_linesMore, m_running, m_lockText,
+            m_lockButton, m_saved, m_savedMore);
+    };
+    const auto before = shownState();
     HandoffCoordinator *coordinator = m_inputs.view.coordinator;
     const QDateTime now = m_inputs.view.now();
     const HandoffCoordinator::ResumeRows rows = coordinator && m_inputs.settings
@@ -157,7 +166,8 @@ void ResumeCardModel::update()
         m_lockButton = ui(m_release.kind == Kind::Joker ? u"resume.tools.joker"_s : u"resume.tools.emergency"_s);
         break;
     }
-    Q_EMIT changed();
+    if (shownState() != before)
+        Q_EMIT changed();
 }
 
 const Handoff *ResumeCardModel::savedHandoff(const QString &path) const
