@@ -106,6 +106,14 @@ HookRun runHook(const QString &shell, const QString &script, const QString &even
     return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
 }
 
+// A home with the hook's installer and the hand-off folder it serves.
+struct HookHome
+{
+    QTemporaryDir home;
+    HookInstaller installer { home.path() };
+    HandoffStore store { HandoffStore::rootIn(home.path()) };
+};
+
 } // namespace
 
 class TestHandoffStore : public QObject
@@ -478,10 +486,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, markerEnd);
         if (QStandardPaths::findExecutable(shell).isEmpty())
             QSKIP("the shell is not installed");
-        QTemporaryDir home;
-        const HookInstaller installer(home.path());
+        const HookHome hook;
+        const QTemporaryDir &home = hook.home;
+        const HookInstaller &installer = hook.installer;
+        const HandoffStore &store = hook.store;
         QCOMPARE(installer.installHooks().has_value(), false);
-        const HandoffStore store(HandoffStore::rootIn(home.path()));
         QByteArray marker = comingBreak().encoded();
         marker.replace("\"endsAt\" : " + QByteArray::number(*comingBreak().endsAt), "\"endsAt\" : " + markerEnd);
         write(store.markerPath(), marker);
@@ -535,10 +544,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, after);
         if (QStandardPaths::findExecutable(shell).isEmpty())
             QSKIP("the shell is not installed");
-        QTemporaryDir home;
-        const HookInstaller installer(home.path());
-        QCOMPARE(installer.installHooks().has_value(), false);
-        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        const HandoffStore &store = hook.store;
         const QString run = store.runsFolder() + u"/s1"_s;
         const QDateTime longAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
         if (!before.isNull()) {
@@ -549,8 +557,8 @@ private Q_SLOTS:
         }
 
         const qint64 from = QDateTime::currentSecsSinceEpoch();
-        const HookRun result
-            = runHook(shell, installer.scriptPath(), event, "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", home.path());
+        const HookRun result = runHook(
+            shell, hook.installer.scriptPath(), event, "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", hook.home.path());
         const qint64 to = QDateTime::currentSecsSinceEpoch();
         QCOMPARE(result.exitCode, 0);
 
