@@ -62,14 +62,24 @@ if [ ! -f "$marker" ] || [ -L "$marker" ]; then
 	marker=/dev/null
 fi
 
+# awk's answer comes back through a pipe rather than a command substitution: the shell then
+# starts awk with vfork and no copy of itself, which is most of what this call costs. The pipe is
+# the one a here-document opens; awk writes into it through its name under /proc. A shell that
+# keeps a here-document in a deleted file instead gets awk's answer in that file from its start,
+# so the answer begins with a line of its own and the here-document's line is skipped if present.
+# The answer stays far below the smallest pipe buffer (4 KiB), so awk never waits for a reader.
+exec 3<<EOF
+pipe
+EOF
+
 # Reads the agent's input, then the marker, as a stream of pieces between double quotes: a piece
 # is either text outside strings (whose brackets give the depth) or a string's content. Only
 # the values of wanted keys directly in the top-level object are kept, and only when the whole
-# text was one complete object. Prints seven lines: session, project folder, whether a stop hook
-# is already active, marker id, break end, break start and the time now in seconds since 1970
-# (the seed srand sets from the time of day, so no further program runs for it); a value that
-# fails its check is an empty line.
-parsed=$(awk '
+# text was one complete object. Prints the line "parsed", then seven lines: session, project
+# folder, whether a stop hook is already active, marker id, break end, break start and the time
+# now in seconds since 1970 (the seed srand sets from the time of day, so no further program runs
+# for it); a value that fails its check is an empty line.
+awk '
 function reset() {
 	depth = 0; inside = 0; opened = 0; closed = 0; bad = 0
 	expect = ""; key = ""; buf = ""; long = 0; pending = 0
@@ -153,7 +163,7 @@ function folder(v,    out, i, c) {
 		v = substr(v, i + 2)
 	}
 	out = out v
-	if (out !~ /^\// || length(out) > 4096 || out ~ /[[:cntrl:]]/) return ""
+	if (out !~ /^\// || length(out) > 3072 || out ~ /[[:cntrl:]]/) return ""
 	return out
 }
 function instant(v) {
@@ -203,6 +213,7 @@ FNR == 1 {
 }
 END {
 	if (which != "") finish(which)
+	print "parsed"
 	print plainID(result["in", "session_id"])
 	print folder(result["in", "cwd"])
 	print (result["in", "stop_hook_active"] == "ntrue" ? "1" : "0")
@@ -212,9 +223,14 @@ END {
 	srand()
 	print srand()
 }
-' - "$marker" 2>/dev/null) || exit 0
+' - "$marker" 2>/dev/null >/proc/self/fd/3 || exit 0
 
 {
+	IFS= read -r line
+	if [ "$line" = pipe ]; then
+		IFS= read -r line
+	fi
+	[ "$line" = parsed ] || exit 0
 	IFS= read -r session
 	IFS= read -r project
 	IFS= read -r stopActive
@@ -225,9 +241,8 @@ END {
 	IFS= read -r startsAt
 	now=
 	IFS= read -r now
-} <<EOF
-$parsed
-EOF
+} <&3
+exec 3<&-
 
 [ -n "$session" ] || exit 0
 
@@ -265,39 +280,50 @@ put() {
 
 run=$runs/$session
 start=
-finished=
+stored=
+third=
 if [ -f "$run" ] && [ ! -L "$run" ]; then
 	{
 		IFS= read -r start
-		IFS= read -r _
-		IFS= read -r finished
+		IFS= read -r stored
+		IFS= read -r third
 	} <"$run"
 fi
 case $start in
 '' | 0* | *[!0-9]*) start= ;;
 esac
+finished=$third
 case $finished in
 '' | 0* | *[!0-9]*) finished= ;;
 esac
+
+# The run's time of last activity is its file's modification time. Writing the first byte over
+# itself renews that time without changing a byte, so a reader sees the same run at every moment,
+# and no program has to start for it: neither on a tool call, the most frequent call, nor on a
+# prompt of a run that goes on in the same folder.
+renew() {
+	printf '%s' "${start%"${start#?}"}" 1<>"$run" 2>/dev/null
+}
 
 newline='
 '
 case $event in
 UserPromptSubmit)
-	if [ -z "$start" ] || [ -n "$finished" ]; then
-		start=$now
+	if [ -n "$start" ] && [ -z "$third" ] && [ "$stored" = "$project" ]; then
+		renew
+	else
+		if [ -z "$start" ] || [ -n "$finished" ]; then
+			start=$now
+		fi
+		put "$run" "$start$newline$project$newline"
 	fi
-	put "$run" "$start$newline$project$newline"
 	;;
 PostToolUse)
 	if [ -z "$start" ]; then
 		start=$now
 		put "$run" "$start$newline$project$newline"
 	else
-		# The run's time of last activity is its file's modification time. Writing the first byte
-		# over itself renews that time without changing a byte, so a reader sees the same run at
-		# every moment, and no program has to start for it on this, the most frequent call.
-		printf '%s' "${start%"${start#?}"}" 1<>"$run" 2>/dev/null
+		renew
 	fi
 	;;
 esac

@@ -39,12 +39,29 @@ namespace DayKey {
 
 QString string(const QDateTime &instant, const Calendar &calendar)
 {
-    const QDate day = calendar.date(instant);
     // An instant the calendar cannot place gives zeros rather than garbage.
+    return string(calendar.date(instant));
+}
+
+QString string(QDate day)
+{
     const int year = day.isValid() ? day.year() : 0;
     const int month = day.isValid() ? day.month() : 0;
     const int dayOfMonth = day.isValid() ? day.day() : 0;
-    return QString::asprintf("%04d-%02d-%02d", year, month, dayOfMonth);
+    if (year < 0 || year > 9999)
+        return QString::asprintf("%04d-%02d-%02d", year, month, dayOfMonth);
+    // Keys are made for every day of a year of history on each evaluation of a view: written
+    // digit by digit rather than through a format.
+    QString key(10, u'-');
+    QChar *out = key.data();
+    const auto digits = [&](int value, int count, qsizetype at) {
+        for (qsizetype i = at + count - 1; i >= at; --i, value /= 10)
+            out[i] = QChar(u'0' + value % 10);
+    };
+    digits(year, 4, 0);
+    digits(month, 2, 5);
+    digits(dayOfMonth, 2, 8);
+    return key;
 }
 
 std::optional<QDateTime> date(QStringView key, const Calendar &calendar)

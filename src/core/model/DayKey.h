@@ -16,6 +16,8 @@ namespace DayKey {
 
 // The key of the local day that contains the instant.
 QString string(const QDateTime &instant, const Calendar &calendar);
+// The key of a day; zeros for an invalid date.
+QString string(QDate day);
 // The start of the day a key names, or nothing when the text is no day key. Tolerant on purpose:
 // "-" separated numbers, empty and non-numeric pieces skipped, single digits accepted, and out of
 // range months and days normalised by the calendar.

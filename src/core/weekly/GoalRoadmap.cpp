@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -17,27 +18,40 @@ QDateTime startOfNextDay(const QDateTime &instant, const Calendar &calendar)
     return start.isValid() ? start : instant.addSecs(86400);
 }
 
-double shareBetween(const QDateTime &from, const QDateTime &to, const QDateTime &at)
+// The share of the way from one instant to another at a third, all in milliseconds since 1970:
+// a road has a mark for every day worked, and the way's ends are converted once for all of them.
+struct Way
 {
-    const double whole = double(from.msecsTo(to));
-    if (whole <= 0)
-        return 0;
-    return std::clamp(double(from.msecsTo(at)) / whole, 0.0, 1.0);
-}
+    qint64 from = 0;
+    qint64 to = 0;
+
+    Way(const QDateTime &start, const QDateTime &end)
+        : from(start.toMSecsSinceEpoch())
+        , to(end.toMSecsSinceEpoch())
+    { }
+    double share(const QDateTime &at) const
+    {
+        const double whole = double(to - from);
+        if (whole <= 0)
+            return 0;
+        return std::clamp(double(at.toMSecsSinceEpoch() - from) / whole, 0.0, 1.0);
+    }
+};
 
 // A day that brought a goal steps: its key in the history, the steps, and the day's start when
-// already found (the same for every goal that worked on that day).
+// already found (the same for every goal that worked on that day; null when not looked up yet).
 struct StepDay
 {
     const QString *key = nullptr;
     int steps = 0;
-    std::optional<std::optional<QDateTime>> start;
+    const std::optional<QDateTime> *start = nullptr;
 };
 // A goal's step days in day order, as the history lists them (today included).
 using StepDays = std::span<const StepDay>;
 
-GoalRoadmap road(const Goal &goal, StepDays historyDays, int todaySteps, const QDateTime &now, const Calendar &calendar,
-    GoalRoadmap::DayStarts *dayStarts)
+// todayKey is the day key of now.
+GoalRoadmap road(const Goal &goal, StepDays historyDays, int todaySteps, const QDateTime &now, const QString &todayKey,
+    const Calendar &calendar, GoalRoadmap::DayStarts *dayStarts)
 {
     using Pace = GoalRoadmap::Pace;
     const auto dayStart = [&](const QString &key) {
@@ -48,7 +62,6 @@ GoalRoadmap road(const Goal &goal, StepDays historyDays, int todaySteps, const Q
             it = dayStarts->insert(key, DayKey::date(key, calendar));
         return *it;
     };
-    const QString todayKey = DayKey::string(now, calendar);
 
     // Day keys sort as text in date order, and the history is kept by key: the step days come
     // in order, and today's steps go in at their place, standing in for any record of today.
@@ -81,14 +94,19 @@ GoalRoadmap road(const Goal &goal, StepDays historyDays, int todaySteps, const Q
     // The way is at least one day long.
     const QDateTime end = std::max(deadlineEnd.value_or(now), startOfNextDay(roadmap.start, calendar));
 
-    roadmap.todayShare = shareBetween(roadmap.start, end, now);
+    const Way way(roadmap.start, end);
+    roadmap.todayShare = way.share(now);
     roadmap.marks.reserve(qsizetype(historyDays.size()) + 1);
     const auto mark = [&](const QString &key, int steps, const std::optional<QDateTime> &date) {
         if (date)
-            roadmap.marks.append(GoalRoadmap::Mark { key, shareBetween(roadmap.start, end, *date), steps });
+            roadmap.marks.append(GoalRoadmap::Mark { key, way.share(*date), steps });
     };
-    const auto markDay
-        = [&](const StepDay &day) { mark(*day.key, day.steps, day.start ? *day.start : dayStart(*day.key)); };
+    const auto markDay = [&](const StepDay &day) {
+        if (day.start)
+            mark(*day.key, day.steps, *day.start);
+        else
+            mark(*day.key, day.steps, dayStart(*day.key));
+    };
     for (auto day = historyDays.begin(); day != firstOfToday; ++day)
         markDay(*day);
     if (stepsToday)
@@ -122,9 +140,9 @@ GoalRoadmap GoalRoadmap::compute(const Goal &goal, const QMap<QString, DayRecord
     QList<StepDay> days;
     for (auto it = history.begin(); it != history.end(); ++it) {
         if (const int steps = int(it->goalSteps.value(goal.id, 0)); steps > 0)
-            days.append({ &it.key(), steps, std::nullopt });
+            days.append({ &it.key(), steps, nullptr });
     }
-    return road(goal, days, todaySteps, now, calendar, dayStarts);
+    return road(goal, days, todaySteps, now, DayKey::string(now, calendar), calendar, dayStarts);
 }
 
 void GoalRoadmap::computeEach(const QList<Goal> &goals, const QMap<QString, DayRecord> &history,
@@ -133,17 +151,21 @@ void GoalRoadmap::computeEach(const QList<Goal> &goals, const QMap<QString, DayR
 {
     // One pass over the history sorts each record's steps to the goals they name, each in day
     // order, and finds the record's day start once for all of them: no goal looks through the
-    // whole history.
+    // whole history. The starts found are kept in a list made big enough at once, so the step
+    // days can point at them, and each goal's list of step days is made big enough at once.
     DayStarts ownStarts;
     DayStarts &starts = dayStarts ? *dayStarts : ownStarts;
     QHash<QString, qsizetype> slots;
+    slots.reserve(goals.size());
     for (const Goal &goal : goals) {
         if (!slots.contains(goal.id))
             slots.insert(goal.id, slots.size());
     }
-    QList<QList<StepDay>> days(slots.size());
+    std::vector<std::optional<QDateTime>> recordStarts;
+    recordStarts.reserve(std::size_t(history.size()));
+    std::vector<std::vector<StepDay>> days(std::size_t(slots.size()));
     for (auto it = history.begin(); it != history.end(); ++it) {
-        std::optional<std::optional<QDateTime>> start;
+        const std::optional<QDateTime> *start = nullptr;
         for (auto step = it->goalSteps.begin(); step != it->goalSteps.end(); ++step) {
             if (step.value() <= 0)
                 continue;
@@ -154,12 +176,18 @@ void GoalRoadmap::computeEach(const QList<Goal> &goals, const QMap<QString, DayR
                 auto known = starts.constFind(it.key());
                 if (known == starts.constEnd())
                     known = starts.insert(it.key(), DayKey::date(it.key(), calendar));
-                start = *known;
+                start = &recordStarts.emplace_back(*known);
             }
-            days[*slot].append({ &it.key(), step.value(), start });
+            std::vector<StepDay> &goalDays = days[std::size_t(*slot)];
+            if (goalDays.empty())
+                goalDays.reserve(std::size_t(history.size()));
+            goalDays.push_back({ &it.key(), step.value(), start });
         }
     }
 
-    for (const Goal &goal : goals)
-        take(road(goal, days.at(slots.value(goal.id)), todaySteps.value(goal.id), now, calendar, &starts));
+    const QString todayKey = DayKey::string(now, calendar);
+    for (const Goal &goal : goals) {
+        take(road(goal, days[std::size_t(slots.value(goal.id))], todaySteps.value(goal.id), now, todayKey, calendar,
+            &starts));
+    }
 }

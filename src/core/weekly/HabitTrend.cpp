@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 HabitTrend HabitTrend::compute(const QString &routineID, const QMap<QString, DayRecord> &history, const QDateTime &now,
     int weeks, const Calendar &calendar)
 {
@@ -18,21 +20,34 @@ QList<HabitTrend> HabitTrend::computeAll(const QStringList &routineIDs, const QM
     for (qsizetype i = 0; i < routineIDs.size(); ++i)
         if (!index.contains(routineIDs.at(i)))
             index.insert(routineIDs.at(i), i);
-    // Which of the routines were done on a day, each counted once per day as `compute` does.
-    const auto doneOn = [&](const DayRecord &record) {
-        QList<qsizetype> done;
-        for (const QString &id : record.doneRoutineIDs)
-            if (const auto it = index.constFind(id); it != index.constEnd() && !done.contains(*it))
-                done.append(*it);
-        return done;
+    // Hands each routine done on a day to `take`, once per day as `compute` counts it: a routine
+    // is taken when the day it was last taken on is not this one (days are numbered as met).
+    std::vector<int> takenOn(std::size_t(routineIDs.size()), -1);
+    int dayNumber = 0;
+    const auto forEachDone = [&](const DayRecord &record, const auto &take) {
+        for (const QString &id : record.doneRoutineIDs) {
+            const auto it = index.constFind(id);
+            if (it == index.constEnd() || takenOn[std::size_t(*it)] == dayNumber)
+                continue;
+            takenOn[std::size_t(*it)] = dayNumber;
+            take(*it);
+        }
+        ++dayNumber;
     };
+    // A routine's first day is the earliest of its days done. While the records' days come in
+    // order, as the history keeps them, a later day never is, and only routines without one yet
+    // take it; a record whose day is earlier than one met before is compared routine by routine.
+    const QString *latest = nullptr;
     for (const DayRecord &record : history) {
-        for (const qsizetype i : doneOn(record)) {
+        const bool inOrder = !latest || !(record.day < *latest);
+        if (inOrder)
+            latest = &record.day;
+        forEachDone(record, [&](qsizetype i) {
             HabitTrend &trend = trends[i];
             ++trend.total;
-            if (!trend.since || record.day < *trend.since)
+            if (!trend.since || (!inOrder && record.day < *trend.since))
                 trend.since = record.day;
-        }
+        });
     }
 
     for (int offset = weeks - 1; offset >= 0; --offset) {
@@ -45,8 +60,7 @@ QList<HabitTrend> HabitTrend::computeAll(const QStringList &routineIDs, const QM
         QList<int> counts(routineIDs.size(), 0);
         for (const QString &key : keys)
             if (const auto it = history.constFind(key); it != history.constEnd())
-                for (const qsizetype i : doneOn(*it))
-                    ++counts[i];
+                forEachDone(*it, [&](qsizetype i) { ++counts[i]; });
         for (qsizetype i = 0; i < routineIDs.size(); ++i) {
             HabitTrend &trend = trends[i];
             trend.weeks.append(

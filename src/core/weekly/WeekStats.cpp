@@ -93,7 +93,7 @@ QStringList WeekStats::weekKeys(const QDateTime &containing, const Calendar &cal
     for (int offset = 0; offset < 7; ++offset) {
         const QDate day = monday.addDays(offset);
         if (day.isValid())
-            keys.append(QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day()));
+            keys.append(DayKey::string(day));
     }
     return keys;
 }

@@ -49,6 +49,12 @@ ProgressSectionModel::ProgressSectionModel(QObject *parent)
 
 void ProgressSectionModel::recompute()
 {
+    // A day starts at the same instant in every evaluation while the calendar stays: the starts
+    // of the history's days are found once, not on each burst of changes.
+    if (!(m_dayStartsCalendar == calendar())) {
+        m_dayStarts.clear();
+        m_dayStartsCalendar = calendar();
+    }
     const StoredState &doc = document();
     const QHash<QString, int> today = GoalMatch::stepsTodayByGoal(doc.goals, doc.plan, doc.blockPurposes);
     QMap<QString, int> steps;
@@ -60,6 +66,14 @@ void ProgressSectionModel::recompute()
     recomputePraise(steps);
     recomputeGoals(today);
     recomputeHabits();
+}
+
+const std::optional<QDateTime> &ProgressSectionModel::dayStart(const QString &key)
+{
+    auto known = m_dayStarts.constFind(key);
+    if (known == m_dayStarts.constEnd())
+        known = m_dayStarts.insert(key, DayKey::date(key, calendar()));
+    return *known;
 }
 
 void ProgressSectionModel::recomputePraise(const QMap<QString, int> &steps)
@@ -87,12 +101,6 @@ void ProgressSectionModel::recomputeGoals(const QHash<QString, int> &today)
     const auto shortDate
         = [&](const QDateTime &instant) { return here.toString(calendar().date(instant), u"d MMM"_s); };
     QList<QVariantHash> rows;
-    // A day starts at the same instant in every evaluation while the calendar stays: the starts
-    // of the history's days are found once, not on each burst of changes.
-    if (!(m_dayStartsCalendar == calendar())) {
-        m_dayStarts.clear();
-        m_dayStartsCalendar = calendar();
-    }
     qsizetype index = 0;
     GoalRoadmap::computeEach(
         doc.goals, doc.history, today, now(), calendar(), &m_dayStarts, [&](const GoalRoadmap &roadmap) {
@@ -143,6 +151,7 @@ void ProgressSectionModel::recomputeHabits()
     // Every row has the same twelve weeks and a week holds at most seven days done: the help texts
     // repeat from row to row and are written once.
     QHash<std::pair<QString, int>, QString> weekHelps;
+    QHash<WeekCell, QVariant> cells;
     QList<QVariantHash> rows;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const Routine &routine = *shown.at(i);
@@ -156,14 +165,24 @@ void ProgressSectionModel::recomputeHabits()
             // Each week's first day is written once.
             auto day = weekDays.constFind(week.key);
             if (day == weekDays.constEnd()) {
-                const std::optional<QDateTime> first = DayKey::date(week.key, calendar());
+                const std::optional<QDateTime> &first = dayStart(week.key);
                 day = weekDays.insert(week.key, first ? here.toString(calendar().date(*first), u"d MMM"_s) : week.key);
             }
             auto help = weekHelps.constFind({ week.key, week.count });
             if (help == weekHelps.constEnd())
                 help = weekHelps.insert({ week.key, week.count }, L(u"habit.week"_s, { *day, week.count }));
-            weeks.append(QVariantMap { { u"key"_s, week.key }, { u"count"_s, week.count },
-                { u"current"_s, week.current }, { u"beforeStart"_s, week.beforeStart }, { u"help"_s, *help } });
+            const WeekCell cell { week.key, week.count, week.current, week.beforeStart, *help };
+            auto value = cells.constFind(cell);
+            if (value == cells.constEnd()) {
+                const auto known = m_weekCells.constFind(cell);
+                value = cells.insert(cell,
+                    known != m_weekCells.constEnd()
+                        ? *known
+                        : QVariant(QVariantMap { { u"key"_s, week.key }, { u"count"_s, week.count },
+                            { u"current"_s, week.current }, { u"beforeStart"_s, week.beforeStart },
+                            { u"help"_s, *help } }));
+            }
+            weeks.append(*value);
             if (!week.current && !week.beforeStart) {
                 ++finished;
                 finishedDays += week.count;
@@ -175,13 +194,14 @@ void ProgressSectionModel::recomputeHabits()
         const int thisWeek = trend.weeks.isEmpty() ? 0 : trend.weeks.last().count;
         QString since;
         if (trend.since)
-            if (const std::optional<QDateTime> first = DayKey::date(*trend.since, calendar()))
+            if (const std::optional<QDateTime> &first = dayStart(*trend.since))
                 since = L(u"habit.since"_s, { here.toString(calendar().date(*first), u"d MMM yyyy"_s) });
         rows.append({ { u"key"_s, routine.id }, { u"title"_s, routine.title },
             { u"category"_s, Json::rawValue(routine.category) }, { u"since"_s, since }, { u"weeks"_s, weeks },
             { u"thisWeek"_s, thisWeek }, { u"average"_s, averageText },
             { u"a11y"_s, L(u"habit.a11y"_s, { routine.title, thisWeek, averageText }) } });
     }
+    m_weekCells.swap(cells);
     m_habits->setRows(rows);
 }
 

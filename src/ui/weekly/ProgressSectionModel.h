@@ -15,7 +15,9 @@
 #include "support/Calendar.h"
 #include "weekly/GoalRoadmap.h"
 
+#include <QHash>
 #include <QStringList>
+#include <QVariant>
 #include <QtQmlIntegration>
 
 class ProgressSectionModel : public DaySurfaceModel
@@ -44,8 +46,28 @@ private:
     void recomputePraise(const QMap<QString, int> &steps);
     void recomputeGoals(const QHash<QString, int> &today);
     void recomputeHabits();
+    // The start of the day a key names, from the starts kept for the calendar in place.
+    const std::optional<QDateTime> &dayStart(const QString &key);
+
+    // A week of a habit row as the view gets it. The cells of the last evaluation are kept, so an
+    // unchanged week is the same shared value again: rows are built and compared without
+    // looking into it.
+    struct WeekCell
+    {
+        QString key;
+        int count = 0;
+        bool current = false;
+        bool beforeStart = false;
+        QString help;
+        friend bool operator==(const WeekCell &, const WeekCell &) = default;
+        friend size_t qHash(const WeekCell &cell, size_t seed = 0)
+        {
+            return qHashMulti(seed, cell.key, cell.count, cell.current, cell.beforeStart, cell.help);
+        }
+    };
 
     QStringList m_praise;
+    QHash<WeekCell, QVariant> m_weekCells;
     // The start of each history day met, for the calendar they were found in.
     GoalRoadmap::DayStarts m_dayStarts;
     Calendar m_dayStartsCalendar { QTimeZone::utc() };

@@ -51,6 +51,25 @@ private Q_SLOTS:
         QCOMPARE(DayKey::string(utc(instant), calendarIn(zone)), key);
     }
 
+    void shouldNameDate_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("ordinary") << QDate(2026, 3, 2) << u"2026-03-02"_s;
+        QTest::newRow("first year") << QDate(1, 1, 1) << u"0001-01-01"_s;
+        QTest::newRow("last four-digit day") << QDate(9999, 12, 31) << u"9999-12-31"_s;
+        QTest::newRow("five-digit year") << QDate(12345, 10, 9) << u"12345-10-09"_s;
+        QTest::newRow("before year one") << QDate(-5, 2, 3) << u"-005-02-03"_s;
+        QTest::newRow("invalid") << QDate() << u"0000-00-00"_s;
+    }
+    void shouldNameDate()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, key);
+
+        QCOMPARE(DayKey::string(date), key);
+    }
+
     void shouldReadKeyAsStartOfDay_data()
     {
         QTest::addColumn<QByteArray>("zone");

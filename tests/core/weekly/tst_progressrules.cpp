@@ -182,6 +182,12 @@ private Q_SLOTS:
         QCOMPARE(none.total, 4);
         QCOMPARE(none.since, trend.since);
         QVERIFY(HabitTrend::compute(u"never"_s, history, now, 2, berlin).weeks[1].beforeStart);
+
+        // A record filed under a later key than its own day still names the first day.
+        QMap<QString, DayRecord> misfiled = history;
+        misfiled.insert(u"2026-02-20"_s, dayWith(u"2026-01-20"_s, { u"sport"_s }));
+        QCOMPARE(
+            HabitTrend::compute(u"sport"_s, misfiled, now, 12, berlin).since, std::optional<QString>(u"2026-01-20"_s));
     }
 
     // The progress card asks for all routines' trends and all goals' roads at once; each must be

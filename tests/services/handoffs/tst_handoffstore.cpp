@@ -106,6 +106,14 @@ HookRun runHook(const QString &shell, const QString &script, const QString &even
     return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
 }
 
+// A home with the hook's installer and the hand-off folder it serves.
+struct HookHome
+{
+    QTemporaryDir home;
+    HookInstaller installer { home.path() };
+    HandoffStore store { HandoffStore::rootIn(home.path()) };
+};
+
 } // namespace
 
 class TestHandoffStore : public QObject
@@ -478,10 +486,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, markerEnd);
         if (QStandardPaths::findExecutable(shell).isEmpty())
             QSKIP("the shell is not installed");
-        QTemporaryDir home;
-        const HookInstaller installer(home.path());
+        const HookHome hook;
+        const QTemporaryDir &home = hook.home;
+        const HookInstaller &installer = hook.installer;
+        const HandoffStore &store = hook.store;
         QCOMPARE(installer.installHooks().has_value(), false);
-        const HandoffStore store(HandoffStore::rootIn(home.path()));
         QByteArray marker = comingBreak().encoded();
         marker.replace("\"endsAt\" : " + QByteArray::number(*comingBreak().endsAt), "\"endsAt\" : " + markerEnd);
         write(store.markerPath(), marker);
@@ -501,6 +510,71 @@ private Q_SLOTS:
             QCOMPARE(files, QStringList { u".kolvexa/runs/good"_s });
         else
             QCOMPARE(files, QStringList());
+    }
+
+    // The run file as each event leaves it; "NOW" stands for the time of the call. Every event
+    // renews the file's modification time, also where it leaves every byte as it was.
+    void shouldKeepTheRunFile_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray running = "1772452800\n/p\n";
+        for (const QString &shell : { u"dash"_s, u"bash"_s }) {
+            const auto row = [&](const char *name, const QString &event, const QByteArray &before,
+                                 const QByteArray &after) {
+                QTest::newRow(qPrintable(shell + u' ' + QLatin1StringView(name))) << shell << event << before << after;
+            };
+            row("prompt starts a run", u"UserPromptSubmit"_s, {}, "NOW\n/p\n");
+            row("prompt goes on", u"UserPromptSubmit"_s, running, running);
+            row("prompt in another folder", u"UserPromptSubmit"_s, "1772452800\n/old\n", running);
+            row("prompt after a finish", u"UserPromptSubmit"_s, running + "1772456400\n", "NOW\n/p\n");
+            row("prompt after a broken finish", u"UserPromptSubmit"_s, running + "x\n", running);
+            row("tool call starts a run", u"PostToolUse"_s, {}, "NOW\n/p\n");
+            row("tool call goes on", u"PostToolUse"_s, running, running);
+            row("stop finishes", u"Stop"_s, running, running + "NOW\n");
+        }
+    }
+    void shouldKeepTheRunFile()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QString, event);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        if (QStandardPaths::findExecutable(shell).isEmpty())
+            QSKIP("the shell is not installed");
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        const HandoffStore &store = hook.store;
+        const QString run = store.runsFolder() + u"/s1"_s;
+        const QDateTime longAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        if (!before.isNull()) {
+            QVERIFY(QDir().mkpath(store.runsFolder()));
+            QVERIFY(::chmod(QFile::encodeName(store.runsFolder()).constData(), 0700) == 0);
+            write(run, before);
+            setModified(run, longAgo);
+        }
+
+        const qint64 from = QDateTime::currentSecsSinceEpoch();
+        const HookRun result = runHook(
+            shell, hook.installer.scriptPath(), event, "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", hook.home.path());
+        const qint64 to = QDateTime::currentSecsSinceEpoch();
+        QCOMPARE(result.exitCode, 0);
+
+        const QByteArray bytes = read(run);
+        const qsizetype at = after.indexOf("NOW");
+        if (at < 0) {
+            QCOMPARE(bytes, after);
+        } else {
+            QCOMPARE(bytes.left(at), after.left(at));
+            const qsizetype end = bytes.indexOf('\n', at);
+            QVERIFY(end > at);
+            const qint64 stamp = bytes.mid(at, end - at).toLongLong();
+            QVERIFY2(stamp >= from && stamp <= to, bytes.constData());
+            QCOMPARE(bytes.mid(end), after.mid(at + 3));
+        }
+        QVERIFY(QFileInfo(run).lastModified().toUTC() > longAgo.addSecs(1800));
     }
 
     void shouldCarryOnWithHugeToolData()
