@@ -3,6 +3,7 @@
 #include "Shell.h"
 #include "SimulatedClock.h"
 #include "XServer.h"
+#include "handoffs/HandoffCoordinator.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -88,6 +89,11 @@ private Q_SLOTS:
         QVERIFY(day);
         QVERIFY(QTest::qWaitForWindowExposed(day));
         QTRY_VERIFY(!mascots(day->contentItem()).isEmpty());
+        // The sample's agent runs and hand-offs are read on a worker and bring the resume card in
+        // when they arrive; on a busy machine that could fall into a quiet spell below.
+        const HandoffCoordinator *handoffs = shell.services().handoffs();
+        QVERIFY(handoffs);
+        QTRY_VERIFY(!handoffs->scanning() && !handoffs->scanningRuns() && !handoffs->runs().isEmpty());
 
         // An xterm comes to the front, the pointer on it: the day window draws nothing.
         Terminal xterm({ u"-class"_s, u"KolvexaWork"_s, u"-geometry"_s, u"40x10+2200+800"_s });

@@ -221,7 +221,7 @@ ResumeCards *ResumeCards::create(QQmlEngine *, QJSEngine *engine)
         QJSEngine::setObjectOwnership(cards, QJSEngine::CppOwnership);
         return cards;
     }
-    return new ResumeCards; // the engine owns it
+    return new ResumeCards(nullptr, nullptr); // the engine owns it
 }
 
 #include "moc_ResumeCardModel.cpp"

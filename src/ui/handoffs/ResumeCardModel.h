@@ -127,7 +127,9 @@ class ResumeCards : public QObject
     Q_PROPERTY(ResumeCardModel *sidebar READ sidebar CONSTANT)
 
 public:
-    explicit ResumeCards(ResumeCardModel *day = nullptr, ResumeCardModel *sidebar = nullptr, QObject *parent = nullptr);
+    // No default constructor: for a singleton that has one, QML makes its own (empty) object and
+    // never calls `create`, so the cards would never reach the views.
+    ResumeCards(ResumeCardModel *day, ResumeCardModel *sidebar, QObject *parent = nullptr);
 
     ResumeCardModel *day() const { return m_day; }
     ResumeCardModel *sidebar() const { return m_sidebar; }

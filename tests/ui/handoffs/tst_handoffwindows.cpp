@@ -395,6 +395,66 @@ private Q_SLOTS:
         QCOMPARE(rig.card(!compact)->expanded(), false);
     }
 
+    void shouldShowAnAgentAtWorkAsARunningLineInsteadOfItsSavedHandoff()
+    {
+        ResumeRig rig(1);
+        const HandoffStore &store = rig.coordinator->store();
+        // The first pass prunes by the real clock, which takes files dated by the rig's clock for
+        // old ones; it has to be over before they are written.
+        QTRY_VERIFY(!rig.coordinator->scanning());
+        // The session of the saved hand-off still runs, an hour in; a second run without a
+        // folder has gone on for 40 minutes. Both were active a minute ago.
+        windowsWrite(store.handoffsFolder() + u"/saved-0.md"_s,
+            "---\nproject: /p/project0\nsession_id: s0\ncreated: "
+                + rig.workEnd.addSecs(600).toString(Qt::ISODate).toUtf8()
+                + "\nprogress: 40\ngoal: Parser fertig\n---\n## Stand\nParser steht.\n");
+        const auto writeRun = [&](const QString &id, const QByteArray &text) {
+            const QString path = store.runsFolder() + u'/' + id;
+            windowsWrite(path, text);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(rig.now.addSecs(-60), QFileDevice::FileModificationTime));
+        };
+        const QByteArray started = QByteArray::number(rig.now.addSecs(-3600).toSecsSinceEpoch());
+        writeRun(u"s0"_s, started + "\n/p/project0\n");
+        writeRun(u"anon"_s, QByteArray::number(rig.now.addSecs(-2400).toSecsSinceEpoch()) + "\n\n");
+        rig.settle();
+        auto card = rig.card(false);
+        QVERIFY(card->shown());
+
+        // Runs only, earliest start first: the hand-off's session reports its progress, the run
+        // without a folder goes by its agent's name and runs on without a figure.
+        const QVariantMap first = card->lines().value(0).toMap();
+        const QVariantMap second = card->lines().value(1).toMap();
+        QCOMPARE(card->lines().size(), 2);
+        QCOMPARE(first.value(u"id"_s).toString(), u"run-s0"_s);
+        QCOMPARE(first.value(u"project"_s).toString(), u"project0"_s);
+        QCOMPARE(first.value(u"source"_s).toString(), u"Claude Code"_s);
+        QCOMPARE(first.value(u"running"_s).toBool(), true);
+        QCOMPARE(first.value(u"progress"_s).toInt(), 40);
+        QCOMPARE(first.value(u"progressText"_s).toString(), u"40 %"_s);
+        QCOMPARE(second.value(u"project"_s).toString(), u"Claude Code"_s);
+        QCOMPARE(second.value(u"running"_s).toBool(), true);
+        QCOMPARE(second.value(u"progress"_s).toInt(), -1);
+        QCOMPARE(second.value(u"progressText"_s).toString(), u"läuft"_s);
+
+        // Expanded: the agents at work with the goal, no saved row and so no subtitle.
+        card->setExpanded(true);
+        QCOMPARE(resumeField(card->running(), u"goal"_s), (QStringList { u"Parser fertig"_s, QString() }));
+        QCOMPARE(resumeField(card->running(), u"project"_s), (QStringList { u"project0"_s, u"Claude Code"_s }));
+        QVERIFY(card->saved().isEmpty());
+        QVERIFY(card->subtitle().isEmpty());
+
+        // The session stops: its hand-off is a saved one again, and the other agent runs on.
+        writeRun(
+            u"s0"_s, started + "\n/p/project0\n" + QByteArray::number(rig.now.addSecs(-60).toSecsSinceEpoch()) + "\n");
+        rig.settle();
+        card->update();
+        QCOMPARE(resumeField(card->running(), u"project"_s), QStringList { u"Claude Code"_s });
+        QCOMPARE(resumeField(card->saved(), u"project"_s), QStringList { u"project0"_s });
+        QCOMPARE(card->subtitle(), u"Gesichert Mo., 17:00"_s);
+    }
+
     void shouldCloseADoneHandoffAndOfferTheWayBackWhileLocked()
     {
         ResumeRig rig(1);
