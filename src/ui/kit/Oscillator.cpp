@@ -1,63 +1,9 @@
 #include "kit/Oscillator.h"
 
 #include <QEasingCurve>
-#include <QList>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
-
-// The one clock of all running oscillators; its timer runs only while one of them does.
-class OscillatorClock : public QObject
-{
-public:
-    static OscillatorClock &shared()
-    {
-        static OscillatorClock clock;
-        return clock;
-    }
-
-    static constexpr int stepMs = 1000 / Oscillator::stepsPerSecond;
-    // The longest the clock sleeps, so that it never depends on a far prediction alone.
-    static constexpr int maxSkippedSteps = Oscillator::stepsPerSecond;
-
-    void add(Oscillator *oscillator)
-    {
-        m_running.append(oscillator);
-        // From the next step on, also while the others wait for a later one.
-        m_timer.start(stepMs);
-    }
-
-    void remove(Oscillator *oscillator)
-    {
-        m_running.removeAll(oscillator);
-        if (m_running.isEmpty())
-            m_timer.stop();
-    }
-
-private:
-    OscillatorClock()
-    {
-        m_timer.setTimerType(Qt::CoarseTimer);
-        m_timer.setInterval(stepMs);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            const QList<Oscillator *> running = m_running; // a step may stop one
-            for (Oscillator *oscillator : running)
-                oscillator->step();
-            if (m_running.isEmpty())
-                return;
-            // Sleep through the steps at which no value would change: they would wake the
-            // program for nothing.
-            int steps = maxSkippedSteps;
-            for (const Oscillator *oscillator : std::as_const(m_running))
-                steps = std::min(steps, oscillator->stepsUntilChange(maxSkippedSteps));
-            m_timer.start(steps * stepMs);
-        });
-    }
-
-    QTimer m_timer;
-    QList<Oscillator *> m_running;
-};
 
 Oscillator::Oscillator(QObject *parent)
     : QObject(parent)
@@ -66,7 +12,7 @@ Oscillator::Oscillator(QObject *parent)
 Oscillator::~Oscillator()
 {
     if (m_running)
-        OscillatorClock::shared().remove(this);
+        AmbientClock::remove(this);
 }
 
 void Oscillator::setRunning(bool running)
@@ -76,9 +22,9 @@ void Oscillator::setRunning(bool running)
     m_running = running;
     if (running) {
         m_clock.start();
-        OscillatorClock::shared().add(this);
+        AmbientClock::add(this);
     } else {
-        OscillatorClock::shared().remove(this);
+        AmbientClock::remove(this);
         setValue(0);
     }
     Q_EMIT runningChanged();
@@ -116,10 +62,9 @@ int Oscillator::stepsUntilChange(qint64 elapsedMs, int periodMs, int levels, int
 {
     if (levels <= 0)
         return 1;
-    const int stepMs = 1000 / stepsPerSecond;
     const double now = valueAt(elapsedMs, periodMs, levels);
     for (int steps = 1; steps < maxSteps; ++steps) {
-        if (valueAt(elapsedMs + qint64(steps) * stepMs, periodMs, levels) != now)
+        if (valueAt(elapsedMs + qint64(steps) * AmbientClock::stepMs, periodMs, levels) != now)
             return steps;
     }
     return std::max(maxSteps, 1);

@@ -5,18 +5,20 @@
 // step redraws the window; for a movement of a few points over seconds a much lower rate looks
 // the same and costs a fraction. `value` goes from 0 to 1 in `period` milliseconds with an
 // ease-in-out curve and back again, for as long as `running` is true, and returns to 0 at once
-// when stopped. All running oscillators step together on one shared clock, 20 times a second,
-// so a breathing mascot and a pulsing mark cost one redraw per step, not two. With `levels`, the
+// when stopped. All running oscillators step together on the shared `AmbientClock`, 20 times a
+// second, so a breathing mascot and a pulsing mark cost one redraw per step, not two. With `levels`, the
 // value moves in that many even steps from 0 to 1 and changes only when it reaches the next one:
 // a movement of a few pixels needs no more levels than it has fractions of a pixel that show, and
 // the steps in between would redraw the window for a picture that looks the same. The clock
 // then wakes only for the steps at which some running oscillator reaches another level.
 
+#include "kit/AmbientClock.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QQmlEngine>
 
-class Oscillator : public QObject
+class Oscillator : public QObject, private AmbientClock::Stepper
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,7 +29,7 @@ class Oscillator : public QObject
     Q_PROPERTY(double value READ value NOTIFY valueChanged)
 
 public:
-    static constexpr int stepsPerSecond = 20;
+    static constexpr int stepsPerSecond = AmbientClock::stepsPerSecond;
 
     explicit Oscillator(QObject *parent = nullptr);
     ~Oscillator() override;
@@ -54,9 +56,8 @@ Q_SIGNALS:
     void valueChanged();
 
 private:
-    friend class OscillatorClock;
-    void step();
-    int stepsUntilChange(int maxSteps) const;
+    void step() override;
+    int stepsUntilChange(int maxSteps) const override;
     void setValue(double value);
 
     bool m_running = false;

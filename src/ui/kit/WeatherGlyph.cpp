@@ -5,7 +5,11 @@
 #include <QDateTime>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QQuickWindow>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -13,12 +17,70 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// 2001-01-01T00:00:00Z in Unix seconds: the time base that keeps every glyph in step.
-constexpr double glyphEpochOffset = 978307200.0;
+// 2001-01-01T00:00:00Z in Unix milliseconds: the time base that keeps every glyph in step.
+constexpr qint64 glyphEpochMs = 978307200000;
+
+// The lightning's round and the starts of its phases within it, as fractions of the round: a
+// flash, dark, a second flash, dark until the next round.
+constexpr double glyphThunderRound = 3.2;
+constexpr std::array<double, 4> glyphThunderPhases { 0, 0.05, 0.09, 0.13 };
+
+// Where the cloud of the wet conditions sits.
+constexpr QPointF glyphMainCloud(12, 7.5);
+
+// A moving glyph redraws once its fastest part has moved by this many device pixels: smaller
+// steps look no smoother, larger ones start to show.
+constexpr double glyphVisibleShift = 0.75;
 
 double glyphFrac(double x)
 {
     return x - std::trunc(x);
+}
+
+qint64 glyphFloorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+// Now on the glyphs' time base, half a step ahead: the clock may wake a little early, and a
+// picture due at the step it woke for is then drawn at that step, not one later.
+qint64 glyphSampleMs()
+{
+    return QDateTime::currentMSecsSinceEpoch() - glyphEpochMs + AmbientClock::stepMs / 2;
+}
+
+bool glyphFlashing(double t)
+{
+    const double q = glyphFrac(t / glyphThunderRound);
+    return q < glyphThunderPhases[1] || (q > glyphThunderPhases[2] && q < glyphThunderPhases[3]);
+}
+
+// How fast the fastest part of a condition moves, in units of the 24-unit square per second (the
+// speeds of the motions below: rays turning and stretching, clouds and fog drifting, drops and
+// flakes falling and swaying).
+double glyphFastest(WeatherCondition condition, bool isDay)
+{
+    switch (condition) {
+    case WeatherCondition::Clear:
+        return isDay ? 2.5 : 0;
+    case WeatherCondition::PartlyCloudy:
+        return isDay ? 2.2 : 0.55;
+    case WeatherCondition::Cloudy:
+        return 0.52;
+    case WeatherCondition::Fog:
+        return 0.96;
+    case WeatherCondition::Drizzle:
+        return 5.7;
+    case WeatherCondition::Rain:
+    case WeatherCondition::Showers:
+        return 8.9;
+    case WeatherCondition::Snow:
+    case WeatherCondition::SnowShowers:
+        return 3.2;
+    case WeatherCondition::Thunder:
+        return 0;
+    }
+    return 0;
 }
 
 QPen glyphPen(const QColor &color, double width)
@@ -26,6 +88,20 @@ QPen glyphPen(const QColor &color, double width)
     QPen pen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
     pen.setMiterLimit(10);
     return pen;
+}
+
+// Clears `image` to a transparent picture of `pixels` and readies `painter` on it, scaled to the
+// 24-unit square; the painter stays inactive for an empty picture.
+void glyphStart(QPainter &painter, QImage &image, const QSize &pixels)
+{
+    if (image.size() != pixels)
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (pixels.isEmpty())
+        return;
+    painter.begin(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixels.width() / 24.0, pixels.height() / 24.0);
 }
 
 void glyphSun(QPainter &p, QPointF c, double r, double t)
@@ -80,16 +156,41 @@ void glyphCloud(QPainter &p, QPointF at, double scale, const QColor &color, doub
     p.drawPath(map.map(glyphCloudOutline()));
 }
 
-void glyphDrops(QPainter &p, int count, double speed, double spacing, QPointF slant, double t)
+// The outline of a drop's stroke from the origin along `slant`: the same shape `drawLine` would
+// fill, worked out once instead of at every drop of every frame.
+QPainterPath glyphDropOutline(QPointF slant)
 {
+    QPainterPathStroker stroker(glyphPen(Qt::black, 1.6));
+    QPainterPath line;
+    line.lineTo(slant);
+    return stroker.createStroke(line);
+}
+
+void glyphDrops(QPainter &p, int count, double speed, double spacing, const QPainterPath &outline, double t)
+{
+    p.setPen(Qt::NoPen);
     for (int j = 0; j < count; ++j) {
         const double f = glyphFrac(speed * t + 0.37 * j);
         const QPointF from(8 + spacing * j - 1.2 * f, 14.5 + 8 * f);
         QColor color = WeatherDrawing::drop;
         color.setAlphaF(float(1 - 0.7 * f));
-        p.setPen(glyphPen(color, 1.6));
-        p.drawLine(from, from + slant);
+        p.setBrush(color);
+        p.translate(from);
+        p.drawPath(outline);
+        p.translate(-from);
     }
+}
+
+const QPainterPath &glyphDrizzleDrop()
+{
+    static const QPainterPath outline = glyphDropOutline({ -0.39, 1.3 });
+    return outline;
+}
+
+const QPainterPath &glyphRainDrop()
+{
+    static const QPainterPath outline = glyphDropOutline({ -0.72, 2.4 });
+    return outline;
 }
 
 void glyphFlakes(QPainter &p, int count, double spacing, double t)
@@ -108,7 +209,37 @@ void glyphFlakes(QPainter &p, int count, double spacing, double t)
 
 void WeatherDrawing::draw(QPainter &p, WeatherCondition condition, bool isDay, double t)
 {
-    const QPointF mainCloud(12, 7.5);
+    drawUnderCover(p, condition, isDay, t);
+    if (hasStillCover(condition))
+        drawCover(p);
+}
+
+bool WeatherDrawing::hasStillCover(WeatherCondition condition)
+{
+    switch (condition) {
+    case WeatherCondition::Drizzle:
+    case WeatherCondition::Rain:
+    case WeatherCondition::Snow:
+    case WeatherCondition::Showers:
+    case WeatherCondition::SnowShowers:
+        return true;
+    case WeatherCondition::Clear:
+    case WeatherCondition::PartlyCloudy:
+    case WeatherCondition::Cloudy:
+    case WeatherCondition::Fog:
+    case WeatherCondition::Thunder:
+        return false;
+    }
+    return false;
+}
+
+void WeatherDrawing::drawCover(QPainter &p)
+{
+    glyphCloud(p, glyphMainCloud, 1, cloud);
+}
+
+void WeatherDrawing::drawUnderCover(QPainter &p, WeatherCondition condition, bool isDay, double t)
+{
     switch (condition) {
     case WeatherCondition::Clear:
         if (isDay)
@@ -139,32 +270,26 @@ void WeatherDrawing::draw(QPainter &p, WeatherCondition condition, bool isDay, d
         }
         break;
     case WeatherCondition::Drizzle:
-        glyphDrops(p, 3, 0.7, 4.5, { -0.39, 1.3 }, t);
-        glyphCloud(p, mainCloud, 1, cloud);
+        glyphDrops(p, 3, 0.7, 4.5, glyphDrizzleDrop(), t);
         break;
     case WeatherCondition::Rain:
-        glyphDrops(p, 4, 1.1, 3, { -0.72, 2.4 }, t);
-        glyphCloud(p, mainCloud, 1, cloud);
+        glyphDrops(p, 4, 1.1, 3, glyphRainDrop(), t);
         break;
     case WeatherCondition::Snow:
         glyphFlakes(p, 4, 3, t);
-        glyphCloud(p, mainCloud, 1, cloud);
         break;
     case WeatherCondition::Showers:
         if (isDay)
             glyphSun(p, { 16.5, 6 }, 2.8, t);
-        glyphDrops(p, 3, 1.1, 4.5, { -0.72, 2.4 }, t);
-        glyphCloud(p, mainCloud, 1, cloud);
+        glyphDrops(p, 3, 1.1, 4.5, glyphRainDrop(), t);
         break;
     case WeatherCondition::SnowShowers:
         if (isDay)
             glyphSun(p, { 16.5, 6 }, 2.8, t);
         glyphFlakes(p, 3, 4.5, t);
-        glyphCloud(p, mainCloud, 1, cloud);
         break;
     case WeatherCondition::Thunder: {
-        const double q = glyphFrac(t / 3.2);
-        const bool flash = q < 0.05 || (q > 0.09 && q < 0.13);
+        const bool flash = glyphFlashing(t);
         static const QPolygonF bolt { { { 13, 13 }, { 10, 18.5 }, { 12.2, 18.5 }, { 10.8, 23 }, { 15, 16.8 },
             { 12.8, 16.8 }, { 14.5, 13 } } };
         QColor boltColor = sun;
@@ -172,24 +297,48 @@ void WeatherDrawing::draw(QPainter &p, WeatherCondition condition, bool isDay, d
         p.setPen(Qt::NoPen);
         p.setBrush(boltColor);
         p.drawPolygon(bolt);
-        glyphCloud(p, mainCloud, 1, darkCloud);
+        glyphCloud(p, glyphMainCloud, 1, darkCloud);
         if (flash)
-            glyphCloud(p, mainCloud, 1, Qt::white, 0.25);
+            glyphCloud(p, glyphMainCloud, 1, Qt::white, 0.25);
         break;
     }
     }
 }
 
-int WeatherDrawing::framesPerSecond(WeatherCondition condition)
+WeatherDrawing::Pace WeatherDrawing::pace(WeatherCondition condition, bool isDay, int pixels)
 {
-    return WeatherConditions::isWet(condition) ? 15 : 8;
+    if (condition == WeatherCondition::Thunder)
+        return { int(std::lround(glyphThunderRound * 1000)), true };
+    const double pixelsPerSecond = glyphFastest(condition, isDay) * pixels / 24.0;
+    if (pixelsPerSecond <= 0)
+        return {};
+    const auto steps = int(glyphVisibleShift / pixelsPerSecond * AmbientClock::stepsPerSecond);
+    return { std::clamp(steps, 1, AmbientClock::maxSkippedSteps) * AmbientClock::stepMs, false };
+}
+
+double WeatherDrawing::frameAt(Pace pace, qint64 ms)
+{
+    if (pace.intervalMs <= 0)
+        return 0;
+    const qint64 round = glyphFloorDiv(ms, pace.intervalMs);
+    if (!pace.flashes)
+        return double(round * pace.intervalMs) / 1000.0;
+    // The middle of the lightning's phase, well away from the edges where it changes.
+    const double within = double(ms - round * pace.intervalMs) / pace.intervalMs;
+    std::size_t phase = 0;
+    while (phase + 1 < glyphThunderPhases.size() && within >= glyphThunderPhases.at(phase + 1))
+        ++phase;
+    const double end = phase + 1 < glyphThunderPhases.size() ? glyphThunderPhases.at(phase + 1) : 1.0;
+    return (double(round) + (glyphThunderPhases.at(phase) + end) / 2) * pace.intervalMs / 1000.0;
 }
 
 WeatherGlyphPicture::WeatherGlyphPicture(QQuickItem *parent)
     : PictureItem(parent)
+{ }
+
+WeatherGlyphPicture::~WeatherGlyphPicture()
 {
-    m_frames.setTimerType(Qt::CoarseTimer);
-    connect(&m_frames, &QTimer::timeout, this, [this] { redraw(); });
+    AmbientClock::remove(this);
 }
 
 QString WeatherGlyphPicture::condition() const
@@ -207,10 +356,11 @@ void WeatherGlyphPicture::setCondition(const QString &condition)
     if (found == m_condition)
         return;
     m_condition = found;
-    updateTimer();
+    const bool paceChanged = updatePace();
     redraw();
     Q_EMIT conditionChanged();
-    Q_EMIT movingChanged();
+    if (paceChanged)
+        Q_EMIT movingChanged();
 }
 
 void WeatherGlyphPicture::setIsDay(bool isDay)
@@ -218,8 +368,11 @@ void WeatherGlyphPicture::setIsDay(bool isDay)
     if (isDay == m_isDay)
         return;
     m_isDay = isDay;
+    const bool paceChanged = updatePace();
     redraw();
     Q_EMIT isDayChanged();
+    if (paceChanged)
+        Q_EMIT movingChanged();
 }
 
 void WeatherGlyphPicture::setMoving(bool moving)
@@ -227,38 +380,101 @@ void WeatherGlyphPicture::setMoving(bool moving)
     if (moving == m_moving)
         return;
     m_moving = moving;
-    updateTimer();
+    updatePace();
     // Stopping shows the still frame again.
     redraw();
     Q_EMIT movingChanged();
 }
 
-void WeatherGlyphPicture::updateTimer()
+void WeatherGlyphPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    if (!m_moving) {
-        m_frames.stop();
-        return;
+    PictureItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size() && updatePace())
+        Q_EMIT movingChanged();
+}
+
+void WeatherGlyphPicture::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    PictureItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
+        const bool paceChanged = updatePace();
+        redraw();
+        if (paceChanged)
+            Q_EMIT movingChanged();
     }
-    m_frames.start(1000 / WeatherDrawing::framesPerSecond(m_condition));
+}
+
+bool WeatherGlyphPicture::updatePace()
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const WeatherDrawing::Pace pace
+        = WeatherDrawing::pace(m_condition, m_isDay, int(std::ceil(std::max(width(), height()) * ratio)));
+    const int interval = frameInterval();
+    m_pace = pace;
+    const bool ticking = m_moving && m_pace.intervalMs > 0;
+    if (ticking != m_ticking) {
+        m_ticking = ticking;
+        if (ticking)
+            AmbientClock::add(this);
+        else
+            AmbientClock::remove(this);
+    }
+    m_shownAt = m_moving ? WeatherDrawing::frameAt(m_pace, glyphSampleMs()) : 0;
+    return frameInterval() != interval;
+}
+
+void WeatherGlyphPicture::step()
+{
+    const double at = WeatherDrawing::frameAt(m_pace, glyphSampleMs());
+    if (at == m_shownAt)
+        return;
+    m_shownAt = at;
+    redraw();
+}
+
+int WeatherGlyphPicture::stepsUntilChange(int maxSteps) const
+{
+    const qint64 now = glyphSampleMs();
+    const double shown = WeatherDrawing::frameAt(m_pace, now);
+    for (int steps = 1; steps < maxSteps; ++steps)
+        if (WeatherDrawing::frameAt(m_pace, now + qint64(steps) * AmbientClock::stepMs) != shown)
+            return steps;
+    return std::max(maxSteps, 1);
 }
 
 QImage WeatherGlyphPicture::renderFrame(const QSize &pixels, WeatherCondition condition, bool isDay, double t)
 {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (pixels.isEmpty())
-        return image;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(pixels.width() / 24.0, pixels.height() / 24.0);
-    WeatherDrawing::draw(painter, condition, isDay, t);
+    QImage image;
+    QPainter painter;
+    glyphStart(painter, image, pixels);
+    if (painter.isActive())
+        WeatherDrawing::draw(painter, condition, isDay, t);
     return image;
 }
 
 QImage WeatherGlyphPicture::render(const QSize &pixels) const
 {
-    const double t = m_moving ? double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - glyphEpochOffset : 0.0;
-    return renderFrame(pixels, m_condition, m_isDay, t);
+    if (!m_ticking || pixels.isEmpty())
+        return renderFrame(pixels, m_condition, m_isDay, m_moving ? m_shownAt : 0.0);
+    // A moving glyph draws each frame into one of two pictures by turns: the scene is done with
+    // the one before last, so its picture and painting engine are reused instead of made anew.
+    // The cloud over the drops and flakes never moves; it is drawn once and laid over each frame.
+    const bool covered = WeatherDrawing::hasStillCover(m_condition);
+    if (covered && m_cover.size() != pixels) {
+        QPainter cover;
+        glyphStart(cover, m_cover, pixels);
+        WeatherDrawing::drawCover(cover);
+    }
+    QImage &image = m_frames.at(m_nextFrame);
+    m_nextFrame = 1 - m_nextFrame;
+    QPainter painter;
+    glyphStart(painter, image, pixels);
+    WeatherDrawing::drawUnderCover(painter, m_condition, m_isDay, m_shownAt);
+    if (covered) {
+        painter.resetTransform();
+        painter.drawImage(0, 0, m_cover);
+    }
+    return image;
 }
 
 #include "moc_WeatherGlyph.cpp"

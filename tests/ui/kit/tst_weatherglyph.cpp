@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 using Scenes::Scene;
@@ -112,6 +115,97 @@ private Q_SLOTS:
             WeatherGlyphPicture::renderFrame({ 48, 48 }, WeatherCondition::Clear, false, 17.3));
     }
 
+    void paceShouldFollowTheFastestPartAtItsSize_data()
+    {
+        QTest::addColumn<WeatherCondition>("condition");
+        QTest::addColumn<bool>("isDay");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<bool>("flashes");
+        QTest::newRow("rain in the badge") << WeatherCondition::Rain << true << 20 << 100 << false;
+        QTest::newRow("rain in the details") << WeatherCondition::Rain << true << 34 << 50 << false;
+        QTest::newRow("rain huge: never faster than the clock") << WeatherCondition::Rain << true << 400 << 50 << false;
+        QTest::newRow("snow") << WeatherCondition::Snow << true << 20 << 250 << false;
+        QTest::newRow("sun") << WeatherCondition::Clear << true << 20 << 350 << false;
+        QTest::newRow("cloud: at least once a second") << WeatherCondition::Cloudy << true << 20 << 1000 << false;
+        QTest::newRow("crescent: never") << WeatherCondition::Clear << false << 20 << 0 << false;
+        QTest::newRow("no size: never") << WeatherCondition::Rain << true << 0 << 0 << false;
+        QTest::newRow("lightning: its round") << WeatherCondition::Thunder << true << 20 << 3200 << true;
+    }
+    void paceShouldFollowTheFastestPartAtItsSize()
+    {
+        QFETCH(WeatherCondition, condition);
+        QFETCH(bool, isDay);
+        QFETCH(int, pixels);
+        QFETCH(int, intervalMs);
+        QFETCH(bool, flashes);
+        const WeatherDrawing::Pace pace = WeatherDrawing::pace(condition, isDay, pixels);
+        QCOMPARE(pace.intervalMs, intervalMs);
+        QCOMPARE(pace.flashes, flashes);
+    }
+
+    void framesShouldChangeOnlyAtTheirPace()
+    {
+        // Steady: one picture per interval on the wall clock, the same for every glyph.
+        const WeatherDrawing::Pace rain { 100, false };
+        const qint64 base = 800'000'000'000;
+        QCOMPARE(WeatherDrawing::frameAt(rain, base + 1), WeatherDrawing::frameAt(rain, base + 99));
+        QCOMPARE(WeatherDrawing::frameAt(rain, base + 100), double(base + 100) / 1000);
+        QCOMPARE(WeatherDrawing::frameAt(rain, -1), -0.1);
+
+        // The lightning: four pictures a round, lit, dark, lit, dark.
+        const WeatherDrawing::Pace thunder = WeatherDrawing::pace(WeatherCondition::Thunder, true, 20);
+        QList<double> frames;
+        for (qint64 ms = base; ms < base + thunder.intervalMs; ms += 10)
+            if (const double at = WeatherDrawing::frameAt(thunder, ms); frames.isEmpty() || frames.last() != at)
+                frames.append(at);
+        QCOMPARE(frames.size(), 4);
+        QList<int> alphas;
+        for (const double at : std::as_const(frames))
+            alphas.append(QColor::fromRgba(
+                qUnpremultiply(glyphAt(
+                    WeatherGlyphPicture::renderFrame({ 96, 96 }, WeatherCondition::Thunder, true, at), { 12.5, 19.5 })))
+                              .alpha());
+        QCOMPARE(alphas.at(0), 255);
+        QCOMPARE(alphas.at(2), 255);
+        QVERIFY(alphas.at(1) < 100 && alphas.at(3) < 100);
+    }
+
+    void movingFramesShouldLookLikeTheirStillDrawing_data()
+    {
+        QTest::addColumn<WeatherCondition>("condition");
+        QTest::newRow("rain under its cloud") << WeatherCondition::Rain;
+        QTest::newRow("snow showers with the sun") << WeatherCondition::SnowShowers;
+        QTest::newRow("sun alone") << WeatherCondition::Clear;
+        QTest::newRow("lightning") << WeatherCondition::Thunder;
+    }
+    void movingFramesShouldLookLikeTheirStillDrawing()
+    {
+        QFETCH(WeatherCondition, condition);
+        WeatherGlyphPicture glyph;
+        glyph.setCondition(QString::fromLatin1(Json::EnumNames<WeatherCondition>::names.at(std::size_t(condition))));
+        glyph.setSize({ 48, 48 });
+        glyph.setMoving(true);
+        QVERIFY(glyph.frameInterval() > 0);
+        QVERIFY(glyph.shownAt() != 0);
+        // Both pictures of the turns, and again after a change of size.
+        for (const int pixels : { 48, 48, 48, 30 }) {
+            const QImage moving = glyph.render({ pixels, pixels });
+            const QImage direct
+                = WeatherGlyphPicture::renderFrame({ pixels, pixels }, condition, true, glyph.shownAt());
+            QCOMPARE(moving.size(), direct.size());
+            int worst = 0;
+            for (int y = 0; y < direct.height(); ++y)
+                for (int x = 0; x < direct.width(); ++x) {
+                    const QRgb a = moving.pixel(x, y);
+                    const QRgb b = direct.pixel(x, y);
+                    worst = std::max({ worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                        qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b)) });
+                }
+            QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+        }
+    }
+
     void glyphsShouldTickOnlyWhileWatchedAndMotionIsOn()
     {
         Scene scene(u"WeatherGlyphs.qml"_s, { 360, 120 });
@@ -121,22 +215,34 @@ private Q_SLOTS:
         auto *still = scene.find<WeatherGlyphPicture>(u"still"_s);
         QVERIFY(rain && clear && still);
         QTRY_VERIFY(rain->moving());
-        QCOMPARE(rain->frameInterval(), 1000 / 15);
-        QCOMPARE(clear->frameInterval(), 1000 / 8);
+        const int rainInterval = WeatherDrawing::pace(
+            WeatherCondition::Rain, true, int(std::ceil(34 * scene.window()->effectiveDevicePixelRatio())))
+                                     .intervalMs;
+        QCOMPARE(rain->frameInterval(), rainInterval);
+        // The crescent may move but never changes: it does not tick.
+        QVERIFY(clear->moving());
+        QCOMPARE(clear->frameInterval(), 0);
         QCOMPARE(still->frameInterval(), 0);
 
         scene.motion().setReduceMotion(true);
         QCOMPARE(rain->frameInterval(), 0);
-        QCOMPARE(clear->frameInterval(), 0);
         scene.motion().setReduceMotion(false);
-        QCOMPARE(rain->frameInterval(), 1000 / 15);
+        QCOMPARE(rain->frameInterval(), rainInterval);
 
         // Nobody at the desk: nothing ticks.
         scene.ambient().setScreenSaverActive(true);
         QCOMPARE(rain->frameInterval(), 0);
-        QCOMPARE(clear->frameInterval(), 0);
         scene.ambient().setScreenSaverActive(false);
-        QTRY_COMPARE(rain->frameInterval(), 1000 / 15);
+        QTRY_COMPARE(rain->frameInterval(), rainInterval);
+
+        // Twice the size, twice as fast, up to the clock's rate.
+        clear->setIsDay(true);
+        const int sunInterval = clear->frameInterval();
+        clear->setWidth(40);
+        clear->setHeight(40);
+        const int pixels = int(std::ceil(40 * scene.window()->effectiveDevicePixelRatio()));
+        QCOMPARE(clear->frameInterval(), WeatherDrawing::pace(WeatherCondition::Clear, true, pixels).intervalMs);
+        QVERIFY(clear->frameInterval() < sunInterval);
 
         scene.window()->hide();
         QTRY_COMPARE(rain->frameInterval(), 0);
