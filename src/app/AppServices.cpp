@@ -83,7 +83,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr auto clockInterval = std::chrono::seconds(30);
+// Past the minute's turn, so that a tick never lands just before it through the small
+// differences between the timer's clock and the wall clock.
+constexpr qint64 minuteMarginMs = 50;
 
 const QString accessibilityPromptedKey = u"accessibility.prompted"_s;
 
@@ -292,9 +294,23 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     connect(
         m_screenSaver.get(), &ScreenSaverState::activeChanged, m_ambient.get(), &AmbientPolicy::setScreenSaverActive);
 
-    m_clock.setInterval(clockInterval);
-    m_clock.setTimerType(Qt::CoarseTimer);
-    connect(&m_clock, &QTimer::timeout, this, &AppServices::tick);
+    // One tick as each minute turns: everything the clock drives shows whole minutes, so a tick
+    // in between would redraw the windows for nothing, and a late one would show the old minute.
+    // A precise timer, as a coarse one may fire seconds early at this length.
+    m_clock.setSingleShot(true);
+    m_clock.setTimerType(Qt::PreciseTimer);
+    connect(&m_clock, &QTimer::timeout, this, [this] {
+        tick();
+        scheduleTick();
+    });
+    // The timer does not count a suspended machine's sleep: after a wake the minute is shown
+    // at once and the clock turns with the minutes again.
+    connect(m_windowSystem, &WindowSystem::woke, this, [this] {
+        if (!m_clock.isActive())
+            return;
+        tick();
+        scheduleTick();
+    });
 }
 
 AppServices::~AppServices()
@@ -516,12 +532,13 @@ void AppServices::makeResumeCards()
         };
         inputs.reopenFeierabend = [engine = m_engine.get()] { engine->reopenFeierabend(); };
         auto card = std::make_unique<ResumeCardModel>(std::move(inputs));
-        // The settings, the health and the lock change what the card shows; a hidden card waits
-        // until it is shown again.
+        // The settings, the health, the lock and the minute change what the card shows; a hidden
+        // card waits until it is shown again.
         const auto renew = [model = card.get()] {
             if (model->active())
                 model->update();
         };
+        connect(m_state.get(), &AppState::nowChanged, card.get(), renew);
         connect(m_state.get(), &AppState::settingsChanged, card.get(), renew);
         connect(m_state.get(), &AppState::healthChanged, card.get(), renew);
         connect(m_feierabendStatus.get(), &FeierabendStatus::lockChanged, card.get(), renew);
@@ -688,7 +705,19 @@ void AppServices::startClock()
     if (m_clock.isActive())
         return;
     tick();
-    m_clock.start();
+    scheduleTick();
+}
+
+std::chrono::milliseconds AppServices::untilNextMinute(const QDateTime &now)
+{
+    constexpr qint64 minuteMs = 60'000;
+    const qint64 intoMinute = ((now.toMSecsSinceEpoch() % minuteMs) + minuteMs) % minuteMs;
+    return std::chrono::milliseconds(minuteMs - intoMinute + minuteMarginMs);
+}
+
+void AppServices::scheduleTick()
+{
+    m_clock.start(untilNextMinute(now()));
 }
 
 void AppServices::tick()

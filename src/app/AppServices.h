@@ -14,6 +14,7 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -180,13 +181,16 @@ public:
     QDateTime now() const;
 
     // One clock tick: the state's time, the day's rollover, the daily backup and the icon. The
-    // clock runs it every 30 seconds; tests run it after moving their clock.
+    // clock runs it just after each minute turns; tests run it after moving their clock.
     void tick();
+    // How long from `now` until the clock's next tick, just past the next whole minute.
+    static std::chrono::milliseconds untilNextMinute(const QDateTime &now);
 
 private:
     // The resume card's two placements, day window and sidebar, over the coordinator.
     void makeResumeCards();
     void startClock();
+    void scheduleTick();
     // The sample day of a demonstration, written into the in-memory state as if it were 10:40.
     void installSampleDay();
     void makeTransitions();

@@ -77,6 +77,23 @@ private Q_SLOTS:
         QCOMPARE(state.now(), harness.day.at(u"09:30"));
     }
 
+    void shouldTickJustAfterTheNextMinuteTurns_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<qint64>("wait");
+        QTest::newRow("on the minute") << u"10:06:00.000"_s << qint64(60'050);
+        QTest::newRow("half past") << u"10:06:30.500"_s << qint64(29'550);
+        QTest::newRow("just before the turn") << u"10:06:59.990"_s << qint64(60);
+    }
+
+    void shouldTickJustAfterTheNextMinuteTurns()
+    {
+        QFETCH(QString, now);
+        QFETCH(qint64, wait);
+        const QDateTime at(QDate(2026, 3, 4), QTime::fromString(now, u"HH:mm:ss.zzz"_s), QTimeZone::utc());
+        QCOMPARE(AppServices::untilNextMinute(at).count(), wait);
+    }
+
     void shouldReplanOnlyWhenATickStartsANewDay()
     {
         // given: a state planned at the start

@@ -27,8 +27,6 @@ ResumeCardModel::ResumeCardModel(Inputs inputs, QObject *parent)
 {
     if (m_inputs.defaults)
         m_expanded = m_inputs.defaults->value(m_inputs.expandedKey, false).toBool();
-    m_timer.setInterval(nowMs);
-    connect(&m_timer, &QTimer::timeout, this, &ResumeCardModel::update);
     update();
 }
 
@@ -71,16 +69,14 @@ void ResumeCardModel::setActive(bool active)
     for (const QMetaObject::Connection &connection : std::as_const(m_follow))
         disconnect(connection);
     m_follow.clear();
+    m_active = active;
     if (active) {
-        m_timer.start();
         if (HandoffCoordinator *coordinator = m_inputs.view.coordinator) {
             for (auto signal : { &HandoffCoordinator::runsChanged, &HandoffCoordinator::handoffsChanged,
                      &HandoffCoordinator::closedChanged })
                 m_follow.append(connect(coordinator, signal, this, &ResumeCardModel::update));
         }
         update();
-    } else {
-        m_timer.stop();
     }
     Q_EMIT activeChanged();
 }

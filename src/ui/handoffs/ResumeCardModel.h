@@ -5,8 +5,9 @@
 // terminal) and done. Everything an agent wrote reaches the view as plain text.
 //
 // It reads the coordinator and starts no scan of its own: the hand-off flow keeps the
-// coordinator current. While its card is not shown (`active` off) it keeps no timer and follows
-// no signal; once shown it renews on the coordinator's changes and every thirty seconds.
+// coordinator current. While its card is not shown (`active` off) it follows no signal; once
+// shown it renews on the coordinator's changes, and its owner renews it as the minutes turn
+// (the program's clock tick), so it wakes the program no more often than the clock does.
 
 #include "handoffs/FeierabendHandoffs.h"
 #include "handoffs/Handoff.h"
@@ -15,7 +16,6 @@
 
 #include <QMetaObject>
 #include <QObject>
-#include <QTimer>
 #include <QVariantList>
 #include <QtQmlIntegration>
 
@@ -50,8 +50,6 @@ class ResumeCardModel : public QObject
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
 
 public:
-    static constexpr int nowMs = 30000;
-
     struct Inputs
     {
         HandoffViewContext view;
@@ -78,7 +76,7 @@ public:
     QString lockButton() const { return m_lockButton; }
     QVariantList saved() const { return m_saved; }
     QString savedMore() const { return m_savedMore; }
-    bool active() const { return m_timer.isActive(); }
+    bool active() const { return m_active; }
     void setActive(bool active);
 
     // Renews everything from the coordinator.
@@ -111,7 +109,7 @@ private:
     QVariantList m_saved;
     QString m_savedMore;
     QList<Handoff> m_savedHandoffs;
-    QTimer m_timer;
+    bool m_active = false;
     QList<QMetaObject::Connection> m_follow;
 };
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Kolvexa.Kit
 
 // A circular progress indicator: a faint track and an arc from twelve o'clock, clockwise,
@@ -20,41 +19,12 @@ Item {
     width: size
     height: size
 
-    Shape {
+    ProgressArc {
         anchors.fill: parent
-
-        ShapePath {
-            strokeColor: Qt.rgba(1, 1, 1, 0.12)
-            strokeWidth: ring.lineWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.FlatCap
-
-            PathAngleArc {
-                centerX: ring.size / 2
-                centerY: ring.size / 2
-                radiusX: ring.radius
-                radiusY: ring.radius
-                startAngle: 0
-                sweepAngle: 360
-            }
-        }
-
-        ShapePath {
-            strokeColor: ring.color
-            strokeWidth: ring.lineWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-
-            PathAngleArc {
-                centerX: ring.size / 2
-                centerY: ring.size / 2
-                radiusX: ring.radius
-                radiusY: ring.radius
-                startAngle: -90
-                // Even an empty ring shows a dot-long arc at twelve o'clock.
-                sweepAngle: 360 * Math.min(Math.max(ring.progress, 0.001), 1)
-            }
-        }
+        progress: ring.progress
+        color: ring.color
+        trackColor: Qt.rgba(1, 1, 1, 0.12)
+        lineWidth: ring.lineWidth
     }
 
     Item {

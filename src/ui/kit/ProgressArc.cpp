@@ -1,0 +1,62 @@
+#include "kit/ProgressArc.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+ProgressArc::ProgressArc(QQuickItem *parent)
+    : PictureItem(parent)
+{ }
+
+template<typename T> void ProgressArc::assign(T &field, const T &value)
+{
+    if (field == value)
+        return;
+    field = value;
+    redraw();
+    Q_EMIT appearanceChanged();
+}
+
+void ProgressArc::setProgress(qreal progress)
+{
+    assign(m_progress, progress);
+}
+
+void ProgressArc::setColor(const QColor &color)
+{
+    assign(m_color, color);
+}
+
+void ProgressArc::setTrackColor(const QColor &color)
+{
+    assign(m_trackColor, color);
+}
+
+void ProgressArc::setLineWidth(qreal width)
+{
+    assign(m_lineWidth, width);
+}
+
+QImage ProgressArc::render(const QSize &pixels) const
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (pixels.isEmpty() || width() <= 0 || height() <= 0)
+        return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixels.width() / width(), pixels.height() / height());
+    const qreal radius = std::max(0.0, (std::min(width(), height()) - m_lineWidth) / 2);
+    const QRectF circle(width() / 2 - radius, height() / 2 - radius, 2 * radius, 2 * radius);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(m_trackColor, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.drawEllipse(circle);
+    const qreal share = std::clamp(std::isfinite(m_progress) ? m_progress : 0.0, 0.001, 1.0);
+    painter.setPen(QPen(m_color, m_lineWidth, Qt::SolidLine, Qt::RoundCap));
+    // Sixteenths of a degree, counter-clockwise from three o'clock: start at twelve, run clockwise.
+    painter.drawArc(circle, 90 * 16, -int(std::lround(share * 360 * 16)));
+    return image;
+}
+
+#include "moc_ProgressArc.cpp"
