@@ -83,9 +83,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Past the minute's turn, so that a tick never lands just before it through the small
-// differences between the timer's clock and the wall clock.
-constexpr qint64 minuteMarginMs = 50;
+// The clock's period, and how far past each turn of it a tick lands, so that it never lands just
+// before the turn through the small differences between the timer's clock and the wall clock.
+constexpr qint64 tickPeriodMs = 30'000;
+constexpr qint64 tickMarginMs = 50;
 
 const QString accessibilityPromptedKey = u"accessibility.prompted"_s;
 
@@ -294,17 +295,17 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     connect(
         m_screenSaver.get(), &ScreenSaverState::activeChanged, m_ambient.get(), &AmbientPolicy::setScreenSaverActive);
 
-    // One tick as each minute turns: everything the clock drives shows whole minutes, so a tick
-    // in between would redraw the windows for nothing, and a late one would show the old minute.
-    // A precise timer, as a coarse one may fire seconds early at this length.
+    // A tick every 30 s, on the turn of each half minute: a minute shown anywhere then turns
+    // when the wall clock's does, not up to a period late. A precise timer, as a coarse one may
+    // fire seconds early at this length.
     m_clock.setSingleShot(true);
     m_clock.setTimerType(Qt::PreciseTimer);
     connect(&m_clock, &QTimer::timeout, this, [this] {
         tick();
         scheduleTick();
     });
-    // The timer does not count a suspended machine's sleep: after a wake the minute is shown
-    // at once and the clock turns with the minutes again.
+    // The timer does not count a suspended machine's sleep: after a wake the time is shown at
+    // once and the clock turns with the half minutes again.
     connect(m_windowSystem, &WindowSystem::woke, this, [this] {
         if (!m_clock.isActive())
             return;
@@ -708,16 +709,15 @@ void AppServices::startClock()
     scheduleTick();
 }
 
-std::chrono::milliseconds AppServices::untilNextMinute(const QDateTime &now)
+std::chrono::milliseconds AppServices::untilNextTick(const QDateTime &now)
 {
-    constexpr qint64 minuteMs = 60'000;
-    const qint64 intoMinute = ((now.toMSecsSinceEpoch() % minuteMs) + minuteMs) % minuteMs;
-    return std::chrono::milliseconds(minuteMs - intoMinute + minuteMarginMs);
+    const qint64 intoPeriod = ((now.toMSecsSinceEpoch() % tickPeriodMs) + tickPeriodMs) % tickPeriodMs;
+    return std::chrono::milliseconds(tickPeriodMs - intoPeriod + tickMarginMs);
 }
 
 void AppServices::scheduleTick()
 {
-    m_clock.start(untilNextMinute(now()));
+    m_clock.start(untilNextTick(now()));
 }
 
 void AppServices::tick()

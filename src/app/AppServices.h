@@ -181,10 +181,11 @@ public:
     QDateTime now() const;
 
     // One clock tick: the state's time, the day's rollover, the daily backup and the icon. The
-    // clock runs it just after each minute turns; tests run it after moving their clock.
+    // clock runs it every 30 s, just after each half minute turns; tests run it after moving
+    // their clock.
     void tick();
-    // How long from `now` until the clock's next tick, just past the next whole minute.
-    static std::chrono::milliseconds untilNextMinute(const QDateTime &now);
+    // How long from `now` until the clock's next tick, just past the next whole half minute.
+    static std::chrono::milliseconds untilNextTick(const QDateTime &now);
 
 private:
     // The resume card's two placements, day window and sidebar, over the coordinator.

@@ -77,21 +77,22 @@ private Q_SLOTS:
         QCOMPARE(state.now(), harness.day.at(u"09:30"));
     }
 
-    void shouldTickJustAfterTheNextMinuteTurns_data()
+    void shouldTickJustAfterTheNextHalfMinuteTurns_data()
     {
         QTest::addColumn<QString>("now");
         QTest::addColumn<qint64>("wait");
-        QTest::newRow("on the minute") << u"10:06:00.000"_s << qint64(60'050);
-        QTest::newRow("half past") << u"10:06:30.500"_s << qint64(29'550);
+        QTest::newRow("on the minute") << u"10:06:00.000"_s << qint64(30'050);
+        QTest::newRow("just past the half") << u"10:06:30.500"_s << qint64(29'550);
+        QTest::newRow("just before the half") << u"10:06:29.990"_s << qint64(60);
         QTest::newRow("just before the turn") << u"10:06:59.990"_s << qint64(60);
     }
 
-    void shouldTickJustAfterTheNextMinuteTurns()
+    void shouldTickJustAfterTheNextHalfMinuteTurns()
     {
         QFETCH(QString, now);
         QFETCH(qint64, wait);
         const QDateTime at(QDate(2026, 3, 4), QTime::fromString(now, u"HH:mm:ss.zzz"_s), QTimeZone::utc());
-        QCOMPARE(AppServices::untilNextMinute(at).count(), wait);
+        QCOMPARE(AppServices::untilNextTick(at).count(), wait);
     }
 
     void shouldReplanOnlyWhenATickStartsANewDay()

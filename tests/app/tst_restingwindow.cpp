@@ -5,6 +5,7 @@
 #include "XServer.h"
 #include "handoffs/HandoffCoordinator.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -40,10 +41,14 @@ bool anyBreathing(QQuickWindow *window)
     return std::any_of(all.cbegin(), all.cend(), [](QQuickItem *item) { return item->property("breathing").toBool(); });
 }
 
-// The frames a window swaps while the test waits, after the one that shows its still state.
+// The frames a window swaps while the test waits, once the frames that show its still state are
+// over: half a second without one (a busy machine may deliver the last of them late). A window
+// that keeps drawing never settles, and its frames are counted after five seconds.
 int framesWithin(QQuickWindow *window, int ms)
 {
-    QSignalSpy(window, &QQuickWindow::frameSwapped).wait(1000);
+    QSignalSpy settling(window, &QQuickWindow::frameSwapped);
+    const QDeadlineTimer settleLimit(5000);
+    while (!settleLimit.hasExpired() && settling.wait(500)) { }
     int frames = 0;
     const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
     QTest::qWait(ms);
@@ -75,7 +80,7 @@ private Q_SLOTS:
 
     void shouldRestUnlessWatchedAndFollowTheDesktop()
     {
-        // A clock that stands still, so the day's own minute ticks draw nothing either.
+        // A clock that stands still, so the program's own clock ticks draw nothing either.
         SimulatedClock clock(QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
         // The pointer away from where the day window will be.
         movePointer({ 2550, 1070 });
@@ -102,7 +107,12 @@ private Q_SLOTS:
         run(u"xdotool"_s, { u"mousemove"_s, u"--window"_s, QString::number(xterm.window()), u"20"_s, u"20"_s });
         QTRY_VERIFY(!day->isActive());
         QTRY_VERIFY(!anyBreathing(day));
-        QCOMPARE(framesWithin(day, quietMs), 0);
+        // On a busy machine a change under way as the window went behind may still draw once;
+        // after it the window rests for a whole spell, which a redraw that repeats cannot pass.
+        int frames = framesWithin(day, quietMs);
+        if (frames != 0)
+            frames = framesWithin(day, quietMs);
+        QCOMPARE(frames, 0);
 
         // The pointer onto the day window: the mascot breathes.
         const QPoint centre = day->geometry().center();

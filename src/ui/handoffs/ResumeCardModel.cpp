@@ -84,7 +84,7 @@ void ResumeCardModel::setActive(bool active)
 void ResumeCardModel::update()
 {
     using Kind = FeierabendHandoffs::Release::Kind;
-    // The minute tick mostly finds the card as it was: telling the view then would rebuild its
+    // The clock's tick mostly finds the card as it was: telling the view then would rebuild its
     // rows and draw a frame for nothing.
     const auto shownState = [this] {
         return std::tuple(m_shown, m_release.kind, m_subtitle, m_lines, m_linesMore, m_running, m_lockText,

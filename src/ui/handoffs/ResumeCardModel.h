@@ -6,8 +6,8 @@
 //
 // It reads the coordinator and starts no scan of its own: the hand-off flow keeps the
 // coordinator current. While its card is not shown (`active` off) it follows no signal; once
-// shown it renews on the coordinator's changes, and its owner renews it as the minutes turn
-// (the program's clock tick), so it wakes the program no more often than the clock does.
+// shown it renews on the coordinator's changes, and its owner renews it on each tick of the
+// program's clock (every 30 s), so it wakes the program no more often than the clock does.
 
 #include "handoffs/FeierabendHandoffs.h"
 #include "handoffs/Handoff.h"

@@ -3,7 +3,7 @@
 // The drawing of a progress ring: a faint full track and, over it, an arc from twelve o'clock
 // clockwise with round ends. Drawn once per change into a picture, so a new value costs one small
 // picture and one frame; a vector shape would lay its path out again in the frame and ask for
-// a second one, which the minute's tick of a running block's ring paid in every window.
+// a second one, which the clock's tick of a running block's ring paid in every window.
 
 #include "kit/PictureItem.h"
 
