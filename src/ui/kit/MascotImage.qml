@@ -76,13 +76,14 @@ Item {
 
     // A breath takes 3.2 seconds each way and lifts the top of the picture by 4 % of its size
     // (scale and lift together): the oscillator's twenty steps a second look smooth and cost a
-    // third of the display's rate, and of those only the steps that move the top by another
-    // quarter of a point redraw; the others would draw the same picture again.
+    // third of the display's rate, and of those only the steps that move the top by another 3/4
+    // of a device pixel redraw, each at the breath of its own moment; the others would draw a
+    // picture no one could tell from the last.
     Oscillator {
         id: breathAnimation
         running: mascot.animating
         period: 3200
-        levels: Math.max(1, Math.round(mascot.size * 0.04 * 4))
+        threshold: 0.75 / Math.max(0.75, mascot.size * 0.04 * Math.max(1, Screen.devicePixelRatio))
     }
 
     // One rock of 1.4 seconds: 0, -4, 3, -1.5, 0 degrees at 0, 22, 48, 72 and 100 %, eased in and
