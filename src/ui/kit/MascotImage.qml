@@ -38,14 +38,12 @@ Item {
     Accessible.ignored: true
 
     onWavesChanged: {
-        if (!framed && animating) {
-            waveStep = 0
-            waveAnimation.restart()
-        }
+        if (!framed && animating)
+            waveClock.restart()
     }
     onAnimatingChanged: {
         if (!animating) {
-            waveAnimation.stop()
+            waveClock.running = false
             waveAngle = 0
         }
     }
@@ -76,21 +74,22 @@ Item {
 
     // A breath takes 3.2 seconds each way and lifts the top of the picture by 4 % of its size
     // (scale and lift together): the oscillator's twenty steps a second look smooth and cost a
-    // third of the display's rate, and of those only the steps that move the top by another
-    // quarter of a point redraw; the others would draw the same picture again.
+    // third of the display's rate, and of those only the steps that move the top by another 3/4
+    // of a device pixel redraw, each at the breath of its own moment; the others would draw a
+    // picture no one could tell from the last.
     Oscillator {
         id: breathAnimation
         running: mascot.animating
         period: 3200
-        levels: Math.max(1, Math.round(mascot.size * 0.04 * 4))
+        threshold: 0.75 / Math.max(0.75, mascot.size * 0.04 * Math.max(1, Screen.devicePixelRatio))
     }
 
     // One rock of 1.4 seconds: 0, -4, 3, -1.5, 0 degrees at 0, 22, 48, 72 and 100 %, eased in and
-    // out between them. It moves in twenty steps a second like the breath: a rock every 9 to 16
-    // seconds at the display's rate woke the program and drew more often than the breath did.
+    // out between them. It moves on the ambient clock's steps, so its frames are those of the
+    // breath and of any pulse in the window, and of those steps only the ones that move the top
+    // of the picture by 3/4 of a device pixel or more turn it, to the angle of their own moment.
     readonly property var waveKeys: [[0, 0], [0.22, -4], [0.48, 3], [0.72, -1.5], [1, 0]]
-    readonly property int waveSteps: 28
-    property int waveStep: 0
+    readonly property int waveMs: 1400
 
     function waveAngleAt(progress) {
         for (let i = 1; i < waveKeys.length; ++i) {
@@ -104,16 +103,22 @@ Item {
         return 0
     }
 
-    Timer {
-        id: waveAnimation
+    AmbientTicker {
+        id: waveClock
 
-        interval: 1400 / mascot.waveSteps
-        repeat: true
-        onTriggered: {
-            mascot.waveStep += 1
-            mascot.waveAngle = mascot.waveAngleAt(mascot.waveStep / mascot.waveSteps)
-            if (mascot.waveStep >= mascot.waveSteps)
-                stop()
+        onElapsedChanged: {
+            if (!running)
+                return
+            if (elapsed >= mascot.waveMs) {
+                running = false
+                mascot.waveAngle = 0
+                return
+            }
+            const angle = mascot.waveAngleAt(elapsed / mascot.waveMs)
+            const pixels = Math.abs(angle - mascot.waveAngle) * Math.PI / 180 * mascot.size
+                         * Math.max(1, Screen.devicePixelRatio)
+            if (pixels >= 0.75)
+                mascot.waveAngle = angle
         }
     }
 

@@ -21,6 +21,7 @@ void Oscillator::setRunning(bool running)
         return;
     m_running = running;
     if (running) {
+        m_dueMs = -1;
         m_clock.start();
         AmbientClock::add(this);
     } else {
@@ -48,6 +49,15 @@ void Oscillator::setLevels(int levels)
     Q_EMIT levelsChanged();
 }
 
+void Oscillator::setThreshold(double threshold)
+{
+    threshold = std::isfinite(threshold) ? std::max(threshold, 0.0) : 0.0;
+    if (threshold == m_threshold)
+        return;
+    m_threshold = threshold;
+    Q_EMIT thresholdChanged();
+}
+
 double Oscillator::valueAt(qint64 elapsedMs, int periodMs, int levels)
 {
     const qint64 cycle = 2 * qint64(periodMs);
@@ -70,14 +80,33 @@ int Oscillator::stepsUntilChange(qint64 elapsedMs, int periodMs, int levels, int
     return std::max(maxSteps, 1);
 }
 
+int Oscillator::stepsUntilApart(
+    double shown, qint64 elapsedMs, int periodMs, int levels, double threshold, int maxSteps)
+{
+    for (int steps = 1; steps < maxSteps; ++steps) {
+        if (std::abs(valueAt(elapsedMs + qint64(steps) * AmbientClock::stepMs, periodMs, levels) - shown) >= threshold)
+            return steps;
+    }
+    return std::max(maxSteps, 1);
+}
+
 int Oscillator::stepsUntilChange(int maxSteps) const
 {
-    return stepsUntilChange(m_clock.elapsed(), m_period, m_levels, maxSteps);
+    const qint64 now = m_clock.elapsed();
+    if (m_threshold <= 0)
+        return stepsUntilChange(now, m_period, m_levels, maxSteps);
+    const int steps = stepsUntilApart(m_value, now, m_period, m_levels, m_threshold, maxSteps);
+    m_dueMs = steps < maxSteps ? now + qint64(steps) * AmbientClock::stepMs : -1;
+    return steps;
 }
 
 void Oscillator::step()
 {
-    setValue(valueAt(m_clock.elapsed(), m_period, m_levels));
+    const qint64 now = m_clock.elapsed();
+    const double value = valueAt(now, m_period, m_levels);
+    if (m_threshold <= 0 || std::abs(value - m_value) >= m_threshold
+        || (m_dueMs >= 0 && now >= m_dueMs - AmbientClock::stepMs / 2))
+        setValue(value);
 }
 
 void Oscillator::setValue(double value)

@@ -11,6 +11,12 @@
 // a movement of a few pixels needs no more levels than it has fractions of a pixel that show, and
 // the steps in between would redraw the window for a picture that looks the same. The clock
 // then wakes only for the steps at which some running oscillator reaches another level.
+//
+// With `threshold`, a step changes the value only once it has moved at least that far from the
+// value last shown (for a movement: the share of it that makes 3/4 of a device pixel; for a
+// fading colour: a step the eye cannot tell from a smooth change). Unlike levels, each change then
+// shows the exact value of its own moment, so the speed and the look stay those of the smooth
+// curve and only the redraws that would show nothing new are left out.
 
 #include "kit/AmbientClock.h"
 
@@ -26,6 +32,8 @@ class Oscillator : public QObject, private AmbientClock::Stepper
     Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY periodChanged)
     // 0: every step changes the value.
     Q_PROPERTY(int levels READ levels WRITE setLevels NOTIFY levelsChanged)
+    // 0: every step that changes the value shows it.
+    Q_PROPERTY(double threshold READ threshold WRITE setThreshold NOTIFY thresholdChanged)
     Q_PROPERTY(double value READ value NOTIFY valueChanged)
 
 public:
@@ -40,6 +48,8 @@ public:
     void setPeriod(int milliseconds);
     int levels() const { return m_levels; }
     void setLevels(int levels);
+    double threshold() const { return m_threshold; }
+    void setThreshold(double threshold);
     double value() const { return m_value; }
 
     // The value at a time since the start: rising in the first period, falling in the second;
@@ -48,11 +58,16 @@ public:
     // How many of the clock's steps after `elapsedMs` the value first differs from the one at
     // `elapsedMs`: 1 without levels, at most `maxSteps`.
     static int stepsUntilChange(qint64 elapsedMs, int periodMs, int levels, int maxSteps);
+    // How many of the clock's steps after `elapsedMs` the value first lies `threshold` or more
+    // from `shown`, at most `maxSteps`.
+    static int stepsUntilApart(
+        double shown, qint64 elapsedMs, int periodMs, int levels, double threshold, int maxSteps);
 
 Q_SIGNALS:
     void runningChanged();
     void periodChanged();
     void levelsChanged();
+    void thresholdChanged();
     void valueChanged();
 
 private:
@@ -64,5 +79,9 @@ private:
     QElapsedTimer m_clock;
     int m_period = 1000;
     int m_levels = 0;
+    double m_threshold = 0;
     double m_value = 0;
+    // When the clock is due to wake for the next change, on `m_clock`: a wake that comes a little
+    // early (the clock is coarse) still shows it rather than waiting a step.
+    mutable qint64 m_dueMs = -1;
 };

@@ -25,11 +25,15 @@ Item {
             target.opacity = 1
     }
 
-    // One second each way, in the oscillator's twenty steps a second.
+    // One second each way, on the oscillator's twenty steps a second. A step redraws only once
+    // the blended colour has moved by two of its 8-bit levels even where the element and what lies
+    // behind it differ most (255 levels apart): near the turns, where the opacity barely moves,
+    // steps of one level or less show nothing the eye can tell from a smooth fade.
     Oscillator {
         id: oscillator
         running: pulse.animating
         period: 1000
+        threshold: 2 / (0.55 * 255)
         onValueChanged: {
             if (pulse.animating && pulse.target)
                 pulse.target.opacity = 1 - 0.55 * value

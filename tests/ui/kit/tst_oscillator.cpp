@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tst_oscillator {
 
 class OscillatorTest : public QObject
@@ -74,6 +77,53 @@ private Q_SLOTS:
         // Up to the top and half way down again.
         QTRY_VERIFY(values.size() >= 3);
         QCOMPARE(values.mid(0, 3), QList<double>({ 0.5, 1.0, 0.5 }));
+    }
+
+    void shouldWakeOnlyOnceTheValueHasMovedFarEnough_data()
+    {
+        QTest::addColumn<double>("shown");
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<double>("threshold");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("without threshold, every step") << 0.0 << qint64(0) << 0.0 << 1;
+        // Eased from rest: 0.005 after one step, 0.02 after two, 0.045 after three.
+        QTest::newRow("slow from rest") << 0.0 << qint64(0) << 0.03 << 3;
+        QTest::newRow("fast in the middle") << 0.5 << qint64(500) << 0.03 << 1;
+        // Over the top and back to half way takes ten steps, longer than the clock may sleep.
+        QTest::newRow("over the turn, at most the longest sleep") << 1.0 << qint64(1000) << 0.5 << 8;
+        // The distance counts from the value shown, not from the one due now.
+        QTest::newRow("from the value shown") << 0.0 << qint64(1000) << 0.5 << 1;
+    }
+
+    void shouldWakeOnlyOnceTheValueHasMovedFarEnough()
+    {
+        QFETCH(double, shown);
+        QFETCH(qint64, elapsed);
+        QFETCH(double, threshold);
+        QFETCH(int, steps);
+        QCOMPARE(Oscillator::stepsUntilApart(shown, elapsed, 1000, 0, threshold, 8), steps);
+    }
+
+    // Each change shows the curve's own value, not one rounded to a level, and none is smaller
+    // than the threshold by more than an early wake of the coarse clock explains.
+    void shouldShowOnlyChangesPastTheThreshold()
+    {
+        Oscillator oscillator;
+        oscillator.setPeriod(1000);
+        oscillator.setThreshold(0.2);
+        QList<double> values;
+        connect(&oscillator, &Oscillator::valueChanged, this, [&] { values.append(oscillator.value()); });
+        oscillator.setRunning(true);
+
+        QTRY_VERIFY(!values.isEmpty() && values.last() > 0.75);
+        double previous = 0;
+        for (const double value : std::as_const(values)) {
+            QVERIFY2(value - previous > 0.1, qPrintable(QString::number(value - previous)));
+            previous = value;
+        }
+        const bool offLevels = std::any_of(values.cbegin(), values.cend(),
+            [](double value) { return std::abs(value * 5 - std::round(value * 5)) > 1e-6; });
+        QVERIFY(offLevels);
     }
 
     void shouldReturnToRestWhenStopped()
