@@ -41,19 +41,25 @@ bool anyBreathing(QQuickWindow *window)
     return std::any_of(all.cbegin(), all.cend(), [](QQuickItem *item) { return item->property("breathing").toBool(); });
 }
 
-// The frames a window swaps while the test waits, once the frames that show its still state are
-// over: half a second without one (a busy machine may deliver the last of them late). A window
-// that keeps drawing never settles, and its frames are counted after five seconds.
-int framesWithin(QQuickWindow *window, int ms)
+// The frames a window swaps while the test waits.
+int framesDuring(QQuickWindow *window, int ms)
 {
-    QSignalSpy settling(window, &QQuickWindow::frameSwapped);
-    const QDeadlineTimer settleLimit(5000);
-    while (!settleLimit.hasExpired() && settling.wait(500)) { }
     int frames = 0;
     const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
     QTest::qWait(ms);
     QObject::disconnect(counting);
     return frames;
+}
+
+// The frames a still window swaps while the test waits, once the frames that show its still state
+// are over: half a second without one (a busy machine may deliver the last of them late). A
+// window that keeps drawing never settles, and its frames are counted after five seconds.
+int framesAtRest(QQuickWindow *window, int ms)
+{
+    QSignalSpy settling(window, &QQuickWindow::frameSwapped);
+    const QDeadlineTimer settleLimit(5000);
+    while (!settleLimit.hasExpired() && settling.wait(500)) { }
+    return framesDuring(window, ms);
 }
 
 void movePointer(QPoint to)
@@ -109,22 +115,24 @@ private Q_SLOTS:
         QTRY_VERIFY(!anyBreathing(day));
         // On a busy machine a change under way as the window went behind may still draw once;
         // after it the window rests for a whole spell, which a redraw that repeats cannot pass.
-        int frames = framesWithin(day, quietMs);
+        int frames = framesAtRest(day, quietMs);
         if (frames != 0)
-            frames = framesWithin(day, quietMs);
+            frames = framesAtRest(day, quietMs);
         QCOMPARE(frames, 0);
 
         // The pointer onto the day window: the mascot breathes.
         const QPoint centre = day->geometry().center();
         movePointer(centre);
         QTRY_VERIFY(anyBreathing(day));
-        QTRY_VERIFY(framesWithin(day, 500) > 0);
+        // The breath draws only when its top has moved a visible step: near its turns, over a second
+        // may pass without a frame.
+        QTRY_VERIFY(framesDuring(day, 2500) > 0);
 
         // Minimised: still, however recently it was touched; back in front: it moves again.
         run(u"xdotool"_s, { u"windowminimize"_s, QString::number(day->winId()) });
         QTRY_COMPARE(day->visibility(), QWindow::Minimized);
         QTRY_VERIFY(!anyBreathing(day));
-        QCOMPARE(framesWithin(day, quietMs / 5), 0);
+        QCOMPARE(framesAtRest(day, quietMs / 5), 0);
         activate(quint32(day->winId()));
         QTRY_VERIFY(day->isActive());
         QTRY_VERIFY(anyBreathing(day));
@@ -138,7 +146,7 @@ private Q_SLOTS:
         // The screen saver comes on above the active window: still until it goes off.
         m_desktop.setScreenSaverActive(true);
         QTRY_VERIFY(!anyBreathing(day));
-        QCOMPARE(framesWithin(day, quietMs / 5), 0);
+        QCOMPARE(framesAtRest(day, quietMs / 5), 0);
         m_desktop.setScreenSaverActive(false);
         QTRY_VERIFY(anyBreathing(day));
     }
