@@ -28,9 +28,10 @@ constexpr std::array<double, 4> glyphThunderPhases { 0, 0.05, 0.09, 0.13 };
 // Where the cloud of the wet conditions sits.
 constexpr QPointF glyphMainCloud(12, 7.5);
 
-// A moving glyph redraws once its fastest part has moved by this many device pixels: smaller
-// steps look no smoother, larger ones start to show.
-constexpr double glyphVisibleShift = 0.75;
+// A moving glyph redraws once its fastest part has moved about one device pixel: a drawing on
+// the pixel grid shows no finer motion than that, and every frame is a window frame, whose fixed
+// cost is most of what a moving glyph costs.
+constexpr double glyphVisibleShift = 1.0;
 
 double glyphFrac(double x)
 {
@@ -312,7 +313,7 @@ WeatherDrawing::Pace WeatherDrawing::pace(WeatherCondition condition, bool isDay
     const double pixelsPerSecond = glyphFastest(condition, isDay) * pixels / 24.0;
     if (pixelsPerSecond <= 0)
         return {};
-    const auto steps = int(glyphVisibleShift / pixelsPerSecond * AmbientClock::stepsPerSecond);
+    const auto steps = int(std::lround(glyphVisibleShift / pixelsPerSecond * AmbientClock::stepsPerSecond));
     return { std::clamp(steps, 1, AmbientClock::maxSkippedSteps) * AmbientClock::stepMs, false };
 }
 

@@ -122,11 +122,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("pixels");
         QTest::addColumn<int>("intervalMs");
         QTest::addColumn<bool>("flashes");
-        QTest::newRow("rain in the badge") << WeatherCondition::Rain << true << 20 << 100 << false;
-        QTest::newRow("rain in the details") << WeatherCondition::Rain << true << 34 << 50 << false;
+        QTest::newRow("rain in the badge") << WeatherCondition::Rain << true << 20 << 150 << false;
+        QTest::newRow("rain in the details") << WeatherCondition::Rain << true << 34 << 100 << false;
         QTest::newRow("rain huge: never faster than the clock") << WeatherCondition::Rain << true << 400 << 50 << false;
-        QTest::newRow("snow") << WeatherCondition::Snow << true << 20 << 250 << false;
-        QTest::newRow("sun") << WeatherCondition::Clear << true << 20 << 350 << false;
+        QTest::newRow("snow") << WeatherCondition::Snow << true << 20 << 400 << false;
+        QTest::newRow("sun") << WeatherCondition::Clear << true << 20 << 500 << false;
         QTest::newRow("cloud: at least once a second") << WeatherCondition::Cloudy << true << 20 << 1000 << false;
         QTest::newRow("crescent: never") << WeatherCondition::Clear << false << 20 << 0 << false;
         QTest::newRow("no size: never") << WeatherCondition::Rain << true << 0 << 0 << false;
