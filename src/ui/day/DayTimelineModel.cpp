@@ -97,9 +97,7 @@ void DayTimelineModel::recompute()
         g.workEndY = geometry.y(workEnd);
         g.workEndLabel = L(u"day.feierabend.label"_s, { hhmm(workEnd) });
     }
-    g.nowVisible = geometry.contains(now());
-    g.nowY = geometry.y(now());
-    g.nowText = hhmm(now());
+    NowLine line { geometry.contains(now()), geometry.y(now()), hhmm(now()) };
 
     // A new replan note: the blocks move to their new places, and those whose conflict the
     // replan resolved light up once.
@@ -117,16 +115,17 @@ void DayTimelineModel::recompute()
     }
     m_noteSeen = true;
 
-    if (g != m_g) {
-        m_g = g;
+    const bool geometryMoved = replace(m_g, std::move(g));
+    if (replace(m_nowLine, std::move(line)))
+        Q_EMIT nowChanged();
+    if (geometryMoved)
         Q_EMIT geometryChanged();
-    }
 
     QList<QVariantHash> hourRows;
     for (const QDateTime &hour : layout.hours())
         hourRows.append(
             { { u"key"_s, hour.toMSecsSinceEpoch() }, { u"lineY"_s, geometry.y(hour) }, { u"text"_s, hhmm(hour) },
-                { u"hidden"_s, g.nowVisible && std::abs(layout.y(hour) - layout.y(now())) <= 14 } });
+                { u"hidden"_s, m_nowLine.visible && std::abs(layout.y(hour) - layout.y(now())) <= 14 } });
     m_hours->setRows(hourRows);
 
     const QSet<QString> conflicts = DayConflicts::itemIDs(DayConflicts::detect(items, now()));

@@ -39,9 +39,10 @@ class DayTimelineModel : public DaySurfaceModel
     Q_PROPERTY(bool workEndVisible READ workEndVisible NOTIFY geometryChanged)
     Q_PROPERTY(double workEndY READ workEndY NOTIFY geometryChanged)
     Q_PROPERTY(QString workEndLabel READ workEndLabel NOTIFY geometryChanged)
-    Q_PROPERTY(bool nowVisible READ nowVisible NOTIFY geometryChanged)
-    Q_PROPERTY(double nowY READ nowY NOTIFY geometryChanged)
-    Q_PROPERTY(QString nowText READ nowText NOTIFY geometryChanged)
+    // The now line moves with the clock, so it has a signal of its own.
+    Q_PROPERTY(bool nowVisible READ nowVisible NOTIFY nowChanged)
+    Q_PROPERTY(double nowY READ nowY NOTIFY nowChanged)
+    Q_PROPERTY(QString nowText READ nowText NOTIFY nowChanged)
     Q_PROPERTY(RowModel *hours READ hours CONSTANT)
     Q_PROPERTY(RowModel *blocks READ blocks CONSTANT)
     // True for a moment after a new replan note: the blocks move to their new places.
@@ -66,9 +67,9 @@ public:
     bool workEndVisible() const { return m_g.workEndVisible; }
     double workEndY() const { return m_g.workEndY; }
     QString workEndLabel() const { return m_g.workEndLabel; }
-    bool nowVisible() const { return m_g.nowVisible; }
-    double nowY() const { return m_g.nowY; }
-    QString nowText() const { return m_g.nowText; }
+    bool nowVisible() const { return m_nowLine.visible; }
+    double nowY() const { return m_nowLine.y; }
+    QString nowText() const { return m_nowLine.text; }
     RowModel *hours() const { return m_hours; }
     RowModel *blocks() const { return m_blocks; }
     bool motionArmed() const { return m_motionArmed; }
@@ -81,6 +82,7 @@ public:
 Q_SIGNALS:
     void sizeChanged();
     void geometryChanged();
+    void nowChanged();
     void motionChanged();
 
 protected:
@@ -99,10 +101,14 @@ private:
         bool workEndVisible = false;
         double workEndY = 0;
         QString workEndLabel;
-        bool nowVisible = false;
-        double nowY = 0;
-        QString nowText;
         friend bool operator==(const Geometry &, const Geometry &) = default;
+    };
+    struct NowLine
+    {
+        bool visible = false;
+        double y = 0;
+        QString text;
+        friend bool operator==(const NowLine &, const NowLine &) = default;
     };
 
     void startGlow(const QDateTime &noteAt, const QSet<QString> &resolved);
@@ -112,6 +118,7 @@ private:
     double m_viewportHeight = 0;
     double m_contentWidth = 0;
     Geometry m_g;
+    NowLine m_nowLine;
     RowModel *m_hours;
     RowModel *m_blocks;
     QSet<QString> m_glowing;

@@ -68,6 +68,7 @@ void NowCardModel::recompute()
         phase = { NowPhase::Kind::Evening, std::nullopt };
 
     Card card;
+    Countdown countdown;
     card.showJokers = m_lockActive;
     card.jokersText = L(u"now.jokers.left"_s, { m_jokersRemaining, m_jokersTotal });
     card.jokerButtonText = m_jokersRemaining < 1 ? L(u"now.jokers.emergency"_s) : L(u"now.jokers.use"_s);
@@ -82,9 +83,9 @@ void NowCardModel::recompute()
         card.itemId = item.id;
         card.eyebrow = L(u"now.eyebrow"_s, { span(item) });
         card.title = item.title;
-        card.progress = DayCountdown::elapsedShare(item, now());
-        card.ringValue = QString::number(ItemLines::minutesLeft(item, now()));
-        card.ringUnit = L(u"now.minutesLeft"_s);
+        countdown.progress = DayCountdown::elapsedShare(item, now());
+        countdown.ringValue = QString::number(ItemLines::minutesLeft(item, now()));
+        countdown.ringUnit = L(u"now.minutesLeft"_s);
         card.joinLink = joinable(item);
         card.canTomorrow = !item.isFixed && !item.isMustDo && item.status == ItemStatus::Open;
         if (const auto next = day.nextItem(); sidebar && next)
@@ -101,11 +102,11 @@ void NowCardModel::recompute()
         card.title = item.title;
         const int minutes = DayCountdown::minutesUntil(item.start, now());
         if (minutes <= 59) {
-            card.ringValue = QString::number(minutes);
-            card.ringUnit = L(u"now.until.min"_s);
+            countdown.ringValue = QString::number(minutes);
+            countdown.ringUnit = L(u"now.until.min"_s);
         } else {
-            card.ringValue = DayFormat::hoursAndMinutes(minutes * 60.0);
-            card.ringUnit = L(u"now.until.hours"_s);
+            countdown.ringValue = DayFormat::hoursAndMinutes(minutes * 60.0);
+            countdown.ringUnit = L(u"now.until.hours"_s);
         }
         card.joinLink = joinable(item);
         if (const QList<PlanItem> next = day.upcoming(2); next.size() == 2)
@@ -144,10 +145,12 @@ void NowCardModel::recompute()
         break;
     }
 
-    if (card != m_card) {
-        m_card = card;
+    // Every value is in place before any signal, so no binding sees half a change.
+    const bool cardMoved = replace(m_card, std::move(card));
+    if (replace(m_countdown, std::move(countdown)))
+        Q_EMIT countdownChanged();
+    if (cardMoved)
         Q_EMIT cardChanged();
-    }
 }
 
 void NowCardModel::done()

@@ -30,9 +30,9 @@ class NowCardModel : public DaySurfaceModel
     Q_PROPERTY(QString sub READ sub NOTIFY cardChanged)
     Q_PROPERTY(QString nextLine READ nextLine NOTIFY cardChanged)
     Q_PROPERTY(QString symbol READ symbol NOTIFY cardChanged)
-    Q_PROPERTY(double progress READ progress NOTIFY cardChanged)
-    Q_PROPERTY(QString ringValue READ ringValue NOTIFY cardChanged)
-    Q_PROPERTY(QString ringUnit READ ringUnit NOTIFY cardChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY countdownChanged)
+    Q_PROPERTY(QString ringValue READ ringValue NOTIFY countdownChanged)
+    Q_PROPERTY(QString ringUnit READ ringUnit NOTIFY countdownChanged)
     Q_PROPERTY(QString itemId READ itemId NOTIFY cardChanged)
     // The meeting link while the item can be joined; empty otherwise.
     Q_PROPERTY(QString joinLink READ joinLink NOTIFY cardChanged)
@@ -63,9 +63,9 @@ public:
     QString sub() const { return m_card.sub; }
     QString nextLine() const { return m_card.nextLine; }
     QString symbol() const { return m_card.symbol; }
-    double progress() const { return m_card.progress; }
-    QString ringValue() const { return m_card.ringValue; }
-    QString ringUnit() const { return m_card.ringUnit; }
+    double progress() const { return m_countdown.progress; }
+    QString ringValue() const { return m_countdown.ringValue; }
+    QString ringUnit() const { return m_countdown.ringUnit; }
     QString itemId() const { return m_card.itemId; }
     QString joinLink() const { return m_card.joinLink; }
     QString joinHost() const { return QUrl(m_card.joinLink).host(); }
@@ -82,12 +82,21 @@ public:
 Q_SIGNALS:
     void inputChanged();
     void cardChanged();
+    // The ring and its number, which move with the clock.
+    void countdownChanged();
     void feierabendRequested();
 
 protected:
     void recompute() override;
 
 private:
+    struct Countdown
+    {
+        double progress = 0;
+        QString ringValue;
+        QString ringUnit;
+        friend bool operator==(const Countdown &, const Countdown &) = default;
+    };
     struct Card
     {
         QString kind;
@@ -98,9 +107,6 @@ private:
         QString sub;
         QString nextLine;
         QString symbol;
-        double progress = 0;
-        QString ringValue;
-        QString ringUnit;
         QString itemId;
         QString joinLink;
         bool canTomorrow = false;
@@ -118,4 +124,5 @@ private:
     int m_jokersRemaining = 0;
     int m_jokersTotal = 0;
     Card m_card;
+    Countdown m_countdown;
 };

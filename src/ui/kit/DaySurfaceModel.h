@@ -55,6 +55,16 @@ protected:
     const Calendar &calendar() const { return m_calendar; }
     StateView view() const { return StateView(m_document, m_now, m_calendar); }
 
+    // Puts a group of shown values in place and says whether it differed. Each group has its own
+    // signal, so that a tick of the clock re-evaluates only the bindings of what moved.
+    template<typename Group> static bool replace(Group &shown, Group &&next)
+    {
+        if (next == shown)
+            return false;
+        shown = std::move(next);
+        return true;
+    }
+
     // Texts of the table "UI" in the current language, for C++ and pure code.
     QString L(const QString &key, const QVariantList &arguments = {}) const;
     UiTexts uiTexts() const;

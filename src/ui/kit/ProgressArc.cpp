@@ -38,24 +38,45 @@ void ProgressArc::setLineWidth(qreal width)
     assign(m_lineWidth, width);
 }
 
+QRectF ProgressArc::circle() const
+{
+    const qreal radius = std::max(0.0, (std::min(width(), height()) - m_lineWidth) / 2);
+    return { width() / 2 - radius, height() / 2 - radius, 2 * radius, 2 * radius };
+}
+
+const QImage &ProgressArc::track(const QSize &pixels) const
+{
+    const TrackKey key { pixels, size(), m_trackColor, m_lineWidth };
+    if (key == m_trackKey && !m_track.isNull())
+        return m_track;
+    m_trackKey = key;
+    m_track = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_track.fill(Qt::transparent);
+    QPainter painter(&m_track);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixels.width() / width(), pixels.height() / height());
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(m_trackColor, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.drawEllipse(circle());
+    return m_track;
+}
+
 QImage ProgressArc::render(const QSize &pixels) const
 {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (pixels.isEmpty() || width() <= 0 || height() <= 0)
-        return image;
+    if (pixels.isEmpty() || width() <= 0 || height() <= 0) {
+        QImage empty(pixels, QImage::Format_ARGB32_Premultiplied);
+        empty.fill(Qt::transparent);
+        return empty;
+    }
+    // A copy of its own: the node keeps the picture it was given.
+    QImage image = track(pixels).copy();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(pixels.width() / width(), pixels.height() / height());
-    const qreal radius = std::max(0.0, (std::min(width(), height()) - m_lineWidth) / 2);
-    const QRectF circle(width() / 2 - radius, height() / 2 - radius, 2 * radius, 2 * radius);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(m_trackColor, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
-    painter.drawEllipse(circle);
     const qreal share = std::clamp(std::isfinite(m_progress) ? m_progress : 0.0, 0.001, 1.0);
     painter.setPen(QPen(m_color, m_lineWidth, Qt::SolidLine, Qt::RoundCap));
     // Sixteenths of a degree, counter-clockwise from three o'clock: start at twelve, run clockwise.
-    painter.drawArc(circle, 90 * 16, -int(std::lround(share * 360 * 16)));
+    painter.drawArc(circle(), 90 * 16, -int(std::lround(share * 360 * 16)));
     return image;
 }
 

@@ -3,7 +3,8 @@
 // The drawing of a progress ring: a faint full track and, over it, an arc from twelve o'clock
 // clockwise with round ends. Drawn once per change into a picture, so a new value costs one small
 // picture and one frame; a vector shape would lay its path out again in the frame and ask for
-// a second one, which the clock's tick of a running block's ring paid in every window.
+// a second one, which the clock's tick of a running block's ring paid in every window. The
+// track, whose anti-aliased circle is most of the drawing, is kept and only the arc drawn anew.
 
 #include "kit/PictureItem.h"
 
@@ -38,9 +39,24 @@ Q_SIGNALS:
 
 private:
     template<typename T> void assign(T &field, const T &value);
+    // The circle both the track and the arc follow, in item coordinates.
+    QRectF circle() const;
+    const QImage &track(const QSize &pixels) const;
 
     qreal m_progress = 0;
     QColor m_color = Qt::white;
     QColor m_trackColor = Qt::transparent;
     qreal m_lineWidth = 4;
+
+    // The track drawn for the last picture, and what it was drawn for.
+    struct TrackKey
+    {
+        QSize pixels;
+        QSizeF size;
+        QColor color;
+        qreal lineWidth = 0;
+        friend bool operator==(const TrackKey &, const TrackKey &) = default;
+    };
+    mutable TrackKey m_trackKey;
+    mutable QImage m_track;
 };

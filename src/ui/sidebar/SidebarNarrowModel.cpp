@@ -38,22 +38,22 @@ void SidebarNarrowModel::recompute()
     const bool needsCheckIn = state() && state()->needsCheckIn();
     const NarrowCard card = NarrowCard::make(day.nowPhase(), needsCheckIn, m_lockActive, now());
 
-    View next;
-    next.time = hhmm(now());
+    Clock clock;
+    clock.time = hhmm(now());
     // The abbreviated weekday, then day and month in the language's numeric order.
     const QDate today = calendar().date(now());
     const QLocale words = locale();
     const QString dayMonth = words.language() == QLocale::German ? u"d.M."_s : u"M/d"_s;
-    next.date = words.toString(today, u"ddd "_s + dayMonth);
+    clock.date = words.toString(today, u"ddd "_s + dayMonth);
+    clock.now = now();
+
+    View next;
     next.card = kinds.at(int(card.kind));
     if (card.item) {
         next.itemId = card.item->id;
         next.title = card.item->title;
         next.category = Json::rawValue(card.item->category);
     }
-    next.progress = card.progress;
-    next.centre = card.centre;
-    next.smallCentre = card.smallCentre;
     next.jokers = card.jokers;
     next.overdue = int(day.overdueItems().size() + day.missedDeadlineTasks().size());
     if (const auto coming = day.nextItem()) {
@@ -64,11 +64,16 @@ void SidebarNarrowModel::recompute()
     // A sick day ends work earlier: the marker follows the settings in force today.
     if (day.isWorkday())
         next.endMarker = day.dateAtMinute(document().health.effective(document().settings).workEnd);
-    next.now = now();
-    if (next == m_view)
-        return;
-    m_view = next;
-    Q_EMIT viewChanged();
+    // Every value is in place before any signal, so no binding sees half a change.
+    const bool clockMoved = replace(m_clock, std::move(clock));
+    const bool countdownMoved = replace(m_countdown, Countdown { card.progress, card.centre, card.smallCentre });
+    const bool viewMoved = replace(m_view, std::move(next));
+    if (clockMoved)
+        Q_EMIT clockChanged();
+    if (countdownMoved)
+        Q_EMIT countdownChanged();
+    if (viewMoved)
+        Q_EMIT viewChanged();
 }
 
 #include "moc_SidebarNarrowModel.cpp"

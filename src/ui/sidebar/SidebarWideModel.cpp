@@ -26,21 +26,23 @@ void SidebarWideModel::recompute()
     const StateView day = view();
     const QList<PlanItem> timeline = day.timelineItems();
 
-    View next;
-    next.now = now();
-    next.time = hhmm(now());
+    Clock clock;
+    clock.now = now();
+    clock.time = hhmm(now());
     const QLocale words = locale();
-    next.date = words.toString(
+    clock.date = words.toString(
         calendar().date(now()), words.language() == QLocale::German ? u"ddd, d. MMM"_s : u"ddd, MMM d"_s);
-    next.needsCheckIn = state() && state()->needsCheckIn();
-    next.doneText = L(u"day.doneCount"_s, { day.doneCount(), qlonglong(timeline.size()) });
     if (day.isWorkday()) {
         const QString end = hhmm(day.dateAtMinute(document().health.effective(document().settings).workEnd));
         if (const auto left = day.timeToFeierabend())
-            next.feierabendText = L(u"day.feierabend.left"_s, { end, DayFormat::hoursAndMinutes(*left) });
+            clock.feierabendText = L(u"day.feierabend.left"_s, { end, DayFormat::hoursAndMinutes(*left) });
         else
-            next.feierabendText = L(u"day.feierabend.label"_s, { end });
+            clock.feierabendText = L(u"day.feierabend.label"_s, { end });
     }
+
+    View next;
+    next.needsCheckIn = state() && state()->needsCheckIn();
+    next.doneText = L(u"day.doneCount"_s, { day.doneCount(), qlonglong(timeline.size()) });
     next.segments = SegmentBarModel::itemsOf(timeline, now());
     const auto checked = state() ? day.plannerCheckedAt(state()->lastPlannerRun()) : std::nullopt;
     next.plannerText = checked
@@ -48,10 +50,12 @@ void SidebarWideModel::recompute()
         : L(u"planner.active"_s);
     next.undated = int(day.undatedTasks().size());
     next.overdue = int(day.overdueItems().size() + day.missedDeadlineTasks().size());
-    if (next != m_view) {
-        m_view = next;
+    // Every value is in place before any signal, so no binding sees half a change.
+    const bool clockMoved = replace(m_clock, std::move(clock));
+    if (replace(m_view, std::move(next)))
         Q_EMIT viewChanged();
-    }
+    if (clockMoved)
+        Q_EMIT clockChanged();
 
     const AppState::OptionalNote note = state() ? state()->replanNote() : AppState::OptionalNote {};
     m_note.update(note, note ? ReplanText::text(note->report, uiTexts()) : QString(), wallNow());

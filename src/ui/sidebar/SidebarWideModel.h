@@ -13,13 +13,13 @@ class SidebarWideModel : public DaySurfaceModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString time READ time NOTIFY viewChanged)
-    Q_PROPERTY(QString date READ date NOTIFY viewChanged)
-    Q_PROPERTY(QDateTime now READ nowTime NOTIFY viewChanged)
+    Q_PROPERTY(QString time READ time NOTIFY clockChanged)
+    Q_PROPERTY(QString date READ date NOTIFY clockChanged)
+    Q_PROPERTY(QDateTime now READ nowTime NOTIFY clockChanged)
     Q_PROPERTY(bool needsCheckIn READ needsCheckIn NOTIFY viewChanged)
     Q_PROPERTY(QString doneText READ doneText NOTIFY viewChanged)
     // Empty on a day off; else the end of work with the time left, or only the end once it passed.
-    Q_PROPERTY(QString feierabendText READ feierabendText NOTIFY viewChanged)
+    Q_PROPERTY(QString feierabendText READ feierabendText NOTIFY clockChanged)
     // The day bar's items (see SegmentBar).
     Q_PROPERTY(QVariantList segments READ segments NOTIFY viewChanged)
     // What the planner line shows when no replan note does.
@@ -33,12 +33,12 @@ class SidebarWideModel : public DaySurfaceModel
 public:
     explicit SidebarWideModel(QObject *parent = nullptr);
 
-    QString time() const { return m_view.time; }
-    QString date() const { return m_view.date; }
+    QString time() const { return m_clock.time; }
+    QString date() const { return m_clock.date; }
     QDateTime nowTime() const { return now(); }
     bool needsCheckIn() const { return m_view.needsCheckIn; }
     QString doneText() const { return m_view.doneText; }
-    QString feierabendText() const { return m_view.feierabendText; }
+    QString feierabendText() const { return m_clock.feierabendText; }
     QVariantList segments() const { return m_view.segments; }
     QString plannerText() const { return m_view.plannerText; }
     bool noteShown() const { return m_note.shown(); }
@@ -52,6 +52,8 @@ public:
 
 Q_SIGNALS:
     void viewChanged();
+    // What moves with the clock, apart from the rest, so that a tick re-evaluates only its bindings.
+    void clockChanged();
     void noteChanged();
 
 protected:
@@ -60,17 +62,22 @@ protected:
 private:
     struct View
     {
-        QString time, date;
         bool needsCheckIn = false;
-        QString doneText, feierabendText;
+        QString doneText;
         QVariantList segments;
         QString plannerText;
         int undated = 0;
         int overdue = 0;
-        QDateTime now;
         friend bool operator==(const View &, const View &) = default;
+    };
+    struct Clock
+    {
+        QString time, date, feierabendText;
+        QDateTime now;
+        friend bool operator==(const Clock &, const Clock &) = default;
     };
 
     View m_view;
+    Clock m_clock;
     ReplanNoteWatch m_note;
 };

@@ -13,6 +13,7 @@
 #include "kit/RowModel.h"
 
 #include <QPainter>
+#include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
 
@@ -116,6 +117,34 @@ private Q_SLOTS:
         QCOMPARE(aside->next()->keys(), (QStringList { u"abschluss"_s, u"spazieren"_s, u"journal"_s }));
         auto *day = scene.model<DayViewModel>(u"dayViewModel"_s);
         QVERIFY(day->subtitle().endsWith(L(u"day.untilFeierabend"_s, { u"1:40"_s })));
+    }
+
+    // A tick of the clock moves the ring and the now line; the rest of the card and the
+    // timeline's geometry keep their bindings untouched.
+    void shouldMoveOnlyTheClockPartsOnATick()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Afternoon);
+        QVERIFY(scene.show());
+        auto *now = scene.model<NowCardModel>(u"nowCardModel"_s);
+        auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
+        QSignalSpy countdown(now, &NowCardModel::countdownChanged);
+        QSignalSpy card(now, &NowCardModel::cardChanged);
+        QSignalSpy line(timeline, &DayTimelineModel::nowChanged);
+        QSignalSpy geometry(timeline, &DayTimelineModel::geometryChanged);
+        const double progress = now->progress();
+        const double nowY = timeline->nowY();
+        scene.state().setNow(scene.state().now().addSecs(60));
+        now->refresh();
+        timeline->refresh();
+        QCOMPARE(countdown.count(), 1);
+        QVERIFY(now->progress() > progress);
+        QCOMPARE(now->ringValue(), u"69"_s);
+        QCOMPARE(line.count(), 1);
+        QVERIFY(timeline->nowY() > nowY);
+        QCOMPARE(timeline->nowText(), u"15:21"_s);
+        QCOMPARE(card.count(), 0);
+        QCOMPARE(geometry.count(), 0);
     }
 
     void shouldMarkTheOverlapsOfTheDenseDay()

@@ -1,5 +1,6 @@
 #include "Scene.h"
 #include "kit/Motion.h"
+#include "kit/ProgressArc.h"
 #include "kit/RoundedSurface.h"
 
 #include <QPainter>
@@ -79,6 +80,46 @@ private Q_SLOTS:
         // A known symbol draws, an unknown one stays empty.
         QVERIFY(scene.find<QObject>(u"symbol"_s)->property("valid").toBool());
         QVERIFY(!scene.find<QObject>(u"unknownSymbol"_s)->property("valid").toBool());
+    }
+
+    // The ring keeps its drawn track while only the progress moves; whatever changes, its picture
+    // is the one a fresh ring with the same look draws.
+    void shouldDrawTheRingAsAFreshOneAfterEachChange()
+    {
+        const auto configure = [](ProgressArc &arc, QSizeF size, QColor track, qreal progress) {
+            arc.setSize(size);
+            arc.setColor(Qt::blue);
+            arc.setTrackColor(track);
+            arc.setLineWidth(8);
+            arc.setProgress(progress);
+        };
+        const auto fresh = [&](QSizeF size, QColor track, qreal progress) {
+            ProgressArc arc;
+            configure(arc, size, track, progress);
+            return arc.render(size.toSize());
+        };
+        ProgressArc ring;
+        configure(ring, { 40, 40 }, Qt::red, 0.25);
+        // Nine o'clock shows the track until the arc passes it.
+        QImage picture = ring.render({ 40, 40 });
+        QCOMPARE(picture.pixelColor(4, 20), QColor(Qt::red));
+        QCOMPARE(picture, fresh({ 40, 40 }, Qt::red, 0.25));
+        ring.setTrackColor(Qt::green);
+        picture = ring.render({ 40, 40 });
+        QCOMPARE(picture.pixelColor(4, 20), QColor(Qt::green));
+        QCOMPARE(picture, fresh({ 40, 40 }, Qt::green, 0.25));
+        ring.setProgress(0.9);
+        picture = ring.render({ 40, 40 });
+        QCOMPARE(picture.pixelColor(4, 20), QColor(Qt::blue));
+        QCOMPARE(picture, fresh({ 40, 40 }, Qt::green, 0.9));
+        // A new size, and a picture at twice the pixels (a scaled screen).
+        ring.setSize({ 60, 60 });
+        QCOMPARE(ring.render({ 60, 60 }), fresh({ 60, 60 }, Qt::green, 0.9));
+        QCOMPARE(ring.render({ 120, 120 }), [&] {
+            ProgressArc arc;
+            configure(arc, { 60, 60 }, Qt::green, 0.9);
+            return arc.render({ 120, 120 });
+        }());
     }
 
     void shouldShowSurfacesExactlyAsTheirWholePainting_data()

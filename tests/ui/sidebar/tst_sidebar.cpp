@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -837,6 +838,15 @@ private Q_SLOTS:
         QCOMPARE(model.endMarker().isValid(), day.isWorkday());
         if (model.card() == u"running"_s || model.card() == u"upcoming"_s)
             QVERIFY(!model.itemId().isEmpty());
+
+        // Half a minute later only the clock and the countdown move: the card, the bar and the
+        // counts keep their bindings untouched.
+        QSignalSpy clock(&model, &SidebarNarrowModel::clockChanged);
+        QSignalSpy rest(&model, &SidebarNarrowModel::viewChanged);
+        scene.state().setNow(scene.state().now().addSecs(30));
+        model.refresh();
+        QCOMPARE(clock.count(), 1);
+        QCOMPARE(rest.count(), 0);
 
         // The end-of-work lock turns anything but a running block into the evening.
         const bool running = model.card() == u"running"_s;
