@@ -88,9 +88,8 @@ HandoffCoordinator::~HandoffCoordinator()
 
 void HandoffCoordinator::refresh()
 {
-    if (m_scanning)
+    if (m_scanning.exchange(true))
         return;
-    m_scanning = true;
     std::optional<QString> markerID;
     if (m_marker)
         markerID = m_marker->id;
@@ -101,24 +100,26 @@ void HandoffCoordinator::refresh()
         } catch (...) {
             // Ends the scan all the same; the next pass tries again.
         }
+        if (!scan || scan->unchanged) {
+            m_scanning = false;
+            return;
+        }
         QMetaObject::invokeMethod(
-            this, [this, markerID, scan = std::move(scan)]() mutable { applyScan(markerID, std::move(scan)); },
+            this, [this, markerID, scan = std::move(scan)]() mutable { applyScan(markerID, std::move(*scan)); },
             Qt::QueuedConnection);
     });
 }
 
-void HandoffCoordinator::applyScan(const std::optional<QString> &markerID, std::optional<Scan> scan)
+void HandoffCoordinator::applyScan(const std::optional<QString> &markerID, Scan scan)
 {
     m_scanning = false;
-    if (!scan || scan->unchanged)
-        return;
-    if (scan->documents != m_cache) {
-        m_cache = std::move(scan->documents);
+    if (scan.documents != m_cache) {
+        m_cache = std::move(scan.documents);
         Q_EMIT handoffsChanged();
     }
     // A scan that began before the marker changed read the questions of the old one.
     const std::optional<QString> current = m_marker ? std::optional(m_marker->id) : std::nullopt;
-    m_asked = markerID == current ? std::move(scan->asked) : QList<AskedSession>();
+    m_asked = markerID == current ? std::move(scan.asked) : QList<AskedSession>();
     updateSessions();
 }
 
@@ -220,12 +221,11 @@ QList<HandoffCoordinator::LongRun> HandoffCoordinator::longRuns(const QDateTime 
 
 void HandoffCoordinator::refreshRuns(const QDateTime &now)
 {
-    if (m_scanningRuns)
+    if (m_scanningRuns.exchange(true))
         return;
-    m_scanningRuns = true;
     const Calendar calendar = m_options.calendar();
     m_pool->start([this, worker = m_worker, now, calendar] {
-        // Only a changed list goes to the main thread, so an idle pass costs it no comparison.
+        // Only a changed list goes to the main thread, so an idle pass costs it nothing at all.
         std::optional<QList<AgentRun>> runs;
         try {
             QList<AgentRun> all = worker->scanner.runs() + worker->codex.runs(now, codexWindowSeconds, calendar);
@@ -234,16 +234,18 @@ void HandoffCoordinator::refreshRuns(const QDateTime &now)
                 runs = std::move(all);
             }
         } catch (...) {
-            // As with the documents: the flag is cleared below and the next pass tries again.
+            // As with the documents: the flag is cleared and the next pass tries again.
+        }
+        if (!runs) {
+            m_scanningRuns = false;
+            return;
         }
         QMetaObject::invokeMethod(
             this,
-            [this, runs = std::move(runs)]() mutable {
+            [this, runs = std::move(*runs)]() mutable {
                 m_scanningRuns = false;
-                if (runs) {
-                    m_runs = std::move(*runs);
-                    Q_EMIT runsChanged();
-                }
+                m_runs = std::move(runs);
+                Q_EMIT runsChanged();
             },
             Qt::QueuedConnection);
     });

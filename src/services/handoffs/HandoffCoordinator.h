@@ -26,6 +26,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -134,7 +135,7 @@ private:
 
     void setMarker(std::optional<BreakMarker> marker);
     void updateSessions();
-    void applyScan(const std::optional<QString> &markerID, std::optional<Scan> scan);
+    void applyScan(const std::optional<QString> &markerID, Scan scan);
     void saveClosed() const;
 
     Options m_options;
@@ -145,8 +146,10 @@ private:
     QHash<QString, QDateTime> m_closed;
     QList<Handoff> m_cache; // newest first
     QList<AskedSession> m_asked;
-    bool m_scanning = false;
-    bool m_scanningRuns = false;
+    // Set here when a pass starts; cleared by the scanning thread itself when the pass found
+    // nothing new, so an idle pass never wakes the main thread.
+    std::atomic_bool m_scanning = false;
+    std::atomic_bool m_scanningRuns = false;
     std::unique_ptr<AgentTerminal> m_terminal;
     // The scanning thread and what it keeps; shared with the jobs, so a job that ends after the
     // coordinator went finds its worker still there.
