@@ -68,8 +68,8 @@ QImage ProgressArc::render(const QSize &pixels) const
         empty.fill(Qt::transparent);
         return empty;
     }
-    // A copy of its own: the node keeps the picture it was given.
-    QImage image = track(pixels).copy();
+    // Painting detaches the picture from the kept track, which stays as it is.
+    QImage image = track(pixels);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(pixels.width() / width(), pixels.height() / height());

@@ -35,7 +35,7 @@ public:
 
     QString time() const { return m_clock.time; }
     QString date() const { return m_clock.date; }
-    QDateTime nowTime() const { return now(); }
+    QDateTime nowTime() const { return m_clock.now; }
     bool needsCheckIn() const { return m_view.needsCheckIn; }
     QString doneText() const { return m_view.doneText; }
     QString feierabendText() const { return m_clock.feierabendText; }
