@@ -4,6 +4,7 @@
 #include "system/DesktopEntryIndex.h"
 #include "x11/X11WindowSystem.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDBusConnection>
 #include <QDir>
 #include <QGuiApplication>
@@ -14,7 +15,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <xcb/xcb.h>
+// xkb.h names a structure member `explicit`, which C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +46,55 @@ protected:
         if (event->key() == Qt::Key_Escape)
             ++escapes;
     }
+};
+
+// A window of ours that keeps the text typed into it.
+class TypingWindow : public QRasterWindow
+{
+public:
+    QString typed;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { typed += event->text(); }
+};
+
+// The keyboard-state events that reach Qt's connection: the parts of the state each one changed.
+class StateEventsHeard : public QAbstractNativeEventFilter
+{
+public:
+    StateEventsHeard()
+    {
+        xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        const QByteArray name("XKEYBOARD");
+        xcb_query_extension_reply_t *xkb
+            = xcb_query_extension_reply(c, xcb_query_extension(c, quint16(name.size()), name.constData()), nullptr);
+        m_firstEvent = xkb ? xkb->first_event : 0;
+        std::free(xkb);
+        qGuiApp->installNativeEventFilter(this);
+    }
+    ~StateEventsHeard() override { qGuiApp->removeNativeEventFilter(this); }
+    StateEventsHeard(const StateEventsHeard &) = delete;
+    StateEventsHeard &operator=(const StateEventsHeard &) = delete;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (eventType == "xcb_generic_event_t" && m_firstEvent != 0 && (event->response_type & 0x7f) == m_firstEvent
+            && event->pad0 == XCB_XKB_STATE_NOTIFY)
+            changes.append(static_cast<const xcb_xkb_state_notify_event_t *>(message)->changed);
+        return false;
+    }
+    // Whether every change heard so far touched a lock.
+    bool onlyLocks() const
+    {
+        return std::all_of(changes.cbegin(), changes.cend(),
+            [](quint16 changed) { return (changed & XCB_XKB_STATE_PART_MODIFIER_LOCK) != 0; });
+    }
+
+    QList<quint16> changes;
+
+private:
+    quint8 m_firstEvent = 0;
 };
 
 const QString LeftHalf = u"1280/338x1080/285+0+0"_s;
@@ -396,6 +451,55 @@ private Q_SLOTS:
         panel.close();
         QTRY_COMPARE(activeWindow(), terminal.window());
         QCOMPARE(frontmost.count(), 0);
+    }
+
+    void shouldHearOnlyLastingKeyboardChangesWhileAnotherApplicationHasTheKeyboard()
+    {
+        // Given a window of ours and an xterm with the keyboard.
+        TypingWindow ours;
+        ours.resize(300, 200);
+        ours.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ours, exposeTimeoutMs));
+        Terminal terminal({ u"-class"_s, u"KolvexaKeys"_s });
+        QVERIFY(terminal.waitForWindow(u"KolvexaKeys"_s) != 0);
+        activate(terminal.window());
+        QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
+        StateEventsHeard heard;
+
+        // When the user presses Shift there and turns Caps Lock on, only Caps Lock reaches us.
+        run(u"xdotool"_s, { u"key"_s, u"shift"_s, u"Caps_Lock"_s });
+        QTRY_VERIFY(!heard.changes.isEmpty());
+        QVERIFY(heard.onlyLocks());
+
+        // Then our window, given the keyboard, types with Caps Lock on and hears Shift again.
+        activate(quint32(ours.winId()));
+        QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+        run(u"xdotool"_s, { u"key"_s, u"a"_s });
+        QTRY_COMPARE(ours.typed, u"A"_s);
+        heard.changes.clear();
+        run(u"xdotool"_s, { u"key"_s, u"shift"_s });
+        QTRY_VERIFY(!heard.changes.isEmpty());
+        QVERIFY(!heard.onlyLocks());
+        run(u"xdotool"_s, { u"key"_s, u"Caps_Lock"_s });
+
+        // When Shift is still down as the keyboard goes elsewhere, its release is heard, and
+        // after it only locks again.
+        run(u"xdotool"_s, { u"keydown"_s, u"shift"_s });
+        activate(terminal.window());
+        QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
+        heard.changes.clear();
+        run(u"xdotool"_s, { u"keyup"_s, u"shift"_s });
+        QTRY_VERIFY(!heard.changes.isEmpty());
+        heard.changes.clear();
+        run(u"xdotool"_s, { u"key"_s, u"shift"_s, u"Caps_Lock"_s, u"Caps_Lock"_s });
+        QTRY_COMPARE(heard.changes.size(), 2);
+        QVERIFY(heard.onlyLocks());
+
+        // Then our window types plain letters again.
+        activate(quint32(ours.winId()));
+        QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+        run(u"xdotool"_s, { u"key"_s, u"b"_s });
+        QTRY_COMPARE(ours.typed, u"Ab"_s);
     }
 
     void shouldNotRegisterTheHotKeyWhileAnotherClientHoldsAVariant_data()

@@ -9,6 +9,7 @@
 #include "x11/WindowIdentity.h"
 #include "x11/WindowRoles.h"
 #include "x11/X11ClientWindows.h"
+#include "x11/XkbStateEvents.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -40,6 +41,8 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
     connect(m_wake, &LogindWake::woke, this, &WindowSystem::woke);
 
     m_control = probe();
+    // Keyboard state changes in other applications need not wake us.
+    new XkbStateEvents(this);
     // Without a window manager yet, the client windows wait for one to start.
     if (m_connection->isConnected() && m_control != Control::Wayland)
         m_clientWindows = new X11ClientWindows(*m_connection, this);
