@@ -50,6 +50,7 @@
 #include "state/AppState.h"
 #include "storage/DailyBackup.h"
 #include "storage/JSONStore.h"
+#include "support/WallTurn.h"
 #include "system/DesktopEntryIndex.h"
 #include "system/ProcProcessTable.h"
 #include "system/QtTimerSource.h"
@@ -83,10 +84,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The clock's period, and how far past each turn of it a tick lands, so that it never lands just
-// before the turn through the small differences between the timer's clock and the wall clock.
-constexpr qint64 tickPeriodMs = 30'000;
-constexpr qint64 tickMarginMs = 50;
+// The clock's period.
+constexpr std::chrono::milliseconds tickPeriod { 30'000 };
 
 const QString accessibilityPromptedKey = u"accessibility.prompted"_s;
 
@@ -711,8 +710,7 @@ void AppServices::startClock()
 
 std::chrono::milliseconds AppServices::untilNextTick(const QDateTime &now)
 {
-    const qint64 intoPeriod = ((now.toMSecsSinceEpoch() % tickPeriodMs) + tickPeriodMs) % tickPeriodMs;
-    return std::chrono::milliseconds(tickPeriodMs - intoPeriod + tickMarginMs);
+    return WallTurn::untilNext(now, tickPeriod);
 }
 
 void AppServices::scheduleTick()

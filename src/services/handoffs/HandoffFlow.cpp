@@ -6,6 +6,7 @@
 #include "handoffs/RunNotifier.h"
 #include "model/PlanItem.h"
 #include "state/AppState.h"
+#include "support/WallTurn.h"
 #include "transitions/TransitionPolicy.h"
 
 #include <QPointer>
@@ -30,8 +31,13 @@ HandoffFlow::HandoffFlow(Options options, QObject *parent)
             m_options.defaults->remove(QLatin1StringView(oldShownKey));
     }
     m_shownAt = HandoffTrigger::pruned(m_shownAt, wall);
-    m_loop.setInterval(periodSeconds * 1000);
-    connect(&m_loop, &QTimer::timeout, this, &HandoffFlow::tick);
+    // On each turn of 10 s of the wall clock, with the engine's tick: one wake-up for both.
+    m_loop.setSingleShot(true);
+    m_loop.setTimerType(Qt::PreciseTimer);
+    connect(&m_loop, &QTimer::timeout, this, [this] {
+        scheduleTick();
+        tick();
+    });
 }
 
 void HandoffFlow::start()
@@ -40,8 +46,13 @@ void HandoffFlow::start()
         return;
     if (m_options.notifier)
         m_options.notifier->start();
-    m_loop.start();
+    scheduleTick();
     tick();
+}
+
+void HandoffFlow::scheduleTick()
+{
+    m_loop.start(WallTurn::untilNext(m_options.now(), std::chrono::seconds(periodSeconds)));
 }
 
 void HandoffFlow::tick()

@@ -68,6 +68,8 @@ public:
     const QHash<QString, QDateTime> &shownAt() const { return m_shownAt; }
 
 private:
+    // Starts the wait for the loop's next pass.
+    void scheduleTick();
     void markShown(const QString &key);
     bool tryResume(const QList<PlanItem> &items, qint64 window, const QDateTime &now);
 

@@ -9,6 +9,7 @@
 #include "storage/PrivateFolder.h"
 #include "support/AppIdAliases.h"
 #include "support/Json.h"
+#include "support/WallTurn.h"
 #include "transitions/ActivityMonitor.h"
 #include "transitions/AppBlocker.h"
 #include "transitions/FeierabendStatus.h"
@@ -72,9 +73,15 @@ TransitionEngine::TransitionEngine(Options options, QObject *parent)
     if (m_persists)
         loadMemory();
 
-    m_loop.setInterval(std::chrono::seconds(tickSeconds));
-    m_loop.setTimerType(Qt::CoarseTimer);
-    connect(&m_loop, &QTimer::timeout, this, &TransitionEngine::tick);
+    // On each turn of 5 s of the wall clock, as the views' clock and the hand-off flow turn on
+    // theirs: the program then wakes once for all of them, and a block that starts on the minute
+    // is seen as it starts. A precise timer, so that the three land together.
+    m_loop.setSingleShot(true);
+    m_loop.setTimerType(Qt::PreciseTimer);
+    connect(&m_loop, &QTimer::timeout, this, [this] {
+        scheduleTick();
+        tick();
+    });
 }
 
 TransitionEngine::~TransitionEngine() = default;
@@ -128,8 +135,13 @@ void TransitionEngine::start()
     m_activity->start();
     // The loop's timer stops while the computer sleeps; waking decides again at once.
     connect(&m_windowSystem, &WindowSystem::woke, this, &TransitionEngine::tick, Qt::UniqueConnection);
-    m_loop.start();
+    scheduleTick();
     tick();
+}
+
+void TransitionEngine::scheduleTick()
+{
+    m_loop.start(WallTurn::untilNext(m_clock.now(), std::chrono::seconds(tickSeconds)));
 }
 
 void TransitionEngine::tick()

@@ -169,6 +169,8 @@ public:
     static std::optional<QString> sampleJournalPath();
 
 private:
+    // Starts the wait for the loop's next tick.
+    void scheduleTick();
     static QCoro::Task<WhyOutcome> judged(QFuture<QString> userText, std::shared_ptr<LLMClient> llm,
         std::chrono::milliseconds timeout, QPointer<TransitionEngine> self);
     void apply(const TransitionDecision &decision, const DaySettings &settings);
