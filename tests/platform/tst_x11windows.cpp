@@ -3,6 +3,7 @@
 #include "XServer.h"
 #include "system/DesktopEntryIndex.h"
 #include "x11/X11WindowSystem.h"
+#include "x11/XcbXkb.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QDBusConnection>
@@ -17,17 +18,6 @@
 
 #include <algorithm>
 #include <xcb/xcb.h>
-// xkb.h names a structure member `explicit`, which C++ reserves.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wkeyword-macro"
-#endif
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
 
 using namespace Qt::StringLiterals;
 

@@ -1,21 +1,9 @@
 #include "x11/XkbStateEvents.h"
 
 #include "x11/XcbConnection.h"
+#include "x11/XcbXkb.h"
 
 #include <QGuiApplication>
-
-#include <xcb/xcb.h>
-// xkb.h names a structure member `explicit`, which C++ reserves.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wkeyword-macro"
-#endif
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
 
 namespace {
 
@@ -52,11 +40,11 @@ XkbStateEvents::XkbStateEvents(QObject *parent)
 
 XkbStateEvents::~XkbStateEvents()
 {
-    if (!m_connection)
+    // Without the application, Qt's connection is gone too.
+    if (!m_connection || !qGuiApp)
         return;
-    if (qGuiApp)
-        qGuiApp->removeNativeEventFilter(this);
-    // Qt's connection outlives us; leave it as Qt set it up.
+    qGuiApp->removeNativeEventFilter(this);
+    // Leave Qt's connection as Qt set it up.
     select(true);
 }
 
