@@ -62,11 +62,8 @@ public:
     StateEventsHeard()
     {
         xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-        const QByteArray name("XKEYBOARD");
-        xcb_query_extension_reply_t *xkb
-            = xcb_query_extension_reply(c, xcb_query_extension(c, quint16(name.size()), name.constData()), nullptr);
-        m_firstEvent = xkb ? xkb->first_event : 0;
-        std::free(xkb);
+        const xcb_query_extension_reply_t *xkb = xcb_get_extension_data(c, &xcb_xkb_id);
+        m_firstEvent = xkb && xkb->present ? xkb->first_event : 0;
         qGuiApp->installNativeEventFilter(this);
     }
     ~StateEventsHeard() override { qGuiApp->removeNativeEventFilter(this); }

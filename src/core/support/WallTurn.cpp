@@ -1,5 +1,7 @@
 #include "support/WallTurn.h"
 
+#include <algorithm>
+
 namespace WallTurn {
 
 std::chrono::milliseconds untilNext(const QDateTime &now, std::chrono::milliseconds period)
