@@ -11,8 +11,9 @@
 //   user types in the xterm with the day window open behind it, then works in the day window
 //   with the pointer on it, then in the xterm with the day window closed. A second run of the
 //   same day without the check-in brings up the full-screen morning ritual while the user is at
-//   the desk. The user's presence is a Shift key press every ten seconds. The day is laid out
-//   around the current time, so run it in the daytime, not near midnight.
+//   the desk. The user's presence is a Shift key press every ten seconds. With libfaketime
+//   installed the program's wall clock starts at 10:07 today, whatever the time of the run;
+//   without it the day is laid out around the current time, so run it in the daytime then.
 //
 // Run it on a private session bus, so that the program's single-instance name and the desktop
 // services it asks for are its own:
@@ -26,6 +27,7 @@
 #include "transitions/TransitionMemory.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -328,10 +330,9 @@ StoredState workingDay(const QDateTime &now, const Calendar &calendar, bool chec
 
 // Writes the working day into a home, with the engine's memory of today: the meeting's banner
 // and start screen were seen when it began.
-bool writeWorkingDay(const QString &root, bool checkedIn)
+bool writeWorkingDay(const QString &root, const QDateTime &now, bool checkedIn)
 {
     const Calendar calendar(QTimeZone::systemTimeZone());
-    const QDateTime now = QDateTime::currentDateTime();
     QFile file(root + u"/data/Kolvexa/state.json"_s);
     if (!file.open(QIODevice::WriteOnly)
         || file.write(QJsonDocument(workingDay(now, calendar, checkedIn).toJson().toObject()).toJson()) < 0)
@@ -352,6 +353,41 @@ struct Desktop
     const Program *workrave = nullptr;
     QString xtermWindow;
 };
+
+// libfaketime for threaded programs, where Debian puts it; empty when it is not installed.
+QString fakeTimeLibrary()
+{
+    QStringList candidates { u"/usr/lib/faketime/libfaketimeMT.so.1"_s };
+    for (const QString &folder : QDir(u"/usr/lib"_s).entryList({ u"*-linux-gnu*"_s }, QDir::Dirs))
+        candidates.append(u"/usr/lib/"_s + folder + u"/faketime/libfaketimeMT.so.1"_s);
+    const auto found = std::ranges::find_if(candidates, [](const QString &path) { return QFile::exists(path); });
+    return found == candidates.end() ? QString() : *found;
+}
+
+// When the working day is measured: 10:07 today, in its meeting, where libfaketime can start the
+// program's wall clock there (its monotonic clock and file times stay real, so its timers run as
+// they would); otherwise now, the day laid out around the current time.
+struct WorkingClock
+{
+    QDateTime now;
+    QProcessEnvironment environment;
+    bool faked = false;
+};
+
+WorkingClock workingClock(const QProcessEnvironment &environment)
+{
+    WorkingClock clock { QDateTime::currentDateTime(), environment };
+    const QString library = fakeTimeLibrary();
+    if (library.isEmpty())
+        return clock;
+    clock.now = QDateTime(QDate::currentDate(), QTime(10, 7));
+    clock.environment.insert(u"LD_PRELOAD"_s, library);
+    clock.environment.insert(u"FAKETIME"_s, clock.now.toString(u"'@'yyyy-MM-dd HH:mm:ss"_s));
+    clock.environment.insert(u"FAKETIME_DONT_FAKE_MONOTONIC"_s, u"1"_s);
+    clock.environment.insert(u"NO_FAKE_STAT"_s, u"1"_s);
+    clock.faked = true;
+    return clock;
+}
 
 // Starts the program in a home and waits for its day window (an ordinary window, not the
 // sidebar) and `settle` seconds more, past the start-up's own work; nothing when the window does
@@ -377,10 +413,10 @@ constexpr int workingDaySettle = 30;
 std::unique_ptr<Program> startWorkingDay(
     const Desktop &desktop, const QString &home, bool checkedIn, QString *dayWindow)
 {
-    const QProcessEnvironment environment = homeIn(home, desktop.environment);
-    if (!writeWorkingDay(home, checkedIn))
+    const WorkingClock clock = workingClock(homeIn(home, desktop.environment));
+    if (!writeWorkingDay(home, clock.now, checkedIn))
         return nullptr;
-    return startProgram({}, environment, workingDaySettle, dayWindow);
+    return startProgram({}, clock.environment, workingDaySettle, dayWindow);
 }
 
 // The xterm in front, with the pointer on it.
@@ -502,7 +538,13 @@ int main(int argc, char **argv)
     if (only != u"sample"_s && !measureWorkingDay(desktop, root.filePath(u"working"_s), seconds, rows))
         return 1;
 
-    std::printf("%d s per state%s\n\n", seconds, workrave ? "" : " (Workrave is not installed)");
+    std::printf("%d s per state%s\n", seconds, workrave ? "" : " (Workrave is not installed)");
+    if (only != u"sample"_s) {
+        std::printf("the working day %s\n",
+            fakeTimeLibrary().isEmpty() ? "around the current time (libfaketime is not installed)"
+                                        : "at 10:07 (libfaketime)");
+    }
+    std::printf("\n");
     std::printf("| state | Kolvexa CPU | Workrave CPU | Kolvexa RSS | Workrave RSS | Kolvexa anon + files |\n"
                 "|---|---|---|---|---|---|\n");
     for (const Row &row : rows) {
