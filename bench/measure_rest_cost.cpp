@@ -385,6 +385,9 @@ WorkingClock workingClock(const QProcessEnvironment &environment)
     clock.environment.insert(u"FAKETIME"_s, clock.now.toString(u"'@'yyyy-MM-dd HH:mm:ss"_s));
     clock.environment.insert(u"FAKETIME_DONT_FAKE_MONOTONIC"_s, u"1"_s);
     clock.environment.insert(u"NO_FAKE_STAT"_s, u"1"_s);
+    // Its fix for waits on the monotonic clock makes every timed wait end at once: pool threads
+    // would quit as soon as they are idle, and each repaint would start them again.
+    clock.environment.insert(u"FAKETIME_FORCE_MONOTONIC_FIX"_s, u"0"_s);
     clock.faked = true;
     return clock;
 }
