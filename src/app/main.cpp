@@ -5,7 +5,9 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QThreadPool>
 
+#include <chrono>
 #include <malloc.h>
 
 int main(int argc, char *argv[])
@@ -15,6 +17,10 @@ int main(int argc, char *argv[])
     // the resident size down for a program that stays open all day.
     mallopt(M_ARENA_MAX, 1);
     QGuiApplication app(argc, argv);
+    // The software renderer's large fills are split across the global thread pool, whose idle
+    // threads would end after 30 s: just when the views' half-minute clock repaints again, so
+    // every repaint would start them anew (thread, stack and event dispatcher) and end the old.
+    QThreadPool::globalInstance()->setExpiryTimeout(int(std::chrono::milliseconds(std::chrono::minutes(5)).count()));
     QGuiApplication::setApplicationName(QStringLiteral("Kolvexa"));
     QGuiApplication::setOrganizationName(QStringLiteral("Kolvexa"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("zelmo.com"));
