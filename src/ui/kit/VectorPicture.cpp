@@ -95,6 +95,13 @@ QRectF VectorPicture::swollen(const QSizeF &size, qreal swell, qreal ratio)
         QPointF(std::ceil(grown.right() * ratio) / ratio, std::ceil(grown.bottom() * ratio) / ratio));
 }
 
+qreal VectorPicture::stepped(qreal swell, qreal height, qreal ratio)
+{
+    // The top rises by twice the swell of the height (see `swollen`).
+    const qreal step = 0.75 / std::max(0.75, 2 * height * ratio);
+    return std::round(swell / step) * step;
+}
+
 QImage VectorPicture::render(const QSize &pixels) const
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -197,8 +204,9 @@ QSGNode *VectorPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data)
         forgetSwells();
         m_swellRatio = ratio;
     }
-    const qint64 key = qRound64(m_swell * 1e6);
-    const QRectF cover = swollen(size(), m_swell, ratio);
+    const qreal swell = stepped(m_swell, height(), ratio);
+    const qint64 key = qRound64(swell * 1e6);
+    const QRectF cover = swollen(size(), swell, ratio);
     const QSGTexture::Filtering filtering = copied ? QSGTexture::Nearest : QSGTexture::Linear;
     if (old && key == m_swellShown && PictureNode::place(old, cover)) {
         static_cast<QSGImageNode *>(old)->setFiltering(filtering);
@@ -209,7 +217,7 @@ QSGNode *VectorPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data)
         // A breath passes the same few swells again and again; anything else is not kept for long.
         if (m_swells.size() >= maxSwells)
             m_swells.clear();
-        found = m_swells.insert(key, renderSwollen(m_swell, ratio));
+        found = m_swells.insert(key, renderSwollen(swell, ratio));
     }
     forgetShown();
     m_swellShown = key;

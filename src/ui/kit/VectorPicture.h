@@ -62,6 +62,11 @@ public:
 
     // The rectangle, in item coordinates on whole device pixels, that the picture covers at a swell.
     static QRectF swollen(const QSizeF &size, qreal swell, qreal ratio);
+    // The swell drawn for `swell` on a picture `height` points tall: the nearest of the steps that
+    // lift its top by 3/4 of a device pixel each, the least movement a breath redraws for. A breath
+    // then passes the same few steps again and again, each drawn once and kept, where the swell of
+    // each moment would never come again and every step would draw anew.
+    static qreal stepped(qreal swell, qreal height, qreal ratio);
 
     // The picture as painted at a size and pixel ratio (for tests and for the paint itself).
     QImage render(const QSize &pixels) const override;

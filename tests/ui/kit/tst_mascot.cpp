@@ -116,7 +116,8 @@ private Q_SLOTS:
         const QRect around = picture->mapRectToScene(QRectF(-20, -30, 80, 80)).toAlignedRect();
         const QImage still = scene.window()->grabWindow().copy(around);
         // How many pixels, where the picture at a swell is opaque, the window shows otherwise.
-        const auto mascotDiffering = [&](qreal swell) {
+        const auto mascotDiffering = [&](qreal asked) {
+            const qreal swell = VectorPicture::stepped(asked, picture->height(), scale);
             const QPoint origin
                 = picture->mapToScene(VectorPicture::swollen(picture->size(), swell, scale).topLeft()).toPoint();
             const QImage drawn = picture->renderSwollen(swell, scale);
