@@ -448,7 +448,7 @@ void AppServices::makeHandoffs()
     flow.persists = !m_switches.sampleMode();
     flow.now = [this] { return now(); };
     flow.calendar = [this] { return m_calendar; };
-    flow.idleSeconds = [windows = m_windowSystem] { return windows->idleSeconds(); };
+    flow.idleFor = [windows = m_windowSystem](double seconds) { return windows->idleFor(seconds); };
     flow.quiet = [status = m_feierabendStatus.get()] { return status->locked(); };
     flow.showBefore = [this] {
         if (m_handoffWindows)

@@ -62,6 +62,10 @@ public:
 
     // Seconds since the last keyboard or pointer input anywhere on the desktop.
     virtual double idleSeconds() = 0;
+    // Whether no keyboard or pointer input came anywhere on the desktop for `seconds` or more.
+    // For callers that only compare with a threshold, every few seconds: an implementation may
+    // watch the threshold instead of asking the desktop each time.
+    virtual bool idleFor(double seconds) { return idleSeconds() >= seconds; }
 
     virtual PointerState pointer() const = 0;
 

@@ -4,6 +4,7 @@
 #include "settings/SettingsBlockedAppsModel.h"
 #include "state/AppState.h"
 #include "system/DesktopEntryIndex.h"
+#include "x11/IdleAlarms.h"
 #include "x11/X11WindowSystem.h"
 
 #include <QDBusConnection>
@@ -215,6 +216,32 @@ private Q_SLOTS:
         QCOMPARE(pointer.position, QPoint(1500, 500));
         QCOMPARE(pointer.buttons, Qt::NoButton);
         QVERIFY(pointer.screen);
+    }
+
+    void shouldFollowIdleThresholdsByTheServersAlarms()
+    {
+        // Given the server's idle counter found, the desktop just used, and two seconds watched.
+        XcbConnection connection;
+        IdleAlarms alarms(connection);
+        QVERIFY(alarms.isAvailable());
+        run(u"xdotool"_s, { u"mousemove"_s, u"1400"_s, u"400"_s });
+        QVERIFY(!alarms.idleFor(2.0));
+
+        // When it is left alone, the server's alarm tells when they have passed; a threshold
+        // first asked about once it has passed holds at once, a longer one does not.
+        QTRY_VERIFY_WITH_TIMEOUT(alarms.idleFor(2.0), 10000);
+        QVERIFY(m_system->idleSeconds() >= 2.0);
+        QVERIFY(alarms.idleFor(0.5));
+        QVERIFY(!alarms.idleFor(600));
+
+        // When input comes, the next alarm tells of it, and the stretch after it is told anew.
+        run(u"xdotool"_s, { u"mousemove"_s, u"1500"_s, u"500"_s });
+        QTRY_VERIFY_WITH_TIMEOUT(!alarms.idleFor(2.0), 10000);
+        QVERIFY(m_system->idleSeconds() < 2.0);
+        QTRY_VERIFY_WITH_TIMEOUT(alarms.idleFor(2.0), 10000);
+        QVERIFY(alarms.idleFor(0.5));
+        // The window system answers from alarms of its own the same way.
+        QVERIFY(m_system->idleFor(0.5));
     }
 
     void shouldOfferRunningAndInstalledApplicationsByNameWithoutOursOrListedOnes()

@@ -24,7 +24,9 @@ struct TransitionInput
     QMap<QString, DayRecord> history; // by day key
     TransitionMemory memory; // already rolled to the day of `now`
     bool frontmostIsBlocked = false;
-    QDateTime lastActivity; // the last keyboard or pointer input
+    // The last keyboard or pointer input. Only whether it lies within the activity window counts,
+    // so inside the window the engine may give `now`.
+    QDateTime lastActivity;
     double sittingSeconds = 0;
     QList<SittingTracker::Segment> sittingSegments;
     // The user came back to work at the computer in this tick.

@@ -15,7 +15,6 @@ namespace {
 
 // An escalation waits this long after a break block starts, and needs input this recent.
 constexpr double escalationGrace = 300;
-constexpr double activityWindow = 120;
 constexpr int longestEscalation = 20;
 constexpr int shortestEscalation = 5;
 constexpr double whyPromptRepeat = 900;

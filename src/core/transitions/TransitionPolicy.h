@@ -14,6 +14,9 @@
 
 namespace TransitionPolicy {
 
+// Input less than this many seconds ago means the user is at the computer.
+inline constexpr double activityWindow = 120;
+
 // The categories of break blocks, during which the user is meant to be away from the computer.
 const QSet<Category> &awayCategories();
 

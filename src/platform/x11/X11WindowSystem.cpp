@@ -6,6 +6,7 @@
 #include "dbus/SessionIdleTime.h"
 #include "support/AppIdAliases.h"
 #include "x11/HotKeyGrab.h"
+#include "x11/IdleAlarms.h"
 #include "x11/WindowIdentity.h"
 #include "x11/WindowRoles.h"
 #include "x11/X11ClientWindows.h"
@@ -56,6 +57,8 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
     }
     if (!m_hasScreenSaver || m_control == Control::Wayland)
         m_sessionIdle = new SessionIdleTime(sessionBus, this);
+    if (m_connection->isConnected() && m_control != Control::Wayland)
+        m_idleAlarms = std::make_unique<IdleAlarms>(*m_connection);
 
     if (m_control != Control::Available)
         return;
@@ -287,6 +290,13 @@ double X11WindowSystem::idleSeconds()
         return 0;
     }
     return m_sessionIdle ? m_sessionIdle->seconds() : 0;
+}
+
+bool X11WindowSystem::idleFor(double seconds)
+{
+    if (m_idleAlarms && m_idleAlarms->isAvailable())
+        return m_idleAlarms->idleFor(seconds);
+    return idleSeconds() >= seconds;
 }
 
 PointerState X11WindowSystem::pointer() const

@@ -2,7 +2,8 @@
 
 // The window system of an X11 session with an EWMH window manager, on a connection of its own.
 // Nothing here runs on a timer: the application in front follows the root's _NET_ACTIVE_WINDOW
-// and _NET_CLIENT_LIST, everything else is asked when the caller asks. In a Wayland session,
+// and _NET_CLIENT_LIST, the idle thresholds follow the server's alarms, everything else is asked
+// when the caller asks. In a Wayland session,
 // without a display or under a window manager that does not report the active window, the
 // application control is off and idle time comes from the session bus.
 
@@ -17,6 +18,7 @@
 
 class ApplicationDirectory;
 class HotKeyGrab;
+class IdleAlarms;
 class LogindWake;
 class SessionIdleTime;
 class WindowIdentity;
@@ -39,6 +41,7 @@ public:
     QStringList runningAppIds() const override;
     void hideApplications(const QSet<QString> &appIds) override;
     double idleSeconds() override;
+    bool idleFor(double seconds) override;
     PointerState pointer() const override;
     void makeOverlay(QWindow *window, QScreen *screen) override;
     void makeFloatingPanel(QWindow *window) override;
@@ -70,6 +73,8 @@ private:
 
     ApplicationDirectory &m_directory;
     std::unique_ptr<XcbConnection> m_connection;
+    // Goes before the connection it sends its last requests on.
+    std::unique_ptr<IdleAlarms> m_idleAlarms;
     std::unique_ptr<WindowIdentity> m_identity;
     std::unique_ptr<WindowRoles> m_roles;
     X11ClientWindows *m_clientWindows = nullptr;

@@ -95,7 +95,7 @@ bool HandoffFlow::tryResume(const QList<PlanItem> &items, qint64 window, const Q
     if (m_shownAt.contains(key))
         return false;
     // A later pass opens it once the user is back at the computer.
-    if (!m_options.idleSeconds || m_options.idleSeconds() >= activitySeconds)
+    if (!m_options.idleFor || m_options.idleFor(activitySeconds))
         return false;
     const QDateTime since = item->start.addSecs(-HandoffCoordinator::leadSeconds);
     if (m_options.coordinator->handoffs(since).isEmpty())

@@ -46,8 +46,8 @@ public:
         std::function<QDateTime()> now;
         std::function<QDateTime()> wallClock = [] { return QDateTime::currentDateTimeUtc(); };
         std::function<Calendar()> calendar;
-        // Seconds since the user's last input.
-        std::function<double()> idleSeconds;
+        // Whether the user's last input lies the given seconds or more back.
+        std::function<bool(double seconds)> idleFor;
         // Whether the end-of-work lock holds: announcements are quiet then.
         std::function<bool()> quiet;
         // The windows; a window not given is never opened (nor remembered as shown).

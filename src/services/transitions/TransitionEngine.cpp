@@ -154,7 +154,11 @@ void TransitionEngine::tick()
     const DaySettings settings = m_state.health().effective(m_state.settings());
 
     const std::optional<QString> &frontmost = m_activity->frontmostBundleID();
-    const double idle = m_windowSystem.idleSeconds();
+    // Every use of the idle time compares it with the threshold, and the policy's activity window
+    // is no shorter, so the exact figure is read only past it: below it the answer would change
+    // nothing and cost the desktop a round trip every tick.
+    static_assert(idleThreshold <= TransitionPolicy::activityWindow);
+    const double idle = m_windowSystem.idleFor(idleThreshold) ? m_windowSystem.idleSeconds() : 0;
     const bool frontmostIsBlocked = frontmost && namesAny(settings.blockedBundleIDs, *frontmost);
     const bool active = frontmostIsBlocked && idle < idleThreshold;
     m_tracker.record(now, frontmost, active);

@@ -57,9 +57,10 @@ void AmbientWatch::inputArrived()
     m_recentInput = true;
     if (!m_grace.isActive())
         m_grace.start(AmbientPolicy::inputGrace);
-    // Input means the user is here, whatever the last idle reading said.
+    // Input means the user is here, whatever the last idle reading said (the desktop's word of
+    // the input may come a moment later than the input itself).
     if (m_policy.away())
-        m_policy.checkAway();
+        m_policy.setAway(m_policy.m_screenSaverActive, false);
     update();
 }
 
@@ -136,8 +137,7 @@ void AmbientPolicy::setScreenSaverActive(bool active)
 
 void AmbientPolicy::checkAway()
 {
-    const double idleSeconds = m_windowSystem ? m_windowSystem->idleSeconds() : 0;
-    setAway(m_screenSaverActive, isAway(idleSeconds, false));
+    setAway(m_screenSaverActive, m_windowSystem && m_windowSystem->idleFor(awaySeconds));
 }
 
 void AmbientPolicy::setAway(bool screenSaver, bool idle)

@@ -97,12 +97,6 @@ public:
     // Without a window system the user never counts as away from idle time alone.
     AmbientPolicy(WindowSystem *windowSystem, QObject *parent);
 
-    // Away from the desk: no input anywhere for a while, or the screen saver or lock is on.
-    static bool isAway(double idleSeconds, bool screenSaverActive)
-    {
-        return screenSaverActive || idleSeconds >= awaySeconds;
-    }
-
     // The instance the composition root handed to the engine.
     static AmbientPolicy *create(QQmlEngine *, QJSEngine *);
 

@@ -74,7 +74,7 @@ struct FlowRig
         flow.now = [this] { return harness.clock.now(); };
         flow.wallClock = [this] { return harness.clock.now(); };
         flow.calendar = [this] { return harness.day.calendar(); };
-        flow.idleSeconds = [this] { return idle; };
+        flow.idleFor = [this](double seconds) { return idle >= seconds; };
         flow.showBefore = [this] { ++before; };
         flow.showResume = [this](const QDateTime &since) { resumed.append(since); };
         return std::make_unique<HandoffFlow>(std::move(flow));

@@ -1,7 +1,9 @@
 #include "FakeWindowSystem.h"
 #include "Scene.h"
 
+#include <QKeyEvent>
 #include <QSignalSpy>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 namespace tst_idleframes {
@@ -94,6 +96,25 @@ private Q_SLOTS:
         QCOMPARE(awayChanges.count(), away ? 1 : 0);
         const AmbientWatch::Facts facts { visible, active, pointerInside, recentInput };
         QCOMPARE(AmbientWatch::isLive(facts, policy.away()), live);
+    }
+
+    void shouldTakeInputInAWatchedWindowAsPresenceBeforeTheDesktopSaysSo()
+    {
+        // Given a user away by the desktop's idle time, with a window watched.
+        FakeWindowSystem windowSystem;
+        windowSystem.idle = 300;
+        AmbientPolicy policy(&windowSystem, nullptr);
+        QWindow window;
+        QVERIFY(policy.watch(&window));
+        policy.checkAway();
+        QVERIFY(policy.away());
+
+        // When a key is pressed in the window before the desktop's idle time has caught up,
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, u"a"_s);
+        QCoreApplication::sendEvent(&window, &press);
+
+        // then the user is present at once.
+        QVERIFY(!policy.away());
     }
 };
 
