@@ -181,6 +181,11 @@ void HandoffCoordinator::updateSessions()
 QList<Handoff> HandoffCoordinator::handoffs(const QDateTime &since)
 {
     refresh();
+    return scannedHandoffs(since);
+}
+
+QList<Handoff> HandoffCoordinator::scannedHandoffs(const QDateTime &since) const
+{
     QList<Handoff> documents;
     for (const Handoff &handoff : std::as_const(m_cache)) {
         if (handoff.created >= since)

@@ -84,6 +84,8 @@ public:
     // The documents of the last completed scan created at or after `since`, newest first; asks
     // for a refresh, whose result shows in a later answer.
     QList<Handoff> handoffs(const QDateTime &since);
+    // The same without asking for a refresh, for a caller that has just asked for one.
+    QList<Handoff> scannedHandoffs(const QDateTime &since) const;
 
     struct FeierabendHandoffsResult
     {

@@ -98,7 +98,8 @@ bool HandoffFlow::tryResume(const QList<PlanItem> &items, qint64 window, const Q
     if (!m_options.idleFor || m_options.idleFor(activitySeconds))
         return false;
     const QDateTime since = item->start.addSecs(-HandoffCoordinator::leadSeconds);
-    if (m_options.coordinator->handoffs(since).isEmpty())
+    // The pass began by asking for a scan; a second one now would read the same folder again.
+    if (m_options.coordinator->scannedHandoffs(since).isEmpty())
         return false;
     markShown(key);
     m_options.showResume(since);
