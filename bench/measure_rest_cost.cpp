@@ -409,8 +409,9 @@ std::unique_ptr<Program> startProgram(
 }
 
 // A run that is not dry also looks for its sources, backs the state up and asks for updates
-// as it starts; the user's working day begins after that.
-constexpr int workingDaySettle = 30;
+// as it starts, and gives back the file pages of its start-up soon after, which the first
+// repaints then read again; the user's working day begins after all that.
+constexpr int workingDaySettle = 90;
 
 // The working day in a home of its own, started and settled; nothing when it does not start.
 std::unique_ptr<Program> startWorkingDay(
