@@ -55,8 +55,8 @@ xcb_sync_counter_t idleCounter(const xcb_sync_list_system_counters_reply_t &repl
     return XCB_NONE;
 }
 
-constexpr quint32 alarmMask = XCB_SYNC_CA_COUNTER | XCB_SYNC_CA_VALUE_TYPE | XCB_SYNC_CA_VALUE
-    | XCB_SYNC_CA_TEST_TYPE | XCB_SYNC_CA_DELTA | XCB_SYNC_CA_EVENTS;
+constexpr quint32 alarmMask = XCB_SYNC_CA_COUNTER | XCB_SYNC_CA_VALUE_TYPE | XCB_SYNC_CA_VALUE | XCB_SYNC_CA_TEST_TYPE
+    | XCB_SYNC_CA_DELTA | XCB_SYNC_CA_EVENTS;
 
 } // namespace
 
@@ -71,8 +71,8 @@ IdleAlarms::IdleAlarms(XcbConnection &connection, QObject *parent)
     if (!sync || !sync->present)
         return;
     // The version is agreed on before any other request of the extension.
-    const XcbReply<xcb_sync_initialize_reply_t> version(xcb_sync_initialize_reply(
-        c, xcb_sync_initialize(c, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION), nullptr));
+    const XcbReply<xcb_sync_initialize_reply_t> version(
+        xcb_sync_initialize_reply(c, xcb_sync_initialize(c, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION), nullptr));
     const XcbReply<xcb_sync_list_system_counters_reply_t> counters(
         xcb_sync_list_system_counters_reply(c, xcb_sync_list_system_counters(c), nullptr));
     if (!version || !counters)
