@@ -10,6 +10,8 @@
 #include <chrono>
 #include <malloc.h>
 
+using namespace std::chrono_literals;
+
 int main(int argc, char *argv[])
 {
     // The program's other threads (the QML type loader, the thread pool) allocate little, but each
@@ -20,7 +22,7 @@ int main(int argc, char *argv[])
     // The software renderer's large fills are split across the global thread pool, whose idle
     // threads would end after 30 s: just when the views' half-minute clock repaints again, so
     // every repaint would start them anew (thread, stack and event dispatcher) and end the old.
-    QThreadPool::globalInstance()->setExpiryTimeout(int(std::chrono::milliseconds(std::chrono::minutes(5)).count()));
+    QThreadPool::globalInstance()->setExpiryTimeout(int(std::chrono::milliseconds(5min).count()));
     QGuiApplication::setApplicationName(QStringLiteral("Kolvexa"));
     QGuiApplication::setOrganizationName(QStringLiteral("Kolvexa"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("zelmo.com"));

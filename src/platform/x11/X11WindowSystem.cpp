@@ -296,7 +296,7 @@ bool X11WindowSystem::idleFor(double seconds)
 {
     if (m_idleAlarms && m_idleAlarms->isAvailable())
         return m_idleAlarms->idleFor(seconds);
-    return idleSeconds() >= seconds;
+    return WindowSystem::idleFor(seconds);
 }
 
 PointerState X11WindowSystem::pointer() const
