@@ -1,8 +1,9 @@
 #include "kit/PictureItem.h"
 
-PictureItem::PictureItem(QQuickItem *parent, PictureNode::Cache::Cover cover)
+PictureItem::PictureItem(QQuickItem *parent, PictureNode::Cache::Cover cover, PictureNode::Cache::Update update)
     : QQuickItem(parent)
     , m_cover(cover)
+    , m_update(update)
 {
     setFlag(ItemHasContents);
 }
@@ -16,7 +17,7 @@ void PictureItem::redraw()
 QSGNode *PictureItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     return m_shown.node(
-        *this, old, drawable(), [this](const QSize &pixels) { return render(pixels); }, m_cover);
+        *this, old, drawable(), [this](const QSize &pixels) { return render(pixels); }, m_cover, m_update);
 }
 
 void PictureItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

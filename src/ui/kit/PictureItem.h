@@ -16,8 +16,9 @@ class PictureItem : public QQuickItem
     QML_ANONYMOUS
 
 public:
-    explicit PictureItem(
-        QQuickItem *parent = nullptr, PictureNode::Cache::Cover cover = PictureNode::Cache::Cover::Item);
+    explicit PictureItem(QQuickItem *parent = nullptr,
+        PictureNode::Cache::Cover cover = PictureNode::Cache::Cover::Item,
+        PictureNode::Cache::Update update = PictureNode::Cache::Update::Whole);
 
     // The picture at a size in device pixels, as the scene shows it.
     virtual QImage render(const QSize &pixels) const = 0;
@@ -37,5 +38,6 @@ protected:
 
 private:
     PictureNode::Cache::Cover m_cover;
+    PictureNode::Cache::Update m_update;
     PictureNode::Cache m_shown;
 };

@@ -1,6 +1,7 @@
 #include "kit/PictureNode.h"
 
 #include <QImage>
+#include <QList>
 #include <QMarginsF>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -8,6 +9,7 @@
 #include <QSGRectangleNode>
 #include <QSGRendererInterface>
 
+#include <algorithm>
 #include <cmath>
 
 namespace PictureNode {
@@ -22,19 +24,79 @@ template<typename Node> Node *reuse(QSGNode *old)
     return nullptr;
 }
 
+// The bands of a banded picture, with the pixels each one shows, to compare the next picture with.
+class BandedNode : public QSGNode
+{
+public:
+    QSize picture;
+    QList<QImage> bands;
+};
+
+QSGImageNode *newImageNode(QQuickWindow &window)
+{
+    QSGImageNode *node = window.createImageNode();
+    node->setOwnsTexture(true);
+    node->setFiltering(QSGTexture::Linear);
+    return node;
+}
+
+void placeBands(BandedNode &node, const QRectF &rect)
+{
+    const qreal unit = node.picture.height() > 0 ? rect.height() / node.picture.height() : 0;
+    int top = 0;
+    for (qsizetype i = 0; i < node.bands.size(); ++i) {
+        const int rows = node.bands.at(i).height();
+        static_cast<QSGImageNode *>(node.childAtIndex(int(i)))
+            ->setRect(QRectF(rect.x(), rect.y() + top * unit, rect.width(), rows * unit));
+        top += rows;
+    }
+}
+
 } // namespace
 
 QSGNode *image(QQuickWindow &window, QSGNode *old, const QImage &image, const QRectF &rect)
 {
     QSGImageNode *node = reuse<QSGImageNode>(old);
-    if (!node) {
-        node = window.createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
-    }
+    if (!node)
+        node = newImageNode(window);
     node->setTexture(window.createTextureFromImage(image));
     node->setSourceRect(QRectF(QPointF(0, 0), image.size()));
     node->setRect(rect);
+    return node;
+}
+
+QSGNode *banded(QQuickWindow &window, QSGNode *old, const QImage &image, const QRectF &rect)
+{
+    // Bands as even as whole rows allow; a picture of another size starts afresh.
+    BandedNode *node = reuse<BandedNode>(old);
+    if (node && node->picture != image.size()) {
+        delete node;
+        node = nullptr;
+    }
+    if (!node) {
+        node = new BandedNode;
+        node->picture = image.size();
+    }
+    const int rows = image.height();
+    const int count = std::max(1, (rows + maxBandRows - 1) / maxBandRows);
+    for (int i = 0; i < count; ++i) {
+        const int top = i * rows / count;
+        const QImage band = image.copy(0, top, image.width(), (i + 1) * rows / count - top);
+        if (i < node->bands.size() && node->bands.at(i) == band)
+            continue;
+        QSGImageNode *child = nullptr;
+        if (i < node->bands.size()) {
+            child = static_cast<QSGImageNode *>(node->childAtIndex(i));
+            node->bands[i] = band;
+        } else {
+            child = newImageNode(window);
+            node->appendChildNode(child);
+            node->bands.append(band);
+        }
+        child->setTexture(window.createTextureFromImage(band));
+        child->setSourceRect(QRectF(QPointF(0, 0), band.size()));
+    }
+    placeBands(*node, rect);
     return node;
 }
 
@@ -56,6 +118,10 @@ bool place(QSGNode *node, const QRectF &rect)
 {
     if (auto *picture = dynamic_cast<QSGImageNode *>(node)) {
         picture->setRect(rect);
+        return true;
+    }
+    if (auto *bands = dynamic_cast<BandedNode *>(node)) {
+        placeBands(*bands, rect);
         return true;
     }
     if (auto *patch = dynamic_cast<QSGNinePatchNode *>(node)) {
@@ -81,8 +147,8 @@ bool canStretch(const QQuickWindow &window, qreal ratio)
     return window.rendererInterface()->graphicsApi() != QSGRendererInterface::Software || qFuzzyCompare(ratio, 1.0);
 }
 
-QSGNode *Cache::node(
-    QQuickItem &item, QSGNode *old, bool drawable, const std::function<QImage(const QSize &)> &draw, Cover cover)
+QSGNode *Cache::node(QQuickItem &item, QSGNode *old, bool drawable, const std::function<QImage(const QSize &)> &draw,
+    Cover cover, Update update)
 {
     QQuickWindow *window = item.window();
     const qreal ratio = window ? window->effectiveDevicePixelRatio() : 1.0;
@@ -98,7 +164,8 @@ QSGNode *Cache::node(
         return old;
     m_valid = true;
     m_size = pixels;
-    return image(*window, old, draw(pixels), rect);
+    return update == Update::ChangedBands ? banded(*window, old, draw(pixels), rect)
+                                          : image(*window, old, draw(pixels), rect);
 }
 
 void Cache::itemChanged(QQuickItem::ItemChange change)

@@ -24,11 +24,18 @@ namespace PictureNode {
 // is in the item's coordinates.
 QSGNode *image(QQuickWindow &window, QSGNode *old, const QImage &image, const QRectF &rect);
 
+// Shows `image` over `rect` as horizontal bands of at most `maxBandRows` rows of the image, each
+// a node of its own. `old`, a node of this kind, keeps the bands whose pixels are unchanged, so
+// the renderer repaints only the rows that did change. The software renderer splits a fill of
+// 96 rows or more across a thread pool; a repaint confined to one band stays on its own thread.
+constexpr int maxBandRows = 48;
+QSGNode *banded(QQuickWindow &window, QSGNode *old, const QImage &image, const QRectF &rect);
+
 // Shows `image` over `rect`, drawing the parts within `fixed` (item coordinates) at its own size
 // and stretching only the one row and column between them.
 QSGNode *stretched(QQuickWindow &window, QSGNode *old, const QImage &image, const QRectF &rect, const QMarginsF &fixed);
 
-// Moves a picture made by `image` or `stretched` to `rect` without touching its texture; false
+// Moves a picture made by `image`, `banded` or `stretched` to `rect` without touching its texture; false
 // when `node` is neither.
 bool place(QSGNode *node, const QRectF &rect);
 
@@ -48,12 +55,15 @@ public:
     // How the picture covers the item: its own rectangle, or one snapped to whole device pixels
     // so that thin strokes stay sharp.
     enum class Cover { Item, WholePixels };
+    // How a new picture replaces the old one: as a whole, or only in the bands that changed
+    // (for a picture that changes often, a little at a time).
+    enum class Update { Whole, ChangedBands };
 
     // The node to show for `item`: `old`, moved over the item, while the picture still fits;
     // otherwise a node of `draw(pixels)`. None while the item has no window or no size, or while
     // `drawable` is false.
     QSGNode *node(QQuickItem &item, QSGNode *old, bool drawable, const std::function<QImage(const QSize &)> &draw,
-        Cover cover = Cover::Item);
+        Cover cover = Cover::Item, Update update = Update::Whole);
 
     // The look changed: the next node draws again.
     void invalidate() { m_valid = false; }

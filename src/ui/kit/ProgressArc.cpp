@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+// A running block's ring moves at every tick of the clock, by a pixel or so at the arc's end:
+// only the band around that end is repainted.
 ProgressArc::ProgressArc(QQuickItem *parent)
-    : PictureItem(parent)
+    : PictureItem(parent, PictureNode::Cache::Cover::Item, PictureNode::Cache::Update::ChangedBands)
 { }
 
 template<typename T> void ProgressArc::assign(T &field, const T &value)

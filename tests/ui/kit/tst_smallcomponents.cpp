@@ -1,9 +1,11 @@
 #include "Scene.h"
 #include "kit/Motion.h"
+#include "kit/PictureNode.h"
 #include "kit/ProgressArc.h"
 #include "kit/RoundedSurface.h"
 
 #include <QPainter>
+#include <QSGImageNode>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -120,6 +122,97 @@ private Q_SLOTS:
             configure(arc, { 60, 60 }, Qt::green, 0.9);
             return arc.render({ 120, 120 });
         }());
+    }
+
+    // A ring as tall as the now card's is shown in bands; after a small move of its progress the
+    // window shows exactly the ring a fresh drawing gives.
+    void shouldShowTheRingWholeAfterItsBandsChanged()
+    {
+        const QColor background(0x0B, 0x0D, 0x14);
+        QQuickWindow window;
+        window.setColor(background);
+        window.resize(140, 140);
+        ProgressArc ring(window.contentItem());
+        ring.setPosition({ 10, 10 });
+        ring.setSize({ 96, 96 });
+        ring.setColor(QColor(0x5B, 0x8C, 0xFF));
+        ring.setTrackColor(QColor(255, 255, 255, 30));
+        ring.setLineWidth(9);
+        ring.setProgress(0.35);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto expected = [&] {
+            QImage picture(window.size(), QImage::Format_RGB32);
+            picture.fill(background);
+            QPainter painter(&picture);
+            painter.drawImage(QPointF(10, 10), ring.render({ 96, 96 }));
+            return picture;
+        };
+        QVERIFY(largestDifference(window.grabWindow(), expected()) <= 2);
+        for (const qreal progress : { 0.36, 0.5, 0.51, 0.9 }) {
+            ring.setProgress(progress);
+            QVERIFY2(largestDifference(window.grabWindow(), expected()) <= 2, qPrintable(QString::number(progress)));
+        }
+    }
+
+    void shouldReplaceOnlyTheBandsThatChanged_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<int>("bands");
+        QTest::newRow("now card's ring") << QSize(96, 96) << QRectF(0, 0, 96, 96) << 2;
+        QTest::newRow("one band") << QSize(48, 48) << QRectF(0, 0, 48, 48) << 1;
+        QTest::newRow("twice the pixels, odd rows") << QSize(97, 97) << QRectF(4, 6, 48.5, 48.5) << 3;
+    }
+
+    // The renderer repaints a band whose texture was replaced; the others must keep theirs, and
+    // the bands must cover the picture's rectangle without gap or overlap.
+    void shouldReplaceOnlyTheBandsThatChanged()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(QRectF, rect);
+        QFETCH(int, bands);
+        QQuickWindow window;
+        window.resize(120, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.isSceneGraphInitialized());
+
+        QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        const auto textures = [](QSGNode *node) {
+            QList<QSGTexture *> all;
+            for (QSGNode *child = node->firstChild(); child; child = child->nextSibling())
+                all.append(static_cast<QSGImageNode *>(child)->texture());
+            return all;
+        };
+        std::unique_ptr<QSGNode> node(PictureNode::banded(window, nullptr, picture, rect));
+        QCOMPARE(node->childCount(), bands);
+        qreal bottom = rect.top();
+        for (QSGNode *child = node->firstChild(); child; child = child->nextSibling()) {
+            const auto *band = static_cast<QSGImageNode *>(child);
+            QVERIFY(band->sourceRect().height() <= PictureNode::maxBandRows);
+            QCOMPARE(band->rect().left(), rect.left());
+            QCOMPARE(band->rect().width(), rect.width());
+            QCOMPARE(band->rect().top(), bottom);
+            bottom = band->rect().bottom();
+        }
+        QCOMPARE(bottom, rect.bottom());
+
+        // The same picture keeps every texture; a pixel in the last row replaces only the last.
+        const QList<QSGTexture *> before = textures(node.get());
+        QCOMPARE(PictureNode::banded(window, node.get(), picture, rect), node.get());
+        QCOMPARE(textures(node.get()), before);
+        picture.setPixelColor(1, pixels.height() - 1, Qt::red);
+        QCOMPARE(PictureNode::banded(window, node.get(), picture, rect), node.get());
+        const QList<QSGTexture *> after = textures(node.get());
+        QCOMPARE(after.mid(0, bands - 1), before.mid(0, bands - 1));
+        QVERIFY(after.constLast() != before.constLast());
+
+        // Moved, it keeps its textures.
+        QVERIFY(PictureNode::place(node.get(), rect.translated(5, 5)));
+        QCOMPARE(textures(node.get()), after);
+        QCOMPARE(static_cast<QSGImageNode *>(node->firstChild())->rect().topLeft(), rect.topLeft() + QPointF(5, 5));
     }
 
     void shouldShowSurfacesExactlyAsTheirWholePainting_data()
