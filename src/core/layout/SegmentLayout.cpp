@@ -15,8 +15,7 @@ double safe(double value)
 } // namespace
 
 SegmentLayout::SegmentLayout(const QList<Entry> &items, double length, double gap)
-    : m_items(items)
-    , m_total(length)
+    : m_total(length)
     , m_gap(gap)
 {
     if (items.isEmpty())
@@ -28,10 +27,14 @@ SegmentLayout::SegmentLayout(const QList<Entry> &items, double length, double ga
     const double space = std::max(length - gap * double(items.size() - 1), 0.0);
     double offset = 0;
     m_segments.reserve(items.size());
+    m_spans.reserve(items.size());
     for (const Entry &item : items) {
         const double share = space * std::max(safe(item.duration), minimumWeight) / weights;
         m_segments.append({ item.id, offset, share });
         offset += share + gap;
+        const qint64 start = item.start.toMSecsSinceEpoch();
+        const double duration = safe(item.duration);
+        m_spans.append({ start, start + qint64(std::llround(duration * 1000)), duration });
     }
 }
 
@@ -40,17 +43,14 @@ double SegmentLayout::position(const QDateTime &instant) const
     if (m_segments.isEmpty())
         return 0;
     const qint64 t = instant.toMSecsSinceEpoch();
-    if (t <= m_items.first().start.toMSecsSinceEpoch())
+    if (t <= m_spans.first().start)
         return 0;
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        const Entry &item = m_items[i];
-        const qint64 start = item.start.toMSecsSinceEpoch();
-        const double duration = safe(item.duration);
-        const qint64 end = start + qint64(std::llround(duration * 1000));
-        if (t < start)
+    for (qsizetype i = 0; i < m_spans.size(); ++i) {
+        const Span &span = m_spans[i];
+        if (t < span.start)
             return m_segments[i].offset - m_gap * 0.5;
-        if (t < end) {
-            const double fraction = double(t - start) / 1000.0 / std::max(duration, 1.0);
+        if (t < span.end) {
+            const double fraction = double(t - span.start) / 1000.0 / std::max(span.duration, 1.0);
             return m_segments[i].offset + m_segments[i].length * fraction;
         }
     }

@@ -43,7 +43,16 @@ public:
     qsizetype segmentAt(double distance) const;
 
 private:
-    QList<Entry> m_items;
+    // Each item's start and end in milliseconds since the epoch, worked out once: the view's clock
+    // asks for the now line's position at every tick, and items that came through QML carry
+    // local times, each of which costs a time-zone conversion to compare.
+    struct Span
+    {
+        qint64 start = 0;
+        qint64 end = 0;
+        double duration = 0; // seconds
+    };
+    QList<Span> m_spans;
     QList<Segment> m_segments;
     double m_total = 0;
     double m_gap = 0;
