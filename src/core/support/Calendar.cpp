@@ -43,6 +43,7 @@ std::optional<qint64> daysFromEpoch(QDate day)
 
 Calendar::Calendar(const QTimeZone &zone)
     : m_zone(zone)
+    , m_offsets(zone)
 { }
 
 const QTimeZone &Calendar::timeZone() const
@@ -52,7 +53,8 @@ const QTimeZone &Calendar::timeZone() const
 
 qint64 Calendar::localMSecs(const QDateTime &instant) const
 {
-    return instant.toMSecsSinceEpoch() + qint64(m_zone.offsetFromUtc(instant)) * 1000;
+    const qint64 utc = instant.toMSecsSinceEpoch();
+    return utc + qint64(m_offsets.offsetAt(utc)) * 1000;
 }
 
 QDate Calendar::date(const QDateTime &instant) const
@@ -149,22 +151,13 @@ QDateTime Calendar::resolve(qint64 local) const
     const qint64 searchEnd = local + searchMargin;
     // A handful of transitions within four days is already more than any zone has had.
     for (int guard = 0; guard < 64 && stretchStart < searchEnd; ++guard) {
-        const QDateTime start = utcFromMSecs(stretchStart);
-        const qint64 offset = qint64(m_zone.offsetFromUtc(start)) * 1000;
-        qint64 stretchEnd = searchEnd;
-        if (m_zone.hasTransitions()) {
-            const QTimeZone::OffsetData next = m_zone.nextTransition(start);
-            if (next.atUtc.isValid()) {
-                const qint64 at = next.atUtc.toMSecsSinceEpoch();
-                if (at > stretchStart && at < searchEnd)
-                    stretchEnd = at;
-            }
-        }
+        const qint64 offset = qint64(m_offsets.offsetAt(stretchStart)) * 1000;
+        const qint64 stretchEnd = m_offsets.transitionBetween(stretchStart, searchEnd).value_or(searchEnd);
         const qint64 candidate = std::max(stretchStart, local - offset);
         if (candidate < stretchEnd)
             return utcFromMSecs(candidate);
         stretchStart = stretchEnd;
     }
     // Unreachable for real zones; a fixed reading keeps the answer defined.
-    return utcFromMSecs(local - qint64(m_zone.offsetFromUtc(utcFromMSecs(local))) * 1000);
+    return utcFromMSecs(local - qint64(m_offsets.offsetAt(local)) * 1000);
 }

@@ -8,6 +8,8 @@
 // Qt 6.4 offers no control over this, so the resolution works on the zone's UTC offsets and
 // transitions directly instead of on QDateTime's local arithmetic.
 
+#include "support/ZoneOffsets.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTimeZone>
@@ -47,7 +49,7 @@ public:
     // or later days (floor division).
     QDateTime instant(QDate day, int minuteOfDay) const;
 
-    friend bool operator==(const Calendar &, const Calendar &) = default;
+    friend bool operator==(const Calendar &a, const Calendar &b) { return a.m_zone == b.m_zone; }
 
 private:
     // Local wall-clock time as milliseconds since 1970-01-01T00:00 on the local clock.
@@ -55,4 +57,5 @@ private:
     QDateTime resolve(qint64 localMSecs) const;
 
     QTimeZone m_zone;
+    ZoneOffsets m_offsets;
 };

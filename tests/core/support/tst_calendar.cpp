@@ -1,4 +1,5 @@
 #include "support/Calendar.h"
+#include "support/ZoneOffsets.h"
 
 #include <QTest>
 
@@ -260,6 +261,57 @@ private Q_SLOTS:
 
         QCOMPARE(calendar.instant(day(u"2025-03-30"_s), 0), utc(u"2025-03-29T18:30:00Z"_s));
         QCOMPARE(calendar.date(utc(u"2025-03-29T18:30:00Z"_s)), day(u"2025-03-30"_s));
+    }
+
+    void shouldAnswerOffsetsAsTheZoneDoes_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("UTC") << "Etc/UTC"_ba;
+        QTest::newRow("Berlin") << "Europe/Berlin"_ba;
+        QTest::newRow("New York") << "America/New_York"_ba;
+        QTest::newRow("half-hour daylight saving") << "Australia/Lord_Howe"_ba;
+        QTest::newRow("quarter-hour offset") << "Asia/Kathmandu"_ba;
+        QTest::newRow("a skipped day") << "Pacific/Apia"_ba;
+        QTest::newRow("daylight saving paused for Ramadan") << "Africa/Casablanca"_ba;
+        QTest::newRow("daylight saving abolished") << "America/Sao_Paulo"_ba;
+    }
+
+    // The table must give the zone's own answers around every transition it holds, between them,
+    // and outside the years it covers.
+    void shouldAnswerOffsetsAsTheZoneDoes()
+    {
+        QFETCH(QByteArray, zone);
+        const QTimeZone tz(zone);
+        QVERIFY(tz.isValid());
+        const ZoneOffsets offsets(tz);
+        const auto utcAt = [](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()); };
+        const auto expectedNext = [&](qint64 after, qint64 before) -> std::optional<qint64> {
+            const QTimeZone::OffsetData next = tz.nextTransition(utcAt(after));
+            if (!next.atUtc.isValid() || next.atUtc.toMSecsSinceEpoch() >= before)
+                return std::nullopt;
+            return next.atUtc.toMSecsSinceEpoch();
+        };
+        const auto check = [&](qint64 ms) {
+            const QByteArray where = utcAt(ms).toString(Qt::ISODateWithMs).toLatin1();
+            QCOMPARE_EQ(offsets.offsetAt(ms), tz.offsetFromUtc(utcAt(ms)));
+            const qint64 window = 2 * 24 * 3600 * 1000LL;
+            if (offsets.transitionBetween(ms, ms + window) != expectedNext(ms, ms + window))
+                QFAIL(where.constData());
+        };
+        const QDateTime from = utc(u"1970-01-02T00:00:00Z"_s);
+        const QDateTime to = utc(u"2099-12-20T00:00:00Z"_s);
+        for (const QTimeZone::OffsetData &transition : tz.transitions(from, to)) {
+            const qint64 at = transition.atUtc.toMSecsSinceEpoch();
+            for (const qint64 ms : { at - 1, at, at + 1 })
+                check(ms);
+        }
+        const qint64 hour = 3600 * 1000LL;
+        for (qint64 ms = utc(u"2024-01-01T00:00:00Z"_s).toMSecsSinceEpoch();
+             ms < utc(u"2028-01-01T00:00:00Z"_s).toMSecsSinceEpoch(); ms += 13 * hour)
+            check(ms);
+        for (const QString &outside : { u"1950-06-01T12:00:00Z"_s, u"1969-12-31T23:00:00Z"_s, u"2099-12-31T23:00:00Z"_s,
+                 u"2150-07-01T00:00:00Z"_s })
+            check(utc(outside).toMSecsSinceEpoch());
     }
 };
 
