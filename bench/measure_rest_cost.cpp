@@ -9,7 +9,8 @@
 // - "working": an ordinary working day, not a dry run: a state with routines, two tasks and a
 //   fixed meeting that runs now (it began seven minutes ago), checked in, the sidebar docked. The
 //   user types in the xterm with the day window open behind it, then works in the day window
-//   with the pointer on it, then in the xterm with the day window closed. A second run of the
+//   with the pointer on it, then in the xterm with the day window closed (measured once the
+//   closing's own work is done). A second run of the
 //   same day without the check-in brings up the full-screen morning ritual while the user is at
 //   the desk. The user's presence is a Shift key press every ten seconds. With libfaketime
 //   installed the program's wall clock starts at 10:07 today, whatever the time of the run;
@@ -413,6 +414,16 @@ std::unique_ptr<Program> startProgram(
 // repaints then read again; the user's working day begins after all that.
 constexpr int workingDaySettle = 90;
 
+// Closing the day window hands its scene's memory back at once and the file pages only it used a
+// minute later; the state of a closed window begins after both.
+constexpr int closedWindowSettle = 75;
+
+void closeWindow(const QString &window)
+{
+    run(u"wmctrl"_s, { u"-i"_s, u"-c"_s, window });
+    QThread::sleep(closedWindowSettle);
+}
+
 // The working day in a home of its own, started and settled; nothing when it does not start.
 std::unique_ptr<Program> startWorkingDay(
     const Desktop &desktop, const QString &home, bool checkedIn, QString *dayWindow)
@@ -448,7 +459,7 @@ bool measureSampleDay(const Desktop &desktop, const QString &root, int seconds, 
     rows.push_back(
         measure(u"sample day: user works in an xterm (active), pointer on it"_s, *kolvexa, desktop.workrave, seconds));
 
-    run(u"wmctrl"_s, { u"-i"_s, u"-c"_s, dayWindow });
+    closeWindow(dayWindow);
     rows.push_back(measure(u"sample day: day window closed"_s, *kolvexa, desktop.workrave, seconds));
     return true;
 }
@@ -473,7 +484,7 @@ bool measureWorkingDay(const Desktop &desktop, const QString &root, int seconds,
             measure(u"working day: day window active, pointer on it"_s, *kolvexa, desktop.workrave, seconds, true));
 
         workInXterm(desktop);
-        run(u"wmctrl"_s, { u"-i"_s, u"-c"_s, dayWindow });
+        closeWindow(dayWindow);
         rows.push_back(measure(
             u"working day: user types in the xterm, day window closed"_s, *kolvexa, desktop.workrave, seconds, true));
     }
