@@ -58,6 +58,7 @@ void WeatherBadgeModel::setService(WeatherService *service)
     m_service = service;
     Q_EMIT inputChanged();
     Q_EMIT detailsPinnedChanged();
+    rewatch();
     rebuild();
 }
 
@@ -67,6 +68,7 @@ void WeatherBadgeModel::setState(AppState *state)
         return;
     m_state = state;
     Q_EMIT inputChanged();
+    rewatch();
     rebuild();
 }
 
@@ -76,6 +78,7 @@ void WeatherBadgeModel::setTexts(Texts *texts)
         return;
     m_texts = texts;
     Q_EMIT inputChanged();
+    rewatch();
     rebuild();
 }
 
@@ -103,16 +106,20 @@ QString WeatherBadgeModel::LW(const QString &key, const QVariantList &arguments)
     return m_texts ? m_texts->LW(key, arguments) : key;
 }
 
-void WeatherBadgeModel::rebuild()
+// The sources changed: listen to the current ones only. Kept apart from the rebuild, which the
+// state's clock asks for at every tick.
+void WeatherBadgeModel::rewatch()
 {
-    // The sources may have changed: listen to the current ones only.
     for (const auto &connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
     watch(m_service);
     watch(m_state);
     watch(m_texts);
+}
 
+void WeatherBadgeModel::rebuild()
+{
     View view;
     const std::optional<WeatherReport> report
         = m_service && m_state ? m_service->shown(m_state->now(), m_state->calendar()) : std::nullopt;

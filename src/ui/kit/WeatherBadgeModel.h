@@ -100,6 +100,7 @@ private:
         friend bool operator==(const View &, const View &) = default;
     };
 
+    void rewatch();
     void rebuild();
     void watch(QObject *source);
     QString LW(const QString &key, const QVariantList &arguments = {}) const;
