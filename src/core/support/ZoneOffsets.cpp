@@ -30,12 +30,11 @@ const ZoneOffsets::Table &ZoneOffsets::table() const
 {
     Table &table = *m_table;
     std::call_once(table.built, [&] {
+        table.initial = m_zone.offsetFromUtc(utcFromMSecs(spanStart));
         if (!m_zone.hasTransitions()) {
             table.fixed = true;
-            table.initial = m_zone.offsetFromUtc(utcFromMSecs(spanStart));
             return;
         }
-        table.initial = m_zone.offsetFromUtc(utcFromMSecs(spanStart));
         const QTimeZone::OffsetDataList all = m_zone.transitions(utcFromMSecs(spanStart), utcFromMSecs(spanEnd - 1));
         table.transitions.reserve(all.size());
         for (const QTimeZone::OffsetData &data : all) {
