@@ -8,6 +8,8 @@
 #include <QSGImageNode>
 #include <QSignalSpy>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 namespace tst_smallcomponents {
 
@@ -42,6 +44,17 @@ int largestDifference(const QImage &a, const QImage &b)
         }
     }
     return largest;
+}
+
+// A window in the scenes' background colour, to compare what it shows with a painting.
+const QColor background(0x0B, 0x0D, 0x14);
+
+std::unique_ptr<QQuickWindow> plainWindow(QSize size)
+{
+    auto window = std::make_unique<QQuickWindow>();
+    window->setColor(background);
+    window->resize(size);
+    return window;
 }
 
 } // namespace
@@ -128,30 +141,27 @@ private Q_SLOTS:
     // window shows exactly the ring a fresh drawing gives.
     void shouldShowTheRingWholeAfterItsBandsChanged()
     {
-        const QColor background(0x0B, 0x0D, 0x14);
-        QQuickWindow window;
-        window.setColor(background);
-        window.resize(140, 140);
-        ProgressArc ring(window.contentItem());
+        const auto window = plainWindow({ 140, 140 });
+        ProgressArc ring(window->contentItem());
         ring.setPosition({ 10, 10 });
         ring.setSize({ 96, 96 });
         ring.setColor(QColor(0x5B, 0x8C, 0xFF));
         ring.setTrackColor(QColor(255, 255, 255, 30));
         ring.setLineWidth(9);
         ring.setProgress(0.35);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         const auto expected = [&] {
-            QImage picture(window.size(), QImage::Format_RGB32);
+            QImage picture(window->size(), QImage::Format_RGB32);
             picture.fill(background);
             QPainter painter(&picture);
             painter.drawImage(QPointF(10, 10), ring.render({ 96, 96 }));
             return picture;
         };
-        QVERIFY(largestDifference(window.grabWindow(), expected()) <= 2);
+        QVERIFY(largestDifference(window->grabWindow(), expected()) <= 2);
         for (const qreal progress : { 0.36, 0.5, 0.51, 0.9 }) {
             ring.setProgress(progress);
-            QVERIFY2(largestDifference(window.grabWindow(), expected()) <= 2, qPrintable(QString::number(progress)));
+            QVERIFY2(largestDifference(window->grabWindow(), expected()) <= 2, qPrintable(QString::number(progress)));
         }
     }
 
@@ -238,11 +248,8 @@ private Q_SLOTS:
         QFETCH(qreal, radius);
         QFETCH(qreal, borderWidth);
         QFETCH(bool, highlight);
-        const QColor background(0x0B, 0x0D, 0x14);
-        QQuickWindow window;
-        window.setColor(background);
-        window.resize(340, 240);
-        RoundedSurface surface(window.contentItem());
+        const auto window = plainWindow({ 340, 240 });
+        RoundedSurface surface(window->contentItem());
         surface.setPosition({ 10, 10 });
         surface.setSize(size);
         surface.setRadius(radius);
@@ -251,16 +258,16 @@ private Q_SLOTS:
         surface.setBorderWidth(borderWidth);
         if (highlight)
             surface.setHighlightColor(QColor(255, 255, 255, 90));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
-        QImage expected(window.size(), QImage::Format_RGB32);
+        QImage expected(window->size(), QImage::Format_RGB32);
         expected.fill(background);
         QPainter painter(&expected);
         painter.translate(10, 10);
         surface.paint(&painter, size);
         painter.end();
-        const QImage shown = window.grabWindow();
+        const QImage shown = window->grabWindow();
         QVERIFY2(largestDifference(shown, expected) <= 2, QTest::currentDataTag());
 
         // Grown, it keeps the look.
@@ -270,7 +277,7 @@ private Q_SLOTS:
         painter.translate(10, 10);
         surface.paint(&painter, surface.size());
         painter.end();
-        QVERIFY2(largestDifference(window.grabWindow(), expected) <= 2, QTest::currentDataTag());
+        QVERIFY2(largestDifference(window->grabWindow(), expected) <= 2, QTest::currentDataTag());
     }
 
     void shouldOutlineAnOpenCheckInItsBorderColour()
