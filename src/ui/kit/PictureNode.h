@@ -35,8 +35,8 @@ QSGNode *banded(QQuickWindow &window, QSGNode *old, const QImage &image, const Q
 // and stretching only the one row and column between them.
 QSGNode *stretched(QQuickWindow &window, QSGNode *old, const QImage &image, const QRectF &rect, const QMarginsF &fixed);
 
-// Moves a picture made by `image`, `banded` or `stretched` to `rect` without touching its texture; false
-// when `node` is neither.
+// Moves a picture made by `image`, `banded` or `stretched` to `rect` without touching its
+// textures; false when `node` is none of these.
 bool place(QSGNode *node, const QRectF &rect);
 
 // A rectangle of one colour, which needs no texture at all.
