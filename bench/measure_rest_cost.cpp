@@ -414,7 +414,7 @@ std::unique_ptr<Program> startProgram(
 // repaints then read again; the user's working day begins after all that.
 constexpr int workingDaySettle = 90;
 
-// Closing the day window hands its scene's memory back at once and the file pages only it used a
+// Closing the day window hands its scene's memory back at once, and the process's file pages a
 // minute later; the state of a closed window begins after both.
 constexpr int closedWindowSettle = 75;
 
