@@ -89,8 +89,11 @@ private Q_SLOTS:
         for (qsizetype index = 0; index < written.size(); ++index)
             written[index] = char(index * 7 % 251);
         QFile file(folder.filePath(u"pages"_s));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(written), written.size());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        // A page at a time: one large write may land in a single large folio of the page cache,
+        // which the kernel does not page out while a private copy of one of its pages is mapped.
+        for (qsizetype offset = 0; offset < written.size(); offset += qsizetype(pageSize()))
+            QCOMPARE(file.write(written.sliced(offset, qsizetype(pageSize()))), qint64(pageSize()));
         QVERIFY(file.flush());
         // Dirty pages would have to be written back first, which paging out does not wait for.
         QCOMPARE(::fsync(file.handle()), 0);
