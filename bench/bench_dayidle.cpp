@@ -8,6 +8,7 @@
 #include "BenchLoop.h"
 #include "DayWindowFixture.h"
 #include "FakeWindowSystem.h"
+#include "WorkingDay.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
@@ -16,6 +17,7 @@
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <malloc.h>
 
 using namespace Qt::StringLiterals;
@@ -152,10 +154,10 @@ BENCHMARK(BM_OnboardingWelcomeInFront)->UseManualTime()->Iterations(1)->Unit(ben
 
 // One clock tick: the state's time moves 30 seconds, every view model recomputes once and the
 // window draws the moved now line.
-void BM_ClockTick(benchmark::State &state)
+void clockTick(benchmark::State &state, const std::function<void(DayWindowScene &)> &install)
 {
     DayWindowScene scene;
-    scene.install(SampleDay::Morning);
+    install(scene);
     scene.show(u"DayWindow"_s);
     int frames = 0;
     QObject::connect(scene.window(), &QQuickWindow::frameSwapped, [&frames] { ++frames; });
@@ -165,14 +167,38 @@ void BM_ClockTick(benchmark::State &state)
         const double before = cpuMs();
         scene.clock().advance(30'000);
         scene.state().setNow(scene.clock().now());
-        QElapsedTimer wall;
-        wall.start();
-        while (frames == seen && wall.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Asleep until the frame is shown, as the program waits for it, and a little past it
+        // for any frame that follows; polling for it would count the polling.
+        QEventLoop shown;
+        const QMetaObject::Connection swapped
+            = QObject::connect(scene.window(), &QQuickWindow::frameSwapped, &shown, &QEventLoop::quit);
+        QTimer::singleShot(2000, &shown, &QEventLoop::quit);
+        if (frames == seen)
+            shown.exec();
+        QObject::disconnect(swapped);
+        idle(100);
         state.SetIterationTime((cpuMs() - before) / 1000.0);
     }
 }
+
+// In the sample morning.
+void BM_ClockTick(benchmark::State &state)
+{
+    clockTick(state, [](DayWindowScene &scene) { scene.install(SampleDay::Morning); });
+}
 BENCHMARK(BM_ClockTick)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// In an ordinary working day at 10:07, seven minutes into its meeting.
+void BM_ClockTickWorkingDay(benchmark::State &state)
+{
+    clockTick(state, [](DayWindowScene &scene) {
+        const QDateTime now = scene.at(10, 7);
+        scene.clock().set(now);
+        scene.state().setNow(now);
+        scene.state().setSnapshot(WorkingDay::storedState(now, scene.calendar(), true));
+    });
+}
+BENCHMARK(BM_ClockTickWorkingDay)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // Resident memory before the window exists, while it shows the day and after it was closed,
 // twice: the first showing also loads the QML types and fonts once for the life of the process.
