@@ -97,7 +97,10 @@ void DayTimelineModel::recompute()
         g.workEndY = geometry.y(workEnd);
         g.workEndLabel = L(u"day.feierabend.label"_s, { hhmm(workEnd) });
     }
-    NowLine line { geometry.contains(now()), geometry.y(now()), hhmm(now()) };
+    // On whole pixels: a line between two rows is drawn blurred across both, and one that moves
+    // by a fraction of a pixel at each tick of the clock repaints its strip of the window for a
+    // change no one sees.
+    NowLine line { geometry.contains(now()), std::round(geometry.y(now())), hhmm(now()) };
 
     // A new replan note: the blocks move to their new places, and those whose conflict the
     // replan resolved light up once.

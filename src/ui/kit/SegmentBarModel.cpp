@@ -3,6 +3,7 @@
 #include "support/Json.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -45,11 +46,10 @@ void SegmentBarModel::setNow(const QDateTime &now)
         return;
     m_now = now;
     Q_EMIT inputsChanged();
-    // Moving the clock moves the markers only; the segments stay where they are.
-    if (m_complete && m_layout) {
-        placeMarkers();
+    // Moving the clock moves the markers only; the segments stay where they are, and most ticks
+    // leave the now line on its pixel.
+    if (m_complete && m_layout && placeMarkers())
         Q_EMIT layoutChanged();
-    }
 }
 
 QVariant SegmentBarModel::endMarker() const
@@ -64,10 +64,8 @@ void SegmentBarModel::setEndMarker(const QVariant &value)
         return;
     m_endMarker = marker;
     Q_EMIT inputsChanged();
-    if (m_complete && m_layout) {
-        placeMarkers();
+    if (m_complete && m_layout && placeMarkers())
         Q_EMIT layoutChanged();
-    }
 }
 
 void SegmentBarModel::classBegin()
@@ -117,14 +115,20 @@ void SegmentBarModel::relayout()
     Q_EMIT layoutChanged();
 }
 
-void SegmentBarModel::placeMarkers()
+bool SegmentBarModel::placeMarkers()
 {
-    m_nowPosition = m_now.isValid() ? m_layout->position(m_now) : 0;
-    m_endMarkerPosition = 0;
+    // The now line on whole pixels: between two rows it would be drawn blurred across both.
+    const double nowPosition = m_now.isValid() ? std::round(m_layout->position(m_now)) : 0;
+    double endMarkerPosition = 0;
     if (m_endMarker.isValid()) {
         const double total = m_layout->total();
-        m_endMarkerPosition = std::min(std::max(m_layout->position(m_endMarker), 14.0), total - 14);
+        endMarkerPosition = std::min(std::max(m_layout->position(m_endMarker), 14.0), total - 14);
     }
+    if (nowPosition == m_nowPosition && endMarkerPosition == m_endMarkerPosition)
+        return false;
+    m_nowPosition = nowPosition;
+    m_endMarkerPosition = endMarkerPosition;
+    return true;
 }
 
 int SegmentBarModel::indexAt(double distance) const

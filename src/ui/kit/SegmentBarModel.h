@@ -79,7 +79,8 @@ Q_SIGNALS:
 
 private:
     void relayout();
-    void placeMarkers();
+    // Whether a marker moved.
+    bool placeMarkers();
 
     QVariantList m_items;
     QList<QVariantMap> m_maps;

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QSignalSpy>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace tst_dayview {
@@ -142,6 +144,8 @@ private Q_SLOTS:
         QCOMPARE(now->ringValue(), u"69"_s);
         QCOMPARE(line.count(), 1);
         QVERIFY(timeline->nowY() > nowY);
+        // On a whole pixel, where it is drawn sharp.
+        QCOMPARE(timeline->nowY(), std::round(timeline->nowY()));
         QCOMPARE(timeline->nowText(), u"15:21"_s);
         QCOMPARE(card.count(), 0);
         QCOMPARE(geometry.count(), 0);

@@ -148,11 +148,17 @@ private Q_SLOTS:
         QVERIFY(f.scene.show());
         f.scene.grab(u"segment-vertical"_s);
 
-        // A gets 74.25 and B 222.75 from 77.25; 10:30 is a third into B.
+        // A gets 74.25 and B 222.75 from 77.25; 10:30 is a third into B, at 151.5, and the line
+        // stands on the nearest whole pixel.
         const auto *now = Scenes::findItem(f.tall, u"nowLine"_s);
         QVERIFY(now->isVisible());
-        QCOMPARE(now->y(), 77.25 + 74.25 - 1);
+        QCOMPARE(now->y(), 152.0 - 1);
         QCOMPARE(now->width(), 10.0 + 32);
+        // A second is 0.04125 points: ten more keep it on its pixel, thirty reach the next one.
+        f.tall->setProperty("now", at(u"10:30"_s).addSecs(10));
+        QCOMPARE(now->y(), 152.0 - 1);
+        f.tall->setProperty("now", at(u"10:30"_s).addSecs(30));
+        QCOMPARE(now->y(), 153.0 - 1);
         const auto *marker = Scenes::findItem(f.tall, u"endMarker"_s);
         QVERIFY(marker->isVisible());
         QCOMPARE(marker->property("text").toString(), u"11:00"_s);
