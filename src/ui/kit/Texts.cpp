@@ -85,21 +85,30 @@ void Texts::resolve()
     m_tables.clear();
 }
 
-const QJsonObject &Texts::cached(const QString &table) const
+const Texts::Strings &Texts::cached(const QString &table) const
 {
     auto it = m_tables.constFind(table);
-    if (it == m_tables.constEnd())
-        it = m_tables.insert(table, Texts::table(m_effective, table));
+    if (it == m_tables.constEnd()) {
+        const QJsonObject object = Texts::table(m_effective, table);
+        Strings strings;
+        strings.reserve(object.size());
+        for (auto entry = object.constBegin(); entry != object.constEnd(); ++entry) {
+            if (entry.value().isString())
+                strings.insert(entry.key(), entry.value().toString());
+        }
+        it = m_tables.insert(table, std::move(strings));
+    }
     return *it;
 }
 
 QString Texts::lookup(
     const QString &table, const QString &key, const QVariantList &arguments, const QString &germanDefault) const
 {
-    const QJsonValue value = cached(table).value(key);
+    const Strings &strings = cached(table);
+    const auto found = strings.constFind(key);
     QString text;
-    if (value.isString())
-        text = value.toString();
+    if (found != strings.constEnd())
+        text = *found;
     else
         text = germanDefault.isEmpty() ? key : germanDefault;
     if (arguments.isEmpty())

@@ -60,14 +60,18 @@ Q_SIGNALS:
     void languageChanged();
 
 private:
+    // A table's texts by key: views look texts up at every tick of the clock, and a hash answers
+    // faster than the JSON object's search by key.
+    using Strings = QHash<QString, QString>;
+
     void resolve();
-    const QJsonObject &cached(const QString &table) const;
+    const Strings &cached(const QString &table) const;
 
     QString m_language = QStringLiteral("de");
     QString m_effective = QStringLiteral("de");
     QLocale m_systemLocale;
     QLocale m_locale;
-    mutable QHash<QString, QJsonObject> m_tables; // of the effective language
+    mutable QHash<QString, Strings> m_tables; // of the effective language
 };
 
 // The lookups as QML sees them: Texts.L("time.hour"), Texts.LS("duration.minutes", [45]).
