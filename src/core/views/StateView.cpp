@@ -59,6 +59,10 @@ QList<PlanItem> StateView::reminderItems() const
 
 QList<PlanItem> StateView::timelineItems() const
 {
+    // Several answers start from the timeline, and a view model asks for many of them at every
+    // tick of the clock: it is gathered and sorted once per view.
+    if (m_timeline)
+        return *m_timeline;
     QList<PlanItem> items;
     for (const PlanItem &item : m_state.plan.items) {
         if (item.status != ItemStatus::Skipped && item.duration > 0)
@@ -70,6 +74,7 @@ QList<PlanItem> StateView::timelineItems() const
             items.append(reminder);
     }
     sortByStart(items);
+    m_timeline = items;
     return items;
 }
 

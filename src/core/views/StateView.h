@@ -2,8 +2,9 @@
 
 // Read-only answers about the day that the views take from the state document: what the timeline
 // shows, what runs now and next, what is overdue, which mascot picture fits, how long until the
-// end of work. Every answer is computed afresh from the document, the current moment and the
-// calendar; nothing is cached or changed.
+// end of work. The answers come from the document, the current moment and the calendar as they
+// are when the view is made; nothing is changed, and the view gathers today's timeline only once,
+// so it is made anew for each state of the document it answers for.
 
 #include "model/ItemExtras.h"
 #include "model/StoredState.h"
@@ -90,4 +91,5 @@ private:
     const StoredState &m_state;
     QDateTime m_now;
     const Calendar &m_calendar;
+    mutable std::optional<QList<PlanItem>> m_timeline;
 };

@@ -11,10 +11,35 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace GoalMatch {
+
+// Matches many items against the same goals: each goal's keywords are folded once, when first
+// needed, instead of once for every item. It keeps references to the goals and purposes, which
+// must outlive it.
+class Matcher
+{
+public:
+    Matcher(const QList<Goal> &goals, const QMap<QString, BlockPurpose> &purposes);
+
+    // The index of the goal the item counts for (see `goal` below), or -1.
+    qsizetype indexOf(const PlanItem &item) const;
+
+private:
+    struct Keywords
+    {
+        bool any = false; // the goal has keywords, even if some fold to nothing
+        QStringList folded; // those that fold to something: one that folds to nothing occurs nowhere
+    };
+    const Keywords &keywordsOf(qsizetype goal) const;
+
+    const QList<Goal> &m_goals;
+    const QMap<QString, BlockPurpose> &m_purposes;
+    mutable QList<std::optional<Keywords>> m_keywords;
+};
 
 // The first rule that decides: reminders count for nothing; a goal purpose given to the title
 // names its goal; else the first goal with a keyword in the title; else the first goal without

@@ -19,7 +19,7 @@ constexpr int glowHoldMs = 900;
 // Long enough for the last block's delayed move to finish.
 constexpr int motionMs = 1200;
 
-QString goalHelp(const std::optional<Goal> &goal, const UiTexts &texts)
+QString goalHelp(const Goal *goal, const UiTexts &texts)
 {
     if (!goal)
         return {};
@@ -133,6 +133,7 @@ void DayTimelineModel::recompute()
 
     const QSet<QString> conflicts = DayConflicts::itemIDs(DayConflicts::detect(items, now()));
     const UiTexts texts = uiTexts();
+    const GoalMatch::Matcher goals(doc.goals, doc.blockPurposes);
     QList<QVariantHash> blockRows;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const PlanItem &item = items.at(i);
@@ -140,6 +141,7 @@ void DayTimelineModel::recompute()
         const QDateTime end = item.start.addMSecs(qRound64(item.duration * 1000));
         const bool done = item.status == ItemStatus::Done;
         const bool pill = item.action && item.action->kind == ItemAction::Kind::LinkedInList;
+        const qsizetype goal = goals.indexOf(item);
         const bool tomorrow = !pill && block.height >= 36 && block.columnCount <= 1 && !item.isFixed && !item.isMustDo
             && item.status == ItemStatus::Open;
         blockRows.append({
@@ -162,7 +164,7 @@ void DayTimelineModel::recompute()
             { u"trailing"_s, pill ? u"pill"_s : (tomorrow ? u"tomorrow"_s : QString()) },
             { u"linkedInPath"_s, pill ? item.action->value : QString() },
             { u"pillLarge"_s, block.columnCount < 2 },
-            { u"tooltip"_s, goalHelp(GoalMatch::goal(item, doc.goals, doc.blockPurposes), texts) },
+            { u"tooltip"_s, goalHelp(goal < 0 ? nullptr : &doc.goals.at(goal), texts) },
             { u"glow"_s, m_glowing.contains(item.id) },
             { u"doneLabel"_s, L(done ? u"action.reopen"_s : u"action.doneLabel"_s, { item.title }) },
             { u"tomorrowLabel"_s, L(u"action.tomorrowLabel"_s, { item.title }) },
