@@ -278,6 +278,7 @@ QList<PlanItem> feierabendBlocks(
     const QDateTime &around, const DaySettings &settings, const Calendar &calendar, const TextLookup &texts)
 {
     QList<PlanItem> blocks;
+    blocks.reserve(2);
     const QDate base = calendar.date(around);
     for (const int offset : { -1, 0 }) {
         const QDate day = base.addDays(offset);

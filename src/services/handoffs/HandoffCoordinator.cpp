@@ -88,12 +88,18 @@ HandoffCoordinator::~HandoffCoordinator()
 
 void HandoffCoordinator::refresh()
 {
+    if (auto job = scanJob())
+        m_pool->start(std::move(*job));
+}
+
+std::optional<std::function<void()>> HandoffCoordinator::scanJob()
+{
     if (m_scanning.exchange(true))
-        return;
+        return std::nullopt;
     std::optional<QString> markerID;
     if (m_marker)
         markerID = m_marker->id;
-    m_pool->start([this, worker = m_worker, markerID] {
+    return [this, worker = m_worker, markerID] {
         std::optional<Scan> scan;
         try {
             scan = worker->scan(markerID);
@@ -107,7 +113,7 @@ void HandoffCoordinator::refresh()
         QMetaObject::invokeMethod(
             this, [this, markerID, scan = std::move(scan)]() mutable { applyScan(markerID, std::move(*scan)); },
             Qt::QueuedConnection);
-    });
+    };
 }
 
 void HandoffCoordinator::applyScan(const std::optional<QString> &markerID, Scan scan)
@@ -226,10 +232,32 @@ QList<HandoffCoordinator::LongRun> HandoffCoordinator::longRuns(const QDateTime 
 
 void HandoffCoordinator::refreshRuns(const QDateTime &now)
 {
+    if (auto job = runsJob(now))
+        m_pool->start(std::move(*job));
+}
+
+void HandoffCoordinator::refreshAll(const QDateTime &now)
+{
+    // One job for both passes: each job handed over wakes the worker, which costs more here than
+    // a pass over an unchanged folder.
+    std::optional<std::function<void()>> scan = scanJob();
+    std::optional<std::function<void()>> runs = runsJob(now);
+    if (scan && runs) {
+        m_pool->start([scan = std::move(*scan), runs = std::move(*runs)] {
+            scan();
+            runs();
+        });
+    } else if (scan || runs) {
+        m_pool->start(std::move(scan ? *scan : *runs));
+    }
+}
+
+std::optional<std::function<void()>> HandoffCoordinator::runsJob(const QDateTime &now)
+{
     if (m_scanningRuns.exchange(true))
-        return;
+        return std::nullopt;
     const Calendar calendar = m_options.calendar();
-    m_pool->start([this, worker = m_worker, now, calendar] {
+    return [this, worker = m_worker, now, calendar] {
         // Only a changed list goes to the main thread, so an idle pass costs it nothing at all.
         std::optional<QList<AgentRun>> runs;
         try {
@@ -253,7 +281,7 @@ void HandoffCoordinator::refreshRuns(const QDateTime &now)
                 Q_EMIT runsChanged();
             },
             Qt::QueuedConnection);
-    });
+    };
 }
 
 void HandoffCoordinator::close(const QString &path, const QDateTime &now)
@@ -294,8 +322,7 @@ HandoffCoordinator::ResumeRows HandoffCoordinator::resumeRows(const QDateTime &n
 
 void HandoffCoordinator::fillFeierabend(FeierabendContent &content, const QDateTime &now, const DaySettings &settings)
 {
-    refresh();
-    refreshRuns(now);
+    refreshAll(now);
     const ResumeRows rows = resumeRows(now, settings);
     content.running += rows.running;
     for (const Handoff &handoff : rows.saved)

@@ -103,6 +103,8 @@ public:
     QList<LongRun> longRuns(const QDateTime &now) const;
     // Starts a pass over the runs unless one runs; returns at once.
     void refreshRuns(const QDateTime &now);
+    // Both of the above, handed to the worker as one job.
+    void refreshAll(const QDateTime &now);
     // Records a document as closed by the user.
     void close(const QString &path, const QDateTime &now);
     // What waits to be resumed: the long runs as rows, and the open documents of the latest end
@@ -135,6 +137,10 @@ private:
     };
     struct Worker;
 
+    // The worker's jobs for a refresh; none while the same kind of pass still runs. Taking one
+    // marks that pass as running.
+    std::optional<std::function<void()>> scanJob();
+    std::optional<std::function<void()>> runsJob(const QDateTime &now);
     void setMarker(std::optional<BreakMarker> marker);
     void updateSessions();
     void applyScan(const std::optional<QString> &markerID, Scan scan);

@@ -58,9 +58,8 @@ void HandoffFlow::scheduleTick()
 void HandoffFlow::tick()
 {
     HandoffCoordinator &coordinator = *m_options.coordinator;
-    coordinator.refresh();
     const QDateTime now = m_options.now();
-    coordinator.refreshRuns(now);
+    coordinator.refreshAll(now);
     if (m_options.notifier)
         m_options.notifier->check(coordinator.runs(), now, m_options.quiet && m_options.quiet());
 

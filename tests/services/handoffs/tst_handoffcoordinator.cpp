@@ -75,8 +75,8 @@ struct CoordinatorRig
 void coordinatorSettle(HandoffCoordinator &coordinator)
 {
     QTRY_VERIFY(!coordinator.scanning() && !coordinator.scanningRuns());
-    coordinator.refresh();
-    coordinator.refreshRuns(coordinatorNoon);
+    // Both passes in one job, as the hand-off flow asks for them.
+    coordinator.refreshAll(coordinatorNoon);
     QTRY_VERIFY(!coordinator.scanning() && !coordinator.scanningRuns());
 }
 
