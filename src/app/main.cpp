@@ -18,12 +18,6 @@ int main(int argc, char *argv[])
     // would get a heap of its own whose free blocks no other thread reuses. One heap for all keeps
     // the resident size down for a program that stays open all day.
     mallopt(M_ARENA_MAX, 1);
-    // A window that changed asks for a frame, and Qt waits 5 ms before drawing it so that more
-    // changes can join it. Ours come together in one pass of the event loop (a tick of the clock
-    // recomputes every view before control returns to it), so the wait only added a sleep and a
-    // wake-up to every frame. The user's own setting stays.
-    if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
-        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QGuiApplication app(argc, argv);
     // The software renderer's large fills are split across the global thread pool, whose idle
     // threads would end after 30 s: just when the views' half-minute clock repaints again, so
