@@ -14,14 +14,18 @@ Matcher::Matcher(const QList<Goal> &goals, const QMap<QString, BlockPurpose> &pu
 
 qsizetype Matcher::indexOf(const PlanItem &item) const
 {
-    if (item.id.startsWith(u"reminder:"_s))
+    // Without goals there is nothing to count for, and without purposes no title names one: the
+    // day timeline asks for every item at every tick, and the purpose's key folds the title.
+    if (m_goals.isEmpty() || item.id.startsWith(u"reminder:"_s))
         return -1;
 
-    const auto purpose = m_purposes.constFind(BlockPurpose::purposeKey(item.title));
-    if (purpose != m_purposes.constEnd() && purpose->kind == BlockPurpose::Kind::Goal) {
-        for (qsizetype i = 0; i < m_goals.size(); ++i) {
-            if (m_goals.at(i).id == purpose->goalID)
-                return i;
+    if (!m_purposes.isEmpty()) {
+        const auto purpose = m_purposes.constFind(BlockPurpose::purposeKey(item.title));
+        if (purpose != m_purposes.constEnd() && purpose->kind == BlockPurpose::Kind::Goal) {
+            for (qsizetype i = 0; i < m_goals.size(); ++i) {
+                if (m_goals.at(i).id == purpose->goalID)
+                    return i;
+            }
         }
     }
 
