@@ -9,6 +9,7 @@
 #include "DayWindowFixture.h"
 #include "FakeWindowSystem.h"
 #include "WorkingDay.h"
+#include "kit/ProgressArc.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
@@ -154,11 +155,13 @@ BENCHMARK(BM_OnboardingWelcomeInFront)->UseManualTime()->Iterations(1)->Unit(ben
 
 // One clock tick: the state's time moves 30 seconds, every view model recomputes once and the
 // window draws the moved now line.
-void clockTick(benchmark::State &state, const std::function<void(DayWindowScene &)> &install)
+void clockTick(
+    benchmark::State &state, const std::function<void(DayWindowScene &)> &install,
+    const std::function<void(DayWindowScene &)> &show = [](DayWindowScene &scene) { scene.show(u"DayWindow"_s); })
 {
     DayWindowScene scene;
     install(scene);
-    scene.show(u"DayWindow"_s);
+    show(scene);
     int frames = 0;
     QObject::connect(scene.window(), &QQuickWindow::frameSwapped, [&frames] { ++frames; });
     idle(500);
@@ -189,16 +192,45 @@ void BM_ClockTick(benchmark::State &state)
 BENCHMARK(BM_ClockTick)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // In an ordinary working day at 10:07, seven minutes into its meeting.
+void installWorkingDay(DayWindowScene &scene)
+{
+    const QDateTime now = scene.at(10, 7);
+    scene.clock().set(now);
+    scene.state().setNow(now);
+    scene.state().setSnapshot(WorkingDay::storedState(now, scene.calendar(), true));
+}
+
 void BM_ClockTickWorkingDay(benchmark::State &state)
 {
-    clockTick(state, [](DayWindowScene &scene) {
-        const QDateTime now = scene.at(10, 7);
-        scene.clock().set(now);
-        scene.state().setNow(now);
-        scene.state().setSnapshot(WorkingDay::storedState(now, scene.calendar(), true));
-    });
+    clockTick(state, installWorkingDay);
 }
 BENCHMARK(BM_ClockTickWorkingDay)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The narrow sidebar on its own in the same working day.
+void BM_ClockTickSidebarWorkingDay(benchmark::State &state)
+{
+    clockTick(state, installWorkingDay, [](DayWindowScene &scene) {
+        scene.showQml("import Kolvexa.Sidebar\nSidebarNarrowView {}\n", { 80, 900 });
+    });
+}
+BENCHMARK(BM_ClockTickSidebarWorkingDay)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The now card's ring at one tick of the clock: a running hour moves it by 1/120.
+void BM_RingTick(benchmark::State &state)
+{
+    ProgressArc ring;
+    ring.setSize({ 96, 96 });
+    ring.setColor(QColor(0x5B, 0x8C, 0xFF));
+    ring.setTrackColor(QColor(255, 255, 255, 30));
+    ring.setLineWidth(9);
+    qreal progress = 0.1;
+    for (auto _ : state) {
+        progress = progress < 0.99 ? progress + 1.0 / 120 : 0.1;
+        ring.setProgress(progress);
+        benchmark::DoNotOptimize(ring.render({ 96, 96 }).constBits());
+    }
+}
+BENCHMARK(BM_RingTick)->Unit(benchmark::kMicrosecond);
 
 // Resident memory before the window exists, while it shows the day and after it was closed,
 // twice: the first showing also loads the QML types and fonts once for the life of the process.
