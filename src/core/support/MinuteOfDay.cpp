@@ -1,5 +1,7 @@
 #include "support/MinuteOfDay.h"
 
+#include <iterator>
+
 namespace MinuteOfDay {
 
 namespace {
@@ -14,10 +16,16 @@ int floorMod(int value, int modulus)
 
 } // namespace
 
+// Written digit by digit: every clock tick formats a time for each hour line and block of the
+// day, and two rounds of argument substitution cost more than the rest of a row.
 QString clockText(int minutes)
 {
     const int m = clockMinute(minutes);
-    return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+    const int hours = m / 60;
+    const int rest = m % 60;
+    const QChar digits[] = { QChar(u'0' + hours / 10), QChar(u'0' + hours % 10), QChar(u':'), QChar(u'0' + rest / 10),
+        QChar(u'0' + rest % 10) };
+    return QString(digits, std::size(digits));
 }
 
 int clockMinute(int minutes)

@@ -16,7 +16,9 @@ private Q_SLOTS:
 
         QTest::newRow("midnight") << 0 << "00:00";
         QTest::newRow("morning") << 450 << "07:30";
+        QTest::newRow("evening") << 1366 << "22:46";
         QTest::newRow("last minute") << 1439 << "23:59";
+        QTest::newRow("before midnight wraps back") << -5 << "23:55";
         QTest::newRow("next day wraps the hour") << 1500 << "01:00";
         QTest::newRow("half past midnight next night") << 1470 << "00:30";
     }
