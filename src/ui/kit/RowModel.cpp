@@ -31,38 +31,15 @@ void RowModel::setRows(const QList<QVariantHash> &rows)
 {
     const QStringList newKeys = keysOf(rows);
     const qsizetype oldCount = m_rows.size();
-    QStringList keys = keysOf(m_rows);
-    // The rows that stay keep their order: remove those that went and insert those that came,
-    // so the views keep the delegates of the rest. Rows that changed places replace the list.
-    QStringList staying;
-    for (const QString &key : keys)
-        if (newKeys.contains(key))
-            staying.append(key);
-    QStringList kept;
-    for (const QString &key : newKeys)
-        if (keys.contains(key))
-            kept.append(key);
-    if (staying != kept || newKeys.size() != QSet<QString>(newKeys.cbegin(), newKeys.cend()).size()) {
+    // At most ticks of the clock the same rows come in the same order, and only values change.
+    const bool sameRows = m_uniqueKeys && newKeys == m_keys;
+    if (!sameRows && !followKeys(rows, newKeys)) {
         beginResetModel();
         m_rows = rows;
+        m_keys = newKeys;
+        m_uniqueKeys = QSet<QString>(newKeys.cbegin(), newKeys.cend()).size() == newKeys.size();
         endResetModel();
     } else {
-        for (qsizetype i = keys.size() - 1; i >= 0; --i) {
-            if (newKeys.contains(keys.at(i)))
-                continue;
-            beginRemoveRows({}, int(i), int(i));
-            m_rows.removeAt(i);
-            keys.removeAt(i);
-            endRemoveRows();
-        }
-        for (qsizetype i = 0; i < newKeys.size(); ++i) {
-            if (i < keys.size() && keys.at(i) == newKeys.at(i))
-                continue;
-            beginInsertRows({}, int(i), int(i));
-            m_rows.insert(i, rows.at(i));
-            keys.insert(i, newKeys.at(i));
-            endInsertRows();
-        }
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (rows.at(i) == m_rows.at(i))
                 continue;
@@ -80,6 +57,40 @@ void RowModel::setRows(const QList<QVariantHash> &rows)
         Q_EMIT countChanged();
 }
 
+bool RowModel::followKeys(const QList<QVariantHash> &rows, const QStringList &newKeys)
+{
+    // The rows that stay keep their order: remove those that went and insert those that came,
+    // so the views keep the delegates of the rest. Rows that changed places replace the list.
+    QStringList staying;
+    for (const QString &key : std::as_const(m_keys))
+        if (newKeys.contains(key))
+            staying.append(key);
+    QStringList kept;
+    for (const QString &key : newKeys)
+        if (m_keys.contains(key))
+            kept.append(key);
+    if (staying != kept || newKeys.size() != QSet<QString>(newKeys.cbegin(), newKeys.cend()).size())
+        return false;
+    for (qsizetype i = m_keys.size() - 1; i >= 0; --i) {
+        if (newKeys.contains(m_keys.at(i)))
+            continue;
+        beginRemoveRows({}, int(i), int(i));
+        m_rows.removeAt(i);
+        m_keys.removeAt(i);
+        endRemoveRows();
+    }
+    for (qsizetype i = 0; i < newKeys.size(); ++i) {
+        if (i < m_keys.size() && m_keys.at(i) == newKeys.at(i))
+            continue;
+        beginInsertRows({}, int(i), int(i));
+        m_rows.insert(i, rows.at(i));
+        m_keys.insert(i, newKeys.at(i));
+        endInsertRows();
+    }
+    m_uniqueKeys = true;
+    return true;
+}
+
 QVariant RowModel::value(const QString &key, const QString &role) const
 {
     for (const QVariantHash &row : m_rows)
@@ -90,10 +101,7 @@ QVariant RowModel::value(const QString &key, const QString &role) const
 
 QStringList RowModel::keys() const
 {
-    QStringList keys;
-    for (const QVariantHash &row : m_rows)
-        keys.append(row.value(u"key"_s).toString());
-    return keys;
+    return m_keys;
 }
 
 int RowModel::rowCount(const QModelIndex &parent) const

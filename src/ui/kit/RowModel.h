@@ -39,6 +39,13 @@ Q_SIGNALS:
     void countChanged();
 
 private:
+    // Moves the rows to the new keys by removals and insertions; false, with nothing changed,
+    // when rows changed places or a key repeats.
+    bool followKeys(const QList<QVariantHash> &rows, const QStringList &newKeys);
+
     QHash<int, QByteArray> m_roleNames;
     QList<QVariantHash> m_rows;
+    // The rows' keys in order, and whether none repeats.
+    QStringList m_keys;
+    bool m_uniqueKeys = true;
 };
