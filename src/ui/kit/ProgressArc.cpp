@@ -70,16 +70,22 @@ QImage ProgressArc::render(const QSize &pixels) const
         empty.fill(Qt::transparent);
         return empty;
     }
-    // Painting detaches the picture from the kept track, which stays as it is.
-    QImage image = track(pixels);
-    QPainter painter(&image);
+    const QImage &base = track(pixels);
+    // The last picture is drawn over, not made anew: once the scene has copied it nothing else
+    // shares it, and the painter's engine, which it keeps, is made once instead of per tick.
+    if (m_arc.size() != pixels)
+        m_arc = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&m_arc);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, base);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(pixels.width() / width(), pixels.height() / height());
     const qreal share = std::clamp(std::isfinite(m_progress) ? m_progress : 0.0, 0.001, 1.0);
     painter.setPen(QPen(m_color, m_lineWidth, Qt::SolidLine, Qt::RoundCap));
     // Sixteenths of a degree, counter-clockwise from three o'clock: start at twelve, run clockwise.
     painter.drawArc(circle(), 90 * 16, -int(std::lround(share * 360 * 16)));
-    return image;
+    return m_arc;
 }
 
 #include "moc_ProgressArc.cpp"

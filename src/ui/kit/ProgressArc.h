@@ -59,4 +59,6 @@ private:
     };
     mutable TrackKey m_trackKey;
     mutable QImage m_track;
+    // The last picture, drawn over by the next.
+    mutable QImage m_arc;
 };

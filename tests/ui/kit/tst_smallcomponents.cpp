@@ -130,11 +130,18 @@ private Q_SLOTS:
         // A new size, and a picture at twice the pixels (a scaled screen).
         ring.setSize({ 60, 60 });
         QCOMPARE(ring.render({ 60, 60 }), fresh({ 60, 60 }, Qt::green, 0.9));
-        QCOMPARE(ring.render({ 120, 120 }), [&] {
+        const auto freshScaled = [&](qreal progress) {
             ProgressArc arc;
-            configure(arc, { 60, 60 }, Qt::green, 0.9);
+            configure(arc, { 60, 60 }, Qt::green, progress);
             return arc.render({ 120, 120 });
-        }());
+        };
+        QCOMPARE(ring.render({ 120, 120 }), freshScaled(0.9));
+        // Ticks of the clock, a jump back, a full ring and an empty one, each drawn over the last
+        // picture.
+        for (const qreal progress : { 0.905, 0.91, 0.4, 0.41, 1.0, 0.0, 0.003 }) {
+            ring.setProgress(progress);
+            QCOMPARE(ring.render({ 120, 120 }), freshScaled(progress));
+        }
     }
 
     // A ring as tall as the now card's is shown in bands; after a small move of its progress the
