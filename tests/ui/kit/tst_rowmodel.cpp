@@ -40,6 +40,8 @@ private Q_SLOTS:
         QTest::newRow("went and came") << QStringList { u"a"_s, u"b"_s } << QStringList { u"x"_s, u"b"_s, u"y"_s } << 1
                                        << 2 << 0;
         QTest::newRow("swapped") << QStringList { u"a"_s, u"b"_s } << QStringList { u"b"_s, u"a"_s } << 0 << 0 << 1;
+        QTest::newRow("a key repeated, twice")
+            << QStringList { u"a"_s, u"a"_s } << QStringList { u"a"_s, u"a"_s } << 0 << 0 << 1;
     }
 
     void shouldChangeOnlyWhatChanged()
