@@ -191,7 +191,7 @@ void BM_ClockTick(benchmark::State &state)
 }
 BENCHMARK(BM_ClockTick)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// In an ordinary working day at 10:07, seven minutes into its meeting.
+// An ordinary working day at 10:07, seven minutes into its meeting.
 void installWorkingDay(DayWindowScene &scene)
 {
     const QDateTime now = scene.at(10, 7);
@@ -200,6 +200,7 @@ void installWorkingDay(DayWindowScene &scene)
     scene.state().setSnapshot(WorkingDay::storedState(now, scene.calendar(), true));
 }
 
+// In the working day.
 void BM_ClockTickWorkingDay(benchmark::State &state)
 {
     clockTick(state, installWorkingDay);
