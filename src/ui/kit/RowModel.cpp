@@ -93,10 +93,8 @@ bool RowModel::followKeys(const QList<QVariantHash> &rows, const QStringList &ne
 
 QVariant RowModel::value(const QString &key, const QString &role) const
 {
-    for (const QVariantHash &row : m_rows)
-        if (row.value(u"key"_s).toString() == key)
-            return row.value(role);
-    return {};
+    const qsizetype row = m_keys.indexOf(key);
+    return row < 0 ? QVariant() : m_rows.at(row).value(role);
 }
 
 QStringList RowModel::keys() const
