@@ -1,4 +1,5 @@
 #include "PrivateBus.h"
+#include "XServer.h"
 #include "handoffs/RunNotifier.h"
 
 #include <QDBusConnectionInterface>
@@ -83,15 +84,16 @@ private Q_SLOTS:
 
     void shouldOpenTheDayOnlyForTheServersClick()
     {
-        const QByteArray display = qgetenv("KOLVEXA_TEST_DISPLAY");
-        if (display.isEmpty())
-            QSKIP("needs the test display of scripts/test");
+        // A display of its own: on the shared one, windows of tests running beside it could lie over
+        // the bubble and take the click.
+        const XServer display;
+        QVERIFY(display.isRunning());
         QTemporaryDir folder;
         const PrivateBus bus(folder);
         QVERIFY(!bus.address().isEmpty());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
-        environment.insert(u"DISPLAY"_s, QString::fromLocal8Bit(display));
+        environment.insert(u"DISPLAY"_s, display.display());
         environment.insert(u"HOME"_s, folder.path());
         environment.insert(u"XDG_CONFIG_HOME"_s, folder.filePath(u"config"_s));
         QProcess server;
