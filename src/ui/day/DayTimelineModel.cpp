@@ -124,53 +124,115 @@ void DayTimelineModel::recompute()
     if (geometryMoved)
         Q_EMIT geometryChanged();
 
-    QList<QVariantHash> hourRows;
-    for (const QDateTime &hour : layout.hours())
-        hourRows.append(
-            { { u"key"_s, hour.toMSecsSinceEpoch() }, { u"lineY"_s, geometry.y(hour) }, { u"text"_s, hhmm(hour) },
-                { u"hidden"_s, m_nowLine.visible && std::abs(layout.y(hour) - layout.y(now())) <= 14 } });
-    m_hours->setRows(hourRows);
+    TextContext context { calendar(), doc.goals, texts() ? texts()->effectiveLanguage() : QString(), locale() };
+    if (!(context == m_textContext)) {
+        m_textContext = std::move(context);
+        m_hourRows.clear();
+        m_blockRows.clear();
+    }
+    setHourRows(geometry);
+    setBlockRows(items, geometry);
+}
 
+void DayTimelineModel::setHourRows(const DayTimelineGeometry &geometry)
+{
+    const TimelineLayout &layout = geometry.layout();
+    const QList<QDateTime> hours = layout.hours();
+    const double nowY = layout.y(now());
+    QList<HourRow> next;
+    next.reserve(hours.size());
+    QList<QVariantHash> rows;
+    rows.reserve(hours.size());
+    for (qsizetype i = 0; i < hours.size(); ++i) {
+        const QDateTime &hour = hours.at(i);
+        HourRow row { hour.toMSecsSinceEpoch(), geometry.y(hour),
+            m_nowLine.visible && std::abs(layout.y(hour) - nowY) <= 14, {} };
+        const HourRow *kept = i < m_hourRows.size() ? &m_hourRows.at(i) : nullptr;
+        if (kept && kept->key == row.key && kept->lineY == row.lineY && kept->hidden == row.hidden)
+            row.row = kept->row;
+        else
+            row.row = { { u"key"_s, row.key }, { u"lineY"_s, row.lineY }, { u"text"_s, hhmm(hour) },
+                { u"hidden"_s, row.hidden } };
+        rows.append(row.row);
+        next.append(std::move(row));
+    }
+    m_hourRows = std::move(next);
+    m_hours->setRows(rows);
+}
+
+namespace {
+
+// Leaves a row that already shows the value shared with the one the list holds.
+void put(QVariantHash &row, const QString &role, bool value)
+{
+    const auto it = row.constFind(role);
+    if (it == row.cend() || it->toBool() != value)
+        row.insert(role, value);
+}
+
+} // namespace
+
+void DayTimelineModel::setBlockRows(const QList<PlanItem> &items, const DayTimelineGeometry &geometry)
+{
+    const StoredState &doc = document();
     const QSet<QString> conflicts = DayConflicts::itemIDs(DayConflicts::detect(items, now()));
     const UiTexts texts = uiTexts();
     const GoalMatch::Matcher goals(doc.goals, doc.blockPurposes);
-    QList<QVariantHash> blockRows;
+    QHash<QString, BlockRow> next;
+    next.reserve(items.size());
+    QList<QVariantHash> rows;
+    rows.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         const PlanItem &item = items.at(i);
-        const auto block = geometry.block(item, m_contentWidth);
+        BlockRow row {
+            { item, geometry.block(item, m_contentWidth), int(i), goals.indexOf(item), m_glowing.contains(item.id) }, {}
+        };
         const QDateTime end = item.start.addMSecs(qRound64(item.duration * 1000));
-        const bool done = item.status == ItemStatus::Done;
-        const bool pill = item.action && item.action->kind == ItemAction::Kind::LinkedInList;
-        const qsizetype goal = goals.indexOf(item);
-        const bool tomorrow = !pill && block.height >= 36 && block.columnCount <= 1 && !item.isFixed && !item.isMustDo
-            && item.status == ItemStatus::Open;
-        blockRows.append({
-            { u"key"_s, item.id },
-            { u"index"_s, int(i) },
-            { u"title"_s, item.title },
-            { u"category"_s, Json::rawValue(item.category) },
-            { u"blockX"_s, block.x },
-            { u"blockY"_s, block.y },
-            { u"blockWidth"_s, block.width },
-            { u"blockHeight"_s, block.height },
-            { u"columnCount"_s, block.columnCount },
-            { u"done"_s, done },
-            { u"running"_s, item.start <= now() && now() < end },
-            { u"conflict"_s, conflicts.contains(item.id) },
-            { u"fixed"_s, item.isFixed },
-            { u"mustDo"_s, item.isMustDo },
-            { u"detail"_s,
-                hhmm(item.start) + u'\u2013' + hhmm(end) + u" · "_s + ItemLines::detailLine(item, texts, calendar()) },
-            { u"trailing"_s, pill ? u"pill"_s : (tomorrow ? u"tomorrow"_s : QString()) },
-            { u"linkedInPath"_s, pill ? item.action->value : QString() },
-            { u"pillLarge"_s, block.columnCount < 2 },
-            { u"tooltip"_s, goalHelp(goal < 0 ? nullptr : &doc.goals.at(goal), texts) },
-            { u"glow"_s, m_glowing.contains(item.id) },
-            { u"doneLabel"_s, L(done ? u"action.reopen"_s : u"action.doneLabel"_s, { item.title }) },
-            { u"tomorrowLabel"_s, L(u"action.tomorrowLabel"_s, { item.title }) },
-        });
+        const auto kept = m_blockRows.constFind(item.id);
+        row.row
+            = kept != m_blockRows.cend() && kept->source == row.source ? kept->row : blockRow(row.source, end, texts);
+        put(row.row, u"running"_s, item.start <= now() && now() < end);
+        put(row.row, u"conflict"_s, conflicts.contains(item.id));
+        rows.append(row.row);
+        next.emplace(item.id, std::move(row));
     }
-    m_blocks->setRows(blockRows);
+    m_blockRows = std::move(next);
+    m_blocks->setRows(rows);
+}
+
+// A block's row without what the time decides ("running", "conflict").
+QVariantHash DayTimelineModel::blockRow(const BlockSource &source, const QDateTime &end, const UiTexts &texts) const
+{
+    const PlanItem &item = source.item;
+    const DayTimelineGeometry::Block &block = source.block;
+    const bool done = item.status == ItemStatus::Done;
+    const bool pill = item.action && item.action->kind == ItemAction::Kind::LinkedInList;
+    const bool tomorrow = !pill && block.height >= 36 && block.columnCount <= 1 && !item.isFixed && !item.isMustDo
+        && item.status == ItemStatus::Open;
+    const QList<Goal> &goals = m_textContext.goals;
+    return {
+        { u"key"_s, item.id },
+        { u"index"_s, source.index },
+        { u"title"_s, item.title },
+        { u"category"_s, Json::rawValue(item.category) },
+        { u"blockX"_s, block.x },
+        { u"blockY"_s, block.y },
+        { u"blockWidth"_s, block.width },
+        { u"blockHeight"_s, block.height },
+        { u"columnCount"_s, block.columnCount },
+        { u"done"_s, done },
+        { u"fixed"_s, item.isFixed },
+        { u"mustDo"_s, item.isMustDo },
+        { u"detail"_s,
+            hhmm(item.start) + u'\u2013' + hhmm(end) + u" · "_s + ItemLines::detailLine(item, texts, calendar()) },
+        { u"trailing"_s, pill ? u"pill"_s : (tomorrow ? u"tomorrow"_s : QString()) },
+        { u"linkedInPath"_s, pill ? item.action->value : QString() },
+        { u"pillLarge"_s, block.columnCount < 2 },
+        { u"tooltip"_s, goalHelp(source.goal < 0 ? nullptr : &goals.at(source.goal), texts) },
+        { u"glow"_s, source.glow },
+        { u"doneLabel"_s, L(done ? u"action.reopen"_s : u"action.doneLabel"_s, { item.title }) },
+        { u"tomorrowLabel"_s, L(u"action.tomorrowLabel"_s, { item.title }) },
+    };
 }
 
 void DayTimelineModel::startGlow(const QDateTime &noteAt, const QSet<QString> &resolved)

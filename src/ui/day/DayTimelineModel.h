@@ -17,6 +17,8 @@
 #include "dayview/DayTimelineGeometry.h"
 #include "kit/DaySurfaceModel.h"
 #include "kit/RowModel.h"
+#include "model/Goal.h"
+#include "model/PlanItem.h"
 
 #include <QSet>
 #include <QTimer>
@@ -111,6 +113,43 @@ private:
         friend bool operator==(const NowLine &, const NowLine &) = default;
     };
 
+    // What a block's row is made of besides the time: at most ticks of the clock an item keeps
+    // all of it, and its row, texts included, is taken again instead of written anew.
+    struct BlockSource
+    {
+        PlanItem item;
+        DayTimelineGeometry::Block block;
+        int index = 0;
+        qsizetype goal = -1;
+        bool glow = false;
+        friend bool operator==(const BlockSource &, const BlockSource &) = default;
+    };
+    struct BlockRow
+    {
+        BlockSource source;
+        QVariantHash row;
+    };
+    // What the texts of every row depend on: when any of it changes, all rows are written anew.
+    struct TextContext
+    {
+        Calendar calendar { QTimeZone::utc() };
+        QList<Goal> goals;
+        QString language;
+        QLocale locale;
+        friend bool operator==(const TextContext &, const TextContext &) = default;
+    };
+    // An hour line's row and what it was made of.
+    struct HourRow
+    {
+        qint64 key = 0;
+        double lineY = 0;
+        bool hidden = false;
+        QVariantHash row;
+    };
+
+    void setHourRows(const DayTimelineGeometry &geometry);
+    void setBlockRows(const QList<PlanItem> &items, const DayTimelineGeometry &geometry);
+    QVariantHash blockRow(const BlockSource &source, const QDateTime &end, const UiTexts &texts) const;
     void startGlow(const QDateTime &noteAt, const QSet<QString> &resolved);
     void setGlowing(const QSet<QString> &ids);
 
@@ -121,6 +160,9 @@ private:
     NowLine m_nowLine;
     RowModel *m_hours;
     RowModel *m_blocks;
+    QList<HourRow> m_hourRows;
+    TextContext m_textContext;
+    QHash<QString, BlockRow> m_blockRows;
     QSet<QString> m_glowing;
     QSet<QString> m_pendingGlow;
     QDateTime m_noteAt;

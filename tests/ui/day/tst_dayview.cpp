@@ -151,6 +151,74 @@ private Q_SLOTS:
         QCOMPARE(geometry.count(), 0);
     }
 
+    // Ticks of the clock take the blocks' rows again where nothing but the time moved; whatever
+    // a row shows still follows its sources: the time, an edited item, a goal and the language.
+    void shouldKeepTheBlocksCurrentOverTicks()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        QVERIFY(scene.show());
+        auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
+        const RowModel *blocks = timeline->blocks();
+        // The plan's blocks that run now, by the clock and by their rows.
+        const auto running = [&] {
+            const QDateTime now = scene.state().now();
+            QStringList byClock;
+            QStringList byRow;
+            for (const PlanItem &item : scene.state().plan().items) {
+                if (!blocks->value(item.id, u"key"_s).isValid())
+                    continue;
+                if (item.start <= now && now < item.start.addSecs(qint64(item.duration)))
+                    byClock.append(item.id);
+                if (blocks->value(item.id, u"running"_s).toBool())
+                    byRow.append(item.id);
+            }
+            return std::pair(byClock, byRow);
+        };
+
+        // Half an hour in ticks: the running block ends and the next one starts.
+        const QStringList before = running().first;
+        QVERIFY(!before.isEmpty());
+        for (int tick = 0; tick < 60; ++tick) {
+            scene.state().setNow(scene.state().now().addSecs(30));
+            timeline->refresh();
+            const auto [byClock, byRow] = running();
+            QCOMPARE(byRow, byClock);
+        }
+        QVERIFY(running().first != before);
+
+        // An edited title.
+        StoredState doc = scene.state().snapshot();
+        const QString id = blocks->keys().constFirst();
+        for (PlanItem &item : doc.plan.items)
+            if (item.id == id)
+                item.title = u"Umbenannt"_s;
+        scene.state().setSnapshot(doc);
+        timeline->refresh();
+        QCOMPARE(blocks->value(id, u"title"_s).toString(), u"Umbenannt"_s);
+        QCOMPARE(blocks->value(id, u"tomorrowLabel"_s).toString(), L(u"action.tomorrowLabel"_s, { u"Umbenannt"_s }));
+
+        // The goal a block serves, renamed.
+        QString served;
+        for (const QString &key : blocks->keys())
+            if (!blocks->value(key, u"tooltip"_s).toString().isEmpty())
+                served = key;
+        QVERIFY(!served.isEmpty());
+        for (Goal &goal : doc.goals)
+            goal.title += u" (neu)"_s;
+        scene.state().setSnapshot(doc);
+        timeline->refresh();
+        QVERIFY(blocks->value(served, u"tooltip"_s).toString().contains(u" (neu)"_s));
+
+        // Another language.
+        scene.texts().setLanguage(u"en"_s);
+        timeline->refresh();
+        Texts english(QLocale::system());
+        english.setLanguage(u"en"_s);
+        QCOMPARE(
+            blocks->value(id, u"tomorrowLabel"_s).toString(), english.L(u"action.tomorrowLabel"_s, { u"Umbenannt"_s }));
+    }
+
     void shouldMarkTheOverlapsOfTheDenseDay()
     {
         DayWindowScene scene;
