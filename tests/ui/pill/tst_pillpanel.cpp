@@ -108,10 +108,30 @@ class TestPillPanel : public QObject
     }
 
     // Rests on the pill until its card is open.
-    static void unfold(StatusPillController &pill)
+    void unfold(StatusPillController &pill)
     {
         moveTo(onRow(pill));
-        QTRY_VERIFY(pill.model().expanded());
+        QTRY_VERIFY2(pill.model().expanded(), described(pill).constData());
+    }
+
+    // What the pill went by, for the message of a failed wait.
+    QByteArray described(const StatusPillController &pill) const
+    {
+        const QPoint pointer = m_system->pointer().position;
+        const QRect panel = pill.panel() ? pill.panel()->geometry() : QRect();
+        return QStringLiteral(
+            "hover phase %1 (waiting %2, must leave %3), panel %4,%5 %6x%7 (visible %8), pointer %9,%10")
+            .arg(int(pill.hover().phase))
+            .arg(pill.waiting())
+            .arg(pill.hover().mustLeave)
+            .arg(panel.x())
+            .arg(panel.y())
+            .arg(panel.width())
+            .arg(panel.height())
+            .arg(pill.panel() && pill.panel()->isVisible())
+            .arg(pointer.x())
+            .arg(pointer.y())
+            .toUtf8();
     }
 
     static constexpr QPoint away { 1200, 700 };
