@@ -287,7 +287,7 @@ QList<PlanItem> feierabendBlocks(
             continue;
         PlanItem item;
         item.id = u"feierabend@"_s + DayKey::string(calendar.startOfDay(day), calendar);
-        item.title = texts(u"transition.feierabend.block"_s, u"Feierabend"_s);
+        item.title = feierabendBlockTitle(texts);
         item.category = Category::Pause;
         item.start = block->start;
         item.duration = double(block->start.msecsTo(block->end)) / 1000.0;
@@ -297,8 +297,19 @@ QList<PlanItem> feierabendBlocks(
     return blocks;
 }
 
+QString feierabendBlockTitle(const TextLookup &texts)
+{
+    return texts(u"transition.feierabend.block"_s, u"Feierabend"_s);
+}
+
 std::optional<PlanItem> handoffBlock(const QList<PlanItem> &items, const QDateTime &now, const DaySettings &settings,
     const Calendar &calendar, const TextLookup &texts)
+{
+    return handoffBlock(items, now, settings, feierabendBlocks(now, settings, calendar, texts));
+}
+
+std::optional<PlanItem> handoffBlock(
+    const QList<PlanItem> &items, const QDateTime &now, const DaySettings &settings, const QList<PlanItem> &evenings)
 {
     // At least five minutes of warning, at most ten.
     const double lead = double(std::min<qint64>(qint64(std::max(5, settings.bannerMinutesBefore)) * 60, 600));
@@ -317,7 +328,7 @@ std::optional<PlanItem> handoffBlock(const QList<PlanItem> &items, const QDateTi
             && !item.id.startsWith(u"rest:"_s))
             consider(item);
     }
-    for (const PlanItem &block : feierabendBlocks(now, settings, calendar, texts))
+    for (const PlanItem &block : evenings)
         consider(block);
     return best;
 }

@@ -37,12 +37,18 @@ std::optional<PlanItem> previousItem(const PlanItem &starting, const TransitionI
 std::optional<PlanItem> nextItem(const PlanItem &after, const QList<PlanItem> &items);
 
 // The evenings of yesterday and today that belong to work days, yesterday's first, as break
-// blocks of the whole evening and night. Built anew on every call; never part of the plan.
+// blocks of the whole evening and night. Built anew on every call (FeierabendBlockCache keeps
+// them); never part of the plan.
 QList<PlanItem> feierabendBlocks(const QDateTime &around, const DaySettings &settings, const Calendar &calendar,
     const TextLookup &texts = CoreTexts::germanDefault);
+// The title of those blocks.
+QString feierabendBlockTitle(const TextLookup &texts);
 // The break block that runs now or starts within the hand-off lead, before which the user is
 // asked for hand-offs: an open break block of the plan or an evening block.
 std::optional<PlanItem> handoffBlock(const QList<PlanItem> &items, const QDateTime &now, const DaySettings &settings,
     const Calendar &calendar, const TextLookup &texts = CoreTexts::germanDefault);
+// The same with the evening blocks around `now` already at hand.
+std::optional<PlanItem> handoffBlock(
+    const QList<PlanItem> &items, const QDateTime &now, const DaySettings &settings, const QList<PlanItem> &evenings);
 
 } // namespace TransitionPolicy

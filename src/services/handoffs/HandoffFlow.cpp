@@ -74,7 +74,7 @@ void HandoffFlow::tick()
     // No resume window while the evening runs.
     const AppState &state = *m_options.state;
     const DaySettings settings = state.health().effective(state.settings());
-    const QList<PlanItem> evenings = TransitionPolicy::feierabendBlocks(now, settings, m_options.calendar());
+    const QList<PlanItem> evenings = m_evenings.around(now, settings, m_options.calendar());
     for (const PlanItem &evening : evenings) {
         if (evening.start <= now && now < evening.start.addSecs(qint64(evening.duration)))
             return;

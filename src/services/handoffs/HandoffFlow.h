@@ -7,6 +7,7 @@
 // days across restarts under "handoff.flow.shownAt". It also hands postponed tasks to the agent.
 
 #include "support/Calendar.h"
+#include "transitions/FeierabendBlockCache.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -75,6 +76,7 @@ private:
 
     Options m_options;
     QHash<QString, QDateTime> m_shownAt;
+    FeierabendBlockCache m_evenings;
     QSet<QString> m_handingOver;
     QTimer m_loop;
 };

@@ -193,8 +193,9 @@ void TransitionEngine::tick()
     if ((returned || idle < idleThreshold) && m_hooks.userShowedUp)
         m_hooks.userShowedUp();
     if (m_hooks.syncHandoffBlock) {
-        m_hooks.syncHandoffBlock(
-            TransitionPolicy::handoffBlock(m_state.plan().items, now, settings, calendar, m_hooks.texts), now);
+        m_hooks.syncHandoffBlock(TransitionPolicy::handoffBlock(m_state.plan().items, now, settings,
+                                     m_evenings.around(now, settings, calendar, m_hooks.texts)),
+            now);
     }
 }
 

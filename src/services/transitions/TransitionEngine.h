@@ -10,6 +10,7 @@
 
 #include "pill/StatusPill.h"
 #include "planner/TextLookup.h"
+#include "transitions/FeierabendBlockCache.h"
 #include "transitions/OverlayRequest.h"
 #include "transitions/ScreenContent.h"
 #include "transitions/ScreenTimeAccumulator.h"
@@ -207,6 +208,7 @@ private:
     std::chrono::milliseconds m_whyTimeout;
 
     TransitionMemory m_memory;
+    FeierabendBlockCache m_evenings;
     SittingTracker m_tracker;
     ScreenTimeAccumulator m_screenTime;
     QTimer m_loop;

@@ -3,6 +3,7 @@
 
 #include "DayFixture.h"
 #include "handoffs/FeierabendHandoffs.h"
+#include "transitions/FeierabendBlockCache.h"
 #include "transitions/TransitionPolicy.h"
 
 #include <QTest>
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void feierabendScreenShouldSummariseToday();
     void feierabendBlocksShouldRunFromWorkEndToWake_data();
     void feierabendBlocksShouldRunFromWorkEndToWake();
+    void feierabendBlockCacheShouldFollowWhatTheBlocksDependOn_data();
+    void feierabendBlockCacheShouldFollowWhatTheBlocksDependOn();
     void handoffBlockShouldBeTheBreakRunningOrWithinTheLead_data();
     void handoffBlockShouldBeTheBreakRunningOrWithinTheLead();
 };
@@ -578,6 +581,44 @@ void TransitionPolicyTest::feierabendBlocksShouldRunFromWorkEndToWake()
         QCOMPARE(handoff->end, block.start.addSecs(qint64(block.duration)));
     }
     QCOMPARE(found, blocks);
+}
+
+void TransitionPolicyTest::feierabendBlockCacheShouldFollowWhatTheBlocksDependOn_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("later the same day") << u"later"_s;
+    QTest::newRow("the next day") << u"next day"_s;
+    QTest::newRow("another work end") << u"work end"_s;
+    QTest::newRow("another time zone") << u"zone"_s;
+    QTest::newRow("another language") << u"language"_s;
+}
+
+// After any change the kept blocks are those built anew.
+void TransitionPolicyTest::feierabendBlockCacheShouldFollowWhatTheBlocksDependOn()
+{
+    QFETCH(QString, change);
+    DaySettings settings;
+    settings.workdays = { 2, 3, 4, 5, 6 };
+    settings.workEnd = 1020;
+    QDateTime now = wednesday.at(u"10:00");
+    Calendar calendar = wednesday.calendar();
+    TextLookup texts = CoreTexts::germanDefault;
+    FeierabendBlockCache cache;
+    QCOMPARE(cache.around(now, settings, calendar, texts), TransitionPolicy::feierabendBlocks(now, settings, calendar));
+
+    if (change == u"later"_s)
+        now = wednesday.at(u"18:30");
+    else if (change == u"next day"_s)
+        now = now.addDays(1);
+    else if (change == u"work end"_s)
+        settings.workEnd = 960;
+    else if (change == u"zone"_s)
+        calendar = Calendar(QTimeZone("Asia/Kathmandu"));
+    else
+        texts = [](const QString &, const QString &) { return u"End of work"_s; };
+    const QList<PlanItem> fresh = TransitionPolicy::feierabendBlocks(now, settings, calendar, texts);
+    QCOMPARE(cache.around(now, settings, calendar, texts), fresh);
+    QVERIFY(!fresh.isEmpty());
 }
 
 void TransitionPolicyTest::handoffBlockShouldBeTheBreakRunningOrWithinTheLead_data()
