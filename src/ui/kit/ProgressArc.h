@@ -41,6 +41,11 @@ private:
     template<typename T> void assign(T &field, const T &value);
     // The circle both the track and the arc follow, in item coordinates.
     QRectF circle() const;
+    // The sweep of the arc for the current progress, as `QPainter::drawArc` takes it.
+    int sweep() const;
+    // What moving the arc's end between two sweeps can change, in the picture's pixels: the
+    // stretch of the ring between the two ends, with the round caps and a pixel of smoothing.
+    QRect endBand(int from, int to, const QSize &pixels) const;
     const QImage &track(const QSize &pixels) const;
 
     qreal m_progress = 0;
@@ -59,6 +64,10 @@ private:
     };
     mutable TrackKey m_trackKey;
     mutable QImage m_track;
-    // The last picture, drawn over by the next.
+    // The last picture, drawn over by the next, and the sweep of its arc (sixteenths of a
+    // degree, clockwise negative) over the track it was drawn on.
     mutable QImage m_arc;
+    mutable TrackKey m_arcKey;
+    mutable int m_arcSweep = 0;
+    mutable QColor m_arcColor;
 };

@@ -142,6 +142,11 @@ private Q_SLOTS:
             ring.setProgress(progress);
             QCOMPARE(ring.render({ 120, 120 }), freshScaled(progress));
         }
+        // A running hour's ticks all the way round, each drawing only around the arc's end.
+        for (int tick = 1; tick <= 120; ++tick) {
+            ring.setProgress(tick / 120.0);
+            QVERIFY2(ring.render({ 120, 120 }) == freshScaled(tick / 120.0), qPrintable(QString::number(tick)));
+        }
     }
 
     // A ring as tall as the now card's is shown in bands; after a small move of its progress the
