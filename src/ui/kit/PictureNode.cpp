@@ -46,8 +46,11 @@ void placeBands(BandedNode &node, const QRectF &rect)
     int top = 0;
     for (qsizetype i = 0; i < node.bands.size(); ++i) {
         const int rows = node.bands.at(i).height();
-        static_cast<QSGImageNode *>(node.childAtIndex(int(i)))
-            ->setRect(QRectF(rect.x(), rect.y() + top * unit, rect.width(), rows * unit));
+        auto *band = static_cast<QSGImageNode *>(node.childAtIndex(int(i)));
+        const QRectF place(rect.x(), rect.y() + top * unit, rect.width(), rows * unit);
+        // The software renderer repaints a band whose rectangle is set, even to the same one.
+        if (band->rect() != place)
+            band->setRect(place);
         top += rows;
     }
 }
@@ -117,7 +120,8 @@ QSGNode *stretched(QQuickWindow &window, QSGNode *old, const QImage &image, cons
 bool place(QSGNode *node, const QRectF &rect)
 {
     if (auto *picture = dynamic_cast<QSGImageNode *>(node)) {
-        picture->setRect(rect);
+        if (picture->rect() != rect)
+            picture->setRect(rect);
         return true;
     }
     if (auto *bands = dynamic_cast<BandedNode *>(node)) {
