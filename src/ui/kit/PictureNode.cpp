@@ -47,10 +47,10 @@ void placeBands(BandedNode &node, const QRectF &rect)
     for (qsizetype i = 0; i < node.bands.size(); ++i) {
         const int rows = node.bands.at(i).height();
         auto *band = static_cast<QSGImageNode *>(node.childAtIndex(int(i)));
-        const QRectF place(rect.x(), rect.y() + top * unit, rect.width(), rows * unit);
+        const QRectF target(rect.x(), rect.y() + top * unit, rect.width(), rows * unit);
         // The software renderer repaints a band whose rectangle is set, even to the same one.
-        if (band->rect() != place)
-            band->setRect(place);
+        if (band->rect() != target)
+            band->setRect(target);
         top += rows;
     }
 }
