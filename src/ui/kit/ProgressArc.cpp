@@ -128,6 +128,8 @@ QImage ProgressArc::render(const QSize &pixels) const
     painter.scale(pixels.width() / width(), pixels.height() / height());
     painter.setPen(QPen(m_color, m_lineWidth, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(circle(), 90 * 16, next);
+    // Ended first: a picture copied while a painter is still on it is copied pixel by pixel.
+    painter.end();
     return m_arc;
 }
 
