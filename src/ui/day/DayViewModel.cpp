@@ -103,13 +103,6 @@ void DayViewModel::recompute()
         Q_EMIT navigationChanged();
     }
 
-    QList<QVariantHash> sourceRows;
-    for (ItemSource source : DaySources::listed(doc.plan.items, doc.settings))
-        sourceRows.append(
-            { { u"key"_s, Json::rawValue(source) }, { u"label"_s, L(u"source."_s + Json::rawValue(source)) },
-                { u"off"_s, DaySources::isOff(source, doc.settings) } });
-    m_sources->setRows(sourceRows);
-
     Hero hero;
     hero.date = weekdayDayMonth(calendar().date(now()), locale());
     hero.subtitle = L(u"day.doneCount"_s, { day.doneCount(), qlonglong(timeline.size()) });
@@ -130,6 +123,26 @@ void DayViewModel::recompute()
         Q_EMIT heroChanged();
     }
 
+    setLists(day);
+    updateNote();
+}
+
+void DayViewModel::setLists(const StateView &day)
+{
+    const StoredState &doc = document();
+    ListsSource from { doc.plan.items, doc.reminders, doc.settings, calendar(), calendar().date(now()),
+        texts() ? texts()->effectiveLanguage() : QString(), locale() };
+    if (from == m_listsSource)
+        return;
+    m_listsSource = std::move(from);
+
+    QList<QVariantHash> sourceRows;
+    for (ItemSource source : DaySources::listed(doc.plan.items, doc.settings))
+        sourceRows.append(
+            { { u"key"_s, Json::rawValue(source) }, { u"label"_s, L(u"source."_s + Json::rawValue(source)) },
+                { u"off"_s, DaySources::isOff(source, doc.settings) } });
+    m_sources->setRows(sourceRows);
+
     QList<QVariantHash> categoryRows;
     const QLocale numbers = locale();
     for (const auto &[category, seconds] : day.categoryDurations()) {
@@ -139,8 +152,6 @@ void DayViewModel::recompute()
                 L(u"category."_s + raw) + u' ' + L(u"hours.unit"_s, { DayFormat::decimalHours(seconds, numbers) }) } });
     }
     m_categories->setRows(categoryRows);
-
-    updateNote();
 }
 
 void DayViewModel::updateNote()

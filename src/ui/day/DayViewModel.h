@@ -14,6 +14,11 @@
 #include "kit/ReplanNoteWatch.h"
 #include "kit/RowModel.h"
 
+#include <QDate>
+#include <QLocale>
+
+#include <optional>
+
 class ContactListHandle;
 
 class DayViewModel : public DaySurfaceModel
@@ -115,7 +120,22 @@ private:
         friend bool operator==(const Hero &, const Hero &) = default;
     };
 
+    // What the lists of sources and categories are made of: the plan, the day's reminders, the
+    // settings and the texts, not the clock, so most ticks leave them as they are.
+    struct ListsSource
+    {
+        QList<PlanItem> items;
+        QList<Reminder> reminders;
+        DaySettings settings;
+        Calendar calendar { QTimeZone::utc() };
+        QDate day;
+        QString language;
+        QLocale locale;
+        friend bool operator==(const ListsSource &, const ListsSource &) = default;
+    };
+
     void updateNote();
+    void setLists(const StateView &day);
 
     QString m_pane = QStringLiteral("today");
     QString m_settingsSection = QStringLiteral("general");
@@ -124,6 +144,7 @@ private:
     Hero m_hero;
     RowModel *m_sources;
     RowModel *m_categories;
+    std::optional<ListsSource> m_listsSource;
     ReplanNoteWatch m_note;
     // The list the navigation counts: that of today's plan only, read and watched while shown.
     ContactListHandle *m_countedList;

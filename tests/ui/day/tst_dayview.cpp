@@ -219,6 +219,43 @@ private Q_SLOTS:
             blocks->value(id, u"tomorrowLabel"_s).toString(), english.L(u"action.tomorrowLabel"_s, { u"Umbenannt"_s }));
     }
 
+    // The lists of sources and categories are kept over ticks and follow the plan, the settings
+    // and the language.
+    void shouldKeepTheSourcesAndCategoriesCurrent()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        QVERIFY(scene.show());
+        auto *day = scene.model<DayViewModel>(u"dayViewModel"_s);
+        const QStringList categories = day->categories()->keys();
+        const QString focusText = day->categories()->value(u"focus"_s, u"text"_s).toString();
+        for (int tick = 0; tick < 4; ++tick) {
+            scene.state().setNow(scene.state().now().addSecs(30));
+            day->refresh();
+        }
+        QCOMPARE(day->categories()->keys(), categories);
+        QCOMPARE(day->categories()->value(u"focus"_s, u"text"_s).toString(), focusText);
+
+        // Every family item skipped, and the calendar switched off.
+        StoredState doc = scene.state().snapshot();
+        for (PlanItem &item : doc.plan.items)
+            if (item.category == Category::Family)
+                item.status = ItemStatus::Skipped;
+        doc.settings.appleCalendarEnabled = false;
+        scene.state().setSnapshot(doc);
+        day->refresh();
+        QVERIFY(!day->categories()->keys().contains(u"family"_s));
+        QVERIFY(day->sources()->value(u"appleCalendar"_s, u"off"_s).toBool());
+
+        // Another language.
+        scene.texts().setLanguage(u"en"_s);
+        day->refresh();
+        Texts english(QLocale::system());
+        english.setLanguage(u"en"_s);
+        QVERIFY(day->categories()->value(u"focus"_s, u"text"_s).toString().startsWith(english.L(u"category.focus"_s)));
+        QCOMPARE(day->sources()->value(u"google"_s, u"label"_s).toString(), english.L(u"source.google"_s));
+    }
+
     void shouldMarkTheOverlapsOfTheDenseDay()
     {
         DayWindowScene scene;
