@@ -18,6 +18,7 @@ struct DayTimelineMetrics
     double minHour = 36; // an hour is never drawn lower than this
     double inset = 12; // room above the first and below the last hour
     double minSpan = 32; // the lowest an item is drawn
+    friend bool operator==(const DayTimelineMetrics &, const DayTimelineMetrics &) = default;
 };
 
 class DayTimelineGeometry

@@ -78,8 +78,9 @@ void DayTimelineModel::recompute()
     const StateView day = view();
     const StoredState &doc = document();
     const QList<PlanItem> items = day.timelineItems();
-    const DayTimelineGeometry geometry(items, day.dateAtMinute(day.wakeMinute()), day.dateAtMinute(day.sleepMinute()),
-        m_viewportHeight, calendar(), m_metrics);
+    const KeptGeometry &kept = geometryFor({ items, day.dateAtMinute(day.wakeMinute()),
+        day.dateAtMinute(day.sleepMinute()), m_viewportHeight, calendar(), m_metrics });
+    const DayTimelineGeometry &geometry = kept.geometry;
     const TimelineLayout &layout = geometry.layout();
 
     Geometry g;
@@ -130,14 +131,26 @@ void DayTimelineModel::recompute()
         m_hourRows.clear();
         m_blockRows.clear();
     }
-    setHourRows(geometry);
+    setHourRows(kept);
     setBlockRows(items, geometry);
 }
 
-void DayTimelineModel::setHourRows(const DayTimelineGeometry &geometry)
+const DayTimelineModel::KeptGeometry &DayTimelineModel::geometryFor(GeometrySource source)
 {
+    if (!m_geometry || !(m_geometry->source == source)) {
+        DayTimelineGeometry geometry(
+            source.items, source.wake, source.sleep, source.viewportHeight, source.calendar, source.metrics);
+        QList<QDateTime> hours = geometry.layout().hours();
+        m_geometry.emplace(KeptGeometry { std::move(source), std::move(geometry), std::move(hours) });
+    }
+    return *m_geometry;
+}
+
+void DayTimelineModel::setHourRows(const KeptGeometry &computed)
+{
+    const DayTimelineGeometry &geometry = computed.geometry;
     const TimelineLayout &layout = geometry.layout();
-    const QList<QDateTime> hours = layout.hours();
+    const QList<QDateTime> &hours = computed.hours;
     const double nowY = layout.y(now());
     QList<HourRow> next;
     next.reserve(hours.size());

@@ -23,6 +23,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <optional>
+
 class DayTimelineModel : public DaySurfaceModel
 {
     Q_OBJECT
@@ -147,7 +149,27 @@ private:
         QVariantHash row;
     };
 
-    void setHourRows(const DayTimelineGeometry &geometry);
+    // The geometry and its hour lines with what they were computed from: the clock moves
+    // neither, so most ticks take them again.
+    struct GeometrySource
+    {
+        QList<PlanItem> items;
+        QDateTime wake;
+        QDateTime sleep;
+        double viewportHeight = 0;
+        Calendar calendar { QTimeZone::utc() };
+        DayTimelineMetrics metrics;
+        friend bool operator==(const GeometrySource &, const GeometrySource &) = default;
+    };
+    struct KeptGeometry
+    {
+        GeometrySource source;
+        DayTimelineGeometry geometry;
+        QList<QDateTime> hours;
+    };
+
+    const KeptGeometry &geometryFor(GeometrySource source);
+    void setHourRows(const KeptGeometry &computed);
     void setBlockRows(const QList<PlanItem> &items, const DayTimelineGeometry &geometry);
     QVariantHash blockRow(const BlockSource &source, const QDateTime &end, const UiTexts &texts) const;
     void startGlow(const QDateTime &noteAt, const QSet<QString> &resolved);
@@ -160,6 +182,7 @@ private:
     NowLine m_nowLine;
     RowModel *m_hours;
     RowModel *m_blocks;
+    std::optional<KeptGeometry> m_geometry;
     QList<HourRow> m_hourRows;
     TextContext m_textContext;
     QHash<QString, BlockRow> m_blockRows;
