@@ -125,7 +125,7 @@ void DayTimelineModel::recompute()
     if (geometryMoved)
         Q_EMIT geometryChanged();
 
-    TextContext context { calendar(), doc.goals, texts() ? texts()->effectiveLanguage() : QString(), locale() };
+    TextContext context { calendar(), doc.goals, language(), locale() };
     if (!(context == m_textContext)) {
         m_textContext = std::move(context);
         m_hourRows.clear();

@@ -130,8 +130,8 @@ void DayViewModel::recompute()
 void DayViewModel::setLists(const StateView &day)
 {
     const StoredState &doc = document();
-    ListsSource from { doc.plan.items, doc.reminders, doc.settings, calendar(), calendar().date(now()),
-        texts() ? texts()->effectiveLanguage() : QString(), locale() };
+    ListsSource from { doc.plan.items, doc.reminders, doc.settings, calendar(), calendar().date(now()), language(),
+        locale() };
     if (from == m_listsSource)
         return;
     m_listsSource = std::move(from);

@@ -106,6 +106,11 @@ QLocale DaySurfaceModel::locale() const
     return m_texts ? m_texts->locale() : QLocale(QLocale::German, QLocale::Germany);
 }
 
+QString DaySurfaceModel::language() const
+{
+    return m_texts ? m_texts->effectiveLanguage() : QString();
+}
+
 UiTexts DaySurfaceModel::uiTexts() const
 {
     UiTexts texts;

@@ -70,6 +70,8 @@ protected:
     UiTexts uiTexts() const;
     // The locale the texts write numbers and dates in.
     QLocale locale() const;
+    // The language the texts are shown in; empty without texts.
+    QString language() const;
     // The wall clock the state reads, for spans measured from the replan note's time.
     QDateTime wallNow() const;
     // "09:05" of an instant on the state's calendar.

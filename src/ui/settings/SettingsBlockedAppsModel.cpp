@@ -44,11 +44,6 @@ void SettingsBlockedAppsModel::look()
     scheduleRefresh();
 }
 
-QString SettingsBlockedAppsModel::language() const
-{
-    return texts() ? texts()->effectiveLanguage() : QString();
-}
-
 QString SettingsBlockedAppsModel::nameOf(const QString &appId) const
 {
     const auto app = m_applications ? m_applications->find(appId, language()) : std::nullopt;

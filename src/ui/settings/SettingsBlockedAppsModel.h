@@ -54,7 +54,6 @@ protected:
 
 private:
     QString nameOf(const QString &appId) const;
-    QString language() const;
 
     QPointer<WindowSystem> m_windowSystem;
     QPointer<ApplicationDirectory> m_applications;
