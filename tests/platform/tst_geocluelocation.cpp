@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +75,19 @@ private Q_SLOTS:
         QCOMPARE(standIn.fake.accuracy, 4u);
         // The client goes after every end, so GeoClue stops.
         QTRY_COMPARE(standIn.fake.deleted, QStringList { u"/org/freedesktop/GeoClue2/Client/1"_s });
+    }
+
+    // A request can end while it is still being asked (the bus had an error at hand), before
+    // anyone waits for its signal: it keeps its first end for the one who looks later.
+    void aRequestShouldKeepItsFirstEnd()
+    {
+        GeoClueRequest request(std::chrono::seconds(60));
+        QVERIFY(!request.isDone());
+        QVERIFY(!request.result());
+        request.finish(LocationSource::Failure::Unavailable);
+        request.finish(LocationSource::Failure::Failed);
+        QVERIFY(request.isDone());
+        QCOMPARE(std::get<LocationSource::Failure>(*request.result()), LocationSource::Failure::Unavailable);
     }
 
     void noServiceShouldBeUnavailableNotDenied()

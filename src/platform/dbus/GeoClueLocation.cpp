@@ -54,9 +54,9 @@ GeoClueRequest::GeoClueRequest(std::chrono::milliseconds deadline, QObject *pare
 
 void GeoClueRequest::finish(const LocationSource::Result &result)
 {
-    if (m_done)
+    if (m_result)
         return;
-    m_done = true;
+    m_result = result;
     m_deadline.stop();
     Q_EMIT done(result);
     // Wakes the asking side if it still waits for a location, so it can stop its client.
@@ -65,7 +65,7 @@ void GeoClueRequest::finish(const LocationSource::Result &result)
 
 void GeoClueRequest::onLocationUpdated(const QDBusObjectPath &, const QDBusObjectPath &location)
 {
-    if (!m_done)
+    if (!m_result)
         Q_EMIT updated(location.path());
 }
 
@@ -87,7 +87,10 @@ QCoro::Task<LocationSource::Result> GeoClueLocation::current()
         co_return LocationSource::Failure::Unavailable;
     }
     ask(request);
-    const LocationSource::Result result = co_await qCoro(request.data(), &GeoClueRequest::done);
+    // The bus may have answered while the request was being asked (an error it knew at once):
+    // the request then ended before anyone waited for its signal.
+    const LocationSource::Result result
+        = request->isDone() ? *request->result() : co_await qCoro(request.data(), &GeoClueRequest::done);
     if (request)
         request->deleteLater();
     co_return result;

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 class GeoClueRequest;
 
@@ -52,7 +53,9 @@ class GeoClueRequest : public QObject
 public:
     explicit GeoClueRequest(std::chrono::milliseconds deadline, QObject *parent = nullptr);
 
-    bool isDone() const { return m_done; }
+    bool isDone() const { return m_result.has_value(); }
+    // What it ended with, once it has.
+    const std::optional<LocationSource::Result> &result() const { return m_result; }
     void finish(const LocationSource::Result &result);
 
 Q_SIGNALS:
@@ -65,5 +68,5 @@ public Q_SLOTS:
 
 private:
     QTimer m_deadline;
-    bool m_done = false;
+    std::optional<LocationSource::Result> m_result;
 };
