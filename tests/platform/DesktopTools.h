@@ -9,7 +9,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace DesktopTools {
 
@@ -125,16 +128,73 @@ public:
         environment.remove(QStringLiteral("XDG_DATA_DIRS"));
         m_program = std::make_unique<Program>(QStringLiteral("openbox"), arguments, environment);
     }
+    // openbox announces itself before it has taken in the windows that were there at its start,
+    // and a window mapped in that time is lost to it for good: on a busy machine a test's first
+    // window waited for it in vain. So ready means that a window mapped now is taken in.
     bool waitUntilReady()
     {
-        return QTest::qWaitFor(
+        const bool announced = QTest::qWaitFor(
             [] {
                 return rootProperty(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains(QStringLiteral("window id"));
             },
             20000);
+        return announced && takesInAWindow();
     }
 
 private:
+    // Maps a probe window again and again until the window manager has taken it in, then
+    // destroys it. The probe never takes the focus.
+    static bool takesInAWindow()
+    {
+        xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return false;
+        }
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const xcb_window_t probe = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+            screen->root_visual, 0, nullptr);
+        // WM_HINTS with only the input field set, to false.
+        const quint32 hints[9] = { 1, 0, 0, 0, 0, 0, 0, 0, 0 };
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, probe, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+        const xcb_atom_t wmState = internAtom(c, "WM_STATE");
+        // Only the window manager's event loop answers a map request; one lost at its start
+        // is answered when it comes again.
+        int checks = 0;
+        const bool managed = QTest::qWaitFor(
+            [&] {
+                if (checks++ % 20 == 0) {
+                    xcb_map_window(c, probe);
+                    xcb_flush(c);
+                }
+                return hasProperty(c, probe, wmState);
+            },
+            60000);
+        xcb_destroy_window(c, probe);
+        xcb_flush(c);
+        const bool gone = QTest::qWaitFor(
+            [&] { return !windowList(rootProperty(QStringLiteral("_NET_CLIENT_LIST"))).contains(probe); }, 20000);
+        xcb_disconnect(c);
+        return managed && gone;
+    }
+    static xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+    {
+        xcb_intern_atom_reply_t *reply
+            = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }
+    static bool hasProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
+        const bool found = reply && reply->type != XCB_ATOM_NONE;
+        std::free(reply);
+        return found;
+    }
+
     std::unique_ptr<Program> m_program;
 };
 
