@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace tst_singleinstance {
@@ -15,19 +17,28 @@ namespace {
 
 constexpr int startTimeoutMs = 60'000;
 
-// The program's day windows on the test display, as the window manager lists them: its windows
-// of at least 400 × 300 (the sidebar's strip and the status pill are smaller).
-QStringList dayWindows(const QProcessEnvironment &environment)
+// The window manager's list of windows on the test display, one line each: id, desktop, x, y,
+// width, height, class, …
+std::optional<QByteArray> windowListing(const QProcessEnvironment &environment)
 {
     QProcess wmctrl;
     wmctrl.setProcessEnvironment(environment);
     wmctrl.start(u"wmctrl"_s, { u"-l"_s, u"-x"_s, u"-G"_s });
     if (!wmctrl.waitForFinished(10'000))
+        return std::nullopt;
+    return wmctrl.readAllStandardOutput();
+}
+
+// The program's day windows on the test display, as the window manager lists them: its windows
+// of at least 400 × 300 (the sidebar's strip and the status pill are smaller).
+QStringList dayWindows(const QProcessEnvironment &environment)
+{
+    const std::optional<QByteArray> listing = windowListing(environment);
+    if (!listing)
         return { u"wmctrl did not answer"_s };
     QStringList ids;
-    const auto lines = wmctrl.readAllStandardOutput().split('\n');
+    const auto lines = listing->split('\n');
     for (const QByteArray &line : lines) {
-        // id, desktop, x, y, width, height, class, …
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 7 || !fields.at(6).toLower().contains(".kolvexa"))
             continue;
@@ -40,6 +51,12 @@ QStringList dayWindows(const QProcessEnvironment &environment)
 int dayWindowCount(const QProcessEnvironment &environment)
 {
     return int(dayWindows(environment).size());
+}
+
+// Every window the window manager lists, for a failure's message.
+QByteArray everyWindow(const QProcessEnvironment &environment)
+{
+    return "windows:\n" + windowListing(environment).value_or("wmctrl did not answer");
 }
 
 using KolvexaProcess::instanceOnBus;
@@ -79,7 +96,8 @@ private Q_SLOTS:
         QProcess first;
         startKolvexa(first);
         QTRY_VERIFY_WITH_TIMEOUT(instanceOnBus(), startTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(dayWindowCount(m_environment), 1, startTimeoutMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            dayWindowCount(m_environment) == 1, everyWindow(m_environment).constData(), startTimeoutMs);
 
         // when the user closes the day window, the program keeps running
         QProcess close;
