@@ -40,9 +40,12 @@ T.Control {
         radius: 7
     }
 
+    // The arrows are for the pointer; the keyboard steps with Up and Down on the stepper itself,
+    // so they are no stops of their own on the way through a form.
     contentItem: Column {
         T.AbstractButton {
             objectName: "increase"
+            focusPolicy: Qt.NoFocus
             width: stepper.width
             height: stepper.height / 2
             enabled: stepper.value < stepper.to
@@ -56,6 +59,7 @@ T.Control {
         }
         T.AbstractButton {
             objectName: "decrease"
+            focusPolicy: Qt.NoFocus
             width: stepper.width
             height: stepper.height / 2
             enabled: stepper.value > stepper.from
