@@ -115,16 +115,17 @@ private Q_SLOTS:
     {
         commitGoalsAndHabit();
         QVERIFY(showPane(u"overview"_s));
+        const auto part = [this](const QString &id, const QString &name) {
+            auto *found = DayWindowScene::findIn<QQuickItem>(item(u"roadmap."_s + id), name);
+            return found ? sceneRect(found) : QRectF();
+        };
         for (const QString &id : { u"G1"_s, u"G2"_s }) {
-            auto *row = item(u"roadmap."_s + id);
-            const QRectF word = sceneRect(DayWindowScene::findIn<QQuickItem>(row, u"todayText"_s));
-            const QRectF end = sceneRect(DayWindowScene::findIn<QQuickItem>(row, u"endSymbol"_s));
+            const QRectF word = part(id, u"todayText"_s);
+            const QRectF end = part(id, u"endSymbol"_s);
+            QVERIFY(word.isValid() && end.isValid());
             QVERIFY2(word.right() <= end.left(), qPrintable(id));
         }
-        auto *dueRow = item(u"roadmap.G2"_s);
-        const QRectF marker = sceneRect(DayWindowScene::findIn<QQuickItem>(dueRow, u"todayMarker"_s));
-        const QRectF word = sceneRect(DayWindowScene::findIn<QQuickItem>(dueRow, u"todayText"_s));
-        QCOMPARE(word.center().x(), marker.center().x());
+        QCOMPARE(part(u"G2"_s, u"todayText"_s).center().x(), part(u"G2"_s, u"todayMarker"_s).center().x());
     }
 
     // The week bars follow the 200-point title column, 16 points on.
