@@ -265,7 +265,7 @@ RoundedSurface {
                     required property var modelData
                     required property int index
                     objectName: "quickDate-" + index
-                    implicitWidth: chipText.implicitWidth + 24
+                    implicitWidth: implicitContentWidth + 24
                     implicitHeight: 30
                     focusPolicy: Qt.TabFocus
                     Accessible.role: Accessible.Button
@@ -281,7 +281,6 @@ RoundedSurface {
                         borderWidth: chip.visualFocus ? 2 : 0
                     }
                     contentItem: Text {
-                        id: chipText
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         text: chip.modelData.label
