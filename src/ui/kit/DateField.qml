@@ -68,6 +68,9 @@ RowLayout {
                                     contentWidth + leftPadding + rightPadding)
             implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                                      contentHeight + topPadding + bottomPadding)
+            // Near the window's edge the popup moves in to stay whole; without margins it would
+            // be cut to the window and the grid would run out of its surface.
+            margins: 8
             focus: true
             closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
             onAboutToShow: grid.cursor = field.date

@@ -385,6 +385,34 @@ private Q_SLOTS:
         QCOMPARE(editor->percent(), 50);
     }
 
+    // The deadline's month opens on a surface of its own, over the editor's fields.
+    void theDeadlineMonthShouldOpenOnItsSurface()
+    {
+        commit([&](StoredState &doc) {
+            doc.goals
+                = { weeklyGoal(u"G2"_s, u"Buch schreiben"_s, Category::Project, m_scene->state().now().addDays(60)) };
+        });
+        QVERIFY(showPane(u"overview"_s));
+        QVERIFY(m_scene->click(item(u"goalTile.G2"_s)));
+        QTRY_VERIFY(item(u"deadlineDate"_s));
+        auto *date = item(u"deadlineDate"_s);
+        m_scene->bringIntoView(date);
+        QVERIFY(m_scene->click(DayWindowScene::findIn<QQuickItem>(date, u"dateButton"_s)));
+        auto *popup = DayWindowScene::findIn<QObject>(date, u"datePopup"_s);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        auto *surface = popup->property("background").value<QQuickItem *>();
+        // Whole, also at the window's right edge: the grid's cells are placed by the next frame.
+        QTRY_VERIFY(surface->height() > 200);
+        const QQuickItem *grid = DayWindowScene::findIn<QQuickItem>(surface->parentItem(), u"dateGrid"_s);
+        QVERIFY(grid);
+        QCOMPARE(surface->width(), grid->implicitWidth() + 24);
+        QCOMPARE(surface->height(), grid->implicitHeight() + 24);
+        QVERIFY(sceneRect(surface).right() <= m_scene->window()->width());
+        const QRectF month = sceneRect(surface);
+        QVERIFY(month.intersects(sceneRect(item(u"percentSlider"_s))));
+        m_scene->grab(u"weekly-goal-deadline-month"_s);
+    }
+
     // The hover help of a block that counts for a goal names the goal and how far it is.
     void timelineHelpShouldNameTheGoalAndItsPercent_data()
     {
