@@ -40,12 +40,9 @@ T.Control {
         radius: 7
     }
 
-    // The arrows are for the pointer; the keyboard steps with Up and Down on the stepper itself,
-    // so they are no stops of their own on the way through a form.
     contentItem: Column {
         T.AbstractButton {
             objectName: "increase"
-            focusPolicy: Qt.NoFocus
             width: stepper.width
             height: stepper.height / 2
             enabled: stepper.value < stepper.to
@@ -59,7 +56,6 @@ T.Control {
         }
         T.AbstractButton {
             objectName: "decrease"
-            focusPolicy: Qt.NoFocus
             width: stepper.width
             height: stepper.height / 2
             enabled: stepper.value > stepper.from

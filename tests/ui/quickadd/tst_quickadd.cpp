@@ -441,10 +441,11 @@ private Q_SLOTS:
         title->forceActiveFocus();
         QTRY_VERIFY(title->hasActiveFocus());
 
-        const QStringList order { u"dateButton"_s, u"dayStepper"_s, u"hourInput"_s, u"minuteInput"_s,
-            u"reminderRepeat"_s, u"quickDate-0"_s, u"quickDate-1"_s, u"quickDate-2"_s, u"quickDate-3"_s,
-            u"attachButton.file"_s, u"attachButton.link"_s, u"attachButton.image"_s, u"linkInput"_s, u"linkAddButton"_s,
-            u"reminderNote"_s, u"reminderCancel"_s, u"reminderSave"_s, u"reminderTitle"_s };
+        // The day stepper's arrows are stops of their own, as everywhere in the forms.
+        const QStringList order { u"dateButton"_s, u"dayStepper"_s, u"increase"_s, u"decrease"_s, u"hourInput"_s,
+            u"minuteInput"_s, u"reminderRepeat"_s, u"quickDate-0"_s, u"quickDate-1"_s, u"quickDate-2"_s,
+            u"quickDate-3"_s, u"attachButton.file"_s, u"attachButton.link"_s, u"attachButton.image"_s, u"linkInput"_s,
+            u"linkAddButton"_s, u"reminderNote"_s, u"reminderCancel"_s, u"reminderSave"_s, u"reminderTitle"_s };
         const auto focused
             = [panel] { return panel->activeFocusItem() ? panel->activeFocusItem()->objectName() : QString(); };
         QStringList walked;
