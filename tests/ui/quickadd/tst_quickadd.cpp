@@ -513,6 +513,12 @@ private Q_SLOTS:
         auto *chip = qobject_cast<QQuickItem *>(findItem(panel->contentItem(), u"quickDate-0"_s));
         QVERIFY(month.intersects(chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()))));
         save(*panel, u"reminder-sheet-month"_s);
+        // Escape closes the month and leaves the sheet open.
+        panel->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTest::keyClick(panel, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(controller.panel());
         model->cancel();
         QTRY_VERIFY(!controller.panel());
     }
