@@ -14,6 +14,14 @@ QString due(const Goal &goal, const UiTexts &texts, const Calendar &calendar)
     return texts.text(u"goal.due"_s, { texts.locale.toString(calendar.date(*goal.deadline), pattern) });
 }
 
+QString help(const Goal *goal, const UiTexts &texts)
+{
+    if (!goal)
+        return {};
+    const QString line = texts.text(u"goal.for"_s, { goal->title, goal->percent });
+    return goal->why.isEmpty() ? line : line + u'\n' + goal->why;
+}
+
 } // namespace GoalText
 
 namespace PraiseText {

@@ -5,6 +5,7 @@
 #include "support/Json.h"
 #include "views/ItemLines.h"
 #include "weekly/GoalMatch.h"
+#include "weekly/GoalText.h"
 
 #include <cmath>
 
@@ -18,16 +19,6 @@ constexpr int glowDelayMs = 450;
 constexpr int glowHoldMs = 900;
 // Long enough for the last block's delayed move to finish.
 constexpr int motionMs = 1200;
-
-QString goalHelp(const Goal *goal, const UiTexts &texts)
-{
-    if (!goal)
-        return {};
-    QString help = texts.text(u"goal.for"_s, { goal->title });
-    if (!goal->why.isEmpty())
-        help += u'\n' + goal->why;
-    return help;
-}
 
 } // namespace
 
@@ -241,7 +232,7 @@ QVariantHash DayTimelineModel::blockRow(const BlockSource &source, const QDateTi
         { u"trailing"_s, pill ? u"pill"_s : (tomorrow ? u"tomorrow"_s : QString()) },
         { u"linkedInPath"_s, pill ? item.action->value : QString() },
         { u"pillLarge"_s, block.columnCount < 2 },
-        { u"tooltip"_s, goalHelp(source.goal < 0 ? nullptr : &goals.at(source.goal), texts) },
+        { u"tooltip"_s, GoalText::help(source.goal < 0 ? nullptr : &goals.at(source.goal), texts) },
         { u"glow"_s, source.glow },
         { u"doneLabel"_s, L(done ? u"action.reopen"_s : u"action.doneLabel"_s, { item.title }) },
         { u"tomorrowLabel"_s, L(u"action.tomorrowLabel"_s, { item.title }) },

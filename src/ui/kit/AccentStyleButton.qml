@@ -28,5 +28,8 @@ T.Button {
     background: RoundedSurface {
         radius: 11
         color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, button.down ? 0.8 : 1)
+        // The focus ring, in ink: accent on accent would not show.
+        borderColor: Theme.ink
+        borderWidth: button.visualFocus ? 2 : 0
     }
 }

@@ -59,6 +59,18 @@ RowLayout {
             objectName: "datePopup"
             y: opener.height + 4
             padding: 12
+            // A template popup takes no size of its own, and the grid is a child rather than the
+            // content item: the size is given here, as the styled popups do, or the popup and
+            // its surface stay empty and the form shows through between the days.
+            contentWidth: keys.implicitWidth
+            contentHeight: keys.implicitHeight
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                    contentWidth + leftPadding + rightPadding)
+            implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                     contentHeight + topPadding + bottomPadding)
+            // Near the window's edge the popup moves in to stay whole; without margins it would
+            // be cut to the window and the grid would run out of its surface.
+            margins: 8
             focus: true
             closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
             onAboutToShow: grid.cursor = field.date

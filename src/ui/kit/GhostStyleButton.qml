@@ -30,7 +30,8 @@ T.Button {
     background: RoundedSurface {
         radius: button.radius
         color: Qt.rgba(1, 1, 1, button.down ? 0.14 : 0.07)
-        borderColor: Theme.controlBorder
-        borderWidth: 1
+        // The focus ring: the rim turns accent and doubles while the keyboard is on the button.
+        borderColor: button.visualFocus ? Theme.accent : Theme.controlBorder
+        borderWidth: button.visualFocus ? 2 : 1
     }
 }

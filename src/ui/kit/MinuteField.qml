@@ -66,6 +66,7 @@ Item {
             TextInput {
                 id: hourInput
                 objectName: "hourInput"
+                activeFocusOnTab: true
                 font.pixelSize: 14
                 color: Theme.ink
                 selectionColor: Theme.accent
@@ -88,6 +89,7 @@ Item {
             TextInput {
                 id: minuteInput
                 objectName: "minuteInput"
+                activeFocusOnTab: true
                 font.pixelSize: 14
                 color: Theme.ink
                 selectionColor: Theme.accent

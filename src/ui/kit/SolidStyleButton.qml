@@ -28,5 +28,8 @@ T.Button {
     background: RoundedSurface {
         radius: button.radius
         color: Qt.rgba(Theme.ink.r, Theme.ink.g, Theme.ink.b, button.down ? 0.8 : 1)
+        // The focus ring, while the keyboard is on the button.
+        borderColor: Theme.accent
+        borderWidth: button.visualFocus ? 2 : 0
     }
 }

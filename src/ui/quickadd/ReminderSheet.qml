@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Kolvexa.Kit
 import Kolvexa.QuickAdd
 
@@ -178,6 +179,7 @@ RoundedSurface {
                 verticalAlignment: TextInput.AlignVCenter
                 clip: true
                 focus: true
+                activeFocusOnTab: true
                 font.pixelSize: 17
                 font.weight: Font.Medium
                 color: Theme.ink
@@ -258,27 +260,33 @@ RoundedSurface {
             spacing: 6
             Repeater {
                 model: sheetModel.quickDates
-                delegate: RoundedSurface {
+                delegate: T.AbstractButton {
                     id: chip
                     required property var modelData
                     required property int index
                     objectName: "quickDate-" + index
-                    width: chipText.implicitWidth + 24
-                    height: 30
-                    radius: 15
-                    color: modelData.selected ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.16)
-                                              : Theme.white(0.06)
-                    Text {
-                        id: chipText
-                        anchors.centerIn: parent
+                    implicitWidth: implicitContentWidth + 24
+                    implicitHeight: 30
+                    focusPolicy: Qt.TabFocus
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.label
+                    Accessible.selected: modelData.selected
+                    onClicked: sheetModel.pickQuickDate(chip.index)
+
+                    background: RoundedSurface {
+                        radius: 15
+                        color: chip.modelData.selected ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.16)
+                                                       : Theme.white(0.06)
+                        borderColor: Theme.accent
+                        borderWidth: chip.visualFocus ? 2 : 0
+                    }
+                    contentItem: Text {
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
                         text: chip.modelData.label
                         font.pixelSize: 13
                         font.weight: chip.modelData.selected ? Font.DemiBold : Font.Normal
                         color: chip.modelData.selected ? Theme.accentSoft : Theme.inkSoft
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: sheetModel.pickQuickDate(chip.index)
                     }
                 }
             }
@@ -297,16 +305,32 @@ RoundedSurface {
                     model: [{ icon: "doc", key: "attachment.kind.file", kind: "file" },
                         { icon: "link", key: "attachment.kind.link", kind: "link" },
                         { icon: "photo", key: "attachment.kind.image", kind: "image" }]
-                    delegate: RoundedSurface {
+                    delegate: T.AbstractButton {
                         id: smallButton
                         required property var modelData
                         objectName: "attachButton." + modelData.kind
                         Layout.preferredWidth: smallRow.implicitWidth + 20
                         Layout.preferredHeight: 28
-                        radius: 9
-                        color: Theme.white(0.06)
-                        borderColor: Theme.controlBorder
-                        borderWidth: 1
+                        focusPolicy: Qt.TabFocus
+                        Accessible.role: Accessible.Button
+                        Accessible.name: Texts.L(modelData.key)
+                        onClicked: {
+                            const kind = smallButton.modelData.kind
+                            if (kind === "link")
+                                sheet.addLink()
+                            // A picture: the clipboard's first, else the chooser limited to pictures.
+                            else if (kind === "file" || dropTarget.paste(true) === 0)
+                                dropTarget.choose(kind === "image")
+                        }
+
+                        background: RoundedSurface {
+                            radius: 9
+                            color: Theme.white(0.06)
+                            borderColor: smallButton.visualFocus ? Theme.accent : Theme.controlBorder
+                            borderWidth: smallButton.visualFocus ? 2 : 1
+                        }
+                        contentItem: Item {}
+
                         Row {
                             id: smallRow
                             anchors.centerIn: parent
@@ -324,17 +348,6 @@ RoundedSurface {
                                 color: Theme.inkSoft
                             }
                         }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: {
-                                const kind = smallButton.modelData.kind
-                                if (kind === "link")
-                                    sheet.addLink()
-                                // A picture: the clipboard's first, else the chooser limited to pictures.
-                                else if (kind === "file" || dropTarget.paste(true) === 0)
-                                    dropTarget.choose(kind === "image")
-                            }
-                        }
                     }
                 }
             }
@@ -346,6 +359,8 @@ RoundedSurface {
                 Layout.preferredHeight: 40
                 radius: 12
                 color: Theme.white(0.045)
+                borderColor: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.8)
+                borderWidth: linkInput.activeFocus ? 1 : 0
                 onVisibleChanged: if (visible) linkInput.forceActiveFocus()
 
                 RowLayout {
@@ -359,6 +374,7 @@ RoundedSurface {
                         objectName: "linkInput"
                         Layout.fillWidth: true
                         clip: true
+                        activeFocusOnTab: true
                         font.pixelSize: 13
                         color: Theme.ink
                         selectByMouse: true
@@ -378,7 +394,8 @@ RoundedSurface {
                     }
                     GhostStyleButton {
                         objectName: "linkAddButton"
-                        Layout.preferredWidth: 90
+                        // 90 wide, or as wide as its word needs ("Hinzufügen" is wider).
+                        Layout.preferredWidth: Math.max(90, implicitWidth)
                         implicitHeight: 28
                         radius: 9
                         fontSize: 12
@@ -417,7 +434,8 @@ RoundedSurface {
                                                  noteMetrics.height * 6) + 24
                 radius: 14
                 color: Qt.rgba(Theme.backdrop.r, Theme.backdrop.g, Theme.backdrop.b, 0.5)
-                borderColor: Theme.controlBorder
+                borderColor: noteInput.activeFocus ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.8)
+                                                   : Theme.controlBorder
                 borderWidth: 1
                 TextEdit {
                     id: noteInput
@@ -425,6 +443,11 @@ RoundedSurface {
                     anchors.fill: parent
                     anchors.margins: 12
                     clip: true
+                    activeFocusOnTab: true
+                    // Tab goes on to the buttons, as everywhere in the sheet: a note has no use
+                    // for tab characters.
+                    Keys.onTabPressed: noteInput.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: noteInput.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                     font.pixelSize: 14
                     color: Theme.ink
                     wrapMode: TextEdit.Wrap

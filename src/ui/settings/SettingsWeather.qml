@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Kolvexa.Kit
 import Kolvexa.Settings
 
@@ -83,22 +84,33 @@ FormCard {
             font.pixelSize: 13
             textFormat: Text.PlainText
         }
-        Text {
+        // A link to look at, a button to the keyboard: Tab reaches it, Space removes the place.
+        T.AbstractButton {
+            id: removeLink
             objectName: "weatherRemoveLink"
             text: Texts.LW("settings.weather.remove")
-            color: Theme.accentSoft
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
-            textFormat: Text.PlainText
+            focusPolicy: Qt.StrongFocus
+            padding: 2
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
             Accessible.role: Accessible.Link
             Accessible.name: text
-            Accessible.onPressAction: weatherModel.clearPlace()
+            onClicked: weatherModel.clearPlace()
 
             HoverHandler {
                 cursorShape: Qt.PointingHandCursor
             }
-            TapHandler {
-                onTapped: weatherModel.clearPlace()
+            background: RoundedSurface {
+                radius: 4
+                borderColor: Theme.accent
+                borderWidth: removeLink.visualFocus ? 1 : 0
+            }
+            contentItem: Text {
+                text: removeLink.text
+                color: Theme.accentSoft
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                textFormat: Text.PlainText
             }
         }
     }

@@ -17,6 +17,12 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 40
     color: Theme.white(0.03)
+    // Escape from anywhere in the form closes it without saving, like its cancel button. The
+    // form takes the keyboard when it opens, so that holds before the user has clicked into it;
+    // Tab goes on to its first field.
+    focus: true
+    Keys.onEscapePressed: editor.closed()
+    Component.onCompleted: editor.forceActiveFocus()
 
     GoalEditorModel {
         id: draft
@@ -95,7 +101,8 @@ Rectangle {
                     stepSize: 5
                     snapMode: T.Slider.SnapAlways
                     value: draft.percent
-                    focusPolicy: Qt.TabFocus
+                    // A click gives it the keyboard too, so the arrows move it on from there.
+                    focusPolicy: Qt.StrongFocus
                     Accessible.name: Texts.L("goal.edit.percent")
                     onMoved: draft.percent = Math.trunc(value)
 

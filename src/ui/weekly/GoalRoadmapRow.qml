@@ -53,12 +53,19 @@ InnerCard {
                 color: row.tint
             }
             Text {
+                objectName: "roadmapTitle"
                 text: row.title
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 color: Theme.ink
                 elide: Text.ElideRight
-                Layout.maximumWidth: column.width * 0.6
+                // The room the row leaves it, up to its whole length (in whole pixels, as the
+                // layout hands out, so that the last letter is not taken for too wide). A cap
+                // bound to the row's width was taken while the row was still being laid out and
+                // stuck at a few letters.
+                Layout.fillWidth: true
+                Layout.preferredWidth: Math.ceil(implicitWidth)
+                Layout.maximumWidth: Math.ceil(implicitWidth)
                 textFormat: Text.PlainText
             }
             Rectangle {
@@ -133,14 +140,20 @@ InnerCard {
                     border.color: Theme.panel
                 }
             }
-            Column {
+            Item {
+                id: marker
+                objectName: "todayMarker"
                 x: track.today - 20
                 y: track.middle - 22
                 width: 40
-                spacing: 2
+                height: todayText.height + 2 + 14
 
+                // Centred over today, but never past the end of the way: without a deadline today
+                // is that end, where the end symbol stands, and the word would cover it.
                 Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    id: todayText
+                    objectName: "todayText"
+                    x: Math.min((marker.width - width) / 2, track.span + 1 - marker.x - width)
                     text: Texts.L("roadmap.today")
                     font.pixelSize: 9
                     font.bold: true
@@ -148,13 +161,15 @@ InnerCard {
                     textFormat: Text.PlainText
                 }
                 Rectangle {
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    x: marker.width / 2 - 1
+                    y: todayText.height + 2
                     width: 2
                     height: 14
                     color: Theme.nowLine
                 }
             }
             SymbolIcon {
+                objectName: "endSymbol"
                 x: track.span + 2
                 y: track.middle - 8
                 width: 12

@@ -36,8 +36,11 @@ InnerCard {
         height: row.height - 20
         spacing: 16
 
+        // 200 wide and no more: a layout inside a layout fills by default, which pushed the
+        // week bars to the far end of the row.
         ColumnLayout {
             id: left
+            Layout.fillWidth: false
             Layout.preferredWidth: 200
             spacing: 3
 

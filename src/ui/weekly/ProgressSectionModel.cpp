@@ -1,6 +1,7 @@
 #include "weekly/ProgressSectionModel.h"
 
 #include "model/DayKey.h"
+#include "support/DatePattern.h"
 #include "support/Json.h"
 #include "weekly/GoalMatch.h"
 #include "weekly/GoalRoadmap.h"
@@ -98,8 +99,8 @@ void ProgressSectionModel::recomputeGoals(const QHash<QString, int> &today)
     const StoredState &doc = document();
     const UiTexts texts = uiTexts();
     const QLocale here = locale();
-    const auto shortDate
-        = [&](const QDateTime &instant) { return here.toString(calendar().date(instant), u"d MMM"_s); };
+    const QString dayMonth = DatePattern::dayMonth(here);
+    const auto shortDate = [&](const QDateTime &instant) { return here.toString(calendar().date(instant), dayMonth); };
     QList<QVariantHash> rows;
     qsizetype index = 0;
     GoalRoadmap::computeEach(
@@ -147,6 +148,7 @@ void ProgressSectionModel::recomputeHabits()
         ids.append(routine.id);
     }
     const QList<HabitTrend> trends = HabitTrend::computeAll(ids, doc.history, now(), 12, calendar());
+    const QString dayMonth = DatePattern::dayMonth(here);
     QHash<QString, QString> weekDays;
     // Every row has the same twelve weeks and a week holds at most seven days done: the help texts
     // repeat from row to row and are written once.
@@ -166,7 +168,7 @@ void ProgressSectionModel::recomputeHabits()
             auto day = weekDays.constFind(week.key);
             if (day == weekDays.constEnd()) {
                 const std::optional<QDateTime> &first = dayStart(week.key);
-                day = weekDays.insert(week.key, first ? here.toString(calendar().date(*first), u"d MMM"_s) : week.key);
+                day = weekDays.insert(week.key, first ? here.toString(calendar().date(*first), dayMonth) : week.key);
             }
             auto help = weekHelps.constFind({ week.key, week.count });
             if (help == weekHelps.constEnd())
@@ -195,7 +197,8 @@ void ProgressSectionModel::recomputeHabits()
         QString since;
         if (trend.since)
             if (const std::optional<QDateTime> &first = dayStart(*trend.since))
-                since = L(u"habit.since"_s, { here.toString(calendar().date(*first), u"d MMM yyyy"_s) });
+                since = L(
+                    u"habit.since"_s, { here.toString(calendar().date(*first), DatePattern::dayMonth(here, true)) });
         rows.append({ { u"key"_s, routine.id }, { u"title"_s, routine.title },
             { u"category"_s, Json::rawValue(routine.category) }, { u"since"_s, since }, { u"weeks"_s, weeks },
             { u"thisWeek"_s, thisWeek }, { u"average"_s, averageText },

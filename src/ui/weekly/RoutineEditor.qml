@@ -15,6 +15,12 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 40
     color: Theme.white(0.03)
+    // Escape from anywhere in the form closes it without saving, like its cancel button. The
+    // form takes the keyboard when it opens, so that holds before the user has clicked into it;
+    // Tab goes on to its first field.
+    focus: true
+    Keys.onEscapePressed: editor.closed()
+    Component.onCompleted: editor.forceActiveFocus()
 
     RoutineEditorModel {
         id: draft

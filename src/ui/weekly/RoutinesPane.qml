@@ -23,6 +23,35 @@ ColumnLayout {
         texts: Texts.source
     }
 
+    ColumnLayout {
+        objectName: "routinesHeader"
+        Layout.fillWidth: true
+        Layout.topMargin: 14
+        spacing: 6
+
+        Text {
+            objectName: "routinesPaneTitle"
+            Layout.fillWidth: true
+            text: Texts.L("nav.routines")
+            font.pixelSize: 34
+            font.bold: true
+            font.letterSpacing: -0.4
+            color: Theme.ink
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+        }
+        Text {
+            objectName: "routinesPaneSubtitle"
+            Layout.fillWidth: true
+            text: MainWindowModel.routinesTab === "routines" ? Texts.L("routines.subtitle")
+                                                             : Texts.L("routinesPane.overview.subtitle")
+            font.pixelSize: 15
+            color: Theme.inkDim
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
+        }
+    }
+
     Row {
         objectName: "routinesTabs"
         spacing: 6
@@ -90,6 +119,34 @@ ColumnLayout {
                 objectName: "progress"
                 visible: MainWindowModel.routinesTab === "overview"
                 Layout.fillWidth: true
+            }
+            // The add field stands above the table, not in its card.
+            RowLayout {
+                objectName: "routinesAddRow"
+                visible: MainWindowModel.routinesTab === "routines"
+                Layout.fillWidth: true
+                spacing: 10
+
+                InputField {
+                    objectName: "newRoutineField"
+                    Layout.fillWidth: true
+                    implicitHeight: 48
+                    text: routines.newTitle
+                    placeholderText: Texts.L("routines.add.prompt")
+                    Accessible.name: Texts.L("routines.add.prompt")
+                    onTextEdited: routines.newTitle = text
+                    onAccepted: routines.add()
+                }
+                AccentStyleButton {
+                    objectName: "addRoutineButton"
+                    implicitHeight: 48
+                    leftPadding: 20
+                    rightPadding: 20
+                    font.pixelSize: 14
+                    enabled: routines.canAdd
+                    text: Texts.L("routines.add")
+                    onClicked: routines.add()
+                }
             }
             RoutinesTable {
                 objectName: "routinesTable"

@@ -4,8 +4,8 @@ import QtQuick.Templates as T
 import Kolvexa.Kit
 import Kolvexa.Weekly
 
-// The routines tab: the add field, then one row per routine with its switch, and the open
-// routine's editor right under its row.
+// The routines tab's card: its title and the count of active routines, then one row per routine
+// with its switch, and the open routine's editor right under its row.
 // Not bound (no `pragma ComponentBehavior: Bound`): Qt 6.4's Loader refuses to make a bound
 // component declared in a delegate, and the editor is such a component.
 InnerCard {
@@ -24,7 +24,10 @@ InnerCard {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.margins: 20
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 18
+            Layout.bottomMargin: 18
             spacing: 12
 
             Text {
@@ -34,30 +37,15 @@ InnerCard {
                 color: Theme.ink
                 textFormat: Text.PlainText
             }
+            Item {
+                Layout.fillWidth: true
+            }
             Text {
                 objectName: "activeCount"
-                Layout.fillWidth: true
                 text: Texts.L("routines.active", [table.model.activeCount])
                 font.pixelSize: 13
                 color: Theme.inkDim
                 textFormat: Text.PlainText
-            }
-            InputField {
-                objectName: "newRoutineField"
-                Layout.preferredWidth: 280
-                implicitHeight: 36
-                text: table.model.newTitle
-                placeholderText: Texts.L("routines.add.prompt")
-                onTextEdited: table.model.newTitle = text
-                onAccepted: table.model.add()
-            }
-            GhostButton {
-                objectName: "addRoutineButton"
-                implicitHeight: 36
-                enabled: table.model.canAdd
-                opacity: enabled ? 1 : 0.45
-                text: Texts.L("routines.add")
-                onClicked: table.model.add()
             }
         }
         RowLayout {

@@ -102,6 +102,9 @@ void WeeklyReviewModel::recompute()
         m_stuck.append(R(u"week.stuck.row"_s, { task.title, task.count }));
 
     const QString workEnd = hhmm(calendar().instant(calendar().date(now()), doc.settings.workEnd));
+    // The family and screen tips carry how far the week is from its target; their sentences name
+    // what the week had ("Only 2 h with family", "42 h of screen"), so they show the week's own
+    // figures.
     m_tips.clear();
     for (const WeekTip &tip : stats.tips) {
         switch (tip.kind) {
@@ -115,13 +118,13 @@ void WeeklyReviewModel::recompute()
             m_tips.append(R(u"week.tip.sportMissed"_s, { dayName(tip.day, false) }));
             break;
         case WeekTip::Kind::FamilyShort:
-            m_tips.append(R(u"week.tip.familyShort"_s, { hours(tip.number) }));
+            m_tips.append(R(u"week.tip.familyShort"_s, { hours(stats.familyMinutes) }));
             break;
         case WeekTip::Kind::ReadingShort:
             m_tips.append(R(u"week.tip.readingShort"_s, { tip.number }));
             break;
         case WeekTip::Kind::ScreenOver:
-            m_tips.append(R(u"week.tip.screenOver"_s, { hours(tip.number), workEnd }));
+            m_tips.append(R(u"week.tip.screenOver"_s, { hours(stats.screenMinutes), workEnd }));
             break;
         case WeekTip::Kind::PlanMustDos:
             m_tips.append(R(u"week.tip.planMustDos"_s));

@@ -278,6 +278,74 @@ private Q_SLOTS:
         QCOMPARE(text(field->findChild<QObject *>(u"dateText"_s)),
             QLocale(u"de"_s).toString(QDate(2026, 3, 20), QLocale::ShortFormat));
     }
+
+    // The open month popup is as large as its grid and covers what lies under it: nothing of
+    // the form below shows between the days.
+    void theMonthPopupShouldCoverWhatLiesUnderIt()
+    {
+        Scene scene(u"DatePopupOver.qml"_s, { 420, 460 });
+        QVERIFY(scene.show());
+        auto *field = scene.find<QQuickItem>(u"dateField"_s);
+        click(scene, field->findChild<QQuickItem *>(u"dateButton"_s));
+        auto *popup = field->findChild<QObject *>(u"datePopup"_s);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        auto *grid = itemBelow(popup->property("contentItem").value<QQuickItem *>(), u"dateGrid"_s);
+        QVERIFY(grid);
+        // Seven columns of 32 points with 2 between, inside 12 points of padding.
+        QVERIFY(grid->implicitWidth() >= 7 * 32 + 6 * 2);
+        QCOMPARE(popup->property("width").toReal(), grid->implicitWidth() + 24);
+        QCOMPARE(popup->property("height").toReal(), grid->implicitHeight() + 24);
+        auto *surface = popup->property("background").value<QQuickItem *>();
+        QVERIFY(surface);
+        QCOMPARE(surface->width(), popup->property("width").toReal());
+        QCOMPARE(surface->height(), popup->property("height").toReal());
+
+        const QImage image = scene.grab(u"date-popup-over-form"_s);
+        QVERIFY(Scenes::countColour(image, QColor(0xFF, 0, 0), 40) > 0);
+        // Inside the rounded corners the surface hides the form's red and its green chips.
+        const QRect inside = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()))
+                                 .toRect()
+                                 .adjusted(12, 12, -12, -12);
+        QVERIFY(inside.width() > 200 && inside.height() > 200);
+        const QImage covered = image.copy(inside);
+        QCOMPARE(Scenes::countColour(covered, QColor(0xFF, 0, 0), 40), 0);
+        QCOMPARE(Scenes::countColour(covered, QColor(0, 0xFF, 0), 40), 0);
+    }
+
+    // Each form button shows a ring while the keyboard is on it.
+    void buttonsShouldShowAFocusRing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<QColor>("ring");
+
+        QTest::newRow("ghost") << u"ghost"_s << 1 << QColor(0xFF, 0xB0, 0x67);
+        QTest::newRow("solid") << u"solid"_s << 2 << QColor(0xFF, 0xB0, 0x67);
+        QTest::newRow("accent") << u"accent"_s << 3 << QColor(0xF1, 0xF2, 0xF6);
+    }
+    void buttonsShouldShowAFocusRing()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, tabs);
+        QFETCH(QColor, ring);
+        Scene scene(u"FocusRings.qml"_s, { 420, 80 });
+        QVERIFY(scene.show());
+        scene.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(scene.window()));
+        auto *button = scene.find<QQuickItem>(name);
+        QVERIFY(button);
+        const QRect area = button->mapRectToScene(QRectF(-3, -3, button->width() + 6, button->height() + 6)).toRect();
+        const int before = Scenes::countColour(scene.grab(u"focus-ring-none"_s).copy(area), ring, 16);
+
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(scene.window(), Qt::Key_Tab);
+        QVERIFY(button->hasActiveFocus());
+        QVERIFY(button->property("visualFocus").toBool());
+        const int after = Scenes::countColour(scene.grab(u"focus-ring-"_s + name).copy(area), ring, 16);
+        // At least a line of ring colour round the button more than without the focus.
+        QVERIFY2(after >= before + 2 * (button->width() + button->height()),
+            qPrintable(u"%1 -> %2"_s.arg(before).arg(after)));
+    }
 };
 
 } // namespace tst_formcontrols

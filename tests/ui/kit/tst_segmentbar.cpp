@@ -102,7 +102,8 @@ private Q_SLOTS:
         QCOMPARE(Scenes::findItem(f.card, u"title"_s)->property("text").toString(), u"Angebot schreiben"_s);
         QCOMPARE(
             Scenes::findItem(f.card, u"timeLine"_s)->property("text").toString(), u"10:00\u201311:30 \u00B7 läuft"_s);
-        QCOMPARE(Scenes::findItem(f.card, u"goalLine"_s)->property("text").toString(), u"Zahlt ein auf: Zehn Kunden"_s);
+        QCOMPARE(Scenes::findItem(f.card, u"goalLine"_s)->property("text").toString(),
+            u"Zahlt ein auf: Zehn Kunden (40 %)"_s);
         // 8 points below the segment, centred on it, 12 points inside the view.
         const QRectF segment = f.segment(f.wide, u"B"_s)->mapRectToScene(QRectF(0, 0, 225, 10));
         QCOMPARE(f.card->y(), segment.bottom() + 8);

@@ -417,6 +417,112 @@ private Q_SLOTS:
         QTRY_VERIFY(!controller.panel());
     }
 
+    // Tab goes through every field of the sheet in reading order, the note, the quick dates and
+    // the attachment buttons among them, and comes back round to the title.
+    void shouldWalkTheSheetWithTab()
+    {
+        Engine engine;
+        FakeWindowSystem windows;
+        pointerOnDockedScreen(windows);
+        ReminderSheetController controller(windows, *engine.state, engine.engine);
+        EngineObjects::of(engine.engine).set(&controller);
+        controller.show({});
+        QQuickWindow *panel = controller.panel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
+        // A title, so that the save button takes part; the link row open.
+        model->setTitle(u"Call the bank"_s);
+        model->addLinkFrom({});
+        QTRY_VERIFY(model->linkOpen());
+        panel->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QQuickItem *title = findItem(panel->contentItem(), u"reminderTitle"_s);
+        title->forceActiveFocus();
+        QTRY_VERIFY(title->hasActiveFocus());
+
+        // The day stepper's arrows are stops of their own, as everywhere in the forms.
+        const QStringList order { u"dateButton"_s, u"dayStepper"_s, u"increase"_s, u"decrease"_s, u"hourInput"_s,
+            u"minuteInput"_s, u"reminderRepeat"_s, u"quickDate-0"_s, u"quickDate-1"_s, u"quickDate-2"_s,
+            u"quickDate-3"_s, u"attachButton.file"_s, u"attachButton.link"_s, u"attachButton.image"_s, u"linkInput"_s,
+            u"linkAddButton"_s, u"reminderNote"_s, u"reminderCancel"_s, u"reminderSave"_s, u"reminderTitle"_s };
+        const auto focused
+            = [panel] { return panel->activeFocusItem() ? panel->activeFocusItem()->objectName() : QString(); };
+        QStringList walked;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QTest::keyClick(panel, Qt::Key_Tab);
+            walked.append(focused());
+        }
+        QCOMPARE(walked, order);
+        // And back: from the title to the save button, from the cancel button into the note.
+        QTest::keyClick(panel, Qt::Key_Backtab);
+        QCOMPARE(focused(), u"reminderSave"_s);
+        QTest::keyClick(panel, Qt::Key_Backtab);
+        QTest::keyClick(panel, Qt::Key_Backtab);
+        QCOMPARE(focused(), u"reminderNote"_s);
+        QCOMPARE(model->note(), QString());
+
+        // What Tab reaches answers the keyboard: Space on the second chip picks tomorrow, and
+        // the chip shows its ring.
+        auto *tomorrow = qobject_cast<QQuickItem *>(findItem(panel->contentItem(), u"quickDate-1"_s));
+        tomorrow->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(tomorrow->property("visualFocus").toBool());
+        QTest::keyClick(panel, Qt::Key_Space);
+        QCOMPARE(model->day(), u"2025-03-05"_s);
+        save(*panel, u"reminder-sheet-chip-focus"_s);
+        model->cancel();
+        QTRY_VERIFY(!controller.panel());
+    }
+
+    // The link row's button shows its whole word, also the long German one, and the date
+    // field's month opens on a surface of its own over the sheet.
+    void shouldShowTheLinkButtonAndTheMonthWhole()
+    {
+        Engine engine;
+        engine.texts.setLanguage(u"de"_s);
+        FakeWindowSystem windows;
+        pointerOnDockedScreen(windows);
+        ReminderSheetController controller(windows, *engine.state, engine.engine);
+        EngineObjects::of(engine.engine).set(&controller);
+        controller.show({});
+        QQuickWindow *panel = controller.panel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
+        model->addLinkFrom({});
+        QTRY_VERIFY(model->linkOpen());
+        auto *add = qobject_cast<QQuickItem *>(findItem(panel->contentItem(), u"linkAddButton"_s));
+        QVERIFY(add);
+        auto *word = add->property("contentItem").value<QQuickItem *>();
+        QCOMPARE(word->property("text").toString(), u"Hinzufügen"_s);
+        QTRY_VERIFY(add->width() > 0);
+        QVERIFY(!word->property("truncated").toBool());
+        QVERIFY(add->width() >= 90);
+
+        auto *date = qobject_cast<QQuickItem *>(findItem(panel->contentItem(), u"reminderDate"_s));
+        auto *opener = date->findChild<QQuickItem *>(u"dateButton"_s);
+        QTest::mouseClick(panel, Qt::LeftButton, {},
+            opener->mapToScene(QPointF(opener->width() / 2, opener->height() / 2)).toPoint());
+        auto *popup = date->findChild<QObject *>(u"datePopup"_s);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        auto *surface = popup->property("background").value<QQuickItem *>();
+        const QRectF month = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+        // Over the chips and the attachment buttons, and inside the panel.
+        QVERIFY(month.height() > 200);
+        QVERIFY(month.bottom() <= panel->height());
+        auto *chip = qobject_cast<QQuickItem *>(findItem(panel->contentItem(), u"quickDate-0"_s));
+        QVERIFY(month.intersects(chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()))));
+        save(*panel, u"reminder-sheet-month"_s);
+        // Escape closes the month and leaves the sheet open.
+        panel->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTest::keyClick(panel, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(controller.panel());
+        model->cancel();
+        QTRY_VERIFY(!controller.panel());
+    }
+
     void shouldShowAttachmentRows()
     {
         Engine engine;

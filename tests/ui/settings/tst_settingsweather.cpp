@@ -162,6 +162,27 @@ private Q_SLOTS:
             m_scene->texts().LW(u"settings.weather.current"_s, { m_scene->texts().LW(u"weather.place.current"_s) }));
     }
 
+    // "Entfernen" is reached with Tab after the card's buttons and removes the place on Space.
+    void theRemoveLinkShouldAnswerTheKeyboard()
+    {
+        m_location.answer = LocationSource::Fix { 52.5200, 13.4049 };
+        QVERIFY(m_scene->click(item(u"weatherLocationButton"_s)));
+        QTRY_VERIFY(item(u"weatherCurrentRow"_s)->isVisible());
+        m_scene->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_scene->window()));
+        auto *location = item(u"weatherLocationButton"_s);
+        QTRY_VERIFY(location->isEnabled());
+        location->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(location->hasActiveFocus());
+
+        QTest::keyClick(m_scene->window(), Qt::Key_Tab);
+        auto *remove = item(u"weatherRemoveLink"_s);
+        QVERIFY(remove->hasActiveFocus());
+        QTest::keyClick(m_scene->window(), Qt::Key_Space);
+        QVERIFY(!m_weather->place());
+        QVERIFY(!item(u"weatherCurrentRow"_s)->isVisible());
+    }
+
     void anAnswerAfterTheCardIsGoneShouldTouchOnlyTheService()
     {
         routeSearch(u"Halle"_s, Response::stream("application/json"));
