@@ -172,6 +172,8 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         const HandoffStore store(HandoffStore::rootIn(home.path()));
+        for (const QString &folder : { u"handoffs"_s, u"state"_s, u"runs"_s })
+            QCOMPARE(store.preparedFolder(folder), std::nullopt);
         const qint64 day = 86400;
         const QString old = store.runsFolder() + u"/old"_s;
         const QString recent = store.runsFolder() + u"/recent"_s;
@@ -184,11 +186,94 @@ private Q_SLOTS:
         setModified(recent, now.addSecs(-13 * day));
         setModified(store.markerPath(), now.addSecs(-30 * day));
         setModified(folder, now.addSecs(-30 * day));
-        store.prune(14 * day, now);
+        // Old files of the shapes we name ours go, old files of any other name stay.
+        const QString id = comingBreak().id;
+        const QStringList ours { store.handoffsFolder() + u"/s1-"_s + id + u".md"_s,
+            store.handoffsFolder() + u"/2026-03-02_120000_agent-task.md"_s,
+            store.handoffsFolder() + u"/2026-03-02_120000-2_agent-task.md"_s,
+            store.stateFolder() + u"/s1."_s + id + u".asked"_s };
+        const QStringList theirs { store.handoffsFolder() + u"/notes.md"_s,
+            store.handoffsFolder() + u"/s1-"_s + id.toLower() + u".md"_s, store.runsFolder() + u"/thesis.tex"_s,
+            store.stateFolder() + u"/photo.jpg"_s, store.stateFolder() + u"/a.b.c.asked"_s };
+        for (const QString &path : ours + theirs) {
+            write(path, "x\n");
+            setModified(path, now.addSecs(-30 * day));
+        }
+        QCOMPARE(store.prune(14 * day, now), QStringList());
         QVERIFY(!QFileInfo::exists(old));
         QVERIFY(QFileInfo::exists(recent));
         QVERIFY(QFileInfo::exists(store.markerPath()));
         QVERIFY(QFileInfo::exists(folder));
+        for (const QString &path : ours)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        for (const QString &path : theirs)
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    }
+
+    // Each folder in turn is a link to a folder of the user's, or not private: old files of
+    // every name there stay, nothing is written there, and the reason comes back for the log.
+    void shouldLeaveFoldersThatAreNotOursAlone_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the root a link") << QString() << true << u"is a link"_s;
+        QTest::newRow("handoffs a link") << u"handoffs"_s << true << u"is a link"_s;
+        QTest::newRow("state a link") << u"state"_s << true << u"is a link"_s;
+        QTest::newRow("runs a link") << u"runs"_s << true << u"is a link"_s;
+        QTest::newRow("runs open to others") << u"runs"_s << false << u"is open to others (mode 0755)"_s;
+    }
+
+    void shouldLeaveFoldersThatAreNotOursAlone()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, link);
+        QFETCH(QString, reason);
+        QTemporaryDir home;
+        QTemporaryDir users;
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        QCOMPARE(store.writeMarker(comingBreak()), std::nullopt);
+        for (const QString &name : { u"handoffs"_s, u"state"_s, u"runs"_s })
+            QCOMPARE(store.preparedFolder(name), std::nullopt);
+        const QString id = comingBreak().id;
+        // The user's folder holds files named as ours and files of the user's own.
+        const QStringList names { u"s1-"_s + id + u".md"_s, u"2026-03-02_120000_agent-task.md"_s,
+            u"s1."_s + id + u".asked"_s, u"s1"_s, u"notes.md"_s, u"thesis.tex"_s, u"photo.jpg"_s,
+            u"break-pending.json"_s };
+        const QString target = folder.isEmpty() ? users.path() : users.filePath(u"files"_s);
+        const QStringList sub
+            = folder.isEmpty() ? QStringList { u"handoffs"_s, u"state"_s, u"runs"_s } : QStringList { QString() };
+        for (const QString &inner : sub) {
+            QVERIFY(QDir().mkpath(target + u'/' + inner));
+            for (const QString &name : names) {
+                const QString path = target + u'/' + inner + u'/' + name;
+                write(path, "the user's\n");
+                setModified(path, now.addSecs(-30 * 86400));
+            }
+        }
+        write(target + u"/break-pending.json"_s, comingBreak().encoded());
+        setModified(target + u"/break-pending.json"_s, now.addSecs(-30 * 86400));
+        const QString place = folder.isEmpty() ? store.root() : store.root() + u'/' + folder;
+        if (link) {
+            QVERIFY(QDir(place).removeRecursively());
+            QVERIFY(QFile::link(target, place));
+        } else {
+            QVERIFY(QDir(place).removeRecursively());
+            QVERIFY(QFile::rename(target, place));
+            QVERIFY(::chmod(QFile::encodeName(place).constData(), 0755) == 0);
+        }
+        const QString watched = link ? users.path() : place;
+        const QStringList before = filesBelow(watched);
+
+        const QStringList refusals = store.prune(14 * 86400, now);
+        QCOMPARE(refusals.size(), 1);
+        QVERIFY2(refusals.first().endsWith(reason), qPrintable(refusals.first()));
+        QVERIFY2(refusals.first().startsWith(place), qPrintable(refusals.first()));
+        if (folder.isEmpty() || folder == u"state"_s)
+            store.clearMarker();
+        QCOMPARE(filesBelow(watched), before);
+        if (!link)
+            QCOMPARE(modeOf(place), 0755u);
     }
 
     void shouldReadOnlyPlainSmallDocuments()
