@@ -505,6 +505,39 @@ private Q_SLOTS:
         QVERIFY(HookSettings::isInstalled(read(real)));
     }
 
+    // A link at the backup's place names another file of the user's: neither its text nor its
+    // mode may change, on an install or on a start.
+    void shouldNeverFollowALinkAtTheBackup()
+    {
+        QTemporaryDir home;
+        const HookInstaller installer(home.path());
+        write(installer.settingsPath(), "{}");
+        QVERIFY(::chmod(QFile::encodeName(installer.settingsPath()).constData(), 0644) == 0);
+        const QString key = home.path() + u"/keys/id_private"_s;
+        write(key, "the user's key");
+        QVERIFY(::chmod(QFile::encodeName(key).constData(), 0600) == 0);
+        QVERIFY(QFile::link(key, installer.backupPath()));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not writing the settings backup: .* is a link"_s));
+        const auto error = installer.installHooks();
+        QVERIFY(error);
+        QCOMPARE(error->kind, HookInstaller::Error::Kind::File);
+        QVERIFY2(error->message.endsWith(u"is a link"_s), qPrintable(error->message));
+        QCOMPARE(read(key), QByteArray("the user's key"));
+        QCOMPARE(read(installer.settingsPath()), QByteArray("{}"));
+
+        installer.refreshInstalledScript();
+        QCOMPARE(modeOf(key), 0600u);
+        QVERIFY(QFileInfo(installer.backupPath()).isSymLink());
+
+        // A real backup of ours still follows the settings' mode.
+        QVERIFY(QFile::remove(installer.backupPath()));
+        write(installer.backupPath(), "{}");
+        QVERIFY(::chmod(QFile::encodeName(installer.backupPath()).constData(), 0600) == 0);
+        installer.refreshInstalledScript();
+        QCOMPARE(modeOf(installer.backupPath()), 0644u);
+    }
+
     void shouldChangeNothingOnAFailure()
     {
         QTemporaryDir home;
