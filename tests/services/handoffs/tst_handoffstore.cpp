@@ -594,6 +594,14 @@ private Q_SLOTS:
             row("twice", "{\"session_id\":\"one\",\"session_id\":\"two\"}");
             row("command end", "{\"session_id\":\"good\",\"cwd\":\"/p\"}", u"PostToolUse"_s, "\"a[$(touch p)]\"");
             row("arithmetic end", "{\"session_id\":\"good\",\"cwd\":\"/p\"}", u"UserPromptSubmit"_s, "1+$(touch p)");
+            row("huge end", "{\"session_id\":\"good\",\"cwd\":\"/p\"}", u"UserPromptSubmit"_s,
+                "123456789012345678901234567890");
+            // Blanks cost each call: many of them must still give the value that follows.
+            row("blanks before the value", "{\"session_id\":" + QByteArray(200 << 10, ' ') + "\"good\",\"cwd\":\"/p\"}",
+                u"PostToolUse"_s, "1");
+            row("long scalar",
+                "{\"session_id\":\"good\",\"cwd\":\"/p\",\"stop_hook_active\":" + QByteArray(100 << 10, '1') + "}",
+                u"PostToolUse"_s, "1");
         }
     }
     void shouldStandHostileInput()
@@ -693,6 +701,150 @@ private Q_SLOTS:
             QCOMPARE(bytes.mid(end), after.mid(at + 3));
         }
         QVERIFY(QFileInfo(run).lastModified().toUTC() > longAgo.addSecs(1800));
+    }
+
+    // A start number of the run file beyond what the shell can count must not end the hook
+    // with an error, which would hold back the agent's prompt: the run starts anew.
+    void shouldStartAnewOnAnOverlongNumber_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        for (const QString &shell : { u"dash"_s, u"bash"_s }) {
+            QTest::newRow(qPrintable(shell + u" twelve digits"_s))
+                << shell << QByteArray("100000000000\n/p\n") << QByteArray("100000000000\n/p\n");
+            QTest::newRow(qPrintable(shell + u" thirteen digits"_s))
+                << shell << QByteArray("1000000000000\n/p\n") << QByteArray("NOW\n/p\n");
+            QTest::newRow(qPrintable(shell + u" beyond 64 bits"_s))
+                << shell << QByteArray("123456789012345678901234\n/p\n") << QByteArray("NOW\n/p\n");
+            QTest::newRow(qPrintable(shell + u" finish beyond 64 bits"_s))
+                << shell << QByteArray("1772452800\n/p\n123456789012345678901234\n") << QByteArray("1772452800\n/p\n");
+        }
+    }
+    void shouldStartAnewOnAnOverlongNumber()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        if (QStandardPaths::findExecutable(shell).isEmpty())
+            QSKIP("the shell is not installed");
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        const HandoffStore &store = hook.store;
+        QCOMPARE(store.writeMarker(comingBreak()), std::nullopt);
+        QCOMPARE(store.preparedFolder(u"runs"_s), std::nullopt);
+        const QString run = store.runsFolder() + u"/s1"_s;
+        write(run, before);
+
+        const qint64 from = QDateTime::currentSecsSinceEpoch();
+        const HookRun result = runHook(shell, hook.installer.scriptPath(), u"UserPromptSubmit"_s,
+            "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", hook.home.path());
+        const qint64 to = QDateTime::currentSecsSinceEpoch();
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.err.isEmpty(), result.err.constData());
+        QVERIFY(result.out.startsWith("Kolvexa: "));
+        const QByteArray bytes = read(run);
+        if (after.startsWith("NOW")) {
+            const qint64 start = bytes.left(bytes.indexOf('\n')).toLongLong();
+            QVERIFY2(start >= from && start <= to, bytes.constData());
+            QCOMPARE(bytes.mid(bytes.indexOf('\n')), after.mid(3));
+        } else {
+            QCOMPARE(bytes, after);
+        }
+    }
+
+    // The run file is renewed in place, which would follow a link: only inside folders that
+    // nobody else can put one into.
+    void shouldNotRenewARunInAFolderOpenToOthers()
+    {
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        const HandoffStore &store = hook.store;
+        QCOMPARE(store.preparedFolder(u"runs"_s), std::nullopt);
+        const QString run = store.runsFolder() + u"/s1"_s;
+        write(run, "1772452800\n/p\n");
+        const QDateTime longAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        setModified(run, longAgo);
+        QVERIFY(::chmod(QFile::encodeName(store.runsFolder()).constData(), 0777) == 0);
+
+        const HookRun result = runHook(u"dash"_s, hook.installer.scriptPath(), u"PostToolUse"_s,
+            "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", hook.home.path());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(QFileInfo(run).lastModified().toUTC(), longAgo);
+        QCOMPARE(read(run), QByteArray("1772452800\n/p\n"));
+    }
+
+    // A home whose path holds a line break, or a hand-off folder that is a link: the hook does
+    // nothing and lets the agent go on.
+    void shouldDoNothingInAFolderItCannotTrust_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<bool>("linked");
+        for (const QString &shell : { u"dash"_s, u"bash"_s }) {
+            QTest::newRow(qPrintable(shell + u" line break in the home"_s)) << shell << false;
+            QTest::newRow(qPrintable(shell + u" linked hand-off folder"_s)) << shell << true;
+        }
+    }
+    void shouldDoNothingInAFolderItCannotTrust()
+    {
+        QFETCH(QString, shell);
+        QFETCH(bool, linked);
+        if (QStandardPaths::findExecutable(shell).isEmpty())
+            QSKIP("the shell is not installed");
+        QTemporaryDir top;
+        const QString home = linked ? top.filePath(u"home"_s) : top.filePath(u"a\nb"_s);
+        QVERIFY(QDir().mkpath(home));
+        const HookInstaller installer(home);
+        QCOMPARE(installer.installHooks().has_value(), false);
+        const HandoffStore store(HandoffStore::rootIn(home));
+        QCOMPARE(store.writeMarker(comingBreak()), std::nullopt);
+        if (linked) {
+            // The user keeps a folder of their own there; our files once went into it.
+            const QString users = top.filePath(u"users"_s);
+            QVERIFY(QFile::rename(store.root(), users));
+            QVERIFY(QFile::link(users, store.root()));
+        }
+        const QStringList before = filesBelow(top.path());
+
+        for (const QString &event : { u"UserPromptSubmit"_s, u"PostToolUse"_s, u"Stop"_s }) {
+            const HookRun result
+                = runHook(shell, installer.scriptPath(), event, "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", top.path());
+            QCOMPARE(result.exitCode, 0);
+            QVERIFY(result.out.isEmpty());
+        }
+        QCOMPARE(filesBelow(top.path()), before);
+        QVERIFY(!QFileInfo::exists(top.filePath(u"users/runs"_s)));
+    }
+
+    // The reader takes only UTF-8; a folder name in another encoding loses only itself.
+    void shouldLeaveOutAFolderNameThatIsNotUTF8_data()
+    {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QString>("project");
+        QTest::newRow("UTF-8") << QByteArray("/p/Gr\xc3\xbc\xc3\x9f"
+                                             "e \xe2\x82\xac \xf0\x9f\x98\x80")
+                               << u"/p/Grüße € 😀"_s;
+        QTest::newRow("Latin-1") << QByteArray("/p/Gr\xfc\xdf"
+                                               "e")
+                                 << QString();
+        QTest::newRow("cut sequence") << QByteArray("/p/\xe2\x82") << QString();
+        QTest::newRow("overlong slash") << QByteArray("/p/\xc0\xaf") << QString();
+        QTest::newRow("surrogate") << QByteArray("/p/\xed\xa0\x80") << QString();
+        QTest::newRow("beyond Unicode") << QByteArray("/p/\xf4\x90\x80\x80") << QString();
+    }
+    void shouldLeaveOutAFolderNameThatIsNotUTF8()
+    {
+        QFETCH(QByteArray, folder);
+        QFETCH(QString, project);
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        const HookRun result = runHook(u"dash"_s, hook.installer.scriptPath(), u"PostToolUse"_s,
+            "{\"session_id\":\"s1\",\"cwd\":\"" + folder + "\"}", hook.home.path());
+        QCOMPARE(result.exitCode, 0);
+        const QList<AgentRun> runs = hook.store.runs();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.first().id, u"s1"_s);
+        QCOMPARE(runs.first().project, project);
     }
 
     void shouldCarryOnWithHugeToolData()
