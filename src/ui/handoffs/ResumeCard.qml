@@ -184,6 +184,7 @@ Item {
             Text {
                 visible: text !== ""
                 text: card.present ? card.model.linesMore : ""
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.inkDim
             }
@@ -284,6 +285,7 @@ Item {
             spacing: 8
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: (card.present && card.model.locked ? "\u{1F512} " : "\u{1F513} ")
                       + (card.present ? card.model.lockText : "")
                 font.pixelSize: 12
@@ -413,6 +415,7 @@ Item {
         Text {
             visible: card.present && card.model.expanded && text !== ""
             text: card.present ? card.model.savedMore : ""
+            textFormat: Text.PlainText
             font.pixelSize: 12
             color: Theme.inkDim
         }

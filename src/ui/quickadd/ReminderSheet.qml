@@ -245,6 +245,7 @@ RoundedSurface {
                     Text {
                         visible: sheetModel.repeatChoice === 4
                         text: Texts.L("reminder.repeat.everyMonths", [sheetModel.months])
+                        textFormat: Text.PlainText
                         font.pixelSize: 12
                         color: Theme.ink
                     }
@@ -272,6 +273,7 @@ RoundedSurface {
                         id: chipText
                         anchors.centerIn: parent
                         text: chip.modelData.label
+                        textFormat: Text.PlainText
                         font.pixelSize: 13
                         font.weight: chip.modelData.selected ? Font.DemiBold : Font.Normal
                         color: chip.modelData.selected ? Theme.accentSoft : Theme.inkSoft
@@ -320,6 +322,7 @@ RoundedSurface {
                             }
                             Text {
                                 text: Texts.L(smallButton.modelData.key)
+                                textFormat: Text.PlainText
                                 font.pixelSize: 12
                                 color: Theme.inkSoft
                             }
@@ -454,6 +457,7 @@ RoundedSurface {
             Text {
                 objectName: "reminderSummary"
                 text: sheetModel.summary
+                textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: Theme.inkDim
             }
@@ -479,6 +483,7 @@ RoundedSurface {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: saveButton.text
+                        textFormat: Text.PlainText
                         font: saveButton.font
                         color: Theme.onLight
                     }

@@ -100,11 +100,11 @@ struct WindowsRig
     }
 
     // A lunch break at 12:10, which writes the marker.
-    void announceBreak()
+    void announceBreak(const QString &title = u"Mittag"_s)
     {
         PlanItem lunch;
         lunch.id = u"lunch"_s;
-        lunch.title = u"Mittag"_s;
+        lunch.title = title;
         lunch.category = Category::Pause;
         lunch.start = now.addSecs(600);
         lunch.duration = 3600;
@@ -265,6 +265,23 @@ private Q_SLOTS:
         QTRY_COMPARE(
             windowsText(root, u"handoffBeforeEmpty"_s), rig.texts.lookup(u"Handoffs"_s, u"handoffs.before.empty"_s));
         QVERIFY(window->isVisible());
+    }
+
+    // A break can come from a calendar invitation, whose title is anybody's: shown as markup, an
+    // image tag in it would make the window fetch that address.
+    void shouldShowTheBreaksTitleAsPlainText()
+    {
+        WindowsRig rig;
+        const QString title = u"<img src=\"http://127.0.0.1:9/x.png\"><b>Mittag</b>"_s;
+        rig.announceBreak(title);
+        QVERIFY(rig.coordinator->marker());
+        rig.ask(u"sess-1"_s, u"/home/u/kolvexa"_s);
+        rig.windows->showBefore();
+        QQuickItem *root = rig.windows->beforeWindow()->contentItem();
+        const QList<QQuickItem *> eyebrows = windowsItems(root, u"handoffBeforeEyebrow"_s);
+        QCOMPARE(eyebrows.size(), 1);
+        QVERIFY(eyebrows.first()->property("text").toString().endsWith(title));
+        QCOMPARE(eyebrows.first()->property("textFormat").toInt(), int(Qt::PlainText));
     }
 
     void shouldStopDrawingAndPollingWhileHiddenAndComeBackWhereItWas()
