@@ -459,6 +459,11 @@ private Q_SLOTS:
         card->setExpanded(true);
         QCOMPARE(resumeField(card->running(), u"goal"_s), (QStringList { u"Parser fertig"_s, QString() }));
         QCOMPARE(resumeField(card->running(), u"project"_s), (QStringList { u"project0"_s, u"Claude Code"_s }));
+        // Each as the Feierabend screen's row of it: the goal or project and agent, how far it got,
+        // else since when it runs (20:00 in Berlin, 40 minutes in).
+        QCOMPARE(resumeField(card->running(), u"headline"_s), (QStringList { u"Parser fertig"_s, u"Claude Code"_s }));
+        QCOMPARE(resumeField(card->running(), u"detail"_s), (QStringList { u"ca. 40 %"_s, u"läuft seit 19:20"_s }));
+        QCOMPARE(resumeField(card->running(), u"progress"_s), (QStringList { u"40"_s, u"-1"_s }));
         QVERIFY(card->saved().isEmpty());
         QVERIFY(card->subtitle().isEmpty());
 
