@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -193,8 +195,25 @@ QStringList entryNames(int folder)
 
 } // namespace
 
+struct HandoffStore::Said
+{
+    QMutex mutex;
+    QSet<QString> reasons;
+
+    // Whether the reason is new, which then counts as said.
+    bool first(const QString &reason)
+    {
+        const QMutexLocker lock(&mutex);
+        if (reasons.contains(reason))
+            return false;
+        reasons.insert(reason);
+        return true;
+    }
+};
+
 HandoffStore::HandoffStore(QString root)
     : m_root(std::move(root))
+    , m_said(std::make_shared<Said>())
 { }
 
 QString HandoffStore::rootIn(const QString &home)
@@ -213,7 +232,8 @@ std::optional<QString> HandoffStore::preparedFolder(const QString &subfolder) co
         if (folder.isEmpty())
             continue;
         if (auto refused = PrivateFolder::prepare(folder)) {
-            qCWarning(lcHandoffs).noquote() << "not writing into the hand-off folder:" << *refused;
+            if (m_said->first(*refused))
+                qCWarning(lcHandoffs).noquote() << "not writing into the hand-off folder:" << *refused;
             return refused;
         }
     }

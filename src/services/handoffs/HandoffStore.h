@@ -69,7 +69,7 @@ public:
     QList<AgentRun> runs() const;
 
     // The root, then the named sub-folder, made private for writing. Nothing on success, else
-    // why (already logged).
+    // why (logged the first time this store and its copies meet that reason).
     std::optional<QString> preparedFolder(const QString &subfolder = {}) const;
 
     static constexpr qint64 maxFileSize = 1 << 20;
@@ -78,6 +78,10 @@ private:
     QString inRoot(QStringView name) const { return QString(m_root).append(u'/').append(name); }
 
     QString m_root;
+    // The refusals already logged, shared by the copies of a store: a write is tried again on
+    // every tick before a break, and the reason stays as long as the folder does.
+    struct Said;
+    std::shared_ptr<Said> m_said;
 };
 
 // Keeps what it read of the folder and rereads a document, run or question file only when the

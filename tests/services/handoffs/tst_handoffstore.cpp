@@ -145,6 +145,12 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not writing into the hand-off folder: .* is a link"_s));
         QVERIFY(store.writeMarker(comingBreak()));
         QVERIFY(QDir(elsewhere.path()).isEmpty());
+        // Said once: the same refusal again, also by a copy of the store, goes unsaid.
+        QTest::failOnWarning(QRegularExpression(u"not writing into the hand-off folder"_s));
+        const HandoffStore copy = store;
+        QVERIFY(copy.writeMarker(comingBreak()));
+        QVERIFY(copy.preparedFolder(u"handoffs"_s));
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
     }
 
     void shouldClearTheMarkerWithItsQuestions()
