@@ -1,8 +1,9 @@
 // The hand-off files' costs. The agent runs our hook after every tool call, so a call with an
-// ordinary input (2 KB) must stay below 15 ms and one with a large tool result (1 MB) below
-// 100 ms (medians). The program rescans the documents when the folder changed (500 documents:
-// below 30 ms, off the main thread) and looks at the folder every few seconds (1,000
-// documents and 300 run files unchanged: below 1 ms).
+// ordinary input (2 KB) must stay below 15 ms, one with a large tool result (1 MB) below 100 ms,
+// one with a huge one (20 MB) below 2 s, and one with 200 KB of blanks between a key and its
+// value below 100 ms (medians; the agent gives the hook 10 s). The program rescans the documents when the folder
+// changed (500 documents: below 30 ms, off the main thread) and looks at the folder every few seconds (1,000 documents
+// and 300 run files unchanged: below 1 ms).
 
 #include "BenchMain.h"
 #include "handoffs/CodexSessions.h"
@@ -44,7 +45,8 @@ struct HookHome
     QString script;
     QString input;
 
-    explicit HookHome(qsizetype size)
+    // With `blanks`, the input is an ordinary one with that many blanks before a value.
+    explicit HookHome(qsizetype size, bool blanks = false)
     {
         const HookInstaller installer(home.path());
         installer.installHooks();
@@ -65,6 +67,12 @@ struct HookHome
         for (int n = 0; content.size() < size; ++n)
             content += "    if (x[" + QByteArray::number(n) + "] == \\\"a\\\\b\\\") { return {1, 2}; }\\n";
         input = home.filePath(QStringLiteral("input.json"));
+        if (blanks) {
+            write(input,
+                R"({"session_id":)" + QByteArray(size, ' ')
+                    + R"("bench-session","cwd":"/home/u/project","hook_event_name":"PostToolUse"})");
+            return;
+        }
         write(input,
             R"({"session_id":"bench-session","transcript_path":"/tmp/t.jsonl","cwd":"/home/u/project",)"
             R"("hook_event_name":"PostToolUse","tool_name":"Read","tool_input":{"file_path":"/home/u/project/a.c"},)"
@@ -99,15 +107,20 @@ struct HookHome
     }
 };
 
+// The inputs: (size, 0) a tool result of that size, (size, 1) that many blanks before a value.
+void hookInputs(benchmark::internal::Benchmark *bench)
+{
+    bench->Args({ 2 << 10, 0 })->Args({ 1 << 20, 0 })->Args({ 20 << 20, 0 })->Args({ 200 << 10, 1 });
+}
+
 void BM_HookCall(benchmark::State &state)
 {
-    const HookHome home(state.range(0));
+    const HookHome home(state.range(0), state.range(1) != 0);
     for (auto _ : state)
         home.run();
 }
 BENCHMARK(BM_HookCall)
-    ->Arg(2 << 10)
-    ->Arg(1 << 20)
+    ->Apply(hookInputs)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
@@ -116,12 +129,12 @@ BENCHMARK(BM_HookCall)
 // The peer of the hook call: a shell that does nothing, started the same way with the same input.
 void BM_EmptyShell(benchmark::State &state)
 {
-    const HookHome home(state.range(0));
+    const HookHome home(state.range(0), state.range(1) != 0);
     for (auto _ : state)
         home.run(true);
 }
 BENCHMARK(BM_EmptyShell)
-    ->Arg(2 << 10)
+    ->Apply(hookInputs)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)

@@ -32,9 +32,17 @@ case $root in
 /?*) ;;
 *) exit 0 ;;
 esac
+newline='
+'
+# Paths go into line-based files and come back line by line: a line break in the home folder's
+# path would make two lines of one. Such a home gets no hand-offs at all.
+case $root in
+*"$newline"*) exit 0 ;;
+esac
 
 # A folder written into must be a real folder of this user with no access for anybody else. The
-# modes take a program to read, so they are read only before the first new file is written.
+# modes take a program to read, so they are read only before the first file is written or
+# renewed.
 ours() {
 	for folder do
 		if [ ! -d "$folder" ] || [ -L "$folder" ] || [ ! -O "$folder" ]; then
@@ -56,6 +64,10 @@ $listing
 EOF
 	return 0
 }
+
+# The hand-off folder itself must be ours and no link: through a link every folder and file made
+# below would land in a folder that is not ours. Nothing at all is written then.
+ours "$root" || exit 0
 
 marker=$root/break-pending.json
 if [ ! -f "$marker" ] || [ -L "$marker" ]; then
@@ -81,7 +93,7 @@ EOF
 # for it); a value that fails its check is an empty line.
 awk '
 function reset() {
-	depth = 0; inside = 0; opened = 0; closed = 0; bad = 0
+	depth = 0; inside = 0; opened = 0; closed = 0; bad = 0; over = 0
 	expect = ""; key = ""; buf = ""; long = 0; pending = 0
 	scalar = ""; lastString = 0
 	split("", value); split("", count)
@@ -94,9 +106,10 @@ function keep(k, v) {
 function flush() {
 	if (expect == "value") {
 		gsub(/^[ \t\r\n]+|[ \t\r\n]+$/, "", scalar)
-		if (scalar != "") keep(key, "n" scalar)
+		if (over) keep(key, "nlong")
+		else if (scalar != "") keep(key, "n" scalar)
 	}
-	scalar = ""
+	scalar = ""; over = 0
 	expect = ""
 }
 function structural(seg,    i, n, c, t, o, cl) {
@@ -106,6 +119,8 @@ function structural(seg,    i, n, c, t, o, cl) {
 		# Deep inside a nested value: only the balance matters while depth 1 stays out of reach.
 		if (cl <= depth - 2) { depth += o - cl; return }
 	}
+	# Any run of blanks counts as one, so the loop below stays short however many there are.
+	if (seg ~ /[ \t\r\n][ \t\r\n]/) gsub(/[ \t\r\n]+/, " ", seg)
 	n = length(seg)
 	for (i = 1; i <= n; i++) {
 		c = substr(seg, i, 1)
@@ -122,9 +137,13 @@ function structural(seg,    i, n, c, t, o, cl) {
 			depth--
 			if (depth < 0) { bad = 1; return }
 		} else if (depth == 1) {
-			if (c == ":") { expect = "value"; scalar = "" }
+			if (c == ":") { expect = "value"; scalar = ""; over = 0 }
 			else if (c == ",") { flush(); expect = "key" }
-			else if (expect == "value") scalar = scalar c
+			else if (expect == "value") {
+				# No value we read is long: a long one is kept as unreadable, not built up.
+				if (length(scalar) < 64) scalar = scalar c
+				else over = 1
+			}
 		} else if (depth == 0 && c !~ /[ \t\r\n]/) {
 			bad = 1; return
 		}
@@ -152,7 +171,7 @@ function plainNumber(v) {
 	if (v !~ /^[1-9][0-9]*$/ || length(v) > 12) return ""
 	return v
 }
-function folder(v,    out, i, c) {
+function folder(v,    out, i, c, t) {
 	if (substr(v, 1, 1) != "s") return ""
 	v = substr(v, 2)
 	out = ""
@@ -164,6 +183,13 @@ function folder(v,    out, i, c) {
 	}
 	out = out v
 	if (out !~ /^\// || length(out) > 3072 || out ~ /[[:cntrl:]]/) return ""
+	# Our files are read as UTF-8, and a run file that is not would be skipped whole: a folder
+	# name in another encoding is left out instead.
+	if (out ~ /[\200-\377]/) {
+		t = out
+		gsub(/[\001-\177]|[\302-\337][\200-\277]|\340[\240-\277][\200-\277]|[\341-\354\356\357][\200-\277][\200-\277]|\355[\200-\237][\200-\277]|\360[\220-\277][\200-\277][\200-\277]|[\361-\363][\200-\277][\200-\277][\200-\277]|\364[\200-\217][\200-\277][\200-\277]/, "", t)
+		if (t != "") return ""
+	}
 	return out
 }
 function instant(v) {
@@ -246,8 +272,10 @@ exec 3<&-
 
 [ -n "$session" ] || exit 0
 
+# Numbers are plain digits, at most 12 of them, before any arithmetic: the shell refuses a number
+# beyond its range with an error that would hold the agent back.
 case $now in
-'' | 0* | *[!0-9]*) exit 0 ;;
+'' | 0* | *[!0-9]* | ?????????????*) exit 0 ;;
 esac
 
 runs=$root/runs
@@ -260,16 +288,21 @@ for folder in "$runs" "$state" "$tmp" "$root/handoffs"; do
 done
 ours "$root" "$runs" "$state" "$tmp" || exit 0
 
-# Writes the text to the file through a new file in "tmp", so readers see all of it or none.
+# Ends the hook unless the folders are private; checked once, before the first write.
 private=
-put() {
-	if [ -d "$1" ]; then
-		return 1
-	fi
+make_private() {
 	if [ -z "$private" ]; then
 		private_folders "$root" "$runs" "$state" "$tmp" || exit 0
 		private=1
 	fi
+}
+
+# Writes the text to the file through a new file in "tmp", so readers see all of it or none.
+put() {
+	if [ -d "$1" ]; then
+		return 1
+	fi
+	make_private
 	part=$tmp/.$session.$$
 	if printf '%s' "$2" >"$part" && mv -f -- "$part" "$1"; then
 		return 0
@@ -290,23 +323,26 @@ if [ -f "$run" ] && [ ! -L "$run" ]; then
 	} <"$run"
 fi
 case $start in
-'' | 0* | *[!0-9]*) start= ;;
+'' | 0* | *[!0-9]* | ?????????????*) start= ;;
 esac
 finished=$third
 case $finished in
-'' | 0* | *[!0-9]*) finished= ;;
+'' | 0* | *[!0-9]* | ?????????????*) finished= ;;
 esac
 
 # The run's time of last activity is its file's modification time. Writing the first byte over
 # itself renews that time without changing a byte, so a reader sees the same run at every moment,
-# and no program has to start for it: neither on a tool call, the most frequent call, nor on a
-# prompt of a run that goes on in the same folder.
+# and no file has to be written anew: neither on a tool call, the most frequent call, nor on a
+# prompt of a run that goes on in the same folder. The shell's open follows a link, so the
+# folders are made sure to be ours alone first (nobody else can then put a link there) and a
+# link at the run's place is left alone.
 renew() {
-	printf '%s' "${start%"${start#?}"}" 1<>"$run" 2>/dev/null
+	make_private
+	if [ -f "$run" ] && [ ! -L "$run" ]; then
+		printf '%s' "${start%"${start#?}"}" 1<>"$run" 2>/dev/null
+	fi
 }
 
-newline='
-'
 case $event in
 UserPromptSubmit)
 	if [ -n "$start" ] && [ -z "$third" ] && [ "$stored" = "$project" ]; then

@@ -28,6 +28,7 @@ struct HandoffCoordinator::Worker
     CodexScanner codex;
     bool touchesFiles = true;
     QDateTime lastPrune;
+    QStringList pruneRefusals; // already logged
     QList<AgentRun> lastRuns; // as last handed to the main thread
     std::optional<Scan> lastScan;
     std::optional<QString> lastMarkerID;
@@ -38,7 +39,13 @@ struct HandoffCoordinator::Worker
         const QDateTime now = QDateTime::currentDateTimeUtc();
         if (touchesFiles && (!lastPrune.isValid() || lastPrune.secsTo(now) >= 3600)) {
             lastPrune = now;
-            scanner.store().prune(pruneAgeSeconds, now);
+            // Said once: the reason stays as long as the folder does, and the pass is hourly.
+            for (const QString &refused : scanner.store().prune(pruneAgeSeconds, now)) {
+                if (!pruneRefusals.contains(refused)) {
+                    pruneRefusals.append(refused);
+                    qCWarning(lcHandoffs).noquote() << "not pruning the hand-off folder:" << refused;
+                }
+            }
         }
         Scan result;
         result.documents = scanner.handoffs();

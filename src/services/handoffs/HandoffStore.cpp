@@ -5,9 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,10 +86,134 @@ bool isHandoffName(const QString &name)
     return name.size() > 3 && name.endsWith(".md"_L1) && !name.endsWith("_agent-task.md"_L1);
 }
 
+// A session or marker key as the hook writes it into file names.
+bool isPlainKey(QStringView text)
+{
+    return !text.isEmpty() && text.size() <= 128 && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
+            || c == u'-';
+    });
+}
+
+bool isDigits(QStringView text, qsizetype count)
+{
+    return text.size() == count && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+bool isUpperHex(QStringView text, qsizetype count)
+{
+    return text.size() == count
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || (c >= u'A' && c <= u'F'); });
+}
+
+// "<session key>-<marker UUID>.md", the name the hook asks the agent to write.
+bool isRequestedHandoffName(QStringView name)
+{
+    constexpr qsizetype uuid = 36;
+    if (!name.endsWith(u".md") || name.size() < uuid + 5)
+        return false;
+    const QStringView id = name.chopped(3).right(uuid);
+    const QStringView session = name.chopped(3 + uuid);
+    const QList<QStringView> parts = id.split(u'-');
+    return session.endsWith(u'-') && isPlainKey(session.chopped(1)) && parts.size() == 5 && isUpperHex(parts[0], 8)
+        && isUpperHex(parts[1], 4) && isUpperHex(parts[2], 4) && isUpperHex(parts[3], 4) && isUpperHex(parts[4], 12);
+}
+
+// "<yyyy-MM-dd>_<HHmmss>[-<n>]_agent-task.md", the name of a task file we hand to an agent.
+bool isAgentTaskName(QStringView name)
+{
+    if (!name.endsWith(u"_agent-task.md"))
+        return false;
+    const QStringView stem = name.chopped(qsizetype(std::strlen("_agent-task.md")));
+    if (stem.size() < 17 || !isDigits(stem.mid(0, 4), 4) || stem[4] != u'-' || !isDigits(stem.mid(5, 2), 2)
+        || stem[7] != u'-' || !isDigits(stem.mid(8, 2), 2) || stem[10] != u'_' || !isDigits(stem.mid(11, 6), 6))
+        return false;
+    const QStringView counter = stem.mid(17);
+    return counter.isEmpty()
+        || (counter.size() <= 4 && counter[0] == u'-' && isDigits(counter.mid(1), counter.size() - 1));
+}
+
+// "<session key>.<marker key>.asked", a question file of the hook.
+bool isQuestionName(QStringView name)
+{
+    if (!name.endsWith(u".asked"))
+        return false;
+    const QList<QStringView> keys = name.chopped(6).split(u'.');
+    return keys.size() == 2 && isPlainKey(keys[0]) && isPlainKey(keys[1]);
+}
+
+// Opens the folder `name` in the folder `at` without following a link, as a folder of ours that
+// nobody else may enter (with `tighten`, one of ours that others may reach is made so): its
+// descriptor, or -1 with the reason in `refused` (left empty when the folder is simply missing).
+int openOwnFolder(int at, const QString &name, const QString &path, bool tighten, QString &refused)
+{
+    const QByteArray encoded = QFile::encodeName(name);
+    const int fd = ::openat(at, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat link = {};
+        if (error == ENOENT)
+            return -1;
+        if (::fstatat(at, encoded.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode))
+            refused = u"%1 is a link"_s.arg(path);
+        else
+            refused = u"cannot open %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        return -1;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0)
+        refused = u"cannot read %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    else if (info.st_uid != ::getuid())
+        refused = u"%1 belongs to another user"_s.arg(path);
+    else if ((info.st_mode & 07777) != 0700 && !(tighten && ::fchmod(fd, 0700) == 0))
+        refused = u"%1 is open to others (mode %2)"_s.arg(path).arg(info.st_mode & 07777, 4, 8, QChar(u'0'));
+    if (refused.isEmpty())
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// The names of a folder's entries, read from its descriptor (which stays open).
+QStringList entryNames(int folder)
+{
+    QStringList names;
+    const int copy = ::dup(folder);
+    DIR *dir = copy < 0 ? nullptr : ::fdopendir(copy);
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent *item = ::readdir(dir)) {
+        if (std::strcmp(item->d_name, ".") != 0 && std::strcmp(item->d_name, "..") != 0)
+            names.append(QFile::decodeName(item->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
 } // namespace
+
+struct HandoffStore::Said
+{
+    QMutex mutex;
+    QSet<QString> reasons;
+
+    // Whether the reason is new, which then counts as said.
+    bool first(const QString &reason)
+    {
+        const QMutexLocker lock(&mutex);
+        if (reasons.contains(reason))
+            return false;
+        reasons.insert(reason);
+        return true;
+    }
+};
 
 HandoffStore::HandoffStore(QString root)
     : m_root(std::move(root))
+    , m_said(std::make_shared<Said>())
 { }
 
 QString HandoffStore::rootIn(const QString &home)
@@ -104,7 +232,8 @@ std::optional<QString> HandoffStore::preparedFolder(const QString &subfolder) co
         if (folder.isEmpty())
             continue;
         if (auto refused = PrivateFolder::prepare(folder)) {
-            qCWarning(lcHandoffs).noquote() << "not writing into the hand-off folder:" << *refused;
+            if (m_said->first(*refused))
+                qCWarning(lcHandoffs).noquote() << "not writing into the hand-off folder:" << *refused;
             return refused;
         }
     }
@@ -126,28 +255,67 @@ std::optional<BreakMarker> HandoffStore::readMarker() const
 
 void HandoffStore::clearMarker() const
 {
+    // Only inside the folders of ours: through a link the names below could be anybody's files.
+    QString refused;
+    const int root = openOwnFolder(AT_FDCWD, m_root, m_root, true, refused);
+    if (root < 0)
+        return;
     if (const auto marker = readMarker()) {
         const QString pattern = u'.' + sanitizedID(marker->id) + u'.';
-        for (const Entry &entry : listed(stateFolder()).value_or(QList<Entry>())) {
-            if (entry.name.contains(pattern))
-                QFile::remove(stateFolder() + u'/' + entry.name);
+        const int state = openOwnFolder(root, u"state"_s, stateFolder(), true, refused);
+        if (state >= 0) {
+            for (const QString &name : entryNames(state)) {
+                if (name.contains(pattern))
+                    ::unlinkat(state, QFile::encodeName(name).constData(), 0);
+            }
+            ::close(state);
         }
     }
-    QFile::remove(markerPath());
+    ::unlinkat(root, "break-pending.json", 0);
+    ::close(root);
 }
 
-void HandoffStore::prune(qint64 olderThanSeconds, const QDateTime &now) const
+QStringList HandoffStore::prune(qint64 olderThanSeconds, const QDateTime &now) const
 {
     const qint64 cutOffNs = (now.toMSecsSinceEpoch() - olderThanSeconds * 1000) * 1000000;
-    for (const QString &folder : { handoffsFolder(), stateFolder(), runsFolder() }) {
-        const auto entries = listed(folder);
-        if (!entries)
-            continue;
-        for (const Entry &entry : *entries) {
-            if (entry.regular && entry.modifiedNs < cutOffNs)
-                QFile::remove(folder + u'/' + entry.name);
-        }
+    QStringList refusals;
+    QString refused;
+    const int root = openOwnFolder(AT_FDCWD, m_root, m_root, false, refused);
+    if (root < 0) {
+        if (!refused.isEmpty())
+            refusals.append(refused);
+        return refusals;
     }
+    const struct
+    {
+        QString name;
+        bool (*ours)(QStringView);
+    } folders[] = {
+        { u"handoffs"_s, [](QStringView name) { return isRequestedHandoffName(name) || isAgentTaskName(name); } },
+        { u"state"_s, isQuestionName },
+        { u"runs"_s, isPlainKey },
+    };
+    for (const auto &folder : folders) {
+        refused.clear();
+        const int fd = openOwnFolder(root, folder.name, inRoot(folder.name), false, refused);
+        if (fd < 0) {
+            if (!refused.isEmpty())
+                refusals.append(refused);
+            continue;
+        }
+        for (const QString &name : entryNames(fd)) {
+            if (!folder.ours(name))
+                continue;
+            const QByteArray encoded = QFile::encodeName(name);
+            struct stat info = {};
+            if (::fstatat(fd, encoded.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+                && nanoseconds(info.st_mtim) < cutOffNs)
+                ::unlinkat(fd, encoded.constData(), 0);
+        }
+        ::close(fd);
+    }
+    ::close(root);
+    return refusals;
 }
 
 QList<Handoff> HandoffStore::handoffs(const QDateTime &since) const

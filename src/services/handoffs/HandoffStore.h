@@ -21,6 +21,7 @@
 #include <QList>
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -48,11 +49,15 @@ public:
     // missing parents). Nothing on success, else why.
     std::optional<QString> writeMarker(const BreakMarker &marker) const;
     std::optional<BreakMarker> readMarker() const;
-    // Removes the marker and the question files of its sessions; never fails.
+    // Removes the marker and the question files of its sessions, inside folders of ours only;
+    // never fails.
     void clearMarker() const;
     // Deletes regular files in "handoffs", "state" and "runs" last changed before now minus the
-    // age. The marker, "tmp", "hooks" and sub-folders stay.
-    void prune(qint64 olderThanSeconds, const QDateTime &now) const;
+    // age, and only those whose names have the shapes we and the hook give them (a hand-off the
+    // hook asked for, an agent task file, a question file, a run file). The marker, "tmp",
+    // "hooks" and sub-folders stay. A folder that is a link, another user's or open to others
+    // is left alone, since what it holds may be anybody's: the reasons, for the log.
+    QStringList prune(qint64 olderThanSeconds, const QDateTime &now) const;
     static QString sanitizedID(QStringView identifier) { return SessionKey::sanitizedID(identifier); }
 
     // The documents in "handoffs" created at or after `since`, newest first; agent task files
@@ -64,7 +69,7 @@ public:
     QList<AgentRun> runs() const;
 
     // The root, then the named sub-folder, made private for writing. Nothing on success, else
-    // why (already logged).
+    // why (logged the first time this store and its copies meet that reason).
     std::optional<QString> preparedFolder(const QString &subfolder = {}) const;
 
     static constexpr qint64 maxFileSize = 1 << 20;
@@ -73,6 +78,10 @@ private:
     QString inRoot(QStringView name) const { return QString(m_root).append(u'/').append(name); }
 
     QString m_root;
+    // The refusals already logged, shared by the copies of a store: a write is tried again on
+    // every tick before a break, and the reason stays as long as the folder does.
+    struct Said;
+    std::shared_ptr<Said> m_said;
 };
 
 // Keeps what it read of the folder and rereads a document, run or question file only when the

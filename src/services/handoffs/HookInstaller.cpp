@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,12 @@ std::optional<unsigned> modeOf(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return unsigned(info.st_mode & 07777);
+}
+
+bool isLink(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 bool isExecutableFile(const QString &path)
@@ -98,6 +105,13 @@ std::optional<HookInstaller::Error> HookInstaller::installHooks() const
     const HookSettings::Result merged = HookSettings::installing(current, scriptPath());
     if (merged.error)
         return Error { Error::Kind::Settings, merged.error->detail };
+    // The backup is ours alone: a link there names some other file of the user's, which the
+    // settings' text would replace.
+    const bool backs = current && !HookSettings::containsOurs(current);
+    if (backs && isLink(backupPath())) {
+        qCWarning(lcHandoffs).noquote() << "not writing the settings backup:" << backupPath() << "is a link";
+        return fileError(u"%1 is a link"_s.arg(backupPath()));
+    }
 
     const HandoffStore store(HandoffStore::rootIn(m_home));
     if (auto refused = store.preparedFolder(u"hooks"_s))
@@ -107,7 +121,7 @@ std::optional<HookInstaller::Error> HookInstaller::installHooks() const
 
     // Only a file without any entry of ours is the user's own: a backup taken after a partial
     // install would overwrite the pristine copy.
-    if (current && !HookSettings::containsOurs(current)) {
+    if (backs) {
         if (auto failed = PrivateFolder::writeFile(backupPath(), *current, backupMode()))
             return fileError(*failed);
     }
@@ -142,8 +156,16 @@ bool HookInstaller::isInstalled() const
 
 void HookInstaller::refreshInstalledScript() const
 {
-    if (QFileInfo::exists(backupPath()))
-        ::chmod(QFile::encodeName(backupPath()).constData(), backupMode());
+    // The mode is set on the backup itself, never through a link at its place.
+    const int backup
+        = ::open(QFile::encodeName(backupPath()).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (backup >= 0) {
+        struct stat info = {};
+        if (::fstat(backup, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid()
+            && (info.st_mode & 07777) != backupMode())
+            ::fchmod(backup, backupMode());
+        ::close(backup);
+    }
     if (!m_scriptSource || !isExecutableFile(scriptPath()))
         return;
     QFile source(*m_scriptSource);

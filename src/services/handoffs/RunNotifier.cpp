@@ -45,18 +45,35 @@ void RunNotifier::start()
                 m_owner = owner;
                 // Identifiers belong to the server that gave them out.
                 m_sent.clear();
+                // So do its capabilities: a server that starts after us, or replaces another, is
+                // asked afresh; without a server nothing is known.
+                if (owner.isEmpty()) {
+                    ++m_capabilityQuestion;
+                    m_actions = false;
+                } else {
+                    readCapabilities();
+                }
             });
     }
     bus.connect(notifierService, notifierPath, notifierService, u"ActionInvoked"_s, this,
         SLOT(actionInvoked(uint, QString, QDBusMessage)));
     bus.connect(notifierService, notifierPath, notifierService, u"NotificationClosed"_s, this,
         SLOT(notificationClosed(uint, uint, QDBusMessage)));
+    readCapabilities();
+}
+
+void RunNotifier::readCapabilities()
+{
     const QDBusMessage ask
         = QDBusMessage::createMethodCall(notifierService, notifierPath, notifierService, u"GetCapabilities"_s);
-    auto *reply = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
-    connect(reply, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
-        const QDBusPendingReply<QStringList> capabilities = *call;
-        m_actions = capabilities.isValid() && capabilities.value().contains(u"actions"_s);
+    auto *reply = new QDBusPendingCallWatcher(m_options.bus.asyncCall(ask), this);
+    const quint64 question = ++m_capabilityQuestion;
+    connect(reply, &QDBusPendingCallWatcher::finished, this, [this, question](QDBusPendingCallWatcher *call) {
+        // Only the answer to the last question counts: an older one may come from a server gone.
+        if (question == m_capabilityQuestion) {
+            const QDBusPendingReply<QStringList> capabilities = *call;
+            m_actions = capabilities.isValid() && capabilities.value().contains(u"actions"_s);
+        }
         call->deleteLater();
     });
 }

@@ -46,12 +46,14 @@ public:
 
     explicit RunNotifier(Options options, QObject *parent = nullptr);
 
-    // Learns what the server can do and listens to its signals; once, and never in a dry run.
+    // Learns what the server can do, again whenever another server takes the name, and listens
+    // to its signals; once, and never in a dry run.
     void start();
     // Announces the runs that are due; `quiet` while the end-of-work lock holds.
     void check(const QList<AgentRun> &runs, const QDateTime &now, bool quiet);
     const QHash<QString, QDateTime> &announced() const { return m_announced; }
-    // Whether the server showed it takes actions (known shortly after `start`).
+    // Whether the server showed it takes actions (known shortly after `start`, or after a server
+    // took the name).
     bool offersActions() const { return m_actions; }
     // The run's name in the notification: its project folder's, else the agent's.
     static QString label(
@@ -68,11 +70,13 @@ private Q_SLOTS:
 private:
     void post(const AgentRun &run, bool quiet);
     bool fromServer(const QDBusMessage &signal) const;
+    void readCapabilities();
 
     Options m_options;
     QHash<QString, QDateTime> m_announced;
     QSet<uint> m_sent;
     QString m_owner; // the unique name that owns the notification name now
     bool m_actions = false;
+    quint64 m_capabilityQuestion = 0; // the last one asked
     bool m_started = false;
 };

@@ -153,6 +153,7 @@ ColumnLayout {
                         Text {
                             anchors.centerIn: parent
                             text: stepCard.index + 1
+                            textFormat: Text.PlainText
                             font.pixelSize: 13
                             font.bold: true
                             color: Theme.lighter(stepCard.modelData.color, 0.55)

@@ -13,6 +13,7 @@ Rectangle {
     Text {
         anchors.centerIn: parent
         text: parent.mark
+        textFormat: Text.PlainText
         color: HandoffPalette.amber
         font.pixelSize: 12
         font.bold: true

@@ -8,4 +8,5 @@ Text {
     font.letterSpacing: 1.4
     font.capitalization: Font.AllUppercase
     wrapMode: Text.Wrap
+    textFormat: Text.PlainText
 }

@@ -15,6 +15,7 @@ Column {
     Text {
         width: parent.width
         text: section.title
+        textFormat: Text.PlainText
         color: HandoffPalette.secondary
         font.pixelSize: 11
         font.bold: true

@@ -66,6 +66,7 @@ HandoffTile {
             Text {
                 objectName: "handoffSessionStatus"
                 text: tile.session.status
+                textFormat: Text.PlainText
                 color: tile.stateColor
                 font.pixelSize: 12
                 font.weight: Font.DemiBold

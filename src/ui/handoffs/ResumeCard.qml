@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
 import Kolvexa.Kit
+import Kolvexa.Screens
 import Kolvexa.Handoffs
 
 // The coding agents still at work and the hand-offs saved at the last end of work: one line
@@ -184,6 +185,7 @@ Item {
             Text {
                 visible: text !== ""
                 text: card.present ? card.model.linesMore : ""
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.inkDim
             }
@@ -238,39 +240,20 @@ Item {
                 Repeater {
                     model: card.present && card.model.expanded ? card.model.running : []
 
-                    ColumnLayout {
-                        id: runItem
+                    // The Feierabend screen's row of the run, in its compact form: the goal (or
+                    // project and agent), how far it got and when it ends or since when it runs.
+                    RunRow {
                         required property var modelData
                         required property int index
+                        objectName: "resumeRunRow"
                         // The first two (sidebar) or three; the others are not mentioned.
                         visible: index < (card.compact ? 2 : 3)
                         Layout.fillWidth: true
-                        spacing: 5
-                        Text {
-                            Layout.fillWidth: true
-                            text: runItem.modelData.goal !== "" ? runItem.modelData.goal : runItem.modelData.project
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
-                            color: Theme.ink
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 2
-                            textFormat: Text.PlainText
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: runItem.modelData.project + " · " + runItem.modelData.source
-                            font.pixelSize: 12
-                            color: Theme.inkDim
-                            elide: Text.ElideRight
-                            textFormat: Text.PlainText
-                        }
-                        ResumeProgress {
-                            Layout.fillWidth: true
-                            visible: runItem.modelData.progress >= 0
-                            implicitHeight: 4
-                            progress: runItem.modelData.progress
-                            accent: Theme.ok
-                        }
+                        run: modelData
+                        compact: true
+                        ink: Theme.ink
+                        soft: Theme.inkDim
+                        accent: Theme.ok
                     }
                 }
             }
@@ -284,6 +267,7 @@ Item {
             spacing: 8
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: (card.present && card.model.locked ? "\u{1F512} " : "\u{1F513} ")
                       + (card.present ? card.model.lockText : "")
                 font.pixelSize: 12
@@ -413,6 +397,7 @@ Item {
         Text {
             visible: card.present && card.model.expanded && text !== ""
             text: card.present ? card.model.savedMore : ""
+            textFormat: Text.PlainText
             font.pixelSize: 12
             color: Theme.inkDim
         }

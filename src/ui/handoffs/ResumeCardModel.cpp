@@ -2,6 +2,7 @@
 
 #include "handoffs/HandoffCoordinator.h"
 #include "handoffs/HandoffSummary.h"
+#include "handoffs/LongRunRow.h"
 #include "kit/EngineObjects.h"
 #include "kit/Texts.h"
 
@@ -106,6 +107,8 @@ void ResumeCardModel::update()
     m_linesMore.clear();
     m_savedMore.clear();
 
+    const auto texts = [this](const QString &key, const QVariantList &arguments) { return ui(key, arguments); };
+    const auto clock = [this](const QDateTime &instant) { return m_inputs.view.time(instant); };
     for (const LongRunSummary &run : rows.running) {
         const QString source = ui(resumeSourceKey(run.source));
         const int progress = run.progress.value_or(-1);
@@ -114,8 +117,12 @@ void ResumeCardModel::update()
             { u"progress"_s, progress }, { u"running"_s, true },
             { u"progressText"_s,
                 run.progress ? ui(u"runs.percent"_s, { *run.progress }) : ui(u"runs.running.short"_s) } });
-        m_running.append(QVariantMap { { u"project"_s, run.project.isEmpty() ? source : run.project },
-            { u"source"_s, source }, { u"progress"_s, progress }, { u"goal"_s, run.goal.value_or(QString()) } });
+        // The row the Feierabend screen shows of the run, with the card's own names beside it.
+        QVariantMap row = LongRunRow::of(run, texts, clock).toMap();
+        row.insert(u"project"_s, run.project.isEmpty() ? source : run.project);
+        row.insert(u"source"_s, source);
+        row.insert(u"goal"_s, run.goal.value_or(QString()));
+        m_running.append(row);
     }
     const int savedLimit = m_inputs.compact ? 1 : 3;
     for (const Handoff &handoff : rows.saved) {

@@ -37,7 +37,8 @@ class ResumeCardModel : public QObject
     // Collapsed: each line has id, project, source, progress (-1: none), running, progressText.
     Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
     Q_PROPERTY(QString linesMore READ linesMore NOTIFY changed)
-    // Expanded: each run has project, source, progress (-1: none), goal.
+    // Expanded: each run as the Feierabend screen has it (id, headline, detail, progress -1 when
+    // none), with the card's project (or the agent without one), source and goal.
     Q_PROPERTY(QVariantList running READ running NOTIFY changed)
     // "free", "hardMode", "joker" or "emergency", and the lock row's text and button.
     Q_PROPERTY(QString lockKind READ lockKind NOTIFY changed)

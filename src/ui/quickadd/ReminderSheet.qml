@@ -247,6 +247,7 @@ RoundedSurface {
                     Text {
                         visible: sheetModel.repeatChoice === 4
                         text: Texts.L("reminder.repeat.everyMonths", [sheetModel.months])
+                        textFormat: Text.PlainText
                         font.pixelSize: 12
                         color: Theme.ink
                     }
@@ -284,6 +285,7 @@ RoundedSurface {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         text: chip.modelData.label
+                        textFormat: Text.PlainText
                         font.pixelSize: 13
                         font.weight: chip.modelData.selected ? Font.DemiBold : Font.Normal
                         color: chip.modelData.selected ? Theme.accentSoft : Theme.inkSoft
@@ -344,6 +346,7 @@ RoundedSurface {
                             }
                             Text {
                                 text: Texts.L(smallButton.modelData.key)
+                                textFormat: Text.PlainText
                                 font.pixelSize: 12
                                 color: Theme.inkSoft
                             }
@@ -477,6 +480,7 @@ RoundedSurface {
             Text {
                 objectName: "reminderSummary"
                 text: sheetModel.summary
+                textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: Theme.inkDim
             }
@@ -502,6 +506,7 @@ RoundedSurface {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: saveButton.text
+                        textFormat: Text.PlainText
                         font: saveButton.font
                         color: Theme.onLight
                     }

@@ -96,6 +96,10 @@ void ToolWindow::show(bool activate, bool refresh, const std::function<Root()> &
         m_window->setGeometry(frame);
     }
 
+    // Without activation the window comes up beside the user's work, which keeps the keyboard:
+    // on X11 Qt then maps it with a user time of 0, which tells the window manager not to focus
+    // it. It still takes input, so a click into it makes it the active window.
+    m_window->setProperty("_q_showWithoutActivating", !activate);
     m_window->show();
     m_window->raise();
     if (activate)

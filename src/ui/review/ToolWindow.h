@@ -38,7 +38,7 @@ public:
     // Creates the window on first use, with the title of that moment, the given content size and
     // centred on the screen. Later shows rebuild the content only when `refresh` is set (`root`
     // is not called otherwise), keeping the window's place and size. `activate` gives the window
-    // the keyboard focus; otherwise it only comes to the front.
+    // the keyboard focus; otherwise it only comes to the front, and the focus stays where it was.
     void show(bool activate, bool refresh, const std::function<Root()> &root);
     // Hides the window, as its close button does.
     void close();

@@ -2,6 +2,7 @@
 
 #include "ApplicationDirectory.h"
 #include "Clock.h"
+#include "handoffs/LongRunRow.h"
 #include "kit/Texts.h"
 #include "screens/AppDisplayName.h"
 #include "state/AppState.h"
@@ -119,21 +120,11 @@ QVariantList FeierabendModel::apps() const
 QVariantList FeierabendModel::running() const
 {
     QVariantList rows;
-    for (const LongRunSummary &run : m_content.running) {
-        const QString source
-            = m_context.ui(run.source == LongRunSummary::Source::Codex ? u"runs.codex"_s : u"runs.claude"_s);
-        const QString title = run.project.isEmpty() ? source : run.project + u" \u00B7 "_s + source;
-        QStringList detail;
-        if (run.progress)
-            detail.append(m_context.ui(u"runs.about"_s, { *run.progress }));
-        if (run.eta)
-            detail.append(m_context.ui(u"runs.eta"_s, { m_context.hhmm(*run.eta) }));
-        else if (detail.isEmpty())
-            detail.append(m_context.ui(u"runs.since"_s, { m_context.hhmm(run.since) }));
-        rows.append(QVariantMap { { u"id"_s, run.id }, { u"headline"_s, run.goal.value_or(title) },
-            { u"detail"_s, detail.join(u" \u00B7 "_s) }, { u"project"_s, run.goal ? run.project : QString() },
-            { u"progress"_s, run.progress.value_or(-1) } });
-    }
+    const auto texts
+        = [this](const QString &key, const QVariantList &arguments) { return m_context.ui(key, arguments); };
+    const auto clock = [this](const QDateTime &instant) { return m_context.hhmm(instant); };
+    for (const LongRunSummary &run : m_content.running)
+        rows.append(LongRunRow::of(run, texts, clock).toMap());
     return rows;
 }
 

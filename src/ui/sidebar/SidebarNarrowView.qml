@@ -60,6 +60,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: narrow.width - 14
                 text: narrowModel.time
+                textFormat: Text.PlainText
                 color: Theme.ink
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 17
@@ -70,6 +71,7 @@ Item {
             Text {
                 Layout.alignment: Qt.AlignHCenter
                 text: narrowModel.date
+                textFormat: Text.PlainText
                 color: Theme.inkMuted
                 horizontalAlignment: Text.AlignHCenter
                 Layout.maximumWidth: narrow.width - 14
@@ -136,6 +138,7 @@ Item {
                     Text {
                         anchors.centerIn: parent
                         text: narrowModel.centre
+                        textFormat: Text.PlainText
                         color: Theme.ink
                         font.pixelSize: narrowModel.smallCentre ? 12 : 15
                         font.bold: true
@@ -242,6 +245,7 @@ Item {
                 id: badgeText
                 anchors.centerIn: parent
                 text: narrowModel.overdue
+                textFormat: Text.PlainText
                 color: Theme.alertText
                 font.pixelSize: 12
                 font.bold: true
@@ -278,6 +282,7 @@ Item {
             Text {
                 Layout.alignment: Qt.AlignHCenter
                 text: narrowModel.nextStart
+                textFormat: Text.PlainText
                 color: Theme.inkMuted
                 font.pixelSize: 11
             }

@@ -145,6 +145,12 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not writing into the hand-off folder: .* is a link"_s));
         QVERIFY(store.writeMarker(comingBreak()));
         QVERIFY(QDir(elsewhere.path()).isEmpty());
+        // Said once: the same refusal again, also by a copy of the store, goes unsaid.
+        QTest::failOnWarning(QRegularExpression(u"not writing into the hand-off folder"_s));
+        const HandoffStore copy = store;
+        QVERIFY(copy.writeMarker(comingBreak()));
+        QVERIFY(copy.preparedFolder(u"handoffs"_s));
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
     }
 
     void shouldClearTheMarkerWithItsQuestions()
@@ -172,6 +178,8 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         const HandoffStore store(HandoffStore::rootIn(home.path()));
+        for (const QString &folder : { u"handoffs"_s, u"state"_s, u"runs"_s })
+            QCOMPARE(store.preparedFolder(folder), std::nullopt);
         const qint64 day = 86400;
         const QString old = store.runsFolder() + u"/old"_s;
         const QString recent = store.runsFolder() + u"/recent"_s;
@@ -184,11 +192,94 @@ private Q_SLOTS:
         setModified(recent, now.addSecs(-13 * day));
         setModified(store.markerPath(), now.addSecs(-30 * day));
         setModified(folder, now.addSecs(-30 * day));
-        store.prune(14 * day, now);
+        // Old files of the shapes we name ours go, old files of any other name stay.
+        const QString id = comingBreak().id;
+        const QStringList ours { store.handoffsFolder() + u"/s1-"_s + id + u".md"_s,
+            store.handoffsFolder() + u"/2026-03-02_120000_agent-task.md"_s,
+            store.handoffsFolder() + u"/2026-03-02_120000-2_agent-task.md"_s,
+            store.stateFolder() + u"/s1."_s + id + u".asked"_s };
+        const QStringList theirs { store.handoffsFolder() + u"/notes.md"_s,
+            store.handoffsFolder() + u"/s1-"_s + id.toLower() + u".md"_s, store.runsFolder() + u"/thesis.tex"_s,
+            store.stateFolder() + u"/photo.jpg"_s, store.stateFolder() + u"/a.b.c.asked"_s };
+        for (const QString &path : ours + theirs) {
+            write(path, "x\n");
+            setModified(path, now.addSecs(-30 * day));
+        }
+        QCOMPARE(store.prune(14 * day, now), QStringList());
         QVERIFY(!QFileInfo::exists(old));
         QVERIFY(QFileInfo::exists(recent));
         QVERIFY(QFileInfo::exists(store.markerPath()));
         QVERIFY(QFileInfo::exists(folder));
+        for (const QString &path : ours)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        for (const QString &path : theirs)
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    }
+
+    // Each folder in turn is a link to a folder of the user's, or not private: old files of
+    // every name there stay, nothing is written there, and the reason comes back for the log.
+    void shouldLeaveFoldersThatAreNotOursAlone_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the root a link") << QString() << true << u"is a link"_s;
+        QTest::newRow("handoffs a link") << u"handoffs"_s << true << u"is a link"_s;
+        QTest::newRow("state a link") << u"state"_s << true << u"is a link"_s;
+        QTest::newRow("runs a link") << u"runs"_s << true << u"is a link"_s;
+        QTest::newRow("runs open to others") << u"runs"_s << false << u"is open to others (mode 0755)"_s;
+    }
+
+    void shouldLeaveFoldersThatAreNotOursAlone()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, link);
+        QFETCH(QString, reason);
+        QTemporaryDir home;
+        QTemporaryDir users;
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        QCOMPARE(store.writeMarker(comingBreak()), std::nullopt);
+        for (const QString &name : { u"handoffs"_s, u"state"_s, u"runs"_s })
+            QCOMPARE(store.preparedFolder(name), std::nullopt);
+        const QString id = comingBreak().id;
+        // The user's folder holds files named as ours and files of the user's own.
+        const QStringList names { u"s1-"_s + id + u".md"_s, u"2026-03-02_120000_agent-task.md"_s,
+            u"s1."_s + id + u".asked"_s, u"s1"_s, u"notes.md"_s, u"thesis.tex"_s, u"photo.jpg"_s,
+            u"break-pending.json"_s };
+        const QString target = folder.isEmpty() ? users.path() : users.filePath(u"files"_s);
+        const QStringList sub
+            = folder.isEmpty() ? QStringList { u"handoffs"_s, u"state"_s, u"runs"_s } : QStringList { QString() };
+        for (const QString &inner : sub) {
+            QVERIFY(QDir().mkpath(target + u'/' + inner));
+            for (const QString &name : names) {
+                const QString path = target + u'/' + inner + u'/' + name;
+                write(path, "the user's\n");
+                setModified(path, now.addSecs(-30 * 86400));
+            }
+        }
+        write(target + u"/break-pending.json"_s, comingBreak().encoded());
+        setModified(target + u"/break-pending.json"_s, now.addSecs(-30 * 86400));
+        const QString place = folder.isEmpty() ? store.root() : store.root() + u'/' + folder;
+        if (link) {
+            QVERIFY(QDir(place).removeRecursively());
+            QVERIFY(QFile::link(target, place));
+        } else {
+            QVERIFY(QDir(place).removeRecursively());
+            QVERIFY(QFile::rename(target, place));
+            QVERIFY(::chmod(QFile::encodeName(place).constData(), 0755) == 0);
+        }
+        const QString watched = link ? users.path() : place;
+        const QStringList before = filesBelow(watched);
+
+        const QStringList refusals = store.prune(14 * 86400, now);
+        QCOMPARE(refusals.size(), 1);
+        QVERIFY2(refusals.first().endsWith(reason), qPrintable(refusals.first()));
+        QVERIFY2(refusals.first().startsWith(place), qPrintable(refusals.first()));
+        if (folder.isEmpty() || folder == u"state"_s)
+            store.clearMarker();
+        QCOMPARE(filesBelow(watched), before);
+        if (!link)
+            QCOMPARE(modeOf(place), 0755u);
     }
 
     void shouldReadOnlyPlainSmallDocuments()
@@ -420,6 +511,39 @@ private Q_SLOTS:
         QVERIFY(HookSettings::isInstalled(read(real)));
     }
 
+    // A link at the backup's place names another file of the user's: neither its text nor its
+    // mode may change, on an install or on a start.
+    void shouldNeverFollowALinkAtTheBackup()
+    {
+        QTemporaryDir home;
+        const HookInstaller installer(home.path());
+        write(installer.settingsPath(), "{}");
+        QVERIFY(::chmod(QFile::encodeName(installer.settingsPath()).constData(), 0644) == 0);
+        const QString key = home.path() + u"/keys/id_private"_s;
+        write(key, "the user's key");
+        QVERIFY(::chmod(QFile::encodeName(key).constData(), 0600) == 0);
+        QVERIFY(QFile::link(key, installer.backupPath()));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not writing the settings backup: .* is a link"_s));
+        const auto error = installer.installHooks();
+        QVERIFY(error);
+        QCOMPARE(error->kind, HookInstaller::Error::Kind::File);
+        QVERIFY2(error->message.endsWith(u"is a link"_s), qPrintable(error->message));
+        QCOMPARE(read(key), QByteArray("the user's key"));
+        QCOMPARE(read(installer.settingsPath()), QByteArray("{}"));
+
+        installer.refreshInstalledScript();
+        QCOMPARE(modeOf(key), 0600u);
+        QVERIFY(QFileInfo(installer.backupPath()).isSymLink());
+
+        // A real backup of ours still follows the settings' mode.
+        QVERIFY(QFile::remove(installer.backupPath()));
+        write(installer.backupPath(), "{}");
+        QVERIFY(::chmod(QFile::encodeName(installer.backupPath()).constData(), 0600) == 0);
+        installer.refreshInstalledScript();
+        QCOMPARE(modeOf(installer.backupPath()), 0644u);
+    }
+
     void shouldChangeNothingOnAFailure()
     {
         QTemporaryDir home;
@@ -476,6 +600,14 @@ private Q_SLOTS:
             row("twice", "{\"session_id\":\"one\",\"session_id\":\"two\"}");
             row("command end", "{\"session_id\":\"good\",\"cwd\":\"/p\"}", u"PostToolUse"_s, "\"a[$(touch p)]\"");
             row("arithmetic end", "{\"session_id\":\"good\",\"cwd\":\"/p\"}", u"UserPromptSubmit"_s, "1+$(touch p)");
+            row("huge end", "{\"session_id\":\"good\",\"cwd\":\"/p\"}", u"UserPromptSubmit"_s,
+                "123456789012345678901234567890");
+            // Blanks cost each call: many of them must still give the value that follows.
+            row("blanks before the value", "{\"session_id\":" + QByteArray(200 << 10, ' ') + "\"good\",\"cwd\":\"/p\"}",
+                u"PostToolUse"_s, "1");
+            row("long scalar",
+                "{\"session_id\":\"good\",\"cwd\":\"/p\",\"stop_hook_active\":" + QByteArray(100 << 10, '1') + "}",
+                u"PostToolUse"_s, "1");
         }
     }
     void shouldStandHostileInput()
@@ -575,6 +707,150 @@ private Q_SLOTS:
             QCOMPARE(bytes.mid(end), after.mid(at + 3));
         }
         QVERIFY(QFileInfo(run).lastModified().toUTC() > longAgo.addSecs(1800));
+    }
+
+    // A start number of the run file beyond what the shell can count must not end the hook
+    // with an error, which would hold back the agent's prompt: the run starts anew.
+    void shouldStartAnewOnAnOverlongNumber_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        for (const QString &shell : { u"dash"_s, u"bash"_s }) {
+            QTest::newRow(qPrintable(shell + u" twelve digits"_s))
+                << shell << QByteArray("100000000000\n/p\n") << QByteArray("100000000000\n/p\n");
+            QTest::newRow(qPrintable(shell + u" thirteen digits"_s))
+                << shell << QByteArray("1000000000000\n/p\n") << QByteArray("NOW\n/p\n");
+            QTest::newRow(qPrintable(shell + u" beyond 64 bits"_s))
+                << shell << QByteArray("123456789012345678901234\n/p\n") << QByteArray("NOW\n/p\n");
+            QTest::newRow(qPrintable(shell + u" finish beyond 64 bits"_s))
+                << shell << QByteArray("1772452800\n/p\n123456789012345678901234\n") << QByteArray("1772452800\n/p\n");
+        }
+    }
+    void shouldStartAnewOnAnOverlongNumber()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        if (QStandardPaths::findExecutable(shell).isEmpty())
+            QSKIP("the shell is not installed");
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        const HandoffStore &store = hook.store;
+        QCOMPARE(store.writeMarker(comingBreak()), std::nullopt);
+        QCOMPARE(store.preparedFolder(u"runs"_s), std::nullopt);
+        const QString run = store.runsFolder() + u"/s1"_s;
+        write(run, before);
+
+        const qint64 from = QDateTime::currentSecsSinceEpoch();
+        const HookRun result = runHook(shell, hook.installer.scriptPath(), u"UserPromptSubmit"_s,
+            "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", hook.home.path());
+        const qint64 to = QDateTime::currentSecsSinceEpoch();
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.err.isEmpty(), result.err.constData());
+        QVERIFY(result.out.startsWith("Kolvexa: "));
+        const QByteArray bytes = read(run);
+        if (after.startsWith("NOW")) {
+            const qint64 start = bytes.left(bytes.indexOf('\n')).toLongLong();
+            QVERIFY2(start >= from && start <= to, bytes.constData());
+            QCOMPARE(bytes.mid(bytes.indexOf('\n')), after.mid(3));
+        } else {
+            QCOMPARE(bytes, after);
+        }
+    }
+
+    // The run file is renewed in place, which would follow a link: only inside folders that
+    // nobody else can put one into.
+    void shouldNotRenewARunInAFolderOpenToOthers()
+    {
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        const HandoffStore &store = hook.store;
+        QCOMPARE(store.preparedFolder(u"runs"_s), std::nullopt);
+        const QString run = store.runsFolder() + u"/s1"_s;
+        write(run, "1772452800\n/p\n");
+        const QDateTime longAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        setModified(run, longAgo);
+        QVERIFY(::chmod(QFile::encodeName(store.runsFolder()).constData(), 0777) == 0);
+
+        const HookRun result = runHook(u"dash"_s, hook.installer.scriptPath(), u"PostToolUse"_s,
+            "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", hook.home.path());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(QFileInfo(run).lastModified().toUTC(), longAgo);
+        QCOMPARE(read(run), QByteArray("1772452800\n/p\n"));
+    }
+
+    // A home whose path holds a line break, or a hand-off folder that is a link: the hook does
+    // nothing and lets the agent go on.
+    void shouldDoNothingInAFolderItCannotTrust_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<bool>("linked");
+        for (const QString &shell : { u"dash"_s, u"bash"_s }) {
+            QTest::newRow(qPrintable(shell + u" line break in the home"_s)) << shell << false;
+            QTest::newRow(qPrintable(shell + u" linked hand-off folder"_s)) << shell << true;
+        }
+    }
+    void shouldDoNothingInAFolderItCannotTrust()
+    {
+        QFETCH(QString, shell);
+        QFETCH(bool, linked);
+        if (QStandardPaths::findExecutable(shell).isEmpty())
+            QSKIP("the shell is not installed");
+        QTemporaryDir top;
+        const QString home = linked ? top.filePath(u"home"_s) : top.filePath(u"a\nb"_s);
+        QVERIFY(QDir().mkpath(home));
+        const HookInstaller installer(home);
+        QCOMPARE(installer.installHooks().has_value(), false);
+        const HandoffStore store(HandoffStore::rootIn(home));
+        QCOMPARE(store.writeMarker(comingBreak()), std::nullopt);
+        if (linked) {
+            // The user keeps a folder of their own there; our files once went into it.
+            const QString users = top.filePath(u"users"_s);
+            QVERIFY(QFile::rename(store.root(), users));
+            QVERIFY(QFile::link(users, store.root()));
+        }
+        const QStringList before = filesBelow(top.path());
+
+        for (const QString &event : { u"UserPromptSubmit"_s, u"PostToolUse"_s, u"Stop"_s }) {
+            const HookRun result
+                = runHook(shell, installer.scriptPath(), event, "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", top.path());
+            QCOMPARE(result.exitCode, 0);
+            QVERIFY(result.out.isEmpty());
+        }
+        QCOMPARE(filesBelow(top.path()), before);
+        QVERIFY(!QFileInfo::exists(top.filePath(u"users/runs"_s)));
+    }
+
+    // The reader takes only UTF-8; a folder name in another encoding loses only itself.
+    void shouldLeaveOutAFolderNameThatIsNotUTF8_data()
+    {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QString>("project");
+        QTest::newRow("UTF-8") << QByteArray("/p/Gr\xc3\xbc\xc3\x9f"
+                                             "e \xe2\x82\xac \xf0\x9f\x98\x80")
+                               << u"/p/Grüße € 😀"_s;
+        QTest::newRow("Latin-1") << QByteArray("/p/Gr\xfc\xdf"
+                                               "e")
+                                 << QString();
+        QTest::newRow("cut sequence") << QByteArray("/p/\xe2\x82") << QString();
+        QTest::newRow("overlong slash") << QByteArray("/p/\xc0\xaf") << QString();
+        QTest::newRow("surrogate") << QByteArray("/p/\xed\xa0\x80") << QString();
+        QTest::newRow("beyond Unicode") << QByteArray("/p/\xf4\x90\x80\x80") << QString();
+    }
+    void shouldLeaveOutAFolderNameThatIsNotUTF8()
+    {
+        QFETCH(QByteArray, folder);
+        QFETCH(QString, project);
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        const HookRun result = runHook(u"dash"_s, hook.installer.scriptPath(), u"PostToolUse"_s,
+            "{\"session_id\":\"s1\",\"cwd\":\"" + folder + "\"}", hook.home.path());
+        QCOMPARE(result.exitCode, 0);
+        const QList<AgentRun> runs = hook.store.runs();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.first().id, u"s1"_s);
+        QCOMPARE(runs.first().project, project);
     }
 
     void shouldCarryOnWithHugeToolData()

@@ -34,6 +34,66 @@ QString notifierText(const QString &key, const QVariantList &arguments)
     return arguments.isEmpty() ? key : key + u' ' + arguments.first().toString();
 }
 
+// A display of its own, where a real notification server shows its bubbles (on the shared one,
+// windows of tests running beside it could lie over a bubble and take the click), and a private
+// bus for the server and the notifier.
+struct NotifierDesktop
+{
+    const XServer display;
+    QTemporaryDir folder;
+    const PrivateBus bus { folder };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcess server;
+    QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), u"notifier-test"_s);
+    int opened = 0;
+
+    NotifierDesktop()
+    {
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+        environment.insert(u"DISPLAY"_s, display.display());
+        environment.insert(u"HOME"_s, folder.path());
+        environment.insert(u"XDG_CONFIG_HOME"_s, folder.filePath(u"config"_s));
+    }
+    ~NotifierDesktop()
+    {
+        server.terminate();
+        server.waitForFinished();
+        QDBusConnection::disconnectFromBus(u"notifier-test"_s);
+    }
+    bool ready() const { return display.isRunning() && !bus.address().isEmpty() && connection.isConnected(); }
+
+    void startServer()
+    {
+        server.setProcessEnvironment(environment);
+        server.start(u"/usr/lib/notification-daemon/notification-daemon"_s, {});
+        QVERIFY(server.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            connection.interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s).value(), 20000);
+    }
+
+    RunNotifier::Options options()
+    {
+        RunNotifier::Options options;
+        options.bus = connection;
+        options.persists = false;
+        options.texts = notifierText;
+        options.openToday = [this] { ++opened; };
+        return options;
+    }
+
+    // A click on the server's bubble, as the user gives it.
+    void clickBubble()
+    {
+        QProcess click;
+        click.setProcessEnvironment(environment);
+        click.start(u"sh"_s,
+            { u"-c"_s,
+                u"w=$(xdotool search --sync --onlyvisible --class notification-daemon | head -n 1) && "
+                "xdotool mousemove --window \"$w\" 20 20 click 1"_s });
+        QVERIFY(click.waitForFinished(20000));
+    }
+};
+
 } // namespace
 
 class TestRunNotifier : public QObject
@@ -84,39 +144,10 @@ private Q_SLOTS:
 
     void shouldOpenTheDayOnlyForTheServersClick()
     {
-        // A display of its own: on the shared one, windows of tests running beside it could lie over
-        // the bubble and take the click.
-        const XServer display;
-        QVERIFY(display.isRunning());
-        QTemporaryDir folder;
-        const PrivateBus bus(folder);
-        QVERIFY(!bus.address().isEmpty());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
-        environment.insert(u"DISPLAY"_s, display.display());
-        environment.insert(u"HOME"_s, folder.path());
-        environment.insert(u"XDG_CONFIG_HOME"_s, folder.filePath(u"config"_s));
-        QProcess server;
-        server.setProcessEnvironment(environment);
-        server.start(u"/usr/lib/notification-daemon/notification-daemon"_s, {});
-        QVERIFY(server.waitForStarted());
-        const auto stopServer = qScopeGuard([&] {
-            server.terminate();
-            server.waitForFinished();
-        });
-
-        QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), u"notifier-test"_s);
-        const auto closeConnection = qScopeGuard([] { QDBusConnection::disconnectFromBus(u"notifier-test"_s); });
-        QTRY_VERIFY_WITH_TIMEOUT(
-            connection.interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s).value(), 20000);
-
-        int opened = 0;
-        RunNotifier::Options options;
-        options.bus = connection;
-        options.persists = false;
-        options.texts = notifierText;
-        options.openToday = [&opened] { ++opened; };
-        RunNotifier notifier(options);
+        NotifierDesktop desktop;
+        QVERIFY(desktop.ready());
+        desktop.startServer();
+        RunNotifier notifier(desktop.options());
         notifier.start();
         QTRY_VERIFY_WITH_TIMEOUT(notifier.offersActions(), 20000);
         QSignalSpy posted(&notifier, &RunNotifier::posted);
@@ -125,24 +156,36 @@ private Q_SLOTS:
         const uint id = posted.first().first().toUInt();
 
         // Another program on the bus sends the server's signal for our notification.
-        QDBusConnection forger = QDBusConnection::connectToBus(bus.address(), u"notifier-forger"_s);
+        QDBusConnection forger = QDBusConnection::connectToBus(desktop.bus.address(), u"notifier-forger"_s);
         const auto closeForger = qScopeGuard([] { QDBusConnection::disconnectFromBus(u"notifier-forger"_s); });
         QDBusMessage forged = QDBusMessage::createSignal(
             u"/org/freedesktop/Notifications"_s, u"org.freedesktop.Notifications"_s, u"ActionInvoked"_s);
         forged << id << u"default"_s;
         QVERIFY(forger.send(forged));
         QTest::qWait(500);
-        QCOMPARE(opened, 0);
+        QCOMPARE(desktop.opened, 0);
 
         // A click on the server's bubble: the server sends the default action.
-        QProcess click;
-        click.setProcessEnvironment(environment);
-        click.start(u"sh"_s,
-            { u"-c"_s,
-                u"w=$(xdotool search --sync --onlyvisible --class notification-daemon | head -n 1) && "
-                "xdotool mousemove --window \"$w\" 20 20 click 1"_s });
-        QVERIFY(click.waitForFinished(20000));
-        QTRY_COMPARE_WITH_TIMEOUT(opened, 1, 20000);
+        desktop.clickBubble();
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.opened, 1, 20000);
+    }
+
+    // The notification server starts after the program, as it does when the desktop brings it up
+    // on first use: its actions are learnt when it takes its name, and a click still opens the day.
+    void shouldLearnTheActionsOfAServerThatStartsLater()
+    {
+        NotifierDesktop desktop;
+        QVERIFY(desktop.ready());
+        RunNotifier notifier(desktop.options());
+        notifier.start();
+        QVERIFY(!notifier.offersActions());
+        desktop.startServer();
+        QTRY_VERIFY_WITH_TIMEOUT(notifier.offersActions(), 20000);
+        QSignalSpy posted(&notifier, &RunNotifier::posted);
+        notifier.check({ notifierRun(u"r1"_s) }, notifierNow, true);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 1, 20000);
+        desktop.clickBubble();
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.opened, 1, 20000);
     }
 };
 

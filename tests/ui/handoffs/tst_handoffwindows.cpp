@@ -100,11 +100,11 @@ struct WindowsRig
     }
 
     // A lunch break at 12:10, which writes the marker.
-    void announceBreak()
+    void announceBreak(const QString &title = u"Mittag"_s)
     {
         PlanItem lunch;
         lunch.id = u"lunch"_s;
-        lunch.title = u"Mittag"_s;
+        lunch.title = title;
         lunch.category = Category::Pause;
         lunch.start = now.addSecs(600);
         lunch.duration = 3600;
@@ -265,6 +265,23 @@ private Q_SLOTS:
         QTRY_COMPARE(
             windowsText(root, u"handoffBeforeEmpty"_s), rig.texts.lookup(u"Handoffs"_s, u"handoffs.before.empty"_s));
         QVERIFY(window->isVisible());
+    }
+
+    // A break can come from a calendar invitation, whose title is anybody's: shown as markup, an
+    // image tag in it would make the window fetch that address.
+    void shouldShowTheBreaksTitleAsPlainText()
+    {
+        WindowsRig rig;
+        const QString title = u"<img src=\"http://127.0.0.1:9/x.png\"><b>Mittag</b>"_s;
+        rig.announceBreak(title);
+        QVERIFY(rig.coordinator->marker());
+        rig.ask(u"sess-1"_s, u"/home/u/kolvexa"_s);
+        rig.windows->showBefore();
+        QQuickItem *root = rig.windows->beforeWindow()->contentItem();
+        const QList<QQuickItem *> eyebrows = windowsItems(root, u"handoffBeforeEyebrow"_s);
+        QCOMPARE(eyebrows.size(), 1);
+        QVERIFY(eyebrows.first()->property("text").toString().endsWith(title));
+        QCOMPARE(eyebrows.first()->property("textFormat").toInt(), int(Qt::PlainText));
     }
 
     void shouldStopDrawingAndPollingWhileHiddenAndComeBackWhereItWas()
@@ -442,6 +459,11 @@ private Q_SLOTS:
         card->setExpanded(true);
         QCOMPARE(resumeField(card->running(), u"goal"_s), (QStringList { u"Parser fertig"_s, QString() }));
         QCOMPARE(resumeField(card->running(), u"project"_s), (QStringList { u"project0"_s, u"Claude Code"_s }));
+        // Each as the Feierabend screen's row of it: the goal or project and agent, how far it got,
+        // else since when it runs (20:00 in Berlin, 40 minutes in).
+        QCOMPARE(resumeField(card->running(), u"headline"_s), (QStringList { u"Parser fertig"_s, u"Claude Code"_s }));
+        QCOMPARE(resumeField(card->running(), u"detail"_s), (QStringList { u"ca. 40 %"_s, u"läuft seit 19:20"_s }));
+        QCOMPARE(resumeField(card->running(), u"progress"_s), (QStringList { u"40"_s, u"-1"_s }));
         QVERIFY(card->saved().isEmpty());
         QVERIFY(card->subtitle().isEmpty());
 
