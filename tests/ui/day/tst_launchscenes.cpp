@@ -24,9 +24,15 @@ namespace tst_launchscenes {
 
 namespace {
 
-std::unique_ptr<Shell> startShell(const QString &scenes)
+// A scene lays its day out at its own time of day, but writes that time only into the state: the
+// program's clock tick, every 30 seconds, sets the state's time from the program's clock again. So
+// the program starts with its clock at the scene's time (`clock`, "hh:mm"); started on the real
+// time, a tick that fell between the start and the checks would move the day to the wall clock,
+// and with it the timelines, the overdue tasks and the items that a card may show.
+std::unique_ptr<Shell> startShell(const QString &scenes, const QString &clock)
 {
-    QStringList arguments { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s };
+    QStringList arguments { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaClock"_s,
+        clock };
     if (!scenes.isEmpty())
         arguments << u"-kolvexaScene"_s << scenes;
     return ShellFixture::start(arguments);
@@ -48,11 +54,12 @@ bool waitUntilStill(QQuickWindow *window)
 }
 
 // The program with its sidebar pinned wide, as the sidebar's scenes show it, once the sidebar
-// stands still; none when its panel did not come.
-std::unique_ptr<Shell> startPinnedWide(const QString &scenes)
+// stands still; none when its panel did not come. Its clock starts at the scene's time, as in
+// startShell.
+std::unique_ptr<Shell> startPinnedWide(const QString &scenes, const QString &clock)
 {
     auto shell = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s,
-        u"-kolvexaSidebarPinnedWide"_s, u"yes"_s, u"-kolvexaScene"_s, scenes });
+        u"-kolvexaClock"_s, clock, u"-kolvexaSidebarPinnedWide"_s, u"yes"_s, u"-kolvexaScene"_s, scenes });
     if (!shell)
         return nullptr;
     shell->services().motion().setReduceMotion(true);
@@ -134,8 +141,8 @@ private Q_SLOTS:
         QFETCH(bool, conflicts);
         QFETCH(QStringList, overdue);
         QFETCH(QString, pose);
-        // when
-        const auto shell = startShell(scenes);
+        // when: the program's clock at the time the scene lays its day out
+        const auto shell = startShell(scenes, nowText);
         QVERIFY(shell);
         // The pictures are taken still: the mascot stands.
         shell->services().motion().setReduceMotion(true);
@@ -182,7 +189,8 @@ private Q_SLOTS:
         QFETCH(QString, scenes);
         QFETCH(bool, left);
         QFETCH(QString, picture);
-        const auto shell = startPinnedWide(scenes);
+        // The sample day's time.
+        const auto shell = startPinnedWide(scenes, u"10:40"_s);
         QVERIFY(shell);
         SidebarController &sidebar = shell->services().sidebar();
         QQuickWindow *panel = shell->services().sidebarPanel();
@@ -210,15 +218,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("segment");
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QString>("picture");
+        // The scene's time: the sample day's, or the late dense day's.
+        QTest::addColumn<QString>("clock");
         QTest::newRow("overdue") << "overdue" << false << ""
                                  << ""
-                                 << "scene-overdue";
+                                 << "scene-overdue"
+                                 << "10:40";
         QTest::newRow("dense overdue, a segment pinned") << "dense:overdue;segment:deep" << false << "deep"
                                                          << ""
-                                                         << "scene-dense-overdue";
+                                                         << "scene-dense-overdue"
+                                                         << "11:10";
+        // The card's item, 11:00 to 12:00, lies in the sidebar's timeline only around the scene's
+        // time; an item that leaves the timeline takes its card with it.
         QTest::newRow("dense undated, a detail card") << "dense:undated;detail:content" << true << ""
                                                       << "content"
-                                                      << "scene-dense-undated";
+                                                      << "scene-dense-undated"
+                                                      << "11:10";
     }
 
     void shouldShowTheSidebarScenes()
@@ -228,7 +243,8 @@ private Q_SLOTS:
         QFETCH(QString, segment);
         QFETCH(QString, detail);
         QFETCH(QString, picture);
-        const auto shell = startPinnedWide(scenes);
+        QFETCH(QString, clock);
+        const auto shell = startPinnedWide(scenes, clock);
         QVERIFY(shell);
         SidebarUIState &state = shell->services().sidebarState();
         QQuickWindow *panel = shell->services().sidebarPanel();
