@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(!shell.start());
         QQuickWindow *day = shell.dayWindow();
         QVERIFY(day);
-        QVERIFY(QTest::qWaitForWindowExposed(day));
+        QVERIFY(QTest::qWaitForWindowExposed(day, windowSystemWaitMs));
         QTRY_VERIFY(!mascots(day->contentItem()).isEmpty());
         // The sample's agent runs and hand-offs are read on a worker and bring the resume card in
         // when they arrive; on a busy machine that could fall into a quiet spell below.

@@ -229,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(manager.waitUntilReady());
         Sidebar sidebar;
         QVERIFY(sidebar.panel);
-        QVERIFY(QTest::qWaitForWindowExposed(sidebar.panel));
+        QVERIFY(QTest::qWaitForWindowExposed(sidebar.panel, windowSystemWaitMs));
         std::optional<std::pair<SidebarEdge, std::optional<quint32>>> docked;
         sidebar.controller->onDock = [&](SidebarEdge edge, std::optional<quint32> display) {
             docked = { edge, display };
@@ -282,7 +282,7 @@ private Q_SLOTS:
         SidebarController &controller = *sidebar.controller;
         SidebarUIState &ui = sidebar.ui;
         X11WindowSystem &system = sidebar.system;
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(QTest::qWaitForWindowExposed(panel, windowSystemWaitMs));
 
         // Reserving at the outer edge of the right monitor: the panel is a dock, which window
         // managers keep out of the focus order.

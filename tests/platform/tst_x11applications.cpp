@@ -160,7 +160,7 @@ private Q_SLOTS:
         QRasterWindow overlay;
         m_system->makeOverlay(&overlay, QGuiApplication::primaryScreen());
         overlay.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&overlay));
+        QVERIFY(QTest::qWaitForWindowExposed(&overlay, windowSystemWaitMs));
         m_system->activate(&overlay, 0);
         QTRY_COMPARE(activeWindow(), quint32(overlay.winId()));
 
@@ -171,7 +171,7 @@ private Q_SLOTS:
         // When one of our ordinary windows comes to the front, it is us.
         QRasterWindow dayWindow;
         dayWindow.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dayWindow));
+        QVERIFY(QTest::qWaitForWindowExposed(&dayWindow, windowSystemWaitMs));
         activate(quint32(dayWindow.winId()));
         QTRY_COMPARE(m_system->frontmostAppId(), u"com.zelmo.kolvexa"_s);
         QCOMPARE(changes.count(), 1);
