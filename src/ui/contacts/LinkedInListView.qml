@@ -104,6 +104,7 @@ Item {
                 }
 
                 Flow {
+                    id: chipFlow
                     objectName: "chips"
                     Layout.fillWidth: true
                     Layout.leftMargin: 4
@@ -116,6 +117,9 @@ Item {
                             required property string key
                             required property string label
                             required property bool active
+                            objectName: "filterChip"
+                            // A long product name is cut short inside the column, not past it.
+                            width: Math.min(implicitWidth, chipFlow.width)
                             text: label
                             chosen: active
                             onClicked: listModel.chooseFilter(key)
