@@ -151,6 +151,8 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     };
     m_state = std::make_unique<AppState>(m_store.get(), *m_timeSource, m_calendar,
         StateOptions::forSwitches(m_switches), plannerText, uiTexts(*m_texts));
+    m_windowModel->setTestTargets(m_switches.dryRunArgument(SwitchName::editGoal).value_or(QString()),
+        m_switches.dryRunArgument(SwitchName::scrollTo).value_or(QString()));
     m_navigation = std::make_unique<Navigation>(*m_windowModel, m_state.get());
     // While the state file is kept as it was found, nothing of this run is saved: a daily backup
     // would hold an empty state and rotate a real one out of the folder.
