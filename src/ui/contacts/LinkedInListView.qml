@@ -134,6 +134,11 @@ Item {
                     clip: true
                     spacing: 4
                     boundsBehavior: Flickable.StopAtBounds
+                    // The selection is the model's; the view's own current row is not used. Left
+                    // on, its invisible highlight glides to wherever a filter switch moved that
+                    // row, thousands of points at 400 a second, drawing every frame on the way.
+                    currentIndex: -1
+                    highlightFollowsCurrentItem: false
                     model: listModel.rows
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                     delegate: ContactRow {

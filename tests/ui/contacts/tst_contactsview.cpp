@@ -432,10 +432,15 @@ private Q_SLOTS:
         int frames = 0;
         connect(scene.window(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
 
+        // To one product and back to all: the rows before the first one still shown come back
+        // above it, three hundred rows away from where the list's own current row was.
         pane->chooseFilter(u"Beta"_s);
         QCOMPARE(pane->rows()->count(), 300);
-        // The switch itself draws; then the frames stop.
         QTRY_VERIFY(frames > 0);
+        pane->chooseFilter(QString());
+        QCOMPARE(pane->rows()->count(), 600);
+        // The switch itself draws; then the frames stop.
+        QTRY_VERIFY(frames > 1);
         QSignalSpy settling(scene.window(), &QQuickWindow::frameSwapped);
         for (int i = 0; i < 10 && settling.wait(500); ++i) { }
         frames = 0;
