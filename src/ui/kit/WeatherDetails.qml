@@ -91,7 +91,7 @@ ColumnLayout {
                 // own width and push the hours together.
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                Layout.maximumWidth: Number.POSITIVE_INFINITY
+                Layout.maximumWidth: Infinity
 
                 Text {
                     text: hourColumn.modelData.hour
