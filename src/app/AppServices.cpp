@@ -71,7 +71,6 @@
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -108,20 +107,6 @@ private:
     ClientWindows *m_windows;
     std::function<void(bool)> m_apply;
 };
-
-// The weather services' stand-in of a dry run: a loopback address only, so no switch can send
-// the program's requests to another machine.
-std::optional<QString> loopbackWeatherOrigin(const TestSwitches &switches)
-{
-    const auto value = switches.dryRunArgument(SwitchName::weatherOrigin);
-    if (!value)
-        return std::nullopt;
-    const QUrl url(*value);
-    if (!url.isValid() || url.scheme() != u"http" || !url.path().isEmpty() || url.hasQuery()
-        || !QHostAddress(url.host()).isLoopback())
-        return std::nullopt;
-    return url.toString();
-}
 
 UiTexts uiTexts(const Texts &source)
 {
@@ -166,6 +151,8 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     };
     m_state = std::make_unique<AppState>(m_store.get(), *m_timeSource, m_calendar,
         StateOptions::forSwitches(m_switches), plannerText, uiTexts(*m_texts));
+    m_windowModel->setTestTargets(m_switches.dryRunArgument(SwitchName::editGoal).value_or(QString()),
+        m_switches.dryRunArgument(SwitchName::scrollTo).value_or(QString()));
     m_navigation = std::make_unique<Navigation>(*m_windowModel, m_state.get());
     // While the state file is kept as it was found, nothing of this run is saved: a daily backup
     // would hold an empty state and rotate a real one out of the folder.
@@ -202,9 +189,18 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     weather.location = m_location.get();
     weather.sample = m_switches.sampleMode();
     weather.dryRun = m_switches.dryRun();
-    if (const auto origin = loopbackWeatherOrigin(m_switches)) {
-        weather.forecastOrigin = *origin;
-        weather.geocodingOrigin = *origin;
+    if (const auto value = m_switches.dryRunArgument(SwitchName::weatherOrigin)) {
+        const WeatherService::StandIn standIn = WeatherService::standInOrigin(*value);
+        if (standIn.origin) {
+            weather.forecastOrigin = *standIn.origin;
+            weather.geocodingOrigin = *standIn.origin;
+        } else {
+            // The run meant to keep its requests at home: it makes none rather than ask the
+            // public services.
+            qWarning().noquote() << "Kolvexa: the weather origin" << *value << "is refused:" << standIn.refusal
+                                 << "- the weather makes no request";
+            weather.refuseRequests = true;
+        }
     }
     weather.language = [texts = m_texts.get()] { return texts->effectiveLanguage(); };
     m_weather = std::make_unique<WeatherService>(std::move(weather));

@@ -12,6 +12,7 @@
 #include "storage/AutoBackupSettings.h"
 #include "storage/DailyBackup.h"
 #include "transitions/TransitionEngine.h"
+#include "weather/WeatherService.h"
 
 #include <QDir>
 #include <QFile>
@@ -294,6 +295,32 @@ private Q_SLOTS:
         harness.services->start();
         QCOMPARE(harness.services->sidebar().expanded(), expanded);
         harness.services->shutDown();
+    }
+
+    void shouldRefuseAWeatherOriginOffThisMachineAndSaySo_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("loopback in a dry run")
+            << QStringList { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaWeatherOrigin"_s, u"http://127.0.0.1:9"_s }
+            << false;
+        QTest::newRow("another machine in a dry run")
+            << QStringList { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaWeatherOrigin"_s, u"http://192.0.2.7:9"_s }
+            << true;
+        QTest::newRow("a path in a dry run") << QStringList { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaWeatherOrigin"_s,
+            u"http://127.0.0.1:9/v1"_s } << true;
+        QTest::newRow("outside a dry run the switch is not read")
+            << QStringList { u"-kolvexaWeatherOrigin"_s, u"http://192.0.2.7:9"_s } << false;
+    }
+
+    void shouldRefuseAWeatherOriginOffThisMachineAndSaySo()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, refused);
+        if (refused)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"weather origin .* is refused: .* no request"_s));
+        TickHarness harness(arguments);
+        QCOMPARE(harness.services->weather().refusesRequests(), refused);
     }
 
     void shouldStoreADropAndDockThere()

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -144,7 +145,11 @@ WeatherReport openMeteoReport(const QByteArray &data, const QDateTime &fetchedAt
         const std::optional<QDateTime> start = WeatherTime::fromUnixSeconds(times.at(i));
         if (!start)
             Json::fail(Json::DecodeError::Kind::DataCorrupted, u"time[%1]: the time lies out of range"_s.arg(i));
-        report.hours.append({ *start, *code, *temperature, openMeteoElement(probabilities, i) });
+        // A chance is a percentage: a server that sends more or less is read at the nearest end.
+        std::optional<int> probability = openMeteoElement(probabilities, i);
+        if (probability)
+            probability = std::clamp(*probability, 0, 100);
+        report.hours.append({ *start, *code, *temperature, probability });
     }
 
     const auto highs = openMeteoRequiredNullableList<double>(daily, "temperature_2m_max"_L1);
@@ -174,7 +179,8 @@ std::optional<WeatherPlace> openMeteoPlace(const QByteArray &data)
         const auto country = result.optional<QString>("country"_L1);
         if (!isValidCoordinate(latitude, longitude))
             Json::fail(Json::DecodeError::Kind::DataCorrupted, u"The place lies off the globe"_s);
-        if (!first)
+        // A place without a name would read as the machine's own location: it is passed over.
+        if (!first && !Text::trimmedWhitespaceAndNewlines(name).isEmpty())
             first = WeatherPlace { country ? u"%1, %2"_s.arg(name, *country) : name, openMeteoHundredths(latitude),
                 openMeteoHundredths(longitude) };
     }

@@ -3,6 +3,7 @@
 #include "weather/OpenMeteo.h"
 
 #include <QCoroNetworkReply>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -186,8 +187,26 @@ QCoro::Task<void> WeatherService::fetchForecast(WeatherPlace place)
     Q_EMIT refreshFinished();
 }
 
+WeatherService::StandIn WeatherService::standInOrigin(const QString &value)
+{
+    const QUrl url(value, QUrl::StrictMode);
+    if (!url.isValid())
+        return { std::nullopt, u"it is no address"_s };
+    if (url.scheme() != u"http"_s)
+        return { std::nullopt, u"its scheme is not http"_s };
+    if (!url.path().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
+        return { std::nullopt, u"it has more than a host and a port"_s };
+    if (!QHostAddress(url.host()).isLoopback())
+        return { std::nullopt, u"its host is no loopback address"_s };
+    return { url.toString(), {} };
+}
+
 QCoro::Task<std::optional<QByteArray>> WeatherService::get(QUrl url)
 {
+    if (m_options.refuseRequests) {
+        qCWarning(lcWeather) << "Kolvexa: no weather request is made: the stand-in origin was refused";
+        co_return std::nullopt;
+    }
     QNetworkRequest request(url);
     // A moved address is not followed: it could lead anywhere, plain http included.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

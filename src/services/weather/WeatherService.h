@@ -53,6 +53,9 @@ public:
         bool dryRun = false; // test words are heard only then
         QString forecastOrigin; // empty: the public service
         QString geocodingOrigin; // empty: the public service
+        // A stand-in origin was asked for and refused: no request goes anywhere, rather than to
+        // the public services the run did not mean to ask.
+        bool refuseRequests = false;
         // The language of the place names a search returns, asked at each search.
         std::function<QString()> language = [] { return QStringLiteral("de"); };
         std::chrono::milliseconds refreshInterval = std::chrono::minutes(30);
@@ -80,6 +83,17 @@ public:
     double sampleAge() const { return m_sampleAge; }
     bool isStarted() const { return m_started; }
     bool isRefreshing() const { return m_refreshing; }
+    bool refusesRequests() const { return m_options.refuseRequests; }
+
+    // The stand-in for both public services that a dry run may name: "http://" and a loopback
+    // address with its port, nothing more, so no switch can send the requests (and the place
+    // typed into them) to another machine. The origin, or nothing and why it is refused.
+    struct StandIn
+    {
+        std::optional<QString> origin;
+        QString refusal;
+    };
+    static StandIn standInOrigin(const QString &value);
 
     // The report to show at `now`: none without a place; in sample mode the made-up day;
     // otherwise the stored report while it is from the same day and less than 6 hours old.

@@ -85,7 +85,12 @@ void ContactListModel::update()
     const int total = int(m_contacts.size());
 
     View view;
-    if (!read) {
+    if (m_path.isEmpty()) {
+        // Neither today's plan nor a routine names a list: there is no path to speak of.
+        view.state = u"missing"_s;
+        view.emptyTitle = L(u"li.empty.noList"_s);
+        view.emptyText = L(u"li.empty.noListSub"_s);
+    } else if (!read) {
         view.state = ContactsServices::lists(this) ? u"loading"_s : u"missing"_s;
     } else if (read->outcome == ContactListRead::Outcome::Missing) {
         view.state = u"missing"_s;
@@ -109,7 +114,7 @@ void ContactListModel::update()
 
     m_current = ContactListPane::current(m_contacts, m_selection, m_filter);
     const QStringList products = ContactListPane::products(m_contacts);
-    view.header = L(u"li.header"_s, { total });
+    view.header = total == 1 ? L(u"li.header.one"_s) : L(u"li.header"_s, { total });
     view.sentText = L(u"li.sentCount"_s, { ContactListPane::sentCount(m_contacts, sent), total });
     view.showChips = products.size() >= 2;
     if (m_current >= 0) {
@@ -183,6 +188,11 @@ void ContactListModel::step(int delta)
 {
     m_selection = ContactListPane::step(m_contacts, m_selection, m_filter, delta);
     update();
+}
+
+bool ContactListModel::hasProfile() const
+{
+    return hasCurrent() && current().profileURL && LinkOpener::isWebLink(*current().profileURL);
 }
 
 void ContactListModel::openProfile()

@@ -5,7 +5,7 @@
 // filter, the skipped contacts and the copied marker live as long as the model, so leaving the
 // pane forgets them; only "sent" is stored (LinkedInProgress).
 //
-// `state`: "loading" (before the first read), "missing" (no file at the path), "unreadable"
+// `state`: "loading" (before the first read), "missing" (no path, or no file at it), "unreadable"
 // (a file that cannot be used; `emptyText` says why), "empty" (no contacts) or "listed".
 //
 // Lists:
@@ -80,7 +80,9 @@ public:
     QStringList reasons() const;
     bool hasDraft() const { return hasCurrent() && current().draft.has_value(); }
     QString draftText() const;
-    bool hasProfile() const { return hasCurrent() && current().profileURL.has_value(); }
+    // Only an address the browser can open counts: one without a host would give a button that
+    // does nothing.
+    bool hasProfile() const;
     bool sent() const { return hasCurrent() && isSent(current().id); }
     bool copied() const { return hasCurrent() && m_copiedID == current().id; }
 

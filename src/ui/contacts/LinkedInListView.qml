@@ -104,6 +104,7 @@ Item {
                 }
 
                 Flow {
+                    id: chipFlow
                     objectName: "chips"
                     Layout.fillWidth: true
                     Layout.leftMargin: 4
@@ -116,6 +117,9 @@ Item {
                             required property string key
                             required property string label
                             required property bool active
+                            objectName: "filterChip"
+                            // A long product name is cut short inside the column, not past it.
+                            width: Math.min(implicitWidth, chipFlow.width)
                             text: label
                             chosen: active
                             onClicked: listModel.chooseFilter(key)
@@ -130,6 +134,11 @@ Item {
                     clip: true
                     spacing: 4
                     boundsBehavior: Flickable.StopAtBounds
+                    // The selection is the model's; the view's own current row is not used. Left
+                    // on, its invisible highlight glides to wherever a filter switch moved that
+                    // row, thousands of points at 400 a second, drawing every frame on the way.
+                    currentIndex: -1
+                    highlightFollowsCurrentItem: false
                     model: listModel.rows
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                     delegate: ContactRow {

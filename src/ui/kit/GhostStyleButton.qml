@@ -10,6 +10,8 @@ T.Button {
     property real fontSize: 13
     property int fontWeight: Font.Medium
 
+    // A button that cannot be pressed fades, as every disabled control of the kit does.
+    opacity: enabled ? 1 : 0.4
     implicitHeight: 36
     implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
     leftPadding: 14

@@ -1,6 +1,6 @@
 #include "kit/RowModel.h"
 
-#include <QSet>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +37,7 @@ void RowModel::setRows(const QList<QVariantHash> &rows)
         beginResetModel();
         m_rows = rows;
         m_keys = newKeys;
-        m_uniqueKeys = QSet<QString>(newKeys.cbegin(), newKeys.cend()).size() == newKeys.size();
+        indexKeys();
         endResetModel();
     } else {
         for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -57,43 +57,93 @@ void RowModel::setRows(const QList<QVariantHash> &rows)
         Q_EMIT countChanged();
 }
 
+void RowModel::indexKeys()
+{
+    m_rowOfKey.clear();
+    m_rowOfKey.reserve(m_keys.size());
+    for (qsizetype i = 0; i < m_keys.size(); ++i) {
+        if (!m_rowOfKey.contains(m_keys.at(i)))
+            m_rowOfKey.insert(m_keys.at(i), i);
+    }
+    m_uniqueKeys = m_rowOfKey.size() == m_keys.size();
+}
+
 bool RowModel::followKeys(const QList<QVariantHash> &rows, const QStringList &newKeys)
 {
     // The rows that stay keep their order: remove those that went and insert those that came,
     // so the views keep the delegates of the rest. Rows that changed places replace the list.
-    QStringList staying;
-    for (const QString &key : std::as_const(m_keys))
-        if (newKeys.contains(key))
-            staying.append(key);
-    QStringList kept;
-    for (const QString &key : newKeys)
-        if (m_keys.contains(key))
-            kept.append(key);
-    if (staying != kept || newKeys.size() != QSet<QString>(newKeys.cbegin(), newKeys.cend()).size())
-        return false;
-    for (qsizetype i = m_keys.size() - 1; i >= 0; --i) {
-        if (newKeys.contains(m_keys.at(i)))
-            continue;
-        beginRemoveRows({}, int(i), int(i));
-        m_rows.removeAt(i);
-        m_keys.removeAt(i);
-        endRemoveRows();
-    }
+    QHash<QString, qsizetype> newRowOfKey;
+    newRowOfKey.reserve(newKeys.size());
     for (qsizetype i = 0; i < newKeys.size(); ++i) {
-        if (i < m_keys.size() && m_keys.at(i) == newKeys.at(i))
-            continue;
-        beginInsertRows({}, int(i), int(i));
-        m_rows.insert(i, rows.at(i));
-        m_keys.insert(i, newKeys.at(i));
-        endInsertRows();
+        newRowOfKey.insert(newKeys.at(i), i);
+        if (newRowOfKey.size() != i + 1)
+            return false;
     }
+    // The old rows that stay, in their order, must be the new rows that were there before, in
+    // theirs; and the runs of rows that went and came must be few.
+    qsizetype runs = 0;
+    QStringList staying;
+    for (qsizetype i = 0; i < m_keys.size(); ++i) {
+        if (newRowOfKey.contains(m_keys.at(i)))
+            staying.append(m_keys.at(i));
+        else if (i == 0 || newRowOfKey.contains(m_keys.at(i - 1)))
+            ++runs;
+    }
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < newKeys.size(); ++i) {
+        if (m_rowOfKey.contains(newKeys.at(i))) {
+            if (next >= staying.size() || staying.at(next) != newKeys.at(i))
+                return false;
+            ++next;
+        } else if (i == 0 || m_rowOfKey.contains(newKeys.at(i - 1))) {
+            ++runs;
+        }
+    }
+    if (next != staying.size() || runs > maximumRuns)
+        return false;
+
+    // The index is rebuilt at the end; until then `value` looks the keys up one by one.
+    const QHash<QString, qsizetype> oldRowOfKey = std::exchange(m_rowOfKey, {});
+    for (qsizetype end = m_keys.size(); end > 0;) {
+        if (newRowOfKey.contains(m_keys.at(end - 1))) {
+            --end;
+            continue;
+        }
+        qsizetype first = end - 1;
+        while (first > 0 && !newRowOfKey.contains(m_keys.at(first - 1)))
+            --first;
+        beginRemoveRows({}, int(first), int(end - 1));
+        m_rows.remove(first, end - first);
+        m_keys.remove(first, end - first);
+        endRemoveRows();
+        end = first;
+    }
+    for (qsizetype first = 0; first < newKeys.size();) {
+        if (oldRowOfKey.contains(newKeys.at(first))) {
+            ++first;
+            continue;
+        }
+        qsizetype end = first + 1;
+        while (end < newKeys.size() && !oldRowOfKey.contains(newKeys.at(end)))
+            ++end;
+        beginInsertRows({}, int(first), int(end - 1));
+        m_rows.insert(first, end - first, QVariantHash());
+        m_keys.insert(first, end - first, QString());
+        for (qsizetype i = first; i < end; ++i) {
+            m_rows[i] = rows.at(i);
+            m_keys[i] = newKeys.at(i);
+        }
+        endInsertRows();
+        first = end;
+    }
+    m_rowOfKey = std::move(newRowOfKey);
     m_uniqueKeys = true;
     return true;
 }
 
 QVariant RowModel::value(const QString &key, const QString &role) const
 {
-    const qsizetype row = m_keys.indexOf(key);
+    const qsizetype row = m_rowOfKey.isEmpty() && !m_keys.isEmpty() ? m_keys.indexOf(key) : m_rowOfKey.value(key, -1);
     return row < 0 ? QVariant() : m_rows.at(row).value(role);
 }
 

@@ -3,7 +3,9 @@
 // A small list model for the day window's lists: rows are maps of role name to value, one of
 // which ("key") identifies the row. Setting new rows changes only what changed: rows that went
 // are removed, rows that came are inserted and the others are updated in place, so their
-// delegates stay and can animate to new values. Rows that swapped places replace the whole list.
+// delegates stay and can animate to new values. Rows that swapped places replace the whole list,
+// and so does a change scattered over many places (a filter over a long list): one reset costs
+// the views less than thousands of small moves. Matching the keys is linear in the rows.
 // The view models document the roles of each list.
 
 #include <QAbstractListModel>
@@ -39,13 +41,20 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    // Moves the rows to the new keys by removals and insertions; false, with nothing changed,
-    // when rows changed places or a key repeats.
+    // Moves the rows to the new keys by removals and insertions, each run of neighbouring rows at
+    // once; false, with nothing changed, when rows changed places, a key repeats or the change
+    // falls into more runs than `maximumRuns`.
     bool followKeys(const QList<QVariantHash> &rows, const QStringList &newKeys);
+    void indexKeys();
+
+    // Beyond this many runs of removed or inserted rows a reset is cheaper for the views.
+    static constexpr qsizetype maximumRuns = 16;
 
     QHash<int, QByteArray> m_roleNames;
     QList<QVariantHash> m_rows;
     // The rows' keys in order, and whether none repeats.
     QStringList m_keys;
     bool m_uniqueKeys = true;
+    // Where each key's first row is.
+    QHash<QString, qsizetype> m_rowOfKey;
 };

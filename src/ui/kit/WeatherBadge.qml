@@ -13,6 +13,17 @@ Item {
     property bool hovering: false
     property bool clicked: false
     readonly property bool detailsWanted: weather.shown && (hovering || clicked || weather.detailsPinned)
+    // Open for more than a hover: Escape must reach the popover, wherever the keyboard was.
+    readonly property bool detailsHeld: weather.shown && (clicked || weather.detailsPinned)
+
+    // The window that holds the badge should take the keyboard (the sidebar leaves it to the
+    // user's work until asked).
+    signal keyboardWanted()
+
+    onDetailsHeldChanged: {
+        if (detailsHeld)
+            keyboardWanted()
+    }
 
     objectName: "weatherBadge"
     visible: weather.shown
@@ -79,6 +90,9 @@ Item {
             // Escape reaches a popup that has the focus.
             focus: true
             padding: 14
+            // The details' width: the popover's own implicit width would follow their layout's
+            // narrowest fit and crowd the hours together.
+            contentWidth: 240
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
             background: RoundedSurface {
                 radius: 12

@@ -6,6 +6,8 @@
 #include "state/AppState.h"
 #include "weather/WeatherService.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -148,7 +150,10 @@ void WeatherBadgeModel::rebuild()
                 { u"condition"_s, badgeConditionName(WeatherConditions::fromWmo(hour.code)) },
                 { u"temperature"_s, WeatherText::degrees(hour.temperature) },
                 { u"chance"_s,
-                    hour.precipitationProbability ? QString::number(*hour.precipitationProbability) + u'%' : u" "_s },
+                    // A report stored before chances were kept in range reads in range too.
+                    hour.precipitationProbability
+                        ? QString::number(std::clamp(*hour.precipitationProbability, 0, 100)) + u'%'
+                        : u" "_s },
             });
         }
         if (view.stale) {

@@ -10,6 +10,8 @@ ColumnLayout {
     required property WeatherBadgeModel model
 
     objectName: "weatherDetails"
+    // The popover that holds it sets the same content width (a layout's implicit width is its
+    // own), so the hour columns share the whole of it.
     width: 240
     spacing: 10
 
@@ -85,8 +87,11 @@ ColumnLayout {
                 // qmllint enable unqualified
 
                 spacing: 3
+                // Equal shares of the whole width: a column's texts alone would cap it at their
+                // own width and push the hours together.
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                Layout.maximumWidth: Infinity
 
                 Text {
                     text: hourColumn.modelData.hour

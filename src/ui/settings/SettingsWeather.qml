@@ -62,12 +62,43 @@ FormCard {
                 enabled: !weatherModel.busy
                 onClicked: weatherModel.useCurrentLocation()
             }
-            BusyIndicator {
+            T.BusyIndicator {
+                id: busy
+
                 objectName: "weatherBusy"
                 visible: weatherModel.busy
                 running: weatherModel.busy && !Motion.reduceMotion
                 implicitWidth: 20
                 implicitHeight: 20
+                // A light ring with a bright dot going round it: the style's dark ring is lost on
+                // the dark card. Without motion the dot stands still and still shows the wait.
+                contentItem: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.white(0.25)
+                    }
+                    Item {
+                        anchors.fill: parent
+
+                        Rectangle {
+                            x: (parent.width - width) / 2
+                            width: 6
+                            height: 6
+                            radius: 3
+                            color: Theme.ink
+                        }
+                        RotationAnimator on rotation {
+                            from: 0
+                            to: 360
+                            duration: 900
+                            loops: Animation.Infinite
+                            running: busy.running && busy.visible
+                        }
+                    }
+                }
             }
         }
     }

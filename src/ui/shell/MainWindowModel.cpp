@@ -149,4 +149,12 @@ void MainWindowModel::setOnboardingStep(const QString &step)
     Q_EMIT onboardingStepChanged();
 }
 
+void MainWindowModel::setTestTargets(const QString &goalToEdit, const QString &scrollTarget)
+{
+    if (!m_dryRun)
+        return;
+    m_goalToEdit = goalToEdit;
+    m_scrollTarget = scrollTarget;
+}
+
 #include "moc_MainWindowModel.cpp"

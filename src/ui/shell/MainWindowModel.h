@@ -40,6 +40,12 @@ class MainWindowModel : public QObject
     Q_PROPERTY(QString onboardingStep READ onboardingStep NOTIFY onboardingStepChanged FINAL)
     // A dry run: controls that would change the desktop outside the program do nothing.
     Q_PROPERTY(bool dryRun READ dryRun CONSTANT FINAL)
+    // For interface tests, set before the views load and only in a dry run: the goal whose editor
+    // the goals section opens when it comes into view, and the part of the routines pane (a
+    // section's name, "goals" or "progress", or a routine's identifier) it scrolls to 0.8 seconds
+    // after it comes into view. Empty for none.
+    Q_PROPERTY(QString goalToEdit READ goalToEdit CONSTANT FINAL)
+    Q_PROPERTY(QString scrollTarget READ scrollTarget CONSTANT FINAL)
 
 public:
     // `settings` keeps the routines tab; in a dry run a changed tab is not stored.
@@ -64,6 +70,10 @@ public:
     void setHotKeyRegistered(bool registered);
     QString onboardingStep() const { return m_onboardingStep; }
     void setOnboardingStep(const QString &step);
+    QString goalToEdit() const { return m_goalToEdit; }
+    QString scrollTarget() const { return m_scrollTarget; }
+    // Before the views load; none of it counts outside a dry run.
+    void setTestTargets(const QString &goalToEdit, const QString &scrollTarget);
 
     QString paneName() const;
     void setPaneName(const QString &name);
@@ -100,4 +110,6 @@ private:
     RoutinesTab m_routinesTab = RoutinesTab::Overview;
     bool m_hotKeyRegistered = true;
     QString m_onboardingStep;
+    QString m_goalToEdit;
+    QString m_scrollTarget;
 };

@@ -345,6 +345,12 @@ void SidebarController::requestedQuickAdd()
     sample();
 }
 
+void SidebarController::takeKeyboard()
+{
+    if (m_panel && m_options.windowSystem)
+        m_options.windowSystem->activate(m_panel, 0);
+}
+
 void SidebarController::apply(bool expand)
 {
     ++m_generation;

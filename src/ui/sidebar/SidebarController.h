@@ -126,6 +126,9 @@ public:
 
     // Quick add asked: open wide and take the keyboard.
     void requestedQuickAdd();
+    // Something in the panel that closes on Escape was opened: the panel takes the keyboard,
+    // which it otherwise leaves to the user's work, so the key reaches it.
+    Q_INVOKABLE void takeKeyboard();
 
     // The dock gesture, from the panel's button events (global positions, timestamps in ms).
     void pressed(QPointF global, quint64 timestamp);

@@ -88,6 +88,7 @@ Window {
                 quickText: wideHost.quickText // qmllint disable unqualified
                 onQuickTextChanged: wideHost.quickText = view.quickText // qmllint disable unqualified
                 onNewReminder: attachments => ReminderSheetController.show(attachments)
+                onKeyboardWanted: Sidebar.takeKeyboard()
             }
         }
     }

@@ -24,6 +24,8 @@ Item {
     // A new reminder is asked for, with the given attachments (a list of attachment maps; empty
     // from the plus button). Drops are the panel's, narrow or wide.
     signal newReminder(var attachments)
+    // Something opened here that closes on Escape; the panel's window should take the keyboard.
+    signal keyboardWanted()
 
     objectName: "sidebarWideView"
 
@@ -142,6 +144,7 @@ Item {
                 }
                 WeatherBadge {
                     Layout.alignment: Qt.AlignRight
+                    onKeyboardWanted: wide.keyboardWanted()
                 }
             }
         }

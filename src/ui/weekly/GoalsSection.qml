@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
+import Kolvexa.Shell
 import Kolvexa.Weekly
 
 // The goals card: a header with the add button, the open goal's editor, and a tile per goal.
@@ -21,6 +22,16 @@ InnerCard {
         state: AppState
         texts: Texts.source
     }
+
+    // An interface test may ask for a goal's editor each time the section comes into view; an
+    // identifier no goal has opens none.
+    function openRequestedEditor() {
+        if (section.visible && MainWindowModel.goalToEdit !== "")
+            goals.open(MainWindowModel.goalToEdit)
+    }
+
+    onVisibleChanged: openRequestedEditor()
+    Component.onCompleted: openRequestedEditor()
 
     ColumnLayout {
         id: column

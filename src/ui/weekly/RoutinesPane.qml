@@ -52,6 +52,47 @@ ColumnLayout {
         }
     }
 
+    // Brings the part of the current tab that `target` names to the top of the page, as far as
+    // the page scrolls: on the overview a section ("goals", "progress"), on the routines tab a
+    // routine's row. A name of nothing on the tab scrolls nothing.
+    function scrollTo(target: string) {
+        let part = null
+        if (MainWindowModel.routinesTab === "overview")
+            part = target === "goals" ? goalsPart : target === "progress" ? progressPart : null
+        else
+            part = pane.findNamed(routinesPart, "routineRow." + target)
+        if (!part)
+            return
+        const top = part.mapToItem(page, 0, 0).y
+        scroll.contentY = Math.max(0, Math.min(top, scroll.contentHeight - scroll.height))
+    }
+
+    function findNamed(item: Item, name: string): Item {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = pane.findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // An interface test's scroll request, each time the pane comes into view: after a short wait,
+    // so the page has its final height.
+    Timer {
+        id: scrollRequest
+        objectName: "scrollRequest"
+        interval: 800
+        onTriggered: pane.scrollTo(MainWindowModel.scrollTarget)
+    }
+    function requestScroll() {
+        if (pane.visible && MainWindowModel.scrollTarget !== "")
+            scrollRequest.restart()
+    }
+    onVisibleChanged: requestScroll()
+    Component.onCompleted: requestScroll()
+
     Row {
         objectName: "routinesTabs"
         spacing: 6
@@ -97,6 +138,7 @@ ColumnLayout {
     }
 
     Flickable {
+        id: scroll
         objectName: "routinesScroll"
         Layout.fillWidth: true
         Layout.fillHeight: true
@@ -111,11 +153,13 @@ ColumnLayout {
             spacing: 12
 
             GoalsSection {
+                id: goalsPart
                 objectName: "goals"
                 visible: MainWindowModel.routinesTab === "overview"
                 Layout.fillWidth: true
             }
             ProgressSection {
+                id: progressPart
                 objectName: "progress"
                 visible: MainWindowModel.routinesTab === "overview"
                 Layout.fillWidth: true
@@ -149,6 +193,7 @@ ColumnLayout {
                 }
             }
             RoutinesTable {
+                id: routinesPart
                 objectName: "routinesTable"
                 visible: MainWindowModel.routinesTab === "routines"
                 Layout.fillWidth: true

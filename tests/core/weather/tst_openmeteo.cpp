@@ -238,6 +238,11 @@ private Q_SLOTS:
             "'time': [1781085600], 'temperature_2m': [11, 12], 'weather_code': [3, 61, 80],"
             " 'precipitation_probability': [5, 6, 7, 8]")
                                                       << true << 6.1 << 17.2 << QList<int> { 3 } << QList<int> { 5 };
+        QTest::newRow("probabilities beyond either end are clamped")
+            << openMeteoAnswer({},
+                   "'time': [1781085600, 1781089200, 1781092800], 'temperature_2m': [11, 12, 13],"
+                   " 'weather_code': [3, 61, 80], 'precipitation_probability': [1000, -5, 100]")
+            << true << 6.1 << 17.2 << QList<int> { 3, 61, 80 } << QList<int> { 100, 0, 100 };
         QTest::newRow("empty hourly arrays")
             << openMeteoAnswer({}, "'time': [], 'temperature_2m': [], 'weather_code': []") << true << 6.1 << 17.2
             << QList<int> {} << QList<int> {};
@@ -358,6 +363,14 @@ private Q_SLOTS:
         QTest::newRow("without country") << openMeteoQuoted("{'results': [{'name': 'Nowhere', 'latitude': 0.125, "
                                                             "'longitude': -0.125}]}")
                                          << true << u"Nowhere"_s << 0.13 << -0.13;
+        QTest::newRow("a nameless place is no place")
+            << openMeteoQuoted("{'results': [{'name': '', 'latitude': 52.52, 'longitude': 13.41, 'country': "
+                               "'Deutschland'}]}")
+            << false << QString() << 0.0 << 0.0;
+        QTest::newRow("a blank name is passed over")
+            << openMeteoQuoted("{'results': [{'name': ' \\t', 'latitude': 1, 'longitude': 2}, {'name': 'Halle', "
+                               "'latitude': 51.48158, 'longitude': 11.97947}]}")
+            << true << u"Halle"_s << 51.48 << 11.98;
         QTest::newRow("null country") << openMeteoQuoted("{'results': [{'name': 'Sydney', 'latitude': -33.8688, "
                                                          "'longitude': 151.2093, 'country': null}]}")
                                       << true << u"Sydney"_s << -33.87 << 151.21;

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -67,7 +68,7 @@ struct WeatherRig
     std::unique_ptr<QSettings> settings;
     std::unique_ptr<WeatherService> service;
 
-    explicit WeatherRig(bool sample = false)
+    explicit WeatherRig(bool sample = false, bool refuseRequests = false)
     {
         settings = std::make_unique<QSettings>(dir.filePath(u"defaults.ini"_s), QSettings::IniFormat);
         WeatherService::Options options;
@@ -81,6 +82,7 @@ struct WeatherRig
         options.geocodingOrigin = server.baseUrl().toString();
         options.inactivityLimit = std::chrono::milliseconds(1000);
         options.totalLimit = std::chrono::milliseconds(1500);
+        options.refuseRequests = refuseRequests;
         service = std::make_unique<WeatherService>(std::move(options));
     }
     // A refresh that a test started ends before the service goes.
@@ -235,6 +237,48 @@ private Q_SLOTS:
         QCOMPARE(rig.settings->value(QLatin1StringView(WeatherService::reportKey)).toByteArray(), "{damaged");
     }
 
+    void standInOriginsShouldBeLoopbackAddressesOnly_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("origin"); // empty: refused
+        QTest::newRow("IPv4 loopback") << u"http://127.0.0.1:8080"_s << u"http://127.0.0.1:8080"_s;
+        QTest::newRow("IPv6 loopback") << u"http://[::1]:8080"_s << u"http://[::1]:8080"_s;
+        QTest::newRow("another machine") << u"http://192.0.2.7:8080"_s << QString();
+        QTest::newRow("a host name") << u"http://weather.example:8080"_s << QString();
+        QTest::newRow("https") << u"https://127.0.0.1:8080"_s << QString();
+        QTest::newRow("a path") << u"http://127.0.0.1:8080/v1"_s << QString();
+        QTest::newRow("a query") << u"http://127.0.0.1:8080?x=1"_s << QString();
+        QTest::newRow("a user") << u"http://me@127.0.0.1:8080"_s << QString();
+        QTest::newRow("no address") << u"local"_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void standInOriginsShouldBeLoopbackAddressesOnly()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, origin);
+        const WeatherService::StandIn standIn = WeatherService::standInOrigin(value);
+        QCOMPARE(standIn.origin.value_or(QString()), origin);
+        QCOMPARE(standIn.refusal.isEmpty(), !origin.isEmpty());
+    }
+
+    // A run whose stand-in was refused asks nobody: neither the stand-in nor the public services.
+    void aRefusedStandInShouldMakeNoRequest()
+    {
+        WeatherRig rig(false, true);
+        rig.store(weatherBerlin, std::nullopt);
+        rig.server.route("GET", rig.forecastTarget(weatherBerlin), Response::ok(weatherAnswer(), "application/json"));
+        const QRegularExpression refused(u"no weather request is made"_s);
+        QTest::ignoreMessage(QtWarningMsg, refused);
+        QSignalSpy finished(rig.service.get(), &WeatherService::refreshFinished);
+        rig.service->start();
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(!rig.service->report());
+        QTest::ignoreMessage(QtWarningMsg, refused);
+        QCOMPARE(QCoro::waitFor(rig.service->search(u"Halle"_s)), std::optional(WeatherService::LookupError::Offline));
+        QCOMPARE(rig.service->place(), std::optional(weatherBerlin));
+        QVERIFY(rig.server.requests().isEmpty());
+    }
+
     void aChangeOfPlaceMidRequestShouldDropTheOldAnswer_data()
     {
         QTest::addColumn<bool>("removed");
@@ -301,6 +345,11 @@ private Q_SLOTS:
         QTest::newRow("blank") << u" \t "_s << 200 << halle << std::optional(WeatherService::LookupError::NotFound);
         QTest::newRow("a 500") << u"Halle"_s << 500 << halle << std::optional(WeatherService::LookupError::Offline);
         QTest::newRow("a 301") << u"Halle"_s << 301 << halle << std::optional(WeatherService::LookupError::Offline);
+        // A nameless place would stand for the machine's own location.
+        QTest::newRow("a nameless candidate")
+            << u"Irgendwo"_s << 200
+            << weatherGeocodingAnswer("{\"name\": \"\", \"latitude\": 51.48, \"longitude\": 11.98}")
+            << std::optional(WeatherService::LookupError::NotFound);
         QTest::newRow("a candidate off the globe")
             << u"Nordpol"_s << 200
             << weatherGeocodingAnswer("{\"name\": \"Nordpol\", \"latitude\": 91, \"longitude\": 0}")

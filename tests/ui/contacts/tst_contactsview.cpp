@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -268,7 +269,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no path") << u"none"_s << u"missing"_s << u"li.empty.title"_s << u"li.empty.sub"_s;
+        QTest::newRow("no path") << u"none"_s << u"missing"_s << u"li.empty.noList"_s << u"li.empty.noListSub"_s;
         QTest::newRow("no file") << u"absent"_s << u"missing"_s << u"li.empty.title"_s << u"li.empty.sub"_s;
         QTest::newRow("FIFO") << u"fifo"_s << u"missing"_s << u"li.empty.title"_s << u"li.empty.sub"_s;
         QTest::newRow("folder") << u"folder"_s << u"missing"_s << u"li.empty.title"_s << u"li.empty.sub"_s;
@@ -318,6 +319,133 @@ private Q_SLOTS:
         // Only a list that was read counts in the navigation.
         auto *day = scene.model<DayViewModel>(u"dayViewModel"_s);
         QCOMPARE(day->linkedInCount(), state == u"empty"_s ? 0 : -1);
+    }
+
+    // Without a list for today the pane says that none is chosen, not that one is missing at an
+    // empty path.
+    void theEmptyStateWithoutAListShouldSayNoneIsChosen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("German") << u"de"_s << u"Keine Kontaktliste gewählt"_s;
+        QTest::newRow("English") << u"en"_s << u"No contact list chosen"_s;
+    }
+
+    void theEmptyStateWithoutAListShouldSayNoneIsChosen()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        DayWindowScene scene;
+        scene.texts().setLanguage(language);
+        scene.install(SampleDay::Morning);
+        StoredState doc = scene.state().snapshot();
+        for (PlanItem &item : doc.plan.items)
+            item.action.reset();
+        scene.state().setSnapshot(doc);
+        ContactListModel *pane = contactsViewShowPane(scene);
+        QVERIFY(pane);
+        QTRY_COMPARE(pane->state(), u"missing"_s);
+        QCOMPARE(scene.find<QQuickItem>(u"emptyTitle"_s)->property("text").toString(), title);
+        const QString text = scene.find<QQuickItem>(u"emptyText"_s)->property("text").toString();
+        QVERIFY(!text.isEmpty());
+        // No quotes around a path that is not there, no placeholder left over.
+        for (const QString &mark : { u"„“"_s, u"“”"_s, u"%@"_s, u"li."_s })
+            QVERIFY2(!text.contains(mark), qPrintable(text));
+        scene.grab(u"contacts-no-list-"_s + language);
+    }
+
+    // One contact is "1 Kontakt"; its profile address has no host, so there is nothing to open.
+    void aListOfOneShouldCountInTheSingularAndOpenNoHostlessProfile()
+    {
+        DayWindowScene scene;
+        scene.texts().setLanguage(u"de"_s);
+        scene.install(SampleDay::Morning);
+        const QString path = scene.folder() + u"/Eine.md"_s;
+        QVERIFY(contactsViewWrite(path,
+            "| Name | Firma | LinkedIn | Nachricht |\n|---|---|---|---|\n"
+            "| Hanna Ott | Acme | https:///in/hanna | Hallo Hanna, magst du Kolvexa ausprobieren? |\n"));
+        contactsViewPointTo(scene.state(), path);
+        ContactListModel *pane = contactsViewShowPane(scene);
+        QVERIFY(pane);
+        QTRY_COMPARE(pane->state(), u"listed"_s);
+        QCOMPARE(pane->headerText(), u"1 Kontakt"_s);
+        QCOMPARE(scene.find<QQuickItem>(u"header"_s)->property("text").toString(), u"1 Kontakt"_s);
+        QCOMPARE(pane->currentId(), u"https:///in/hanna"_s);
+        QVERIFY(!pane->hasProfile());
+        QVERIFY(!scene.find<QQuickItem>(u"openProfile"_s)->isEnabled());
+        scene.texts().setLanguage(u"en"_s);
+        QCOMPARE(pane->headerText(), u"1 contact"_s);
+    }
+
+    // A product name longer than the list column makes a chip as wide as the column, no wider.
+    void aLongProductChipShouldStayInsideItsColumn()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        const QString path = scene.folder() + u"/Lang.md"_s;
+        QVERIFY(contactsViewWrite(path,
+            "# Produkt Ein sehr langer Produktname, der weit über die schmale Spalte der Liste hinausreicht\n"
+            "### Anna Berg\n- Firma: Acme\n"
+            "# Produkt Kurz\n### Bo Lind\n- Firma: Beta\n"));
+        contactsViewPointTo(scene.state(), path);
+        ContactListModel *pane = contactsViewShowPane(scene);
+        QVERIFY(pane);
+        QTRY_VERIFY(pane->showChips());
+        scene.settle();
+        auto *column = scene.find<QQuickItem>(u"contactColumn"_s);
+        auto *flow = scene.find<QQuickItem>(u"chips"_s);
+        QVERIFY(column && flow);
+        const QRectF columnBox = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
+        int chips = 0;
+        for (QQuickItem *chip : flow->childItems()) {
+            if (chip->objectName() != u"filterChip"_s)
+                continue;
+            ++chips;
+            const QRectF box = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+            QVERIFY2(box.right() <= columnBox.right() - 10, qPrintable(chip->property("text").toString()));
+            QVERIFY(chip->width() <= flow->width());
+        }
+        QCOMPARE(chips, 3);
+        scene.grab(u"contacts-long-product"_s);
+    }
+
+    // A filter switch on a long list redraws the pane, and then it rests: no frame while nothing
+    // changes.
+    void aFilterSwitchShouldLeaveThePaneAtRest()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        QByteArray list = "# Produkt Alpha\n| Name | Firma | LinkedIn |\n|---|---|---|\n";
+        for (int i = 0; i < 300; ++i)
+            list += "| Anna Berg " + QByteArray::number(i) + " | Acme | https://www.linkedin.com/in/a"
+                + QByteArray::number(i) + " |\n";
+        list += "\n# Produkt Beta\n| Name | Firma | LinkedIn |\n|---|---|---|\n";
+        for (int i = 0; i < 300; ++i)
+            list += "| Bo Lind " + QByteArray::number(i) + " | Beta | https://www.linkedin.com/in/b"
+                + QByteArray::number(i) + " |\n";
+        const QString path = scene.folder() + u"/Viele.md"_s;
+        QVERIFY(contactsViewWrite(path, list));
+        contactsViewPointTo(scene.state(), path);
+        ContactListModel *pane = contactsViewShowPane(scene);
+        QVERIFY(pane);
+        QTRY_COMPARE(pane->rows()->count(), 600);
+        int frames = 0;
+        connect(scene.window(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+
+        // To one product and back to all: the rows before the first one still shown come back
+        // above it, three hundred rows away from where the list's own current row was.
+        pane->chooseFilter(u"Beta"_s);
+        QCOMPARE(pane->rows()->count(), 300);
+        QTRY_VERIFY(frames > 0);
+        pane->chooseFilter(QString());
+        QCOMPARE(pane->rows()->count(), 600);
+        // The switch itself draws; then the frames stop.
+        QTRY_VERIFY(frames > 1);
+        QSignalSpy settling(scene.window(), &QQuickWindow::frameSwapped);
+        for (int i = 0; i < 10 && settling.wait(500); ++i) { }
+        frames = 0;
+        QTest::qWait(1500);
+        QCOMPARE(frames, 0);
     }
 
     void shouldCountOpenContactsOnThePill()

@@ -110,6 +110,36 @@ private Q_SLOTS:
         QVERIFY(!item(u"weatherCurrentRow"_s)->isVisible());
     }
 
+    // A button that cannot be pressed must look so: the same button, disabled, draws fainter.
+    void aDisabledButtonShouldLookDisabled()
+    {
+        auto *field = item(u"weatherQueryField"_s);
+        auto *search = item(u"weatherSearchButton"_s);
+        QVERIFY(field && search);
+        const auto picture = [&] {
+            m_scene->settle();
+            const QImage window
+                = m_scene->grab(u"settings-weather-search-"_s + (search->isEnabled() ? u"on"_s : u"off"_s));
+            const QRectF box = search->mapRectToScene(QRectF(0, 0, search->width(), search->height()));
+            return window.copy(box.toAlignedRect().intersected(window.rect()));
+        };
+        // The brightest spot of the label, against the card behind it.
+        const auto brightest = [](const QImage &image) {
+            int best = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    best = std::max(best, qGray(image.pixel(x, y)));
+            return best;
+        };
+        field->setProperty("text", u"Halle"_s);
+        QVERIFY(search->isEnabled());
+        const int enabled = brightest(picture());
+        field->setProperty("text", QString());
+        QVERIFY(!search->isEnabled());
+        const int disabled = brightest(picture());
+        QVERIFY2(disabled < enabled - 60, qPrintable(u"%1 against %2"_s.arg(disabled).arg(enabled)));
+    }
+
     void aFailureShouldSayWhyAndEndTheBusyState_data()
     {
         QTest::addColumn<QString>("query"); // empty: the location button
@@ -198,6 +228,32 @@ private Q_SLOTS:
 
         QTRY_VERIFY(m_weather->place().has_value());
         QCOMPARE(m_weather->place()->name, u"Halle (Saale), Deutschland"_s);
+    }
+
+    // The busy ring stands out from the dark card it sits on.
+    void theBusyIndicatorShouldShowOnTheCard()
+    {
+        routeSearch(u"Leipzig"_s, Response::stream("application/json"));
+        const qsizetype before = m_server.streams().size();
+        item(u"weatherQueryField"_s)->setProperty("text", u"Leipzig"_s);
+        QVERIFY(m_scene->click(item(u"weatherSearchButton"_s)));
+        QTRY_COMPARE(m_server.streams().size(), before + 1);
+        auto *busy = item(u"weatherBusy"_s);
+        QVERIFY(busy->isVisible());
+        m_scene->settle();
+        const QImage window = m_scene->grab(u"settings-weather-busy"_s);
+        const QRect box = busy->mapRectToScene(QRectF(0, 0, busy->width(), busy->height())).toAlignedRect();
+        QVERIFY(box.width() >= 16 && box.height() >= 16);
+        // The card just left of the ring, and the brightest point of the ring.
+        const int card = qGray(window.pixel(box.left() - 3, box.center().y()));
+        int ring = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                ring = std::max(ring, qGray(window.pixel(x, y)));
+        QVERIFY2(ring - card >= 100, qPrintable(u"ring %1 on card %2"_s.arg(ring).arg(card)));
+        m_server.streams().constLast()->send(settingsWeatherHalle);
+        m_server.streams().constLast()->end();
+        QTRY_VERIFY(!busy->isVisible());
     }
 };
 

@@ -947,6 +947,56 @@ private Q_SLOTS:
         QVERIFY(!details());
     }
 
+    // The details popover is 240 points of content with 14 of padding on each side, and its
+    // hours share the whole width, each in a column of its own; held open it asks for the keyboard.
+    void weatherDetailsShouldSpreadTheHoursOverTheirWidth()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::Morning);
+        scene.state().setNow(scene.at(18, 40));
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        scene.sidebarState = &ui;
+        SidebarWeather weather(true);
+        weather.service->start();
+        scene.weather = weather.service.get();
+        // In the evening: the hours from 19 to 23.
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarWideView {}\n", { 360, 1000 }));
+        auto *wide = scene.find<QQuickItem>(u"sidebarWideView"_s);
+        QVERIFY(wide);
+        QSignalSpy keyboard(wide, SIGNAL(keyboardWanted()));
+
+        weather.service->handleTestWord(u"weather:details"_s);
+        scene.settle();
+        auto *details = scene.find<QQuickItem>(u"weatherDetails"_s);
+        QVERIFY(details);
+        QCOMPARE(keyboard.size(), 1);
+        QCOMPARE(details->width(), 240.0);
+        QCOMPARE(details->parentItem()->width(), 268.0);
+        auto *hours = scene.find<QQuickItem>(u"weatherHours"_s);
+        QVERIFY(hours && hours->isVisible());
+        QCOMPARE(hours->width(), 240.0);
+        QList<QQuickItem *> columns;
+        for (QQuickItem *child : hours->childItems()) {
+            if (child->isVisible() && child->width() > 0)
+                columns.append(child);
+        }
+        QCOMPARE(columns.size(), 5);
+        for (int i = 0; i < columns.size(); ++i) {
+            QCOMPARE(columns.at(i)->width(), 48.0);
+            QCOMPARE(columns.at(i)->x(), 48.0 * i);
+        }
+        scene.grab(u"sidebar-weather-popover"_s);
+
+        // A hover alone asks for nothing: the pointer passing by must not take the keyboard.
+        QTest::keyClick(scene.window(), Qt::Key_Escape);
+        scene.settle();
+        QTRY_VERIFY(!scene.find<QQuickItem>(u"weatherDetails"_s));
+        QTest::mouseMove(
+            scene.window(), DayWindowFixture::DayWindowScene::centreOf(scene.find<QQuickItem>(u"weatherBadge"_s)));
+        QTRY_VERIFY(scene.find<QQuickItem>(u"weatherDetails"_s));
+        QCOMPARE(keyboard.size(), 1);
+    }
+
     void narrowWeatherBadgeOpensNothing()
     {
         DayWindowFixture::DayWindowScene scene;
