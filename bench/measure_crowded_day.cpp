@@ -1,9 +1,10 @@
 // Not a Google Benchmark: the whole program on a day crowded with 2,000 overlapping fixed events
-// (one every 15 seconds from half an hour from now, each an hour long), beside the ordinary
-// working day. It starts the built program on a private X server with openbox and prints, per day:
-// the CPU time of its first 20 seconds (the start), its share of a core over the next 20 seconds
-// at rest, and how long it took to end after SIGTERM, with whether the state file was written
-// on the way out.
+// (eight or nine every 15 seconds from half an hour from now, each an hour long, so run it more
+// than two hours before midnight), beside the ordinary working day. It starts the built program on a private X server
+// with openbox and prints, per day: the CPU time of its first 20 seconds (the start), its share of a core over the next
+// 20 seconds at rest, and how long it took to end after SIGTERM, with whether the state file then holds the day's plan
+// with every event. KOLVEXA_PROFILE_START=<file> records the crowded day's start with perf instead of only waiting for
+// it.
 //
 //   build/release/bench/measure_crowded_day
 //
@@ -18,7 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -67,7 +68,7 @@ bool writeDay(const QString &path, int events)
     StoredState state = WorkingDay::storedState(now, calendar, true);
     for (int i = 0; i < events; ++i) {
         PlanItem event = WorkingDay::block(u"appleCalendar:crowd%1"_s.arg(i), u"Crowd %1"_s.arg(i), Category::Project,
-            now.addSecs(1800 + qint64(i) * 15), 60, ItemSource::AppleCalendar);
+            now.addSecs(1800 + qint64(i % 240) * 15), 60, ItemSource::AppleCalendar);
         event.isFixed = true;
         event.sourceKeys = { u"appleCalendar:crowd%1"_s.arg(i) };
         state.fixedEvents.append(event);
@@ -82,6 +83,7 @@ struct Figures
     double restShare = -1;
     double quitSeconds = -1;
     bool saved = false;
+    qsizetype planItems = 0;
 };
 
 Figures measure(const QString &root, const QProcessEnvironment &desktop, int events)
@@ -99,13 +101,16 @@ Figures measure(const QString &root, const QProcessEnvironment &desktop, int eve
     if (!kolvexa.waitForStarted())
         return figures;
     const qint64 pid = kolvexa.processId();
-    QThread::sleep(startSeconds);
+    if (qEnvironmentVariableIsSet("KOLVEXA_PROFILE_START") && events > 0)
+        QProcess::execute(u"perf"_s,
+            { u"record"_s, u"-g"_s, u"-o"_s, qEnvironmentVariable("KOLVEXA_PROFILE_START"), u"-p"_s,
+                QString::number(pid), u"--"_s, u"sleep"_s, QString::number(startSeconds) });
+    else
+        QThread::sleep(startSeconds);
     figures.startCpu = cpuSeconds(pid);
     QThread::sleep(restSeconds);
     figures.restShare = 100 * (cpuSeconds(pid) - figures.startCpu) / restSeconds;
 
-    const QDateTime written = QFileInfo(statePath).lastModified();
-    QThread::msleep(1100); // so a write on the way out shows in the file's time
     QElapsedTimer quitting;
     quitting.start();
     ::kill(pid_t(pid), SIGTERM);
@@ -114,7 +119,13 @@ Figures measure(const QString &root, const QProcessEnvironment &desktop, int eve
     else
         kolvexa.kill();
     kolvexa.waitForFinished();
-    figures.saved = QFileInfo(statePath).lastModified() > written;
+    // Saved: the file on disk holds the day's plan with every event, whether the last change was
+    // written before the signal or on the way out.
+    QFile state(statePath);
+    const QJsonDocument document
+        = state.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(state.readAll()) : QJsonDocument();
+    figures.planItems = document[u"plan"_s][u"items"_s].toArray().size();
+    figures.saved = kolvexa.exitStatus() == QProcess::NormalExit && figures.planItems >= events;
     return figures;
 }
 
@@ -138,13 +149,14 @@ int main(int argc, char **argv)
     openbox.waitForStarted();
     QThread::sleep(2);
 
-    std::printf("%-28s %14s %12s %10s %7s\n", "day", "start CPU s", "rest % core", "quit s", "saved");
+    std::printf(
+        "%-28s %14s %12s %10s %7s %11s\n", "day", "start CPU s", "rest % core", "quit s", "saved", "plan items");
     for (const auto &[name, events] :
         { std::pair { "ordinary working day", 0 }, std::pair { "2,000 overlapping", crowd } }) {
         const Figures figures = measure(root.filePath(QString::fromLatin1(name).replace(u' ', u'-')), desktop, events);
-        std::printf("%-28s %14.2f %12.2f %10s %7s\n", name, figures.startCpu, figures.restShare,
+        std::printf("%-28s %14.2f %12.2f %10s %7s %11lld\n", name, figures.startCpu, figures.restShare,
             figures.quitSeconds < 0 ? "> 15" : qPrintable(QString::number(figures.quitSeconds, 'f', 2)),
-            figures.saved ? "yes" : "no");
+            figures.saved ? "yes" : "no", static_cast<long long>(figures.planItems));
     }
     openbox.terminate();
     openbox.waitForFinished();

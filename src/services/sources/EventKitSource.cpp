@@ -33,6 +33,10 @@ QCoro::Task<void> EventKitSource::requestAccessIfNeeded(QSet<ItemSource> disable
 
 namespace {
 
+// Occurrences mapped on the main thread at most: a few milliseconds' work. An ordinary calendar
+// stays well below, and its pull keeps the order of its steps; a flooded one goes to a worker.
+constexpr qsizetype mostMappedHere = 500;
+
 // Not a coroutine itself: the worker gets copies taken here, not the caller's parameters.
 QFuture<QList<PlanItem>> mappedOnWorker(
     const QList<CalendarEvent> &events, const QDateTime &now, const Calendar &calendar)
@@ -63,12 +67,15 @@ QCoro::Task<std::variant<EventKitSource::Pull, EventKitSource::Failure>> EventKi
         if (!life.isAlive())
             co_return Failure::Io;
         pull.partial = read.partial;
-        if (read.items) {
+        if (read.items && read.items->size() > mostMappedHere) {
             // A flooded calendar gives thousands of occurrences: they become plan items on a
             // worker, so the main thread never stalls on them.
             pull.events = co_await mappedOnWorker(*read.items, now, calendar);
             if (!life.isAlive())
                 co_return Failure::Io;
+            pull.answered.insert(ItemSource::AppleCalendar);
+        } else if (read.items) {
+            pull.events = CalendarItems::planItems(*read.items, now, calendar);
             pull.answered.insert(ItemSource::AppleCalendar);
         } else {
             pull.failed.insert(ItemSource::AppleCalendar);
