@@ -207,9 +207,13 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     m_wake = std::make_unique<LogindWake>(QDBusConnection::systemBus());
     connect(m_wake.get(), &LogindWake::woke, m_weather.get(), &WeatherService::wokeUp);
 
-    m_secrets = std::make_unique<Keychain>();
+    m_secretStore = m_config.secrets;
+    if (!m_secretStore) {
+        m_ownSecrets = std::make_unique<Keychain>();
+        m_secretStore = m_ownSecrets.get();
+    }
     SettingsServices::Options settingsServices;
-    settingsServices.secrets = m_secrets.get();
+    settingsServices.secrets = m_secretStore;
     settingsServices.defaults = m_userDefaults.get();
     settingsServices.dailyBackup = m_backup.get();
     settingsServices.version = m_config.version;
@@ -219,13 +223,14 @@ AppServices::AppServices(TestSwitches switches, Config config, QObject *parent)
     m_settingsServices = std::make_unique<SettingsServices>(std::move(settingsServices));
     YarvoClient::Options yarvo;
     yarvo.network = m_network.get();
-    yarvo.secrets = m_secrets.get();
+    yarvo.secrets = m_secretStore;
     m_yarvo = std::make_unique<YarvoClient>(std::move(yarvo));
     LLMProviders::Options llm;
-    llm.secrets = m_secrets.get();
+    llm.secrets = m_secretStore;
     llm.settings = m_userDefaults.get();
     llm.network = m_network.get();
     llm.order = [state = m_state.get()] { return state->settings().providerOrder; };
+    llm.baseURLs = m_config.llmBaseURLs;
     m_llmProviders = std::make_unique<LLMProviders>(std::move(llm));
     // A quick input becomes a task at once; the model's reading of it replaces that task later.
     m_quickInputEstimator

@@ -6,13 +6,16 @@
 
 #include "launch/TestClock.h"
 #include "launch/TestSwitches.h"
+#include "model/Enums.h"
 #include "model/SidebarEdge.h"
 #include "support/Calendar.h"
 #include "updates/UpdateFeed.h"
 
+#include <QMap>
 #include <QObject>
 #include <QTimeZone>
 #include <QTimer>
+#include <QUrl>
 
 #include <chrono>
 #include <functional>
@@ -104,6 +107,10 @@ public:
         // other applications in a Wayland session or without a display). It must outlive the
         // services.
         WindowSystem *windowSystem = nullptr;
+        // The keyring; none means the desktop's secret service. It must outlive the services.
+        SecretStore *secrets = nullptr;
+        // Only tests set these, to reach the language models on a loopback server.
+        QMap<LLMProvider, QUrl> llmBaseURLs;
     };
 
     AppServices(TestSwitches switches, Config config, QObject *parent = nullptr);
@@ -117,7 +124,7 @@ public:
     Navigation &navigation() { return *m_navigation; }
     AppUpdater &updater() { return *m_updater; }
     WeatherService &weather() { return *m_weather; }
-    SecretStore &secrets() { return *m_secrets; }
+    SecretStore &secrets() { return *m_secretStore; }
     YarvoClient &yarvo() { return *m_yarvo; }
     PlannerService &planner() { return *m_planner; }
     const ApplicationIcon &icon() const { return *m_icon; }
@@ -219,7 +226,8 @@ private:
     std::unique_ptr<GeoClueLocation> m_location;
     std::unique_ptr<LogindWake> m_wake;
     std::unique_ptr<WeatherService> m_weather;
-    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<SecretStore> m_ownSecrets;
+    SecretStore *m_secretStore = nullptr;
     std::unique_ptr<SettingsServices> m_settingsServices;
     std::unique_ptr<YarvoClient> m_yarvo;
     std::unique_ptr<ApplicationIcon> m_icon;

@@ -27,6 +27,8 @@ public:
     {
         std::optional<T> items; // nothing: the read failed
         QString problem; // why it failed, for the log
+        // The read left something out (a file too large, occurrences beyond what one read keeps).
+        bool partial = false;
     };
 
     virtual ~CalendarStore() = default;

@@ -20,9 +20,11 @@ using namespace Qt::StringLiterals;
 class TickHarness
 {
 public:
-    // `beforeStart` sees the home before the services are made, to lay out files there.
+    // `beforeStart` sees the home before the services are made, to lay out files there;
+    // `configure` puts fakes of the platform's edge into the configuration.
     explicit TickHarness(const QStringList &arguments = {}, bool backups = false,
-        const std::function<void(TickHarness &)> &beforeStart = {})
+        const std::function<void(TickHarness &)> &beforeStart = {},
+        const std::function<void(AppServices::Config &)> &configure = {})
         : clock(day.at(u"09:00"))
         , zone(day.calendar().timeZone())
     {
@@ -45,6 +47,8 @@ public:
         config.timeZone = [this] { return zone; };
         if (beforeStart)
             beforeStart(*this);
+        if (configure)
+            configure(config);
         services = std::make_unique<AppServices>(TestSwitches::fromArguments(arguments), std::move(config));
     }
 

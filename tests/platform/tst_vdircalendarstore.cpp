@@ -491,6 +491,107 @@ private Q_SLOTS:
             QCOMPARE(read.items->first().start.toUTC().toString(Qt::ISODate), first);
     }
 
+    // A rule with a COUNT too long to walk ends where the same rule with the UNTIL of its last
+    // occurrence ends, also when that lies inside the window.
+    void shouldEndACountWhereItsUntilEnds_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("counted");
+        QTest::addColumn<QByteArray>("until");
+        QTest::addColumn<int>("count"); // by the UNTIL: a minute long, one that ends as the window begins counts
+        QTest::newRow("hourly, a little beyond the steps walked")
+            << QByteArray("DTSTART:20250101T000000Z") << QByteArray("FREQ=HOURLY;COUNT=10837")
+            << QByteArray("FREQ=HOURLY;UNTIL=20260328T120000Z") << 14;
+        QTest::newRow("every minute, far beyond the steps walked")
+            << QByteArray("DTSTART:20250101T000000Z") << QByteArray("FREQ=MINUTELY;COUNT=650161")
+            << QByteArray("FREQ=MINUTELY;UNTIL=20260328T120000Z") << 782;
+        QTest::newRow("every second, far beyond the steps walked")
+            << QByteArray("DTSTART:20260327T000000Z") << QByteArray("FREQ=SECONDLY;COUNT=83401")
+            << QByteArray("FREQ=SECONDLY;UNTIL=20260327T231000Z") << 661;
+        QTest::newRow("daily since 1950, far beyond the steps walked")
+            << QByteArray("DTSTART:19500101T120000Z") << QByteArray("FREQ=DAILY;COUNT=27846")
+            << QByteArray("FREQ=DAILY;UNTIL=20260328T120000Z") << 1;
+        QTest::newRow("daily in a zone since 1990, ending tomorrow")
+            << QByteArray("DTSTART;TZID=Europe/Berlin:19900101T120000") << QByteArray("FREQ=DAILY;COUNT=13237")
+            << QByteArray("FREQ=DAILY;UNTIL=20260329T100000Z") << 2;
+    }
+    void shouldEndACountWhereItsUntilEnds()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, counted);
+        QFETCH(QByteArray, until);
+        QFETCH(int, count);
+        const auto startsOf = [&](const QByteArray &rule) {
+            write(events() + u"/work/rule.ics"_s,
+                calendar(vevent("rule", "SUMMARY:Rule\n" + start + "\nDURATION:PT1M\nRRULE:" + rule + "\n")));
+            const auto read = await(store()->events(
+                m_berlin.startOfDay(QDate(2026, 3, 28)), m_berlin.startOfDay(QDate(2026, 3, 30)), m_berlin));
+            QStringList starts;
+            for (const CalendarEvent &event : read.items.value_or(QList<CalendarEvent> {}))
+                starts << event.start.toUTC().toString(Qt::ISODate);
+            return starts;
+        };
+        const QStringList byUntil = startsOf(until);
+        QCOMPARE(byUntil.size(), count);
+        QCOMPARE(startsOf(counted), byUntil);
+    }
+
+    // Occurrences are bounded per file and per read as well as per event, and every event keeps
+    // its first, so an ordinary meeting behind a flood still arrives and the read says it was cut.
+    void shouldBoundTheOccurrencesOfAWholeRead_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("floodsPerFile");
+        QTest::addColumn<int>("occurrences"); // the floods' and the meeting's together
+        QTest::newRow("one flood") << 1 << 1 << 1000 + 1;
+        QTest::newRow("ten floods in one file") << 1 << 10 << 5000 + 5 + 1;
+        QTest::newRow("thirty files of one flood") << 30 << 1 << 20000 + 10 + 1;
+        QTest::newRow("4,000 floods in one file") << 1 << 4000 << 5000 + 3995 + 1;
+        // The read's budget is spent in the fourth file (its floods past a budget keep one each, so
+        // 20,005 in all); the 260 floods after it keep one each.
+        QTest::newRow("thirty files of ten floods") << 30 << 10 << 20005 + 260 + 1;
+    }
+    void shouldBoundTheOccurrencesOfAWholeRead()
+    {
+        QFETCH(int, files);
+        QFETCH(int, floodsPerFile);
+        QFETCH(int, occurrences);
+        for (int f = 0; f < files; ++f) {
+            QByteArray body;
+            for (int e = 0; e < floodsPerFile; ++e) {
+                body += vevent("flood-" + QByteArray::number(f) + '-' + QByteArray::number(e),
+                    "SUMMARY:Flood\nDTSTART:20250328T000000Z\nDURATION:PT30M\nRRULE:FREQ=SECONDLY\n");
+            }
+            write(events() + u"/flood/%1.ics"_s.arg(f, 3, 10, QChar(u'0')), calendar(body));
+        }
+        // After the floods in path order.
+        write(events() + u"/work/meeting.ics"_s,
+            calendar(vevent("meeting",
+                "SUMMARY:Meeting\nDTSTART:20260328T090000Z\nDURATION:PT1H\n"
+                "RRULE:FREQ=WEEKLY\n")));
+        const auto read = await(store()->events(
+            m_berlin.startOfDay(QDate(2026, 3, 28)), m_berlin.startOfDay(QDate(2026, 3, 30)), m_berlin));
+        QVERIFY(read.items);
+        QCOMPARE(read.items->size(), occurrences);
+        QVERIFY(read.partial);
+        const auto meeting = std::find_if(read.items->cbegin(), read.items->cend(),
+            [](const CalendarEvent &event) { return event.identifier == u"meeting"_s; });
+        QVERIFY(meeting != read.items->cend());
+        QCOMPARE(meeting->start.toUTC().toString(Qt::ISODate), u"2026-03-28T09:00:00Z"_s);
+        QCOMPARE(meeting->title, u"Meeting"_s);
+    }
+
+    void shouldReadAnOrdinaryCalendarWhole()
+    {
+        write(events() + u"/work/a.ics"_s,
+            calendar(vevent("a", "SUMMARY:A\nDTSTART:20260328T090000Z\nDURATION:PT1H\nRRULE:FREQ=HOURLY\n")));
+        const auto read = await(store()->events(
+            m_berlin.startOfDay(QDate(2026, 3, 28)), m_berlin.startOfDay(QDate(2026, 3, 30)), m_berlin));
+        QVERIFY(read.items);
+        QCOMPARE(read.items->size(), 37); // 09:00 UTC today to the end of tomorrow, 22:00 UTC
+        QVERIFY(!read.partial);
+    }
+
     void shouldSkipAFileTooLargeForACalendarItem()
     {
         write(events() + u"/work/huge.ics"_s,

@@ -16,6 +16,7 @@ public:
     QList<CalendarEvent> eventList;
     QList<CalendarTodo> todoList;
     bool failing = false; // every read fails as an I/O error would
+    bool failingTodos = false; // only the to-do reads fail
     bool holding = false; // reads wait for `release()`
     int accessRequests = 0; // requests that found the kind's access not determined
     int eventReads = 0;
@@ -52,7 +53,7 @@ public:
 
     QCoro::Task<Read<QList<CalendarTodo>>> todos() override
     {
-        if (failing)
+        if (failing || failingTodos)
             co_return Read<QList<CalendarTodo>> { std::nullopt, QStringLiteral("unreadable") };
         co_return Read<QList<CalendarTodo>> { todoList, {} };
     }

@@ -2,10 +2,13 @@
 
 #include <QHash>
 #include <QTimeZone>
+#include <queue>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -94,28 +97,39 @@ TimelineLayout::TimelineLayout(
     for (const double gap : gaps)
         m_ys.append(m_ys.last() + gap);
 
-    // Columns, cluster by cluster. Touching spans neither share a cluster nor block a column.
+    // Columns, cluster by cluster. Touching spans neither share a cluster nor block a column. A
+    // span takes the first column whose last span has ended; the columns still busy wait in a heap
+    // by their end and the free ones in order, so a crowded day of hundreds of overlapping items
+    // costs n log n rather than a scan of every column for every item.
     QList<std::pair<QString, int>> cluster;
-    QList<qint64> columnEnds;
+    int columnCount = 0;
+    using Busy = std::pair<qint64, int>; // end, column
+    std::priority_queue<Busy, std::vector<Busy>, std::greater<>> busy;
+    std::set<int> free;
     qint64 clusterEnd = std::numeric_limits<qint64>::min();
     const auto closeCluster = [&] {
         for (const auto &[id, index] : cluster)
-            m_columns.insert(id, Column { index, int(columnEnds.size()) });
+            m_columns.insert(id, Column { index, columnCount });
         cluster.clear();
-        columnEnds.clear();
+        columnCount = 0;
+        busy = {};
+        free.clear();
     };
     for (const Span &span : spans) {
         if (span.s >= clusterEnd)
             closeCluster();
-        const auto free = std::find_if(columnEnds.begin(), columnEnds.end(), [&](qint64 e) { return e <= span.s; });
-        int column = 0;
-        if (free != columnEnds.end()) {
-            column = int(free - columnEnds.begin());
-            *free = span.e;
-        } else {
-            columnEnds.append(span.e);
-            column = int(columnEnds.size() - 1);
+        while (!busy.empty() && busy.top().first <= span.s) {
+            free.insert(busy.top().second);
+            busy.pop();
         }
+        int column = columnCount;
+        if (!free.empty()) {
+            column = *free.begin();
+            free.erase(free.begin());
+        } else {
+            ++columnCount;
+        }
+        busy.push({ span.e, column });
         cluster.append({ span.id, column });
         clusterEnd = std::max(clusterEnd, span.e);
     }

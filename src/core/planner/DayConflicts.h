@@ -25,10 +25,20 @@ struct Conflict
 namespace DayConflicts {
 
 // Items that only touch do not conflict, and neither do items of no length, finished or skipped
-// items, or items that are over at `now`.
+// items, or items that are over at `now`. On a crowded day the pairs grow with the square of the
+// items: the functions below answer without listing them.
 QSet<Conflict> detect(const QList<PlanItem> &items, const QDateTime &now);
+
+// Only the conflicts that involve at least one item that is not fixed: as many as the movable
+// items times the items at most.
+QSet<Conflict> detectWithMovable(const QList<PlanItem> &items, const QDateTime &now);
 
 // Every identifier named by the conflicts.
 QSet<QString> itemIDs(const QSet<Conflict> &conflicts);
+
+// The identifiers that `itemIDs(detect(items, now))` gives, and the number of conflicts that
+// `detect` finds (items of distinct identifiers), both after one sort.
+QSet<QString> conflictingIDs(const QList<PlanItem> &items, const QDateTime &now);
+qsizetype count(const QList<PlanItem> &items, const QDateTime &now);
 
 } // namespace DayConflicts

@@ -21,7 +21,11 @@ std::optional<ReplanReport> ReplanReport::make(
         if (item.isFixed)
             old.append(item);
     }
-    const QSet<Conflict> resolved = DayConflicts::detect(old, now) - DayConflicts::detect(after.items, now);
+    // Both lists hold the same fixed events, so conflicts between two of them never count as
+    // resolved: only those with a movable item are listed, which a crowded day of fixed events
+    // keeps few.
+    const QSet<Conflict> resolved
+        = DayConflicts::detectWithMovable(old, now) - DayConflicts::detectWithMovable(after.items, now);
     if (resolved.isEmpty() && !reordered)
         return std::nullopt;
 

@@ -8,7 +8,8 @@ QString SourceState::text(const Lookup &sources) const
     case Kind::Failed:
         return sources(u"source.state.failed %@"_s, { message });
     case Kind::Ok:
-        return sources(u"source.state.ok %lld %lld"_s, { events, tasks });
+        return sources(
+            partial ? u"source.state.partial %lld %lld"_s : u"source.state.ok %lld %lld"_s, { events, tasks });
     case Kind::Idle:
         return sources(u"source.state.idle"_s, {});
     case Kind::NotConnected:

@@ -23,16 +23,21 @@ struct SourceState
     QString message;
     qint64 events = 0;
     qint64 tasks = 0;
+    // With `Ok`: the read left something out (a file too large, occurrences beyond its budget).
+    bool partial = false;
 
     static SourceState failed(const QString &message) { return { Kind::Failed, message, 0, 0 }; }
-    static SourceState ok(qint64 events, qint64 tasks) { return { Kind::Ok, {}, events, tasks }; }
+    static SourceState ok(qint64 events, qint64 tasks, bool partial = false)
+    {
+        return { Kind::Ok, {}, events, tasks, partial };
+    }
     static SourceState of(Kind kind) { return { kind, {}, 0, 0 }; }
 
     // Key and arguments of the table "Sources" to the finished text.
     using Lookup = std::function<QString(const QString &key, const QVariantList &arguments)>;
     QString text(const Lookup &sources) const;
     // Whether the user should hear why the pull gave nothing.
-    bool isProblem() const { return kind != Kind::Ok && kind != Kind::Idle; }
+    bool isProblem() const { return (kind != Kind::Ok && kind != Kind::Idle) || partial; }
 
     friend bool operator==(const SourceState &, const SourceState &) = default;
 };

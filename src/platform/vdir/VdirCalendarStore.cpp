@@ -19,13 +19,25 @@ template<typename T> void logSkipped(const VdirFolder::Result<T> &result)
         qCInfo(lcCalendarStore) << "skipped a file that is no iCalendar document:" << path;
     for (const QString &path : result.tooLarge)
         qCInfo(lcCalendarStore) << "skipped a file too large for a calendar item:" << path;
-    for (const QString &identifier : result.capped)
-        qCInfo(lcCalendarStore) << "read only the first occurrences of the recurring event" << identifier;
     if (!result.items)
         qCWarning(lcCalendarStore) << "reading the calendar folder failed:" << result.problem;
 }
 
 } // namespace
+
+void VdirCalendarStore::logCut(const QStringList &capped)
+{
+    // Once for each change of what is cut, not on every pull: a flooded folder would otherwise
+    // fill the log with the same thousands of names every few minutes.
+    if (capped == m_lastCut)
+        return;
+    m_lastCut = capped;
+    if (capped.isEmpty())
+        return;
+    qCInfo(lcCalendarStore).noquote()
+        << u"read only the first occurrences of %1 recurring events, the first of them %2"_s.arg(capped.size())
+               .arg(capped.first());
+}
 
 VdirCalendarStore::VdirCalendarStore(QSettings &settings, const Clock &clock, FolderChooser chooser, QObject *parent)
     : QObject(parent)
@@ -122,8 +134,10 @@ QCoro::Task<CalendarStore::Read<QList<CalendarEvent>>> VdirCalendarStore::finish
     if (!result || !life.isAlive())
         co_return Read<QList<CalendarEvent>> { std::nullopt, u"the calendar store was closed"_s };
     logSkipped(*result);
+    if (result->items)
+        logCut(result->capped);
     watch();
-    co_return Read<QList<CalendarEvent>> { result->items, result->problem };
+    co_return Read<QList<CalendarEvent>> { result->items, result->problem, result->partial() };
 }
 
 QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::todos()
@@ -144,7 +158,7 @@ QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::finishT
     if (result->items)
         m_todoFiles = result->index;
     watch();
-    co_return Read<QList<CalendarTodo>> { result->items, result->problem };
+    co_return Read<QList<CalendarTodo>> { result->items, result->problem, result->partial() };
 }
 
 std::optional<CalendarStore::Failure> VdirCalendarStore::setCompleted(const QString &identifier, bool completed)

@@ -53,6 +53,7 @@ private:
     // Watches both roots and every collection, so that files replaced by rename are noticed.
     void watch();
     void onChanged();
+    void logCut(const QStringList &capped);
 
     QSettings &m_settings;
     const Clock &m_clock;
@@ -60,5 +61,6 @@ private:
     std::function<void()> m_handler;
     QFileSystemWatcher m_watcher;
     QHash<QString, QString> m_todoFiles; // identifier -> file, from the last read
+    QStringList m_lastCut; // the events cut short in the last read of the calendars
     Lifeline m_lifeline;
 };

@@ -10,9 +10,10 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cmath>
 #include <libical/ical.h>
+#include <limits>
 #include <memory>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -23,10 +24,19 @@ namespace {
 // A file larger than any calendar item a person keeps is not read: parsing it would stall every
 // pull.
 constexpr qint64 largestFile = 4 * 1024 * 1024;
-// Occurrences of one event taken from one read, and rule steps walked before the window when a
-// COUNT forbids jumping there.
+// Occurrences kept from one read: per event, per file and for the whole read. An honest calendar
+// has a few dozen in the planner's two days; a flood of rules that repeat every second stops
+// here, so what a read costs grows with what it keeps. Every event keeps its first occurrence
+// whatever the file and the read have spent, so an ordinary meeting behind a flooded file still
+// arrives (that costs no more than parsing the event did).
 constexpr int mostOccurrences = 1000;
+constexpr int mostPerFile = 5000;
+constexpr int mostPerRead = 20000;
+// Rule steps walked before the window when a COUNT forbids jumping there: per rule, and for the
+// whole read. With the read's steps spent, a COUNT is judged from the pace of fewer steps.
 constexpr int mostSteps = 10000;
+constexpr int fewestSteps = 100;
+constexpr qint64 mostStepsPerRead = 500000;
 
 struct ComponentDeleter
 {
@@ -42,8 +52,9 @@ struct Document
 };
 
 // Every ".ics" file of every collection, ordered by path, so that the first file of an
-// identifier wins whatever order the file system lists them in.
-template<typename T> bool readDocuments(const QString &root, std::vector<Document> &documents, Result<T> &result)
+// identifier wins whatever order the file system lists them in. Each file is parsed, handed to
+// `visit` and freed before the next, so a read holds one parsed file at a time.
+template<typename T, typename Visit> bool forEachDocument(const QString &root, Result<T> &result, Visit visit)
 {
     const QFileInfo rootInfo(root);
     if (!rootInfo.isDir() || !rootInfo.isReadable()) {
@@ -75,13 +86,16 @@ template<typename T> bool readDocuments(const QString &root, std::vector<Documen
                 result.tooLarge.append(path);
                 continue;
             }
-            const QByteArray bytes = file.readAll();
-            Component parsed(icalparser_parse_string(bytes.constData()));
+            Component parsed;
+            {
+                const QByteArray bytes = file.readAll();
+                parsed.reset(icalparser_parse_string(bytes.constData()));
+            }
             if (!parsed || icalcomponent_isa(parsed.get()) != ICAL_VCALENDAR_COMPONENT) {
                 result.skipped.append(path);
                 continue;
             }
-            documents.push_back({ path, name, std::move(parsed) });
+            visit(Document { path, name, std::move(parsed) });
         }
     }
     return true;
@@ -136,45 +150,29 @@ bool declinedBy(icalcomponent *event, const QStringList &addresses)
     return false;
 }
 
-struct EventContext
-{
-    const Calendar *floating;
-    QString calendarTitle;
-    QString identifier;
-    QSet<time_t> overridden; // starts of occurrences that an override replaces
-    QDateTime from;
-    QDateTime to;
-    qint64 length = 0;
-    bool floatingTime = false;
-    bool declined = false;
-    QList<CalendarEvent> *events;
-};
-
-CalendarEvent eventOf(icalcomponent *event, const EventContext &context, const QDateTime &start)
+// What every occurrence of one event shares. Built once per event, so its occurrences share the
+// texts instead of each holding copies.
+CalendarEvent shapeOf(icalcomponent *event, const QString &identifier, const QString &calendarTitle, bool declined)
 {
     CalendarEvent e;
-    e.identifier = context.identifier;
+    e.identifier = identifier;
     e.title = text(icalcomponent_get_summary(event));
-    e.start = start;
-    e.end = start.addSecs(context.length);
     e.allDay = icalcomponent_get_dtstart(event).is_date != 0;
     e.cancelled = icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED;
-    e.declined = context.declined;
-    e.calendarTitle = context.calendarTitle;
+    e.declined = declined;
+    e.calendarTitle = calendarTitle;
     e.location = text(icalcomponent_get_location(event));
     e.notes = text(icalcomponent_get_description(event));
     e.url = propertyText(event, ICAL_URL_PROPERTY);
     return e;
 }
 
-void collectOccurrence(icalcomponent *event, time_t at, EventContext &context)
+CalendarEvent occurrence(const CalendarEvent &shape, const QDateTime &start, qint64 length)
 {
-    if (context.overridden.contains(at))
-        return;
-    const QDateTime start = instant(at, context.floatingTime, *context.floating);
-    if (start >= context.to || start.addSecs(context.length) < context.from)
-        return;
-    context.events->append(eventOf(event, context, start));
+    CalendarEvent e = shape;
+    e.start = start;
+    e.end = start.addSecs(length);
+    return e;
 }
 
 // Seconds from start to end: DTEND, else DURATION, else none at all.
@@ -207,13 +205,33 @@ bool isFloating(icaltimetype time)
     return !time.is_date && !time.zone && !icaltime_is_utc(time);
 }
 
+// What is left of the read's budgets.
+struct Budget
+{
+    int file = mostPerFile;
+    int read = mostPerRead;
+    qint64 steps = mostStepsPerRead;
+
+    // Occurrences the next event may keep.
+    int allowance() const { return std::max(1, std::min({ mostOccurrences, file, read })); }
+    void spend(int kept)
+    {
+        file -= kept;
+        read -= kept;
+    }
+};
+
 struct RuleWalk
 {
     time_t from; // seconds, as `seconds` gives them
     time_t to;
     qint64 length;
+    time_t slack; // starts this much around the window are taken too, without counting
     QList<time_t> *starts;
-    bool capped = false;
+    int most; // starts inside the window taken at most
+    qint64 *steps; // the read's steps left
+    int inside = 0;
+    bool capped = false; // a start beyond `most` was left
 };
 
 // A point in seconds as a time like `start`: in its zone, floating or a date alike.
@@ -226,41 +244,121 @@ icaltimetype like(icaltimetype start, time_t at)
     return time;
 }
 
+// Takes one start of a walk; false when the walk is over: past the window, or a start in it
+// beyond what the event may keep.
+bool take(RuleWalk &walk, time_t reach, time_t at)
+{
+    if (at >= walk.to + walk.slack)
+        return false;
+    if (at >= reach && at < walk.to) {
+        if (walk.inside == walk.most) {
+            walk.capped = true;
+            return false;
+        }
+        ++walk.inside;
+        walk.starts->append(at);
+    } else if (at >= reach - walk.slack && walk.starts->size() - walk.inside < mostOccurrences) {
+        walk.starts->append(at);
+    }
+    return true;
+}
+
+// The seconds between two starts of a rule that steps evenly: every n seconds, minutes or hours
+// without a BY part, on a clock that never changes (UTC, or floating and read as UTC). Nothing for
+// any other rule.
+std::optional<qint64> evenStep(const icalrecurrencetype &rule, icaltimetype start)
+{
+    if (start.is_date || (start.zone && !icaltime_is_utc(start)) || rule.rscale)
+        return std::nullopt;
+    qint64 unit = 0;
+    switch (rule.freq) {
+    case ICAL_SECONDLY_RECURRENCE:
+        unit = 1;
+        break;
+    case ICAL_MINUTELY_RECURRENCE:
+        unit = 60;
+        break;
+    case ICAL_HOURLY_RECURRENCE:
+        unit = 3600;
+        break;
+    default:
+        return std::nullopt;
+    }
+    for (const short *list : { rule.by_second, rule.by_minute, rule.by_hour, rule.by_day, rule.by_month_day,
+             rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos }) {
+        if (list[0] != ICAL_RECURRENCE_ARRAY_MAX)
+            return std::nullopt;
+    }
+    return unit * std::max<qint64>(rule.interval, 1);
+}
+
+// The starts of an evenly stepping rule, counted out from the first one that can touch the
+// window: libical takes tens of microseconds for each step of such a rule, and a flood of them
+// would cost seconds.
+void countOut(const icalrecurrencetype &rule, icaltimetype start, qint64 step, RuleWalk &walk)
+{
+    const qint64 first = seconds(start);
+    qint64 last = std::numeric_limits<qint64>::max();
+    if (rule.count > 0)
+        last = first + step * (qint64(rule.count) - 1);
+    else if (!icaltime_is_null_time(rule.until))
+        last = seconds(rule.until);
+    const time_t reach = walk.from - time_t(std::max<qint64>(walk.length, 0));
+    const qint64 lowest = qint64(reach - walk.slack);
+    const qint64 skipped = lowest > first ? (lowest - first + step - 1) / step : 0;
+    for (qint64 at = first + skipped * step; at <= last; at += step) {
+        if (!take(walk, reach, time_t(at)))
+            return;
+    }
+}
+
 // The rule's starts that can touch the window. Without a COUNT the walk begins near the window,
 // not at DTSTART, so an old rule with a short interval costs no more than a new one. With a
-// COUNT every step from DTSTART counts; a COUNT beyond what is walked is estimated from the pace
-// of the first steps, and the walk then jumps as if the rule had none.
+// COUNT every step from DTSTART counts. A COUNT that runs out a little beyond what was walked is
+// walked to its end; one far beyond is turned into the UNTIL of its last occurrence, estimated
+// from the pace of the steps walked (exact for a rule that steps evenly), and the walk then jumps
+// as if the rule had no COUNT. So a COUNT and the UNTIL of the same last occurrence agree.
 void walkRule(icalrecurrencetype rule, icaltimetype start, RuleWalk &walk)
 {
+    if (const std::optional<qint64> step = evenStep(rule, start)) {
+        countOut(rule, start, *step, walk);
+        return;
+    }
     std::unique_ptr<icalrecur_iterator, void (*)(icalrecur_iterator *)> it(
         icalrecur_iterator_new(rule, start), icalrecur_iterator_free);
     if (!it)
         return;
     const time_t first = seconds(start);
     const time_t reach = walk.from - time_t(std::max<qint64>(walk.length, 0));
-    const bool jumped
-        = rule.count == 0 && reach > first && icalrecur_iterator_set_start(it.get(), like(start, reach)) != 0;
+    const bool jumped = rule.count == 0 && reach - walk.slack > first
+        && icalrecur_iterator_set_start(it.get(), like(start, reach - walk.slack)) != 0;
+    const int most = int(std::clamp<qint64>(*walk.steps, fewestSteps, mostSteps));
+    bool toTheEnd = false; // the COUNT ends close enough to walk every step
     int steps = 0;
     for (icaltimetype next = icalrecur_iterator_next(it.get()); !icaltime_is_null_time(next);
          next = icalrecur_iterator_next(it.get())) {
         next.zone = start.zone;
         const time_t at = seconds(next);
-        if (at >= walk.to)
+        if (!take(walk, reach, at))
             return;
-        if (at >= reach) {
-            walk.starts->append(at);
-            if (walk.starts->size() >= mostOccurrences) {
-                walk.capped = true;
-                return;
-            }
-        }
-        if (jumped || ++steps < mostSteps)
+        if (jumped)
+            continue;
+        --*walk.steps;
+        if (++steps < most || toTheEnd)
             continue;
         if (rule.count > 0) {
-            const double pace = double(at - first) / steps;
-            if (double(first) + pace * rule.count < double(reach))
+            // `at` is the occurrence numbered `steps`, so the steps so far span steps - 1 gaps.
+            const double pace = double(at - first) / std::max(steps - 1, 1);
+            const double last = double(first) + pace * (double(rule.count) - 1);
+            if (last < double(reach - walk.slack))
                 return; // the count ran out before the window
+            if (rule.count - steps <= mostSteps) {
+                toTheEnd = true;
+                continue;
+            }
             rule.count = 0;
+            if (last < double(walk.to + walk.slack))
+                rule.until = like(start, time_t(std::llround(last)));
             walkRule(rule, start, walk);
             return;
         }
@@ -284,14 +382,17 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
     const Calendar &floating, const QStringList &addresses)
 {
     Result<QList<CalendarEvent>> result;
-    std::vector<Document> documents;
-    if (!readDocuments(root, documents, result))
-        return result;
-
     QList<CalendarEvent> events;
     QSet<QString> seen;
-    for (const Document &document : std::as_const(documents)) {
+    Budget budget;
+    const QTimeZone &zone = floating.timeZone();
+    const time_t wallFrom = time_t(from.toSecsSinceEpoch() + zone.offsetFromUtc(from));
+    const time_t wallTo = time_t(to.toSecsSinceEpoch() + zone.offsetFromUtc(to));
+    const auto inWindow
+        = [&](const QDateTime &start, qint64 length) { return start < to && start.addSecs(length) >= from; };
+    const auto readDocument = [&](const Document &document) {
         icalcomponent *calendar = document.root.get();
+        budget.file = mostPerFile;
         QSet<QString> here;
         QHash<QString, QSet<time_t>> overridden;
         for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
@@ -307,26 +408,35 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
                 continue;
             here.insert(uid);
             const icaltimetype start = icalcomponent_get_dtstart(event);
-            EventContext context { &floating, document.collection, uid, {}, from, to, lengthOf(event),
-                isFloating(start), declinedBy(event, addresses), &events };
+            const qint64 length = lengthOf(event);
+            const bool floatingTime = isFloating(start);
+            // The texts are read only for an event that keeps an occurrence.
+            std::optional<CalendarEvent> shape;
+            const auto keep = [&](const QDateTime &at) {
+                if (!shape)
+                    shape = shapeOf(event, uid, document.collection, declinedBy(event, addresses));
+                events.append(occurrence(*shape, at, length));
+            };
             if (hasProperty(event, ICAL_RECURRENCEID_PROPERTY)) {
                 // An override stands for one occurrence of its own, wherever it was moved to.
-                const QDateTime at = instant(seconds(start), context.floatingTime, floating);
-                if (at.addSecs(context.length) >= from && at < to)
-                    events.append(eventOf(event, context, at));
+                const QDateTime at = instant(seconds(start), floatingTime, floating);
+                if (inWindow(at, length)) {
+                    keep(at);
+                    budget.spend(1);
+                }
                 continue;
             }
-            context.overridden = overridden.value(uid);
+            const int allowance = budget.allowance();
             QList<time_t> starts;
+            bool capped = false;
             if (icalproperty *rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {
-                // Floating times are compared as if they were UTC: no zone is further from UTC
-                // than 14 hours.
-                const qint64 slack = context.floatingTime ? 14 * 3600 : 0;
-                RuleWalk walk { time_t(from.toSecsSinceEpoch() - slack), time_t(to.toSecsSinceEpoch() + slack),
-                    context.length, &starts };
+                // Floating times are compared as if they were UTC: the window is put on the
+                // user's clock, and an hour around it is taken too for a change of the clocks.
+                RuleWalk walk { floatingTime ? wallFrom : time_t(from.toSecsSinceEpoch()),
+                    floatingTime ? wallTo : time_t(to.toSecsSinceEpoch()), length, floatingTime ? 3600 : 0, &starts,
+                    allowance, &budget.steps };
                 walkRule(icalproperty_get_rrule(rrule), start, walk);
-                if (walk.capped)
-                    result.capped.append(uid);
+                capped = walk.capped;
             } else {
                 starts.append(seconds(start));
             }
@@ -341,18 +451,34 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
             for (icalproperty *exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); exdate;
                  exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
                 excluded.insert(seconds(zoned(calendar, exdate, icalproperty_get_exdate(exdate))));
+            const QSet<time_t> replaced = overridden.value(uid);
             std::sort(starts.begin(), starts.end());
             starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+            int kept = 0;
             for (const time_t at : std::as_const(starts)) {
-                if (!excluded.contains(at))
-                    collectOccurrence(event, at, context);
+                if (excluded.contains(at) || replaced.contains(at))
+                    continue;
+                const QDateTime occurs = instant(at, floatingTime, floating);
+                if (!inWindow(occurs, length))
+                    continue;
+                if (kept == allowance) {
+                    capped = true;
+                    break;
+                }
+                keep(occurs);
+                ++kept;
             }
+            budget.spend(kept);
+            if (capped)
+                result.capped.append(uid);
         }
         for (const QString &uid : std::as_const(here)) {
             seen.insert(uid);
             result.index.insert(uid, document.path);
         }
-    }
+    };
+    if (!forEachDocument(root, result, readDocument))
+        return result;
     result.items = events;
     return result;
 }
@@ -360,12 +486,8 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
 Result<QList<CalendarTodo>> readTodos(const QString &root)
 {
     Result<QList<CalendarTodo>> result;
-    std::vector<Document> documents;
-    if (!readDocuments(root, documents, result))
-        return result;
-
     QList<CalendarTodo> todos;
-    for (const Document &document : std::as_const(documents)) {
+    const auto readDocument = [&](const Document &document) {
         icalcomponent *calendar = document.root.get();
         for (icalcomponent *todo = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT); todo;
              todo = icalcomponent_get_next_component(calendar, ICAL_VTODO_COMPONENT)) {
@@ -408,7 +530,9 @@ Result<QList<CalendarTodo>> readTodos(const QString &root)
             }
             todos.append(t);
         }
-    }
+    };
+    if (!forEachDocument(root, result, readDocument))
+        return result;
     result.items = todos;
     return result;
 }

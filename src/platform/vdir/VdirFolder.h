@@ -22,13 +22,17 @@ template<typename T> struct Result
     QStringList capped; // identifiers of events whose occurrences were cut short
     QHash<QString, QString> index; // identifier -> the file that holds it
     QStringList collections; // the collection folders read
+
+    // Something the folders hold was left out: a file too large, or occurrences over the budget.
+    bool partial() const { return !tooLarge.isEmpty() || !capped.isEmpty(); }
 };
 
 // The collection folders under the root, sorted.
 QStringList collections(const QString &root);
 
 // Occurrences overlapping [from, to); recurring events expanded. `addresses` are the user's own
-// (compared without "mailto:" and case).
+// (compared without "mailto:" and case). The occurrences kept are bounded per event, per file and
+// per read (every event keeps its first); the events cut short are named in `capped`.
 Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &from, const QDateTime &to,
     const Calendar &floating, const QStringList &addresses);
 

@@ -2,6 +2,9 @@
 
 #include "sources/CalendarItems.h"
 
+#include <QCoroFuture>
+#include <QtConcurrent>
+
 using namespace Qt::StringLiterals;
 
 EventKitSource::EventKitSource(CalendarStore &store)
@@ -28,6 +31,21 @@ QCoro::Task<void> EventKitSource::requestAccessIfNeeded(QSet<ItemSource> disable
         co_await m_store.requestAccess(CalendarStore::Kind::Todos);
 }
 
+namespace {
+
+// Occurrences mapped on the main thread at most: a few milliseconds' work. An ordinary calendar
+// stays well below, and its pull keeps the order of its steps; a flooded one goes to a worker.
+constexpr qsizetype mostMappedHere = 500;
+
+// Not a coroutine itself: the worker gets copies taken here, not the caller's parameters.
+QFuture<QList<PlanItem>> mappedOnWorker(
+    const QList<CalendarEvent> &events, const QDateTime &now, const Calendar &calendar)
+{
+    return QtConcurrent::run([events, now, calendar] { return CalendarItems::planItems(events, now, calendar); });
+}
+
+} // namespace
+
 QCoro::Task<std::variant<EventKitSource::Pull, EventKitSource::Failure>> EventKitSource::pull(
     QDateTime now, Calendar calendar, QSet<ItemSource> disabled)
 {
@@ -48,7 +66,15 @@ QCoro::Task<std::variant<EventKitSource::Pull, EventKitSource::Failure>> EventKi
         const auto read = co_await m_store.events(window.start, window.end, calendar);
         if (!life.isAlive())
             co_return Failure::Io;
-        if (read.items) {
+        pull.partial = read.partial;
+        if (read.items && read.items->size() > mostMappedHere) {
+            // A flooded calendar gives thousands of occurrences: they become plan items on a
+            // worker, so the main thread never stalls on them.
+            pull.events = co_await mappedOnWorker(*read.items, now, calendar);
+            if (!life.isAlive())
+                co_return Failure::Io;
+            pull.answered.insert(ItemSource::AppleCalendar);
+        } else if (read.items) {
             pull.events = CalendarItems::planItems(*read.items, now, calendar);
             pull.answered.insert(ItemSource::AppleCalendar);
         } else {
@@ -59,6 +85,7 @@ QCoro::Task<std::variant<EventKitSource::Pull, EventKitSource::Failure>> EventKi
         const auto read = co_await m_store.todos();
         if (!life.isAlive())
             co_return Failure::Io;
+        pull.partial = pull.partial || read.partial;
         if (read.items) {
             pull.tasks = CalendarItems::openTasks(*read.items, now, calendar);
             pull.answered.insert(ItemSource::AppleReminders);

@@ -35,6 +35,7 @@ public:
         QList<OpenTask> tasks;
         QSet<ItemSource> answered; // the merge takes the lists of these sources as complete
         QSet<ItemSource> failed; // switched on, readable, and yet their read failed
+        bool partial = false; // a read left something out, as its status line says
     };
 
     explicit EventKitSource(CalendarStore &store);

@@ -347,7 +347,7 @@ QCoro::Task<std::optional<EventKitSource::Pull>> PlannerService::pullCalendars(
         else if (pull->answered.isEmpty())
             status.appleCalendar = SourceState::of(SourceState::Kind::Idle);
         else
-            status.appleCalendar = SourceState::ok(pull->events.size(), pull->tasks.size());
+            status.appleCalendar = SourceState::ok(pull->events.size(), pull->tasks.size(), pull->partial);
         pulled = std::move(*pull);
     } else if (const auto failure = std::get<EventKitSource::Failure>(result);
                failure == EventKitSource::Failure::Denied) {

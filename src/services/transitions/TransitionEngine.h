@@ -158,6 +158,7 @@ public:
     // The hand-off flow's answer to the postpone-limit screen's hand-over.
     std::function<void(const PlanItem &)> onHandToAgent;
 
+    const Hooks &hooks() const { return m_hooks; }
     const TransitionMemory &memory() const { return m_memory; }
     const SittingTracker &tracker() const { return m_tracker; }
     const std::optional<Presented> &presented() const { return m_presented; }

@@ -179,7 +179,7 @@ void put(QVariantHash &row, const QString &role, bool value)
 void DayTimelineModel::setBlockRows(const QList<PlanItem> &items, const DayTimelineGeometry &geometry)
 {
     const StoredState &doc = document();
-    const QSet<QString> conflicts = DayConflicts::itemIDs(DayConflicts::detect(items, now()));
+    const QSet<QString> conflicts = DayConflicts::conflictingIDs(items, now());
     const UiTexts texts = uiTexts();
     const GoalMatch::Matcher goals(doc.goals, doc.blockPurposes);
     QHash<QString, BlockRow> next;

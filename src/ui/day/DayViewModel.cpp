@@ -109,7 +109,7 @@ void DayViewModel::recompute()
     const auto untilFeierabend = day.timeToFeierabend();
     if (day.isWorkday() && untilFeierabend)
         hero.subtitle += u" · "_s + L(u"day.untilFeierabend"_s, { DayFormat::hoursAndMinutes(*untilFeierabend) });
-    hero.conflicts = int(DayConflicts::detect(timeline, now()).size());
+    hero.conflicts = int(DayConflicts::count(timeline, now()));
     hero.conflictText
         = hero.conflicts == 1 ? L(u"day.conflicts.one"_s) : L(u"day.conflicts.many"_s, { hero.conflicts });
     if (const JSONStore *store = state() ? state()->store() : nullptr; store && store->keptFile()) {

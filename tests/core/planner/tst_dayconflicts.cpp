@@ -66,6 +66,10 @@ private Q_SLOTS:
         QTest::newRow("same identifier twice")
             << QList<PlanItem> { block(day, u"x"_s, u"09:00", 60), block(day, u"x"_s, u"09:30", 60) } << u"08:00"_s
             << QStringList { u"x/x"_s };
+        QTest::newRow("fixed events among themselves")
+            << QList<PlanItem> { block(day, u"e1"_s, u"09:00", 60, ItemStatus::Open, true),
+                   block(day, u"e2"_s, u"09:30", 60, ItemStatus::Open, true), block(day, u"t"_s, u"10:15", 30) }
+            << u"08:00"_s << QStringList { u"e1/e2"_s, u"e2/t"_s };
         QTest::newRow("smaller identifier first")
             << QList<PlanItem> { block(day, u"b"_s, u"09:00", 60), block(day, u"a"_s, u"09:30", 60) } << u"08:00"_s
             << QStringList { u"a/b"_s };
@@ -76,7 +80,22 @@ private Q_SLOTS:
         QFETCH(QString, now);
         QFETCH(QStringList, conflicts);
         const Day day;
-        QCOMPARE(pairs(DayConflicts::detect(items, day.at(now))), conflicts);
+        const QSet<Conflict> all = DayConflicts::detect(items, day.at(now));
+        QCOMPARE(pairs(all), conflicts);
+        // The answers that list no pairs agree with the pairs.
+        QCOMPARE(DayConflicts::conflictingIDs(items, day.at(now)), DayConflicts::itemIDs(all));
+        QCOMPARE(DayConflicts::count(items, day.at(now)), all.size());
+        QSet<QString> fixed;
+        for (const PlanItem &item : std::as_const(items)) {
+            if (item.isFixed)
+                fixed.insert(item.id);
+        }
+        QSet<Conflict> withMovable;
+        for (const Conflict &conflict : all) {
+            if (!fixed.contains(conflict.first) || !fixed.contains(conflict.second))
+                withMovable.insert(conflict);
+        }
+        QCOMPARE(pairs(DayConflicts::detectWithMovable(items, day.at(now))), pairs(withMovable));
     }
 
     void shouldNameEveryItemOfConflicts()

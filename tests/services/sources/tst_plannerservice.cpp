@@ -2,6 +2,7 @@
 // simulated clock: when it pulls, what it merges, how it reports, and how completions and
 // reopenings reach the sources.
 
+#include "FakeCalendarStore.h"
 #include "FakeSecretStore.h"
 #include "FakeYarvoService.h"
 #include "MessageLog.h"
@@ -53,6 +54,9 @@ struct Rig
     std::unique_ptr<AppState> state = harness.settled();
     QSettings settings { harness.path(u"kolvexa.ini"_s), QSettings::IniFormat };
     std::unique_ptr<VdirCalendarStore> store;
+    // Instead of the folders, where a test needs a read to fail as no folder can for the root user.
+    FakeCalendarStore fakeStore;
+    bool useFakeStore = false;
     std::unique_ptr<EventKitSource> eventKit;
     LoopbackHttpServer server;
     FakeYarvoService service { server };
@@ -93,7 +97,8 @@ struct Rig
     {
         store = std::make_unique<VdirCalendarStore>(settings, harness.clock,
             [](CalendarStore::Kind) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
-        eventKit = std::make_unique<EventKitSource>(*store);
+        eventKit = std::make_unique<EventKitSource>(
+            useFakeStore ? static_cast<CalendarStore &>(fakeStore) : static_cast<CalendarStore &>(*store));
 
         PlannerService::Options options;
         options.state = state.get();
@@ -303,6 +308,59 @@ private Q_SLOTS:
         QVERIFY(rig.hasTask(u"yarvo:7"_s));
         QCOMPARE(rig.planner->status().appleCalendar, SourceState {});
         QCOMPARE(rig.planner->status().yarvo, SourceState::of(SourceState::Kind::NotConnected));
+    }
+
+    // A to-do read that fails is told as a failure, not taken for an empty list: the status line
+    // shows the error, and the to-dos of the last good read stay.
+    void shouldTellOfAFailedTodoRead()
+    {
+        Rig rig;
+        rig.useFakeStore = true;
+        rig.fakeStore.todoList = { CalendarTodo { u"tax"_s, u"Tax return"_s, std::nullopt } };
+        rig.start();
+        QVERIFY(rig.settle());
+        QVERIFY(rig.hasTask(u"appleReminders:tax"_s));
+        QCOMPARE(rig.planner->status().appleCalendar, SourceState::ok(0, 1));
+
+        rig.fakeStore.failingTodos = true;
+        rig.planner->runNow();
+        QVERIFY(rig.settle());
+        QCOMPARE(rig.planner->status().appleCalendar, SourceState::failed(u"source.error.io"_s));
+        QCOMPARE(rig.planner->calendarProblem(), u"source.state.failed %@|source.error.io"_s);
+        QVERIFY(rig.hasTask(u"appleReminders:tax"_s));
+    }
+
+    // A calendar flooded with rules that repeat every second is read only in part: the status
+    // line says so, the log says it once however often the same cut recurs, and an ordinary
+    // meeting in another file still reaches the plan.
+    void shouldTellOfACalendarReadCutShortAndStillPlanTheMeeting()
+    {
+        const MessageLog log;
+        Rig rig;
+        QByteArray floods;
+        for (int i = 0; i < 8; ++i) {
+            floods += "BEGIN:VEVENT\nUID:flood-" + QByteArray::number(i)
+                + "\nSUMMARY:Flood\nDTSTART:20250302T000000Z\nDURATION:PT1S\nRRULE:FREQ=SECONDLY\nEND:VEVENT\n";
+        }
+        rig.writeFile(u"calendars/work/flood.ics"_s, floods);
+        rig.writeFile(u"calendars/work/meeting.ics"_s,
+            "BEGIN:VEVENT\nUID:meeting\nSUMMARY:Meeting\nDTSTART;TZID=Europe/Berlin:20260302T140000\n"
+            "DTEND;TZID=Europe/Berlin:20260302T143000\nEND:VEVENT\n");
+        rig.start();
+        QVERIFY(rig.settle());
+
+        QVERIFY(rig.itemWithKey(u"appleCalendar:meeting"_s));
+        const SourceState calendar = rig.planner->status().appleCalendar;
+        QVERIFY(calendar.partial);
+        // The file keeps 5,000 occurrences of five floods and the first of the other three; an
+        // occurrence that ends as the day begins (the other three's first) is no plan item.
+        QCOMPARE(calendar.events, 5 * 999 + 1);
+        QCOMPARE(rig.planner->calendarProblem(), u"source.state.partial %lld %lld|4996|0"_s);
+
+        rig.planner->runNow();
+        QVERIFY(rig.settle());
+        QCOMPARE(rig.passes, 2);
+        QCOMPARE(MessageLog::linesContaining(u"read only the first occurrences"_s).size(), 1);
     }
 
     void shouldWriteACompletionBackAfterAMinuteAndRetryAFailedOne()
