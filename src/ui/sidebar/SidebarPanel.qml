@@ -20,6 +20,10 @@ Window {
     // Taking the keyboard here leaves an open detail card open: it belongs to this panel.
     readonly property bool keepsDetailCard: true
 
+    // The sidebar stays on screen for the whole session: a close request from the window
+    // manager (Alt+F4, a close command) is turned down, since nothing could bring it back.
+    onClosing: close => close.accepted = false
+
     RoundedSurface {
         anchors.fill: parent
         visible: Sidebar.translucent
