@@ -35,6 +35,8 @@
 #include <QTimeZone>
 #include <QWindow>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace tst_sidebar {
@@ -745,6 +747,65 @@ private Q_SLOTS:
         QCOMPARE(sheet.panel()->property("initialAttachments").toList().size(), attached);
         QVERIFY(QMetaObject::invokeMethod(sheet.panel(), "closeRequested", Q_ARG(QVariant, QVariantList())));
         QTRY_VERIFY(!sheet.panel());
+        setup->controller->setPanel(nullptr);
+    }
+
+    // A file the panel cannot take opens no reminder: the panel says why, in the detail card's
+    // words, and the words go again by themselves.
+    void restingPanelSaysWhyAFileWasNotTaken_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a pipe named like a picture") << u"pipe.png"_s << u"notFile"_s;
+        QTest::newRow("more than 100 MiB") << u"huge.png"_s << u"tooLarge"_s;
+    }
+
+    void restingPanelSaysWhyAFileWasNotTaken()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        DayWindowFixture::DayWindowScene scene;
+        auto setup = make();
+        QVERIFY(showPanel(scene, *setup));
+        QQuickWindow *window = scene.window();
+        QTemporaryDir sources;
+        const QString source = sources.filePath(name);
+        if (name == u"pipe.png"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        } else {
+            QFile huge(source);
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(AttachmentFiles::maxCopyBytes + 1));
+        }
+        AttachmentIntake::Options options;
+        options.files = AttachmentFiles { sources.filePath(u"attachments"_s) };
+        options.pastedImageName = [] { return u"Picture"_s; };
+        AttachmentIntake intake(options, m_clock);
+        AttachmentActions actions(intake);
+        ReminderSheetController sheet(m_windows, scene.state(), *scene.engine());
+        EngineObjects::of(*scene.engine()).set(&actions).set(&sheet);
+        auto *note = scene.find<QQuickItem>(u"sidebarRefusal"_s);
+        auto *text = scene.find<QQuickItem>(u"sidebarRefusalText"_s);
+        QVERIFY(note && text);
+        QVERIFY(!note->isVisible());
+
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(source) });
+        const QPoint at(40, 400);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QGuiApplication::sendEvent(window, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QGuiApplication::sendEvent(window, &drop);
+
+        QTRY_VERIFY(note->isVisible());
+        QCOMPARE(text->property("text").toString(), scene.texts().L(u"attachment.refused."_s + reason, { name }));
+        QVERIFY(!sheet.panel());
+        // Inside the panel, whatever its width.
+        const QRectF inPanel = note->mapRectToScene(QRectF(0, 0, note->width(), note->height()));
+        QVERIFY(inPanel.left() >= 0 && inPanel.right() <= window->width());
+        QVERIFY(inPanel.bottom() <= window->height());
+        scene.grab(u"sidebar-refused-"_s + reason);
+        // The words go again by themselves.
+        QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 20000);
         setup->controller->setPanel(nullptr);
     }
 
