@@ -484,7 +484,8 @@ private Q_SLOTS:
         scene.windowModel().setPaneName(pane);
         scene.settle();
         QVERIFY(!scene.find<QQuickItem>(u"todayPane"_s));
-        QVERIFY(!scene.find<QQuickItem>(u"placeholderPane"_s)->isVisible());
+        // no stand-in shows in place of a pane's view: there is none
+        QVERIFY(!scene.find<QQuickItem>(u"placeholderPane"_s));
         QVERIFY(scene.find<QObject>(view));
         // the onboarding pane shows the wizard instead, without the navigation or a working top bar
         const bool onboarding = pane == u"onboarding"_s;
