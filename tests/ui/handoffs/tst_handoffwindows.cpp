@@ -85,6 +85,8 @@ struct WindowsRig
     WindowsRig()
     {
         EngineObjects::of(engine).set(&texts);
+        // As the program's engine: the windows draw with the parts of other modules too.
+        engine.addImportPath(u"qrc:/qt/qml"_s);
         HandoffCoordinator::Options options;
         options.home = home.path();
         options.defaults = &defaults;
@@ -265,6 +267,22 @@ private Q_SLOTS:
         QTRY_COMPARE(
             windowsText(root, u"handoffBeforeEmpty"_s), rig.texts.lookup(u"Handoffs"_s, u"handoffs.before.empty"_s));
         QVERIFY(window->isVisible());
+    }
+
+    // The card's close button is the review's own, the one its tests guard: a tap hides the
+    // window.
+    void shouldCloseWithTheReviewsCloseButton()
+    {
+        WindowsRig rig;
+        rig.announceBreak();
+        rig.windows->showBefore();
+        QQuickWindow *window = rig.windows->beforeWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QList<QQuickItem *> closes = windowsItems(window->contentItem(), u"cardClose"_s);
+        QCOMPARE(closes.size(), 1);
+        QVERIFY(QByteArray(closes.first()->metaObject()->className()).startsWith("FloatingCardClose"));
+        QVERIFY(QMetaObject::invokeMethod(closes.first(), "clicked"));
+        QVERIFY(!window->isVisible());
     }
 
     void shouldStopDrawingAndPollingWhileHiddenAndComeBackWhereItWas()
