@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -436,6 +437,10 @@ private Q_SLOTS:
             });
         };
         QTRY_VERIFY(told());
+        // The panel grows to the line before the picture is taken.
+        const auto *root = pill->panel()->findChild<QQuickItem *>(u"pillRoot"_s);
+        QVERIFY(root);
+        QTRY_VERIFY(pill->panel()->height() >= int(std::ceil(root->implicitHeight())));
         QVERIFY(pill->panel()->grabWindow().save(QDir(pictureFolder()).filePath(u"pill-refused.png"_s)));
         QFile::remove(pipe);
         m_app->state->setPlan(before);
