@@ -129,9 +129,9 @@ QList<AttachmentIntake::Job> AttachmentIntake::fileJobs(const QList<QUrl> &urls)
 void AttachmentIntake::deliver(const Destination &destination, const Made &made) const
 {
     if (!made.attachment) {
-        // A failed write stays silent; a file that is no picture-sized file is named.
-        if (made.refusal && *made.refusal != AttachmentFiles::Refusal::Failed && destination.receiver
-            && destination.refused)
+        // Every refusal is told, a failed write too: a view that waits for all a paste
+        // announced counts it, even though it names only files that are no picture-sized file.
+        if (made.refusal && destination.receiver && destination.refused)
             destination.refused(made.name, *made.refusal);
         return;
     }

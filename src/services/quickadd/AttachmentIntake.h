@@ -4,8 +4,8 @@
 // bytes become Attachment values. Image files are copied and image bytes written into the attachments
 // folder; every other file stays where it is and is referenced by its path; a link is kept as
 // its address. A copy is taken only of a regular file of a picture's size, off the main thread;
-// a refused file is reported by name, other failures are silent: what cannot be read or
-// copied is left out.
+// what is refused (no picture-sized file, or a copy or write that failed) is reported by name
+// and left out.
 //
 // Also answers whether an attachment still exists, opens it and shows it in the file manager.
 
@@ -58,7 +58,7 @@ public:
         QString extrasKey;
         QPointer<QObject> receiver;
         std::function<void(const Attachment &)> add;
-        // A file that was not taken, by its name, while `receiver` exists.
+        // A file or picture that was not taken, by its name and why, while `receiver` exists.
         std::function<void(const QString &name, AttachmentFiles::Refusal why)> refused;
     };
 

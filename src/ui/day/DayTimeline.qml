@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
+import QtQuick.Window
 import Kolvexa.Kit
 import Kolvexa.Day
 
@@ -21,6 +22,56 @@ InnerCard {
         texts: Texts.source
         viewportHeight: reader.height
         contentWidth: Math.max(0, reader.width - 16)
+    }
+
+    // The replan's motion runs only while someone looks at the window, as every animation here.
+    readonly property bool watched: Window.window !== null && AmbientPolicy.watch(Window.window).live
+
+    // A block that a replan takes out of the day does not vanish: a copy of it slides 48 points
+    // down while it fades out, and then goes. A block that stays (the list was only replaced)
+    // or a removal without a replan goes at once.
+    function leave(block: TimelineBlock) {
+        if (!block || !timelineModel.motionArmed || !timeline.watched
+                || timelineModel.blocks.value(block.key, "key") !== undefined)
+            return
+        const copy = {}
+        for (const name of ["timeline", "index", "key", "title", "category", "blockX", "blockY", "blockWidth",
+                            "blockHeight", "columnCount", "done", "running", "conflict", "fixed", "mustDo", "detail",
+                            "trailing", "pillLarge", "linkedInPath", "tooltip", "glow", "doneLabel", "tomorrowLabel"])
+            copy[name] = block[name]
+        leaving.createObject(content, copy)
+    }
+
+    Component {
+        id: leaving
+
+        TimelineBlock {
+            id: leavingBlock
+
+            objectName: "leaving-" + key
+            motionArmed: false
+            enabled: false
+
+            ParallelAnimation {
+                running: true
+                onFinished: leavingBlock.destroy()
+
+                NumberAnimation {
+                    target: leavingBlock
+                    property: "appearOffset"
+                    to: Motion.reduceMotion ? 0 : 48
+                    duration: Motion.reduceMotion ? 0 : 600
+                    easing.type: Easing.OutCubic
+                }
+                NumberAnimation {
+                    target: leavingBlock
+                    property: "appearOpacity"
+                    to: 0
+                    duration: Motion.reduceMotion ? 250 : 600
+                    easing.type: Easing.InOutQuad
+                }
+            }
+        }
     }
 
     // The area the day is fitted into.
@@ -127,8 +178,10 @@ InnerCard {
 
                     TimelineBlock {
                         timeline: timelineModel
-                        motionArmed: timelineModel.motionArmed
+                        motionArmed: timelineModel.motionArmed && timeline.watched
                     }
+
+                    onItemRemoved: (index, item) => timeline.leave(item as TimelineBlock)
                 }
 
                 Item {

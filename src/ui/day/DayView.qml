@@ -83,7 +83,7 @@ Item {
                 Layout.fillHeight: true
                 sourceComponent: dayView.pane === "today" ? todayPane
                                : dayView.pane === "inbox" ? inboxPane
-                               : dayView.pane === "linkedIn" ? linkedInPane : placeholderPane
+                               : dayView.pane === "linkedIn" ? linkedInPane : areaPanes
             }
         }
     }
@@ -144,10 +144,9 @@ Item {
         }
     }
 
-    // The other areas are hosted here as they come; until then each shows its name, on a card
-    // where the pane is carded.
+    // The panes of the other areas, each on a card where the pane is carded.
     Component {
-        id: placeholderPane
+        id: areaPanes
 
         Item {
             readonly property bool carded: dayView.pane === "settings" // qmllint disable unqualified
@@ -158,14 +157,6 @@ Item {
                 visible: parent.carded
                 radius: 22
                 fill: Theme.white(0.03)
-            }
-            PanePlaceholder {
-                objectName: "placeholderPane"
-                anchors.fill: parent
-                visible: dayView.pane !== "settings" && dayView.pane !== "checkIn" // qmllint disable unqualified
-                         && dayView.pane !== "onboarding" && dayView.pane !== "routines" // qmllint disable unqualified
-                         && dayView.pane !== "week" // qmllint disable unqualified
-                pane: dayView.pane // qmllint disable unqualified
             }
             // A fresh form each time the pane opens: leaving it forgets the answers.
             Loader {

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
+import Kolvexa.Review
 import Kolvexa.Day
 
 // The planner log, the inbox pane: the planner's status with a button that runs it at once, the
@@ -338,55 +339,28 @@ ColumnLayout {
             }
         }
 
-        InnerCard {
+        ReviewSection {
+            objectName: "rulesSection"
             Layout.preferredWidth: 400
             Layout.alignment: Qt.AlignTop
-            implicitHeight: rulesColumn.implicitHeight + 32
-            radius: 20
-            fill: Theme.white(0.04)
 
-            ColumnLayout {
-                id: rulesColumn
-                x: 16
-                y: 16
-                width: parent.width - 32
-                spacing: 12
+            Text {
+                text: Texts.R("log.rules.title")
+                font.pixelSize: 16
+                font.bold: true
+                color: Theme.ink
+                textFormat: Text.PlainText
+            }
+            Repeater {
+                model: logModel.rules
 
-                Text {
-                    text: Texts.R("log.rules.title")
-                    font.pixelSize: 16
-                    font.bold: true
-                    color: Theme.ink
-                    textFormat: Text.PlainText
-                }
-                Repeater {
-                    model: logModel.rules
+                BulletRow {
+                    required property string modelData
 
-                    Item {
-                        required property string modelData
-
-                        Layout.fillWidth: true
-                        implicitHeight: Math.max(ruleText.implicitHeight, ruleDot.y + ruleDot.height)
-
-                        Rectangle {
-                            id: ruleDot
-                            width: 6
-                            height: 6
-                            radius: 3
-                            y: 13 * 0.5 - 1
-                            color: Theme.sales
-                        }
-                        Text {
-                            id: ruleText
-                            x: 16
-                            width: parent.width - x
-                            text: parent.modelData
-                            font.pixelSize: 13
-                            color: Theme.inkSoft
-                            wrapMode: Text.WordWrap
-                            textFormat: Text.PlainText
-                        }
-                    }
+                    objectName: "ruleRow"
+                    Layout.fillWidth: true
+                    text: modelData
+                    size: 13
                 }
             }
         }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kolvexa.Kit
+import Kolvexa.Review
 import Kolvexa.Handoffs
 
 // Shortly before a break: when it starts, what happens now, and one tile per agent session
@@ -52,7 +53,8 @@ Item {
         }
     }
 
-    HandoffClose {
+    FloatingCardClose {
+        objectName: "cardClose"
         onClicked: view.closeRequested()
     }
 }

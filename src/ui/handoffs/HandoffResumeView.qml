@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kolvexa.Kit
+import Kolvexa.Review
 import Kolvexa.Handoffs
 
 // Back from a break: the open hand-offs written around it, one picked (a chip each when there
@@ -205,7 +206,8 @@ Item {
         }
     }
 
-    HandoffClose {
+    FloatingCardClose {
+        objectName: "cardClose"
         onClicked: view.closeRequested()
     }
 }

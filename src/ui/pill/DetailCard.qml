@@ -62,7 +62,7 @@ Item {
     // A new item: its stored note, and the time editor closed.
     function loadItem() {
         editingTime = false
-        refusalLine.text = ""
+        refusalLine.clear()
         noteField.text = vm.storedNote
     }
     Component.onCompleted: {
@@ -84,7 +84,12 @@ Item {
     AttachmentDropTarget {
         id: dropTarget
         itemID: vm.found ? vm.itemID : ""
-        onRefused: (name, reason) => refusalLine.text = Texts.L("attachment.refused." + reason, [name])
+        onRefused: (name, reason) => refusalLine.show(name, reason)
+    }
+
+    // A refusal of a drop that the pill's row took while the card unfolded over it.
+    function showRefusal(name: string, reason: string) {
+        refusalLine.show(name, reason)
     }
 
     // The card's look: the base colour, the tint fading downwards, a rim in the tint.
@@ -330,15 +335,10 @@ Item {
             targeted: dropArea.containsDrag
         }
         // Why the last file was not taken.
-        Text {
+        AttachmentRefusalLine {
             id: refusalLine
             objectName: "refusalLine"
             Layout.fillWidth: true
-            visible: text.length > 0
-            font.pixelSize: 11
-            color: Theme.alertText
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
         }
 
         // Actions: a meeting to join or a list to open on top, then the row.

@@ -23,6 +23,10 @@ Item {
     readonly property real linesHeight: eyebrow.implicitHeight
                                         + (title.visible ? 2 + title.implicitHeight : 0)
                                         + (sub.visible ? 2 + sub.implicitHeight : 0)
+                                        + (refusalLine.visible ? 2 + refusalLine.implicitHeight : 0)
+
+    // A file dropped on the row was not taken: its name and why.
+    signal refused(string name, string reason)
 
     implicitWidth: 400
     // Plain bindings, no positioners: the size is right as soon as the content is set.
@@ -42,6 +46,10 @@ Item {
     AttachmentDropTarget {
         id: dropTarget
         itemID: pill.kind === "upcoming" ? pill.model.itemID : ""
+        onRefused: (name, reason) => {
+            refusalLine.show(name, reason)
+            pill.refused(name, reason)
+        }
     }
 
     DropArea {
@@ -122,6 +130,16 @@ Item {
             font.pixelSize: 12
             maximumLineCount: 1
             elide: Text.ElideRight
+        }
+
+        // Why the last file dropped here was not taken, for a few seconds.
+        AttachmentRefusalLine {
+            id: refusalLine
+            objectName: "pillRefusal"
+            y: sub.visible ? sub.y + sub.implicitHeight + 2
+                           : title.visible ? title.y + title.implicitHeight + 2 : eyebrow.implicitHeight + 2
+            width: parent.width
+            clearAfter: 8000
         }
     }
 

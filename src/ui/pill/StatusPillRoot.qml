@@ -27,6 +27,11 @@ Item {
         enabled: !root.showsCard
         opacity: root.showsCard ? 0 : 1
         visible: opacity > 0 && root.model.kind.length > 0
+        // The card unfolds as a drag enters; a drop the row still took tells it there as well.
+        onRefused: (name, reason) => {
+            if (cardLoader.item)
+                (cardLoader.item as DetailCard).showRefusal(name, reason)
+        }
 
         Behavior on opacity {
             NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }

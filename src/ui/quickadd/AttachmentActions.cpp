@@ -96,7 +96,17 @@ AttachmentIntake::Destination AttachmentDropTarget::destination(bool together)
         destination.add = [this](const Attachment &attachment) { Q_EMIT added(AttachmentActions::toMap(attachment)); };
     }
     destination.refused = [this](const QString &name, AttachmentFiles::Refusal why) {
-        Q_EMIT refused(name, why == AttachmentFiles::Refusal::TooLarge ? u"tooLarge"_s : u"notFile"_s);
+        switch (why) {
+        case AttachmentFiles::Refusal::NotAFile:
+            Q_EMIT refused(name, u"notFile"_s);
+            return;
+        case AttachmentFiles::Refusal::TooLarge:
+            Q_EMIT refused(name, u"tooLarge"_s);
+            return;
+        case AttachmentFiles::Refusal::Failed:
+            Q_EMIT refused(name, u"failed"_s);
+            return;
+        }
     };
     return destination;
 }

@@ -74,8 +74,8 @@ Q_SIGNALS:
     void added(const QVariantMap &attachment);
     // Every attachment of one drop together, after the last of them came through `added`.
     void droppedTogether(const QVariantList &attachments);
-    // A file that was not taken: its name and why, "notFile" (a folder, pipe or device named
-    // like a picture) or "tooLarge".
+    // A file or picture that was not taken: its name and why, "notFile" (a folder, pipe or
+    // device named like a picture), "tooLarge", or "failed" (the copy or write failed).
     void refused(const QString &name, const QString &reason);
 
 private:

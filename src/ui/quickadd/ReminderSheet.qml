@@ -34,6 +34,7 @@ RoundedSurface {
     AttachmentDropTarget {
         id: dropTarget
         onAdded: attachment => sheetModel.add(attachment)
+        onRefused: (name, reason) => refusalLine.show(name, reason)
     }
     DropArea {
         id: dropArea
@@ -423,6 +424,12 @@ RoundedSurface {
                 title: Texts.L(dropArea.containsDrag ? "reminder.drop.release" : "reminder.drop")
                 subtitle: Texts.L("reminder.drop.hint")
                 targeted: dropArea.containsDrag
+            }
+            // Why the last file dropped or pasted was not taken.
+            AttachmentRefusalLine {
+                id: refusalLine
+                objectName: "refusalLine"
+                Layout.fillWidth: true
             }
         }
 

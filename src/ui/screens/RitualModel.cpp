@@ -11,14 +11,30 @@ RitualModel::RitualModel(Screen::Ritual screen, ScreenContext context, bool tran
     , m_screen(std::move(screen))
     , m_context(std::move(context))
     , m_translucent(translucent)
-{ }
+    , m_mascot(currentMascot())
+    , m_time(m_context.time(m_context.now()))
+{
+    if (AppState *state = m_context.state)
+        connect(state, &AppState::nowChanged, this, &RitualModel::followClock);
+}
+
+void RitualModel::followClock()
+{
+    QString mascot = currentMascot();
+    QString time = m_context.time(m_context.now());
+    if (mascot == m_mascot && time == m_time)
+        return;
+    m_mascot = std::move(mascot);
+    m_time = std::move(time);
+    Q_EMIT clockChanged();
+}
 
 QString RitualModel::ui(const QString &key, const QVariantList &arguments) const
 {
     return m_context.texts ? m_context.texts->L(key, arguments) : key;
 }
 
-QString RitualModel::mascot() const
+QString RitualModel::currentMascot() const
 {
     if (m_screen.praise)
         return u"ziel"_s;
@@ -29,11 +45,6 @@ QString RitualModel::mascot() const
     const int minute
         = m_context.state ? m_context.state->calendar().minuteOfDay(now) : now.toLocalTime().time().hour() * 60;
     return minute / 60 > 8 ? u"checkin"_s : u"morgen"_s;
-}
-
-QString RitualModel::time() const
-{
-    return m_context.time(m_context.now());
 }
 
 QString RitualModel::eyebrow() const

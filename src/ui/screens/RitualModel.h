@@ -2,7 +2,9 @@
 
 // The calm full-screen ritual of the check-out at the end of the work day and of the morning
 // check-in: the mascot, the time, the texts of the kind, an optional line of praise and the
-// buttons its caller gives.
+// buttons its caller gives. The ritual may stay up for hours: its clock (and the morning pose,
+// which depends on the hour) follows the state's time, which the application clock moves on;
+// the screen keeps no timer of its own.
 
 #include "screens/ScreenContext.h"
 #include "transitions/ScreenContent.h"
@@ -16,8 +18,8 @@ class RitualModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The overlay makes one per screen.")
     Q_PROPERTY(bool checkIn READ checkIn CONSTANT)
-    Q_PROPERTY(QString mascot READ mascot CONSTANT)
-    Q_PROPERTY(QString time READ time CONSTANT)
+    Q_PROPERTY(QString mascot READ mascot NOTIFY clockChanged)
+    Q_PROPERTY(QString time READ time NOTIFY clockChanged)
     Q_PROPERTY(QString eyebrow READ eyebrow CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString sub READ sub CONSTANT)
@@ -32,8 +34,8 @@ public:
     RitualModel(Screen::Ritual screen, ScreenContext context, bool translucent, QObject *parent = nullptr);
 
     bool checkIn() const { return m_screen.kind == Screen::Ritual::Kind::CheckIn; }
-    QString mascot() const;
-    QString time() const;
+    QString mascot() const { return m_mascot; }
+    QString time() const { return m_time; }
     QString eyebrow() const;
     QString title() const;
     QString sub() const;
@@ -47,11 +49,19 @@ public:
     Q_INVOKABLE void secondary();
     Q_INVOKABLE void adjust();
 
+Q_SIGNALS:
+    void clockChanged();
+
 private:
+    QString currentMascot() const;
+    // Reads the clock again; notifies when what it shows changed.
+    void followClock();
     QString ui(const QString &key, const QVariantList &arguments = {}) const;
     bool again() const { return !checkIn() && !m_screen.canExtend; }
 
     Screen::Ritual m_screen;
     ScreenContext m_context;
     bool m_translucent = false;
+    QString m_mascot;
+    QString m_time;
 };

@@ -86,6 +86,7 @@ Item {
                         spacing: 14
 
                         Text {
+                            objectName: "ritualTime"
                             text: screen.screenModel ? screen.screenModel.time : ""
                             font.pixelSize: 22
                             font.weight: Font.DemiBold

@@ -46,9 +46,18 @@ Dialog {
         fill: Theme.panel
     }
 
+    // The keys are attached to the content, an item that holds the keyboard while the sheet is
+    // up: a dialog is no item, and keys attached to it would never be called.
+    focus: true
+
     ColumnLayout {
+        objectName: "bugReportContent"
         anchors.fill: parent
         spacing: 16
+        focus: true
+
+        Keys.onReturnPressed: sheet.send()
+        Keys.onEnterPressed: sheet.send()
 
         Text {
             text: Texts.L("bugreport.title")
@@ -172,6 +181,4 @@ Dialog {
         sheet.close()
     }
 
-    Keys.onReturnPressed: sheet.send()
-    Keys.onEnterPressed: sheet.send()
 }

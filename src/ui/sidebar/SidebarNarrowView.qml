@@ -26,6 +26,51 @@ Item {
         lockActive: narrow.lockActive
     }
 
+    // The size and text of a card title `width` wide, with the metrics of the sizes it may take,
+    // largest first. The pieces a line may end with: words, and the parts of a word after a
+    // hyphen, a dash or a slash, where lines may break too.
+    function fitTitle(title: string, width: real, sizes: var): var {
+        const largest = sizes[0]
+        if (width <= 0 || title.length === 0)
+            return { "size": largest.size, "text": title }
+        const pieces = []
+        for (const word of title.split(/\s+/).filter(word => word.length > 0)) {
+            const parts = word.match(/[^\-\u2010-\u2014\/]+[\-\u2010-\u2014\/]*|[\-\u2010-\u2014\/]+/g) ?? [word]
+            parts.forEach((part, index) => pieces.push({ "text": part, "spaced": index === 0 }))
+        }
+        // A little room for the shaping the pieces measured apart do not see.
+        const room = width - 1
+        const lines = metrics => {
+            let count = 1
+            let line = 0
+            for (const piece of pieces) {
+                const piecesWidth = metrics.advanceWidth(piece.text)
+                const gap = line > 0 && piece.spaced ? metrics.advanceWidth(" ") : 0
+                if (line > 0 && line + gap + piecesWidth > room) {
+                    ++count
+                    line = piecesWidth
+                } else {
+                    line += gap + piecesWidth
+                }
+            }
+            return count
+        }
+        for (const metrics of sizes) {
+            if (pieces.every(piece => metrics.advanceWidth(piece.text) <= room) && lines(metrics) <= 3)
+                return { "size": metrics.size, "text": title }
+        }
+        // Even the smallest size is too large: each piece too wide for the card is cut.
+        const smallest = sizes[sizes.length - 1]
+        let text = ""
+        for (const piece of pieces) {
+            if (text.length > 0 && piece.spaced)
+                text += " "
+            text += smallest.advanceWidth(piece.text) <= room ? piece.text
+                                                              : smallest.elidedText(piece.text, Qt.ElideRight, room)
+        }
+        return { "size": smallest.size, "text": text }
+    }
+
     readonly property color tone: {
         switch (narrowModel.card) {
         case "checkIn":
@@ -144,21 +189,20 @@ Item {
                         font.bold: true
                     }
                 }
-                // Lines break between words only; a word wider than the card makes the whole
-                // label smaller instead of breaking inside it.
-                FontMetrics {
-                    id: labelMetrics
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                }
+                // The title: 11 semibold, at most three lines that break between words only. A
+                // title that needs more room shrinks in whole pixels, to no less than 0.65 of its
+                // size (8); a word wider than the card even then is cut with an ellipsis, never
+                // split or drawn past the card, and a title still longer than three lines ends
+                // with one.
+                CardTitleMetrics { id: metrics11; size: 11 }
+                CardTitleMetrics { id: metrics10; size: 10 }
+                CardTitleMetrics { id: metrics9; size: 9 }
+                CardTitleMetrics { id: metrics8; size: 8 }
                 Text {
+                    id: cardLabel
                     objectName: "narrowCardLabel"
-                    readonly property real widestWord: text.split(/[\s\-\u2010-\u2014/]+/).reduce(
-                        (widest, word) => Math.max(widest, labelMetrics.advanceWidth(word)), 0)
 
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    text: {
+                    readonly property string title: {
                         switch (narrowModel.card) {
                         case "checkIn":
                             return Texts.L("checkin.prompt.title")
@@ -170,14 +214,21 @@ Item {
                             return narrowModel.title
                         }
                     }
+                    // Worked out once per title and width, never per frame.
+                    readonly property var fitted: narrow.fitTitle(title, width,
+                                                                  [metrics11, metrics10, metrics9, metrics8])
+
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: fitted.text
                     color: Qt.lighter(narrow.tone, 1.6)
-                    font.pixelSize: widestWord > width && width > 0
-                                    ? Math.max(6, Math.floor(11 * (width - 1) / widestWord)) : 11
+                    font.pixelSize: fitted.size
                     font.weight: Font.DemiBold
                     wrapMode: Text.WordWrap
                     maximumLineCount: 3
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
+                    Accessible.name: title
                 }
                 // The running block's done button.
                 Rectangle {

@@ -20,6 +20,10 @@ Window {
     // Taking the keyboard here leaves an open detail card open: it belongs to this panel.
     readonly property bool keepsDetailCard: true
 
+    // The sidebar stays on screen for the whole session: a close request from the window
+    // manager (Alt+F4, a close command) is turned down, since nothing could bring it back.
+    onClosing: close => close.accepted = false
+
     RoundedSurface {
         anchors.fill: parent
         visible: Sidebar.translucent
@@ -100,6 +104,7 @@ Window {
     AttachmentDropTarget {
         id: dropTarget
         onDroppedTogether: attachments => ReminderSheetController.show(attachments)
+        onRefused: (name, reason) => refusalNote.show(name, reason)
     }
     DropArea {
         objectName: "fileDrop"
@@ -118,6 +123,36 @@ Window {
             const bytes = image !== "" ? drop.getDataAsArrayBuffer(image) : new ArrayBuffer(0)
             if (dropTarget.take(drop.urls, image, bytes, Qt.CopyAction) === Qt.CopyAction)
                 drop.accept(Qt.CopyAction)
+        }
+    }
+
+    // Why a file dropped on the panel was not taken, over the foot of the panel for a few
+    // seconds; a tap dismisses it. Narrow, the note takes all the strip's width it can.
+    RoundedSurface {
+        objectName: "sidebarRefusal"
+        visible: refusalNote.text.length > 0
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottomMargin: 8
+        width: parent.width - (parent.width < 120 ? 8 : 16)
+        height: refusalNote.implicitHeight + 16
+        radius: 12
+        color: Theme.panel
+        borderColor: Qt.rgba(Theme.overdue.r, Theme.overdue.g, Theme.overdue.b, 0.5)
+        borderWidth: 1
+
+        AttachmentRefusalLine {
+            id: refusalNote
+            objectName: "sidebarRefusalText"
+            x: panel.width < 120 ? 5 : 8
+            y: 8
+            width: parent.width - 2 * x
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: panel.width < 120 ? 10 : 11
+            clearAfter: 8000
+        }
+        TapHandler {
+            onTapped: refusalNote.clear()
         }
     }
 

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
+import Kolvexa.Review
 import Kolvexa.Weekly
 
 // The week pane: how the current week went, screen against life per day, what keeps being put
@@ -247,9 +248,10 @@ Flickable {
                             Text {
                                 required property var modelData
 
+                                objectName: "chartLabel." + modelData.key
                                 width: (columns.width - 6 * 18) / 7
                                 horizontalAlignment: Text.AlignHCenter
-                                text: modelData.label
+                                text: Review.dayName(modelData.key, true)
                                 font.pixelSize: 12
                                 color: modelData.today ? Theme.ink : Theme.inkDim
                                 textFormat: Text.PlainText
@@ -258,100 +260,71 @@ Flickable {
                     }
                 }
             }
-            InnerCard {
+            ReviewSection {
                 objectName: "weekSide"
                 Layout.preferredWidth: 380
                 Layout.alignment: Qt.AlignTop
-                Layout.preferredHeight: Math.max(340, side.implicitHeight + 36)
-                radius: 22
-                fill: Theme.white(0.03)
+                Layout.preferredHeight: Math.max(340, implicitHeight)
 
-                ColumnLayout {
-                    id: side
-                    anchors.fill: parent
-                    anchors.margins: 18
-                    spacing: 12
+                Text {
+                    text: Texts.R("week.stuck.title")
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: Theme.ink
+                    textFormat: Text.PlainText
+                }
+                Text {
+                    visible: week.stuck.length === 0
+                    text: Texts.R("week.stuck.empty")
+                    font.pixelSize: 14
+                    color: Theme.inkDim
+                    textFormat: Text.PlainText
+                }
+                Repeater {
+                    model: week.stuck
 
                     Text {
-                        text: Texts.R("week.stuck.title")
-                        font.pixelSize: 16
-                        font.bold: true
-                        color: Theme.ink
-                        textFormat: Text.PlainText
-                    }
-                    Text {
-                        visible: week.stuck.length === 0
-                        text: Texts.R("week.stuck.empty")
-                        font.pixelSize: 14
-                        color: Theme.inkDim
-                        textFormat: Text.PlainText
-                    }
-                    Repeater {
-                        model: week.stuck
+                        required property string modelData
 
-                        Text {
-                            required property string modelData
-
-                            objectName: "stuckRow"
-                            Layout.fillWidth: true
-                            text: modelData
-                            font.pixelSize: 14
-                            color: Theme.inkSoft
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                            textFormat: Text.PlainText
-                        }
-                    }
-                    Text {
-                        Layout.topMargin: 8
-                        text: Texts.R("week.tips.title")
-                        font.pixelSize: 16
-                        font.bold: true
-                        color: Theme.ink
-                        textFormat: Text.PlainText
-                    }
-                    Repeater {
-                        model: week.tips
-
-                        RowLayout {
-                            id: tipRow
-
-                            required property string modelData
-
-                            objectName: "tipRow"
-                            Layout.fillWidth: true
-                            spacing: 8
-
-                            Rectangle {
-                                Layout.alignment: Qt.AlignTop
-                                Layout.topMargin: 7
-                                implicitWidth: 5
-                                implicitHeight: 5
-                                radius: 2.5
-                                color: Theme.accent
-                            }
-                            Text {
-                                Layout.fillWidth: true
-                                text: tipRow.modelData
-                                font.pixelSize: 14
-                                color: Theme.inkSoft
-                                wrapMode: Text.Wrap
-                                textFormat: Text.PlainText
-                            }
-                        }
-                    }
-                    Item {
-                        Layout.fillHeight: true
-                    }
-                    SolidStyleButton {
-                        objectName: "planButton"
+                        objectName: "stuckRow"
                         Layout.fillWidth: true
-                        implicitHeight: 48
-                        radius: 14
-                        text: Texts.R("week.plan")
-                        onClicked: review.planNextWeek()
+                        text: modelData
+                        font.pixelSize: 14
+                        color: Theme.inkSoft
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
                     }
+                }
+                Text {
+                    Layout.topMargin: 8
+                    text: Texts.R("week.tips.title")
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: Theme.ink
+                    textFormat: Text.PlainText
+                }
+                Repeater {
+                    model: week.tips
+
+                    BulletRow {
+                        required property string modelData
+
+                        objectName: "tipRow"
+                        Layout.fillWidth: true
+                        text: modelData
+                        size: 14
+                    }
+                }
+                SolidStyleButton {
+                    objectName: "planButton"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    implicitHeight: 48
+                    radius: 14
+                    text: Texts.R("week.plan")
+                    onClicked: review.planNextWeek()
                 }
             }
         }

@@ -89,8 +89,8 @@ void WeeklyReviewModel::recompute()
     m_days.clear();
     for (const WeekStats::Day &day : stats.days) {
         largest = std::max({ largest, day.screenMinutes, day.lifeMinutes });
-        m_days.append(QVariantMap { { u"key"_s, day.key }, { u"label"_s, dayName(day.key, true) },
-            { u"today"_s, day.key == todayKey }, { u"screen"_s, day.screenMinutes }, { u"life"_s, day.lifeMinutes },
+        m_days.append(QVariantMap { { u"key"_s, day.key }, { u"today"_s, day.key == todayKey },
+            { u"screen"_s, day.screenMinutes }, { u"life"_s, day.lifeMinutes },
             { u"a11y"_s,
                 R(u"week.chart.day"_s,
                     { dayName(day.key, false), hours(day.screenMinutes), hours(day.lifeMinutes) }) } });

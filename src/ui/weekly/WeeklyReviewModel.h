@@ -6,7 +6,8 @@
 // per burst of state changes.
 //
 // Roles of `tiles`: key, label, value, note, tint (a category's raw value, or "nowLine"), onTrack.
-// `days`: a list of {key, label, today, screen, life, a11y} (minutes), Monday first.
+// `days`: a list of {key, today, screen, life, a11y} (minutes), Monday first; the view names
+// the days with the review's day names.
 
 #include "kit/DaySurfaceModel.h"
 #include "kit/RowModel.h"

@@ -411,6 +411,43 @@ private Q_SLOTS:
         QVERIFY(filesIn(folder.path()).isEmpty());
     }
 
+    // A copy that cannot be written is told too, with the name of what was pasted, so that a
+    // view waiting for everything a paste announced hears of each one.
+    void shouldTellACopyThatCouldNotBeWritten_data()
+    {
+        QTest::addColumn<bool>("picture"); // a picture file, else image bytes
+        QTest::newRow("a picture file") << true;
+        QTest::newRow("image bytes") << false;
+    }
+
+    void shouldTellACopyThatCouldNotBeWritten()
+    {
+        QFETCH(bool, picture);
+        QTemporaryDir sources;
+        const QString source = sources.filePath(u"photo.png"_s);
+        write(source, "picture");
+        // The attachments folder cannot be made: a file stands where its parent should be.
+        write(sources.filePath(u"blocked"_s), "file");
+        AttachmentIntake intake(options(sources.filePath(u"blocked/attachments"_s)), m_clock);
+        QMimeData data;
+        if (picture) {
+            data.setUrls({ QUrl::fromLocalFile(source) });
+        } else {
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            data.setImageData(image);
+        }
+        const auto added = std::make_shared<QList<Attachment>>();
+        const auto refusals = std::make_shared<QList<Refusal>>();
+
+        QCOMPARE(intake.paste(data, false, destination(added, this, refusals)), 1);
+
+        QTRY_COMPARE(refusals->size(), 1);
+        QCOMPARE(refusals->first().name, picture ? u"photo.png"_s : u"Eingefügtes Bild"_s);
+        QCOMPARE(refusals->first().why, AttachmentFiles::Refusal::Failed);
+        QVERIFY(added->isEmpty());
+    }
+
     void shouldMakeCopiesOnlyTheUserCanRead()
     {
         QTemporaryDir sources;

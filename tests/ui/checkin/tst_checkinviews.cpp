@@ -118,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(m_scene->show());
         m_scene->windowModel().setPaneName(u"checkIn"_s);
         m_scene->settle();
-        QVERIFY(!m_scene->find<QQuickItem>(u"placeholderPane"_s)->isVisible());
+        QVERIFY(!m_scene->find<QQuickItem>(u"placeholderPane"_s));
         QVERIFY(m_scene->model<CheckInFormModel>(u"checkInForm"_s));
         QVERIFY(m_scene->find<QQuickItem>(u"checkInButton"_s)->isVisible());
         QVERIFY(m_scene->find<QQuickItem>(u"healthChip"_s)->isVisible());

@@ -4,6 +4,8 @@
 #include "day/NowCardModel.h"
 #include "day/PostponeDecisionModel.h"
 
+#include <QPointer>
+
 using namespace Qt::StringLiterals;
 
 namespace tst_dayactions {
@@ -303,6 +305,58 @@ private Q_SLOTS:
         QTRY_VERIFY(timeline->blocks()->value(lit, u"glow"_s).toBool());
         QTRY_VERIFY(timeline->glowing().isEmpty());
         QTRY_VERIFY(!timeline->motionArmed());
+    }
+
+    // A replan that takes blocks out of the day lets each of them slide 48 points down while it
+    // fades out, where it stood, and only then go; a block that stays is not copied.
+    void shouldLetTheBlocksThatLeaveSlideDownAndFade()
+    {
+        DayWindowScene scene;
+        scene.install(SampleDay::DenseLate);
+        scene.motion().setReduceMotion(false);
+        QVERIFY(scene.show());
+        // Looked at: the window has the keyboard.
+        scene.window()->requestActivate();
+        QTRY_VERIFY(scene.window()->isActive());
+        AppState &state = scene.state();
+        auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
+        QVERIFY(timeline);
+        const QStringList before = timeline->blocks()->keys();
+        QHash<QString, double> placedAt;
+        for (const QString &key : before)
+            placedAt.insert(key, timeline->blocks()->value(key, u"blockY"_s).toDouble());
+
+        // when the day is tidied up and the replan moves work off today's timeline
+        state.tidyUp();
+        scene.settle();
+
+        QStringList gone;
+        for (const QString &key : before)
+            if (!timeline->blocks()->keys().contains(key))
+                gone.append(key);
+        QVERIFY(!gone.isEmpty());
+        for (const QString &key : timeline->blocks()->keys())
+            QVERIFY(!scene.find<QQuickItem>(u"leaving-"_s + key));
+        // then each block that left is still drawn where it stood, sinks and fades, and goes
+        const QString key = gone.first();
+        QPointer<QQuickItem> leaving = scene.find<QQuickItem>(u"leaving-"_s + key);
+        QVERIFY(leaving);
+        QVERIFY(!leaving->isEnabled());
+        QVERIFY(leaving->y() >= placedAt.value(key) - 0.5);
+        double deepest = 0;
+        double faintest = 1;
+        const auto follow = [&] {
+            if (!leaving)
+                return true;
+            deepest = std::max(deepest, leaving->y() - placedAt.value(key));
+            faintest = std::min(faintest, leaving->opacity());
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(follow(), 10000);
+        QVERIFY2(deepest > 8 && deepest <= 48.5, qPrintable(QString::number(deepest)));
+        QVERIFY2(faintest < 0.9, qPrintable(QString::number(faintest)));
+        for (const QString &left : std::as_const(gone))
+            QTRY_VERIFY(!scene.find<QQuickItem>(u"leaving-"_s + left));
     }
 };
 

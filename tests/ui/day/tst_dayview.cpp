@@ -31,6 +31,19 @@ QString L(const QString &key, const QVariantList &arguments = {})
     return Texts(QLocale::system()).L(key, arguments);
 }
 
+// The items below `root` with that name, in the order of the item tree.
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (child->objectName() == name)
+            found.append(child);
+        found += itemsNamed(child, name);
+    }
+    return found;
+}
+
 QVariant role(const RowModel *rows, const QString &key, const QString &name)
 {
     return rows->value(key, name);
@@ -450,6 +463,16 @@ private Q_SLOTS:
         QCOMPARE(log->rules().size(), 7);
         QCOMPARE(log->rules().at(5), texts.R(u"log.rule.workEnd"_s, { u"17:00"_s }));
         QCOMPARE(scene.find<QQuickItem>(u"changeList"_s)->property("count").toInt(), 6);
+        // The rules are drawn by the review's section and bullet rows, one row per rule.
+        auto *rules = scene.find<QQuickItem>(u"rulesSection"_s);
+        QVERIFY(rules);
+        QVERIFY(QByteArray(rules->metaObject()->className()).startsWith("ReviewSection"));
+        const QList<QQuickItem *> ruleRows = itemsNamed(rules, u"ruleRow"_s);
+        QCOMPARE(ruleRows.size(), log->rules().size());
+        for (qsizetype i = 0; i < ruleRows.size(); ++i) {
+            QVERIFY(QByteArray(ruleRows.at(i)->metaObject()->className()).startsWith("BulletRow"));
+            QCOMPARE(ruleRows.at(i)->property("text").toString(), log->rules().at(i));
+        }
         scene.grab(u"dayview-planner-log"_s);
 
         scene.calendarStore().release();
@@ -484,7 +507,8 @@ private Q_SLOTS:
         scene.windowModel().setPaneName(pane);
         scene.settle();
         QVERIFY(!scene.find<QQuickItem>(u"todayPane"_s));
-        QVERIFY(!scene.find<QQuickItem>(u"placeholderPane"_s)->isVisible());
+        // no stand-in shows in place of a pane's view: there is none
+        QVERIFY(!scene.find<QQuickItem>(u"placeholderPane"_s));
         QVERIFY(scene.find<QObject>(view));
         // the onboarding pane shows the wizard instead, without the navigation or a working top bar
         const bool onboarding = pane == u"onboarding"_s;

@@ -85,6 +85,8 @@ struct WindowsRig
     WindowsRig()
     {
         EngineObjects::of(engine).set(&texts);
+        // As the program's engine: the windows draw with the parts of other modules too.
+        engine.addImportPath(u"qrc:/qt/qml"_s);
         HandoffCoordinator::Options options;
         options.home = home.path();
         options.defaults = &defaults;
@@ -282,6 +284,22 @@ private Q_SLOTS:
         QCOMPARE(eyebrows.size(), 1);
         QVERIFY(eyebrows.first()->property("text").toString().endsWith(title));
         QCOMPARE(eyebrows.first()->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+
+    // The card's close button is the review's own, the one its tests guard: a tap hides the
+    // window.
+    void shouldCloseWithTheReviewsCloseButton()
+    {
+        WindowsRig rig;
+        rig.announceBreak();
+        rig.windows->showBefore();
+        QQuickWindow *window = rig.windows->beforeWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QList<QQuickItem *> closes = windowsItems(window->contentItem(), u"cardClose"_s);
+        QCOMPARE(closes.size(), 1);
+        QVERIFY(QByteArray(closes.first()->metaObject()->className()).startsWith("FloatingCardClose"));
+        QVERIFY(QMetaObject::invokeMethod(closes.first(), "clicked"));
+        QVERIFY(!window->isVisible());
     }
 
     void shouldStopDrawingAndPollingWhileHiddenAndComeBackWhereItWas()

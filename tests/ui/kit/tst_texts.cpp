@@ -420,6 +420,21 @@ private Q_SLOTS:
                 qPrintable(u"%1/%2.json lacks %3"_s.arg(language, table, key)));
     }
 
+    // The pane names are the navigation's: one per destination of the day window, and no text
+    // for a pane that does not exist.
+    void shouldNameOnlyThePanesThereAre()
+    {
+        QSet<QString> panes;
+        for (const QString &destination : KeyScan::rawValues<DayView::Destination>())
+            panes.insert(u"pane."_s + destination);
+        for (const QString &language : Texts::languages()) {
+            const QStringList keys = Texts::table(language, u"UI"_s).keys();
+            for (const QString &key : keys)
+                if (key.startsWith(u"pane."_s))
+                    QVERIFY2(panes.contains(key), qPrintable(u"%1/UI.json names no pane: %2"_s.arg(language, key)));
+        }
+    }
+
     void shouldKnowTheSameKeysInEveryLanguage()
     {
         for (const QString &table : Texts::tables()) {

@@ -20,9 +20,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -398,6 +402,47 @@ private Q_SLOTS:
         const QJsonArray attachments = extras.value(u"offer"_s).toObject().value(u"attachments"_s).toArray();
         QCOMPARE(attachments.at(0).toObject().value(u"name"_s).toString(), u"brief.txt"_s);
         QCOMPARE(attachments.at(1).toObject().value(u"name"_s).toString(), u"plan.pdf"_s);
+        m_app->state->setPlan(before);
+    }
+
+    // A file the row cannot take is named with why, in the detail card's words: on the row, or
+    // on the card that the drag unfolded over it.
+    void shouldSayWhyAFileDroppedOnTheRowWasNotTaken()
+    {
+        const DayPlan before = m_app->state->plan();
+        DayPlan plan = before;
+        plan.items = { m_block };
+        m_app->state->setPlan(plan);
+        auto pill = makeController();
+        pill->show(upcoming(m_block, 4), actions());
+        QTRY_VERIFY(pill->panel()->isExposed());
+        const QString pipe = m_app->folder.filePath(u"pipe.png"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(pipe) });
+        const QPoint onTheRow(200, 20);
+        QDragEnterEvent enter(onTheRow, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pill->panel(), &enter);
+        QDropEvent drop(onTheRow, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pill->panel(), &drop);
+        QVERIFY(drop.isAccepted());
+
+        const QString expected = m_app->texts.L(u"attachment.refused.notFile"_s, { u"pipe.png"_s });
+        const auto told = [&pill, &expected] {
+            const auto lines = pill->panel()->findChildren<QQuickItem *>();
+            return std::any_of(lines.cbegin(), lines.cend(), [&expected](const QQuickItem *line) {
+                return (line->objectName() == u"pillRefusal"_s || line->objectName() == u"refusalLine"_s)
+                    && line->isVisible() && line->property("text").toString() == expected;
+            });
+        };
+        QTRY_VERIFY(told());
+        // The panel grows to the line before the picture is taken.
+        const auto *root = pill->panel()->findChild<QQuickItem *>(u"pillRoot"_s);
+        QVERIFY(root);
+        QTRY_VERIFY(pill->panel()->height() >= int(std::ceil(root->implicitHeight())));
+        QVERIFY(pill->panel()->grabWindow().save(QDir(pictureFolder()).filePath(u"pill-refused.png"_s)));
+        QFile::remove(pipe);
         m_app->state->setPlan(before);
     }
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -519,6 +522,99 @@ private Q_SLOTS:
         QTest::keyClick(panel, Qt::Key_Escape);
         QTRY_VERIFY(!popup->property("visible").toBool());
         QVERIFY(controller.panel());
+        model->cancel();
+        QTRY_VERIFY(!controller.panel());
+    }
+
+    // A pasted file that is no picture-sized file is refused with the words the detail card
+    // uses; the sheet says so under its drop zone.
+    void shouldSayWhyAPastedFileWasNotTaken_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a pipe named like a picture") << u"pipe.png"_s << u"notFile"_s;
+        QTest::newRow("a link to a device") << u"zero.png"_s << u"notFile"_s;
+        QTest::newRow("more than 100 MiB") << u"huge.png"_s << u"tooLarge"_s;
+    }
+
+    void shouldSayWhyAPastedFileWasNotTaken()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        Engine engine;
+        const QString source = engine.folder.filePath(name);
+        if (name == u"pipe.png"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        } else if (name == u"zero.png"_s) {
+            QVERIFY(QFile::link(u"/dev/zero"_s, source));
+        } else {
+            QFile huge(source);
+            // Sparse: no disk is spent on it.
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(AttachmentFiles::maxCopyBytes + 1));
+        }
+        FakeWindowSystem windows;
+        pointerOnDockedScreen(windows);
+        ReminderSheetController controller(windows, *engine.state, engine.engine);
+        EngineObjects::of(engine.engine).set(&controller);
+        controller.show({});
+        QQuickWindow *panel = controller.panel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
+        auto *line = qobject_cast<QQuickItem *>(findItem(panel->contentItem(), u"refusalLine"_s));
+        QVERIFY(model && line);
+        QVERIFY(!line->isVisible());
+
+        // when the file is pasted away from the text fields
+        auto *data = new QMimeData;
+        data->setUrls({ QUrl::fromLocalFile(source) });
+        QGuiApplication::clipboard()->setMimeData(data);
+        panel->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        auto *linkButton = qobject_cast<QQuickItem *>(findItem(panel->contentItem(), u"attachButton.link"_s));
+        linkButton->forceActiveFocus();
+        QTest::keySequence(panel, QKeySequence::Paste);
+
+        // then nothing joins the sheet and it says why, as the detail card does
+        QTRY_VERIFY(line->isVisible());
+        QCOMPARE(line->property("text").toString(), engine.texts.L(u"attachment.refused."_s + reason, { name }));
+        QVERIFY(model->attachments().isEmpty());
+        save(*panel, u"sheet-refused-"_s + reason);
+        model->cancel();
+        QTRY_VERIFY(!controller.panel());
+    }
+
+    // The link button waits for all that its read of the clipboard announced: a picture whose
+    // copy could not be written counts too, and the link row opens as for any other content.
+    void shouldSettleTheLinkReadWhenACopyFails()
+    {
+        Engine engine;
+        // The attachments folder cannot be made: a file stands in its place.
+        QFile blocker(engine.folder.filePath(u"attachments"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        FakeWindowSystem windows;
+        pointerOnDockedScreen(windows);
+        ReminderSheetController controller(windows, *engine.state, engine.engine);
+        EngineObjects::of(engine.engine).set(&controller);
+        controller.show({});
+        QQuickWindow *panel = controller.panel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
+        auto *linkButton = qobject_cast<QQuickItem *>(findItem(panel->contentItem(), u"attachButton.link"_s));
+        QVERIFY(model && linkButton);
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QGuiApplication::clipboard()->setImage(picture);
+
+        QTest::mouseClick(panel, Qt::LeftButton, {},
+            linkButton->mapToScene(QPointF(linkButton->width() / 2, linkButton->height() / 2)).toPoint());
+
+        QTRY_VERIFY(model->linkOpen());
+        QVERIFY(model->attachments().isEmpty());
+        // A failed copy is not named to the user.
+        QVERIFY(!findItem(panel->contentItem(), u"refusalLine"_s)->property("visible").toBool());
         model->cancel();
         QTRY_VERIFY(!controller.panel());
     }

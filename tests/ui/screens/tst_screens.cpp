@@ -460,6 +460,40 @@ private Q_SLOTS:
         QCOMPARE(primaries, 1);
     }
 
+    void ritualClockShouldFollowTheStatesTime_data()
+    {
+        QTest::addColumn<bool>("checkIn");
+        QTest::newRow("check-out") << false;
+        QTest::newRow("check-in") << true;
+    }
+
+    void ritualClockShouldFollowTheStatesTime()
+    {
+        QFETCH(bool, checkIn);
+        Rig rig;
+        rig.clock.set(LocalTime::at(berlin, checkIn ? u"2025-03-14 08:55"_s : u"2025-03-14 18:55"_s));
+        rig.state->setNow(rig.clock.now());
+        Screen::Ritual screen;
+        screen.kind = checkIn ? Screen::Ritual::Kind::CheckIn : Screen::Ritual::Kind::Checkout;
+        screen.canExtend = true;
+        screen.primary = [] {};
+        screen.secondary = [] {};
+        rig.overlay.present(std::nullopt, {}, {}, screen);
+        const QString before = rig.text(u"ritualTime"_s);
+        QCOMPARE(before, checkIn ? u"08:55"_s : u"18:55"_s);
+        QCOMPARE(rig.item(u"ritualMascot"_s)->property("pose").toString(), checkIn ? u"morgen"_s : u"feierabend"_s);
+
+        // when the application clock moves the state's time on, as it does every half minute
+        rig.clock.set(rig.clock.now().addSecs(7 * 60));
+        rig.state->setNow(rig.clock.now());
+
+        // then the ritual's clock shows the new time on every display, and past nine the
+        // morning pose gives way to the check-in's
+        QTRY_COMPARE(rig.text(u"ritualTime"_s), checkIn ? u"09:02"_s : u"19:02"_s);
+        QCOMPARE(rig.text(u"ritualTime"_s, 1), rig.text(u"ritualTime"_s));
+        QCOMPARE(rig.item(u"ritualMascot"_s)->property("pose").toString(), checkIn ? u"checkin"_s : u"feierabend"_s);
+    }
+
     void feierabendShouldShowTheEveningAndTheJokers_data()
     {
         QTest::addColumn<int>("jokers");

@@ -238,6 +238,9 @@ private Q_SLOTS:
     void shouldOpenTheBugReportSheetThatOnlyEscapeCloses()
     {
         QFETCH(QString, language);
+        // Every part of the sheet takes its place: keys attached to something that is no item
+        // would be dropped with a warning, and Return would do nothing.
+        QTest::failOnWarning(QRegularExpression(u"Could not attach"_s));
         QVERIFY(show(u"SettingsAbout"_s, language, { 900, 720 }));
         MainWindowModel &windowModel = m_scene->windowModel();
         // No addresses: the card holds only the bug-report row, without a divider.
@@ -254,6 +257,8 @@ private Q_SLOTS:
         m_scene->settle();
         m_scene->grab(u"pane-about-sheet-"_s + language);
 
+        // Return reaches the sheet's own keys; without an address it sends nothing and stays.
+        QTRY_VERIFY(item(u"bugReportContent"_s)->hasActiveFocus());
         QTest::keyClick(m_scene->window(), Qt::Key_Return);
         QVERIFY(windowModel.bugReportOpen());
         QTest::keyClick(m_scene->window(), Qt::Key_Escape);

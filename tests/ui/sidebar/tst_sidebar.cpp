@@ -35,6 +35,8 @@
 #include <QTimeZone>
 #include <QWindow>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace tst_sidebar {
@@ -748,6 +750,65 @@ private Q_SLOTS:
         setup->controller->setPanel(nullptr);
     }
 
+    // A file the panel cannot take opens no reminder: the panel says why, in the detail card's
+    // words, and the words go again by themselves.
+    void restingPanelSaysWhyAFileWasNotTaken_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a pipe named like a picture") << u"pipe.png"_s << u"notFile"_s;
+        QTest::newRow("more than 100 MiB") << u"huge.png"_s << u"tooLarge"_s;
+    }
+
+    void restingPanelSaysWhyAFileWasNotTaken()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        DayWindowFixture::DayWindowScene scene;
+        auto setup = make();
+        QVERIFY(showPanel(scene, *setup));
+        QQuickWindow *window = scene.window();
+        QTemporaryDir sources;
+        const QString source = sources.filePath(name);
+        if (name == u"pipe.png"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        } else {
+            QFile huge(source);
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(AttachmentFiles::maxCopyBytes + 1));
+        }
+        AttachmentIntake::Options options;
+        options.files = AttachmentFiles { sources.filePath(u"attachments"_s) };
+        options.pastedImageName = [] { return u"Picture"_s; };
+        AttachmentIntake intake(options, m_clock);
+        AttachmentActions actions(intake);
+        ReminderSheetController sheet(m_windows, scene.state(), *scene.engine());
+        EngineObjects::of(*scene.engine()).set(&actions).set(&sheet);
+        auto *note = scene.find<QQuickItem>(u"sidebarRefusal"_s);
+        auto *text = scene.find<QQuickItem>(u"sidebarRefusalText"_s);
+        QVERIFY(note && text);
+        QVERIFY(!note->isVisible());
+
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(source) });
+        const QPoint at(40, 400);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QGuiApplication::sendEvent(window, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QGuiApplication::sendEvent(window, &drop);
+
+        QTRY_VERIFY(note->isVisible());
+        QCOMPARE(text->property("text").toString(), scene.texts().L(u"attachment.refused."_s + reason, { name }));
+        QVERIFY(!sheet.panel());
+        // Inside the panel, whatever its width.
+        const QRectF inPanel = note->mapRectToScene(QRectF(0, 0, note->width(), note->height()));
+        QVERIFY(inPanel.left() >= 0 && inPanel.right() <= window->width());
+        QVERIFY(inPanel.bottom() <= window->height());
+        scene.grab(u"sidebar-refused-"_s + reason);
+        // The words go again by themselves.
+        QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 20000);
+        setup->controller->setPanel(nullptr);
+    }
+
     void timelinePlacesItemsAndMovesByWholeHours()
     {
         DayWindowFixture::DayWindowScene scene;
@@ -1060,6 +1121,75 @@ private Q_SLOTS:
         QCOMPARE(model.hours().size(), laterHours);
         for (const QVariant &hour : model.hours())
             QCOMPARE(hour.toMap().value(u"chance"_s), u" "_s);
+    }
+
+    void narrowCardTitleStaysReadable_data()
+    {
+        QTest::addColumn<QString>("title");
+        // The titles of the sample day, and one word that no card holds.
+        for (const QString &title : { u"Dehnen & 100 Pushups"_s, u"Buch lesen"_s, u"Deep Work: Fendro"_s,
+                 u"Weiterbildung: Vertrieb & Verkauf"_s, u"Content-Ideen sammeln"_s, u"Gym Time"_s,
+                 u"Mittagessen & Powernap"_s, u"LinkedIn-Networking"_s, u"Quesk überarbeiten · Teil 1/12"_s,
+                 u"Tagesabschluss & morgen planen"_s, u"Spaziergang mit der Familie"_s,
+                 u"Lesen, Erfolgstagebuch, Danksagungen"_s, u"Donaudampfschifffahrtsgesellschaft"_s })
+            QTest::newRow(qPrintable(title)) << title;
+    }
+
+    void narrowCardTitleStaysReadable()
+    {
+        QFETCH(QString, title);
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::Morning);
+        // Checked in: the card shows the block of the moment.
+        scene.state().checkInNow();
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        scene.sidebarState = &ui;
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarNarrowView {}\n", { 80, 900 }));
+        auto *model = DayWindowFixture::DayWindowScene::findIn<SidebarNarrowModel>(
+            scene.window()->contentItem(), u"sidebarNarrowModel"_s);
+        QVERIFY(model);
+        QVERIFY2(model->card() == u"running"_s || model->card() == u"upcoming"_s, qPrintable(model->card()));
+        // The block of the card takes the row's title.
+        StoredState doc = scene.state().snapshot();
+        const auto shown = std::find_if(doc.plan.items.begin(), doc.plan.items.end(),
+            [model](const PlanItem &item) { return item.id == model->itemId(); });
+        QVERIFY(shown != doc.plan.items.end());
+        shown->title = title;
+        scene.state().setSnapshot(doc);
+        model->refresh();
+        scene.settle();
+        QCOMPARE(model->title(), title);
+
+        auto *card = scene.find<QQuickItem>(u"narrowCard"_s);
+        auto *label = scene.find<QQuickItem>(u"narrowCardLabel"_s);
+        QVERIFY(card && label);
+        const QString text = label->property("text").toString();
+        const int size = label->property("font").value<QFont>().pixelSize();
+        // 11 semibold, shrunk to no less than 0.65 of that (whole pixels: 8).
+        QVERIFY2(size >= 8 && size <= 11, qPrintable(QString::number(size)));
+        QCOMPARE(label->property("font").value<QFont>().weight(), QFont::DemiBold);
+        QVERIFY(label->property("lineCount").toInt() <= 3);
+        // Nothing is drawn past the label, nor the label past the card.
+        QVERIFY2(label->property("contentWidth").toDouble() <= label->width(),
+            qPrintable(u"%1 > %2"_s.arg(label->property("contentWidth").toDouble()).arg(label->width())));
+        const QRectF inCard = label->mapRectToItem(card, QRectF(0, 0, label->width(), label->height()));
+        QVERIFY(inCard.left() >= 0 && inCard.right() <= card->width());
+        QVERIFY(inCard.top() >= 0 && inCard.bottom() <= card->height());
+        // Words are shown whole or cut with an ellipsis, never split over lines; a title is cut
+        // only once it has shrunk all the way.
+        const QStringList words = title.split(u' ', Qt::SkipEmptyParts);
+        const QStringList shownWords = text.split(u' ', Qt::SkipEmptyParts);
+        QCOMPARE(shownWords.size(), words.size());
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QString &word = shownWords.at(i);
+            QVERIFY2(word == words.at(i) || (word.endsWith(u'…') && words.at(i).startsWith(word.chopped(1))),
+                qPrintable(word));
+        }
+        if (text != title)
+            QCOMPARE(size, 8);
+        if (title == u"Donaudampfschifffahrtsgesellschaft"_s)
+            QVERIFY(text.endsWith(u'…'));
+        scene.grab(u"sidebar-narrow-title-"_s + QString(title.left(14)).replace(QRegularExpression(u"\\W"_s), u"_"_s));
     }
 
     void narrowTextsFitTheStrip_data()

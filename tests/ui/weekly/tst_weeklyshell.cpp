@@ -219,6 +219,20 @@ private Q_SLOTS:
         QCOMPARE(week->days().size(), 7);
         QCOMPARE(week->peak(), 630.0);
         QVERIFY(!week->tips().isEmpty());
+        // The side card and its tips are the review's section and bullet rows.
+        auto *side = ObjectSearch::find<QQuickItem>(root(), u"weekSide"_s);
+        QVERIFY(side);
+        QVERIFY(QByteArray(side->metaObject()->className()).startsWith("ReviewSection"));
+        auto *tip = ObjectSearch::find<QQuickItem>(side, u"tipRow"_s);
+        QVERIFY(tip);
+        QVERIFY(QByteArray(tip->metaObject()->className()).startsWith("BulletRow"));
+        QCOMPARE(tip->property("text").toString(), week->tips().first());
+        // The chart names its days with the review's day names.
+        const QString monday = week->days().first().toMap().value(u"key"_s).toString();
+        auto *label = ObjectSearch::find<QQuickItem>(root(), u"chartLabel."_s + monday);
+        QVERIFY(label);
+        QCOMPARE(
+            label->property("text").toString(), m_shell->services().texts().locale().dayName(1, QLocale::ShortFormat));
         click(ObjectSearch::find<QQuickItem>(root(), u"planButton"_s));
         QCOMPARE(m_shell->services().windowModel().paneName(), u"today"_s);
         m_shell->services().windowModel().setPaneName(u"routines"_s);
