@@ -3,6 +3,7 @@
 // The command-line tools the window-system tests drive the desktop with (openbox, xterm,
 // xdotool, xprop, xwininfo, xrandr, wmctrl), as small helpers around QProcess.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRect>
@@ -212,8 +213,21 @@ public:
             { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--pid"),
                 QString::number(m_program.pid()), QStringLiteral("--class"), className });
         m_window = found.section(u'\n', 0, 0).toUInt();
+        // openbox can lose a map request for good (see WindowManager); one that is not
+        // answered within a few seconds is asked for again.
+        QElapsedTimer unanswered;
+        unanswered.start();
         const bool managed = QTest::qWaitFor(
-            [this] { return windowList(rootProperty(QStringLiteral("_NET_CLIENT_LIST"))).contains(m_window); }, 20000);
+            [this, &unanswered] {
+                if (windowList(rootProperty(QStringLiteral("_NET_CLIENT_LIST"))).contains(m_window))
+                    return true;
+                if (unanswered.hasExpired(5000)) {
+                    run(QStringLiteral("xdotool"), { QStringLiteral("windowmap"), QString::number(m_window) });
+                    unanswered.restart();
+                }
+                return false;
+            },
+            60000);
         return managed ? m_window : 0;
     }
     quint32 window() const { return m_window; }
