@@ -6,5 +6,10 @@
 #include "launch/TestSwitches.h"
 
 namespace ProcessSwitches {
+// The test switches ("-name value" pairs).
 const TestSwitches &current();
+// Whether the process was started with "--quick-add", the command a shortcut of the desktop's own
+// keyboard settings runs: the quick-add panel opens, in the running instance if there is one. It
+// counts in a normal run too, and stands alone: it never pairs with the argument after it.
+bool quickAdd();
 } // namespace ProcessSwitches
