@@ -6,23 +6,22 @@ namespace ProcessSwitches {
 
 namespace {
 
-constexpr auto quickAddSwitch = QLatin1StringView("--quick-add");
+const LaunchArguments &arguments()
+{
+    static const LaunchArguments parsed = LaunchArguments::parse(QCoreApplication::arguments().mid(1));
+    return parsed;
+}
 
 } // namespace
 
 const TestSwitches &current()
 {
-    static const TestSwitches switches = [] {
-        QStringList arguments = QCoreApplication::arguments().mid(1);
-        arguments.removeAll(quickAddSwitch);
-        return TestSwitches::fromArguments(arguments);
-    }();
-    return switches;
+    return arguments().switches;
 }
 
 bool quickAdd()
 {
-    return QCoreApplication::arguments().mid(1).contains(quickAddSwitch);
+    return arguments().quickAdd;
 }
 
 } // namespace ProcessSwitches
