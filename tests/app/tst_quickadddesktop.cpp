@@ -158,6 +158,8 @@ private Q_SLOTS:
         // then the program starts, keeps running, and its panel takes the line
         QTRY_VERIFY_WITH_TIMEOUT(KolvexaProcess::instanceOnBus(), startTimeoutMs);
         addThroughThePanel(u"Zahnarzt anrufen"_s);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(m_program->state(), QProcess::Running);
     }
 
@@ -177,6 +179,8 @@ private Q_SLOTS:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         addThroughThePanel(u"Rechnung bezahlen"_s);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(m_program->state(), QProcess::Running);
     }
 
