@@ -76,7 +76,10 @@ std::optional<int> Shell::start()
         m_instance = std::make_unique<SingleInstance>(QDBusConnection::sessionBus());
         switch (m_instance->claim()) {
         case SingleInstance::Claim::Taken:
-            return m_instance->activateOwner() ? 0 : 1;
+            return m_instance->activateOwner(
+                       m_options.quickAdd ? QString::fromLatin1(SingleInstance::quickAddAction) : QString())
+                ? 0
+                : 1;
         case SingleInstance::Claim::Owner:
         case SingleInstance::Claim::NoBus:
             break;
@@ -100,7 +103,7 @@ std::optional<int> Shell::start()
     Navigation &navigation = m_services->navigation();
     navigation.setOpenWindow([this] { openDayWindow(); });
     if (m_instance)
-        m_instance->serve([&navigation] { navigation.showWindow(); });
+        m_instance->serve([&navigation] { navigation.showWindow(); }, [this](const QString &name) { runAction(name); });
 
     connect(
         m_dayWindow, &QQuickWindow::frameSwapped, this,
@@ -133,7 +136,7 @@ std::optional<int> Shell::start()
     m_quickAdd = std::make_unique<QuickAddController>(
         m_services->windowSystem(), *m_engine, QByteArray("import Kolvexa.QuickAdd\nQuickAddPanel {}\n"));
     connect(m_quickAdd.get(), &QuickAddController::hotKeyRegisteredChanged, this,
-        [this] { m_services->windowModel().setHotKeyRegistered(m_quickAdd->hotKeyRegistered()); });
+        [this] { m_services->windowModel().setHotKey(m_quickAdd->hotKey()); });
 
     // Logging out asks to save first; quitting (also on a termination signal) ends in order.
     connect(&m_app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { m_services->shutDown(); });
@@ -142,6 +145,12 @@ std::optional<int> Shell::start()
     m_services->start();
     // After the services' own start-up steps, as the hot key's place in the sequence asks.
     m_quickAdd->start();
+    if (m_options.quickAdd) {
+        // Over the day window, which the window manager gives the keyboard as it maps it: the panel
+        // comes once the window has drawn, and takes the keyboard from it.
+        connect(
+            this, &Shell::firstFrame, this, [this] { m_quickAdd->show(); }, Qt::SingleShotConnection);
+    }
     runStartScenes();
     return std::nullopt;
 }
@@ -280,6 +289,17 @@ void Shell::applyFirstNavigation()
         return;
     if (const auto destination = Json::fromRawValue<DayView::Destination>(*initial))
         m_services->windowModel().setPane(*destination);
+}
+
+void Shell::runAction(const QString &name)
+{
+    if (name == QLatin1StringView(SingleInstance::quickAddAction) && m_quickAdd) {
+        // A desktop shortcut that runs "kolvexa --quick-add" stands in for the hot key, and does
+        // what it does: a second press closes the panel it opened.
+        m_quickAdd->toggle(0);
+        return;
+    }
+    qCWarning(lcStartup) << "Kolvexa: a later start asked for an unknown action:" << name;
 }
 
 QQuickWindow *Shell::updateMessageWindow() const

@@ -34,6 +34,9 @@ public:
         TestSwitches switches;
         AppServices::Config config;
         bool singleInstance = true; // off only where a test runs several shells in one process
+        // Started as "kolvexa --quick-add": the quick-add panel opens, in the running instance
+        // when there is one, else once this one's day window is up.
+        bool quickAdd = false;
     };
 
     Shell(QGuiApplication &app, Options options, QObject *parent = nullptr);
@@ -76,6 +79,8 @@ private:
     // start-up, and when the day window has stayed closed a while.
     void releaseFilePages();
     void showPreview(const ScreenContent &screen);
+    // An action that a later start handed over.
+    void runAction(const QString &name);
 
     QGuiApplication &m_app;
     Options m_options;

@@ -14,16 +14,18 @@ namespace {
 constexpr auto applicationInterface = "org.freedesktop.Application";
 constexpr int activateTimeoutMs = 5000;
 
-// The part of org.freedesktop.Application that a second start needs: Activate.
+// The part of org.freedesktop.Application that a second start needs: Activate, and
+// ActivateAction for a start that asks for more than the window.
 class ApplicationAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 
 public:
-    ApplicationAdaptor(QObject *parent, std::function<void()> onActivate)
+    ApplicationAdaptor(QObject *parent, std::function<void()> onActivate, std::function<void(const QString &)> onAction)
         : QDBusAbstractAdaptor(parent)
         , m_onActivate(std::move(onActivate))
+        , m_onAction(std::move(onAction))
     { }
 
 public Q_SLOTS:
@@ -36,8 +38,18 @@ public Q_SLOTS:
             m_onActivate();
     }
 
+    // The action's parameter and the platform data are not needed by any action of ours.
+    void ActivateAction(const QString &name, const QVariantList &parameter, const QVariantMap &platformData)
+    {
+        Q_UNUSED(parameter)
+        Q_UNUSED(platformData)
+        if (m_onAction)
+            m_onAction(name);
+    }
+
 private:
     std::function<void()> m_onActivate;
+    std::function<void(const QString &)> m_onAction;
 };
 
 } // namespace
@@ -60,10 +72,12 @@ SingleInstance::Claim SingleInstance::claim()
     return reply.value() == QDBusConnectionInterface::ServiceRegistered ? Claim::Owner : Claim::Taken;
 }
 
-bool SingleInstance::activateOwner()
+bool SingleInstance::activateOwner(const QString &action)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1StringView(serviceName), QLatin1StringView(objectPath),
-        QLatin1StringView(applicationInterface), u"Activate"_s);
+        QLatin1StringView(applicationInterface), action.isEmpty() ? u"Activate"_s : u"ActivateAction"_s);
+    if (!action.isEmpty())
+        call << action << QVariantList();
     call << QVariantMap();
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, activateTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
@@ -73,10 +87,10 @@ bool SingleInstance::activateOwner()
     return true;
 }
 
-bool SingleInstance::serve(std::function<void()> onActivate)
+bool SingleInstance::serve(std::function<void()> onActivate, std::function<void(const QString &)> onAction)
 {
     auto *host = new QObject(this);
-    new ApplicationAdaptor(host, std::move(onActivate));
+    new ApplicationAdaptor(host, std::move(onActivate), std::move(onAction));
     return m_bus.registerObject(QLatin1StringView(objectPath), host);
 }
 

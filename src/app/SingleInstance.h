@@ -1,12 +1,14 @@
 #pragma once
 
 // One Kolvexa per user session. The first process owns the session-bus name "com.zelmo.kolvexa"
-// and answers org.freedesktop.Application.Activate on "/com/zelmo/kolvexa" by showing its day
-// window; a later start finds the name taken, asks the owner to activate and ends. Without a
-// session bus every start runs on its own.
+// and answers org.freedesktop.Application on "/com/zelmo/kolvexa": Activate shows its day window,
+// ActivateAction runs a named action (the quick-add panel of "kolvexa --quick-add"). A later start
+// finds the name taken, hands its request to the owner and ends. Without a session bus every start
+// runs on its own.
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -24,10 +26,15 @@ public:
 
     // Tries to own the name, without queueing behind another owner.
     Claim claim();
-    // Asks the owner of the name to show its window; false when it could not be reached.
-    bool activateOwner();
-    // Serves Activate once this process owns the name; `onActivate` shows the window.
-    bool serve(std::function<void()> onActivate);
+    // The action that opens the quick-add panel.
+    static constexpr auto quickAddAction = "quick-add";
+
+    // Asks the owner of the name to show its window, or with an `action` to run that action;
+    // false when it could not be reached.
+    bool activateOwner(const QString &action = {});
+    // Serves Activate and ActivateAction once this process owns the name; `onActivate` shows the
+    // window, `onAction` runs the named action.
+    bool serve(std::function<void()> onActivate, std::function<void(const QString &)> onAction);
 
 private:
     QDBusConnection m_bus;

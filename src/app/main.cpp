@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     installTerminationHandlers(app);
     GraphicsBackend::choose();
 
-    Shell::Options options { ProcessSwitches::current(), {}, true };
+    Shell::Options options { ProcessSwitches::current(), {}, true, ProcessSwitches::quickAdd() };
     options.config.version = QStringLiteral(KOLVEXA_VERSION);
     options.config.build = QStringLiteral(KOLVEXA_BUILD);
     if (const QString feed = QStringLiteral(KOLVEXA_UPDATE_FEED); !feed.isEmpty())

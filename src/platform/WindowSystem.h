@@ -5,6 +5,8 @@
 // pointer, the roles of our panels and overlays, the usable area of each screen, one global hot
 // key, and waking from sleep.
 
+#include "quickadd/QuickAddHotKey.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -104,18 +106,19 @@ public:
     // window system cannot reach them.
     virtual ClientWindows *clientWindows() { return nullptr; }
 
-    // Grabs the global hot key (Alt+Space); false when the window system or another program
-    // holds it. Registering again after success does nothing.
-    virtual bool registerHotKey() = 0;
+    // Grabs the global hot key: Alt+Space, or Ctrl+Alt+Space where the window manager or another
+    // program holds Alt+Space. The key that holds; None when neither could be had or the window
+    // system allows no global key. Registering again after success does nothing.
+    virtual QuickAddHotKey registerHotKey() = 0;
 
 Q_SIGNALS:
     // Another application came to the front; `appId` is empty for one without an entry.
     void frontmostChanged(const QString &appId);
     // The hot key was pressed; `timestamp` serves `activate`.
     void hotKeyPressed(quint32 timestamp);
-    // The hot key, registered before, is no longer ours (a change of the keyboard's mapping put
-    // it where another program holds it).
-    void hotKeyLost();
+    // The hot key registered before is no longer ours (a change of the keyboard's mapping put it
+    // where another program holds it): `key` is the other key, tried once in its place, or None.
+    void hotKeyChanged(QuickAddHotKey key);
     // The computer woke from sleep.
     void woke();
     // A usable area may have changed: a dock or panel came, went or changed its strut, or the

@@ -111,6 +111,10 @@ private:
     QProcess m_process;
 };
 
+// openbox's configuration as Debian installs it, which a new user's openbox reads: among others it
+// binds Alt+Space to the window menu. Named outright, since openbox prefers the user's own.
+inline const QString stockOpenboxConfig = QStringLiteral("/etc/xdg/openbox/rc.xml");
+
 // openbox as the window manager, with its default configuration or another one; ready once it
 // announces itself on the root.
 class WindowManager
@@ -141,6 +145,8 @@ public:
             20000);
         return announced && takesInAWindow();
     }
+    // Ready, and its key bindings grabbed: openbox grabs them before it manages its first window.
+    bool waitUntilKeysBound();
 
 private:
     // Maps a probe window again and again until the window manager has taken it in, then
@@ -237,6 +243,14 @@ private:
     Program m_program;
     quint32 m_window = 0;
 };
+
+inline bool WindowManager::waitUntilKeysBound()
+{
+    if (!waitUntilReady())
+        return false;
+    Terminal probe({ QStringLiteral("-class"), QStringLiteral("KolvexaKeysBound") });
+    return probe.waitForWindow(QStringLiteral("KolvexaKeysBound")) != 0;
+}
 
 inline void activate(quint32 window)
 {

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRasterWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -94,25 +95,49 @@ private:
 const QString LeftHalf = u"1280/338x1080/285+0+0"_s;
 const QString RightHalf = u"1280/338x1080/285+1280+0"_s;
 
-// Grabs Alt+Space with the given modifiers on a connection of the test's own.
+// Grabs Space (or another key) with the given modifiers on a connection of the test's own.
 class KeyHolder
 {
 public:
     KeyHolder() { m_connection = xcb_connect(nullptr, nullptr); }
     ~KeyHolder() { xcb_disconnect(m_connection); }
-    bool grab(quint16 modifiers)
+    bool grab(quint16 modifiers) { return grabKey(spaceKey(), modifiers); }
+    bool grabKey(xcb_keycode_t key, quint16 modifiers)
     {
         xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        const xcb_keycode_t space = spaceKey();
         xcb_generic_error_t *error = xcb_request_check(m_connection,
             xcb_grab_key_checked(
-                m_connection, 0, screen->root, modifiers, space, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                m_connection, 0, screen->root, modifiers, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         std::free(error);
         return error == nullptr;
     }
+    // The first key that carries Space, as the keyboard's mapping is now.
+    xcb_keycode_t spaceKey()
+    {
+        return firstKey([](xcb_keysym_t sym) { return sym == 0x20; });
+    }
+    // The last key without any symbol: one that a mapping can give Space to.
+    xcb_keycode_t spareKey()
+    {
+        xcb_keycode_t spare = 0;
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t *mapping = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count), nullptr);
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(mapping);
+        for (int i = 0; i < count; ++i) {
+            bool empty = true;
+            for (int j = 0; j < mapping->keysyms_per_keycode; ++j)
+                empty = empty && syms[i * mapping->keysyms_per_keycode + j] == 0;
+            if (empty)
+                spare = xcb_keycode_t(setup->min_keycode + i);
+        }
+        std::free(mapping);
+        return spare;
+    }
 
 private:
-    xcb_keycode_t spaceKey()
+    template<typename Match> xcb_keycode_t firstKey(Match match)
     {
         const xcb_setup_t *setup = xcb_get_setup(m_connection);
         const int count = setup->max_keycode - setup->min_keycode + 1;
@@ -121,7 +146,7 @@ private:
         xcb_keycode_t found = 0;
         const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(mapping);
         for (int i = 0; i < count && found == 0; ++i) {
-            if (syms[i * mapping->keysyms_per_keycode] == 0x20)
+            if (match(syms[i * mapping->keysyms_per_keycode]))
                 found = xcb_keycode_t(setup->min_keycode + i);
         }
         std::free(mapping);
@@ -134,6 +159,13 @@ private:
 constexpr quint16 Alt = XCB_MOD_MASK_1;
 constexpr quint16 CapsLock = XCB_MOD_MASK_LOCK;
 constexpr quint16 NumLock = XCB_MOD_MASK_2;
+constexpr quint16 CtrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+// A key's variants as a grab must hold them: plain, with Caps Lock, Num Lock and both.
+QList<quint16> variantsOf(quint16 modifiers)
+{
+    return { modifiers, quint16(modifiers | CapsLock), quint16(modifiers | NumLock),
+        quint16(modifiers | CapsLock | NumLock) };
+}
 
 } // namespace
 
@@ -496,34 +528,100 @@ private Q_SLOTS:
         QTRY_COMPARE(ours.typed, u"Ab"_s);
     }
 
-    void shouldNotRegisterTheHotKeyWhileAnotherClientHoldsAVariant_data()
+    void shouldTakeCtrlAltSpaceWhileAnotherClientHoldsAVariantOfAltSpace_data()
     {
         QTest::addColumn<bool>("windowManagerBindsIt");
         QTest::newRow("openbox's own Alt+Space") << true;
         QTest::newRow("another program holds it with Caps Lock") << false;
     }
 
-    void shouldNotRegisterTheHotKeyWhileAnotherClientHoldsAVariant()
+    void shouldTakeCtrlAltSpaceWhileAnotherClientHoldsAVariantOfAltSpace()
     {
         QFETCH(bool, windowManagerBindsIt);
         std::unique_ptr<KeyHolder> holder;
-        if (!windowManagerBindsIt) {
+        if (windowManagerBindsIt) {
+            useStockWindowManager();
+        } else {
             useWindowManagerWithoutAltSpace();
             holder = std::make_unique<KeyHolder>();
             QVERIFY(holder->grab(Alt | CapsLock));
         }
 
-        // When the hot key is registered while a variant is taken.
-        QTest::ignoreMessage(QtCriticalMsg, "hotkey registration failed: install 0, register 10");
+        // When the hot key is registered while a variant of Alt+Space is taken.
         auto system = makeSystem();
-        QVERIFY(!system->registerHotKey());
+        QCOMPARE(system->registerHotKey(), QuickAddHotKey::CtrlAltSpace);
+        QCOMPARE(system->registerHotKey(), QuickAddHotKey::CtrlAltSpace);
 
-        // Then none of the other variants stays grabbed.
+        // Then every variant of Ctrl+Alt+Space is ours, and none of Alt+Space's stays grabbed.
+        KeyHolder check;
+        for (quint16 modifiers : variantsOf(CtrlAlt))
+            QVERIFY(!check.grab(modifiers));
         m_windowManager.reset();
         holder.reset();
-        KeyHolder check;
-        for (quint16 modifiers : { Alt, quint16(Alt | NumLock), quint16(Alt | CapsLock | NumLock) })
+        for (quint16 modifiers : variantsOf(Alt))
             QVERIFY(check.grab(modifiers));
+    }
+
+    void shouldRegisterNoKeyWhileOtherClientsHoldAVariantOfBoth()
+    {
+        useStockWindowManager();
+        KeyHolder holder;
+        QVERIFY(holder.grab(CtrlAlt | NumLock));
+
+        QTest::ignoreMessage(QtCriticalMsg, "hotkey registration failed: install 0, register 10");
+        auto system = makeSystem();
+        QCOMPARE(system->registerHotKey(), QuickAddHotKey::None);
+
+        // None of the other variants stays grabbed.
+        KeyHolder check;
+        for (quint16 modifiers : { CtrlAlt, quint16(CtrlAlt | CapsLock), quint16(CtrlAlt | CapsLock | NumLock) })
+            QVERIFY(check.grab(modifiers));
+    }
+
+    void shouldTryTheOtherKeyOnceWhenAMappingChangeLosesTheKey_data()
+    {
+        QTest::addColumn<bool>("bothTaken");
+        QTest::addColumn<QuickAddHotKey>("holds");
+        QTest::newRow("Ctrl+Alt+Space free") << false << QuickAddHotKey::CtrlAltSpace;
+        QTest::newRow("both taken") << true << QuickAddHotKey::None;
+    }
+
+    void shouldTryTheOtherKeyOnceWhenAMappingChangeLosesTheKey()
+    {
+        QFETCH(bool, bothTaken);
+        QFETCH(QuickAddHotKey, holds);
+        useWindowManagerWithoutAltSpace();
+        auto system = makeSystem();
+        QCOMPARE(system->registerHotKey(), QuickAddHotKey::AltSpace);
+        QSignalSpy changed(system.get(), &WindowSystem::hotKeyChanged);
+        QSignalSpy pressed(system.get(), &WindowSystem::hotKeyPressed);
+
+        // Another program holds Alt, and maybe Ctrl+Alt, with a key that carries no symbol yet.
+        KeyHolder holder;
+        const xcb_keycode_t space = holder.spaceKey();
+        const xcb_keycode_t spare = holder.spareKey();
+        QVERIFY(space != 0 && spare > space);
+        QVERIFY(holder.grabKey(spare, Alt));
+        if (bothTaken) {
+            QVERIFY(holder.grabKey(spare, CtrlAlt));
+            QTest::ignoreMessage(QtCriticalMsg, "hotkey registration failed: install 0, register 10");
+        }
+        const auto restore = qScopeGuard([&] {
+            run(u"xmodmap"_s, { u"-e"_s, u"keycode %1 = space"_s.arg(space), u"-e"_s, u"keycode %1 ="_s.arg(spare) });
+        });
+
+        // When Space moves to that key: first onto both, then off its own.
+        run(u"xmodmap"_s, { u"-e"_s, u"keycode %1 = space"_s.arg(spare), u"-e"_s, u"keycode %1 ="_s.arg(space) });
+
+        // Then the other key is tried once, and what holds is told.
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QuickAddHotKey>(), holds);
+        if (holds == QuickAddHotKey::CtrlAltSpace) {
+            run(u"xdotool"_s, { u"key"_s, u"ctrl+alt+space"_s });
+            QTRY_COMPARE(pressed.count(), 1);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.count(), 1);
     }
 
     void shouldFireOnceForAltSpaceWithAnyLock_data()
@@ -606,6 +704,14 @@ private:
         return overlays;
     }
 
+    // openbox as a new user has it: its stock configuration binds Alt+Space to the window menu.
+    void useStockWindowManager()
+    {
+        m_windowManager.reset();
+        m_windowManager = std::make_unique<WindowManager>(stockOpenboxConfig);
+        QVERIFY(m_windowManager->waitUntilKeysBound());
+    }
+
     void useWindowManagerWithoutAltSpace()
     {
         QFile defaults(u"/etc/xdg/openbox/rc.xml"_s);
@@ -617,7 +723,7 @@ private:
         writeFile(path, config.toUtf8());
         m_windowManager.reset();
         m_windowManager = std::make_unique<WindowManager>(path);
-        QVERIFY(m_windowManager->waitUntilReady());
+        QVERIFY(m_windowManager->waitUntilKeysBound());
     }
 
     QTemporaryDir m_folder;

@@ -37,10 +37,13 @@ public:
         return usableAreas.value(screen, screen ? screen->geometry() : QRect());
     }
     bool compositing() const override { return composited; }
-    bool registerHotKey() override
+    QuickAddHotKey registerHotKey() override
     {
-        hotKeyRegistered = hotKeyAvailable;
-        return hotKeyRegistered;
+        if (!hotKeyAvailable)
+            hotKey = QuickAddHotKey::None;
+        else
+            hotKey = windowManagerHoldsAltSpace ? QuickAddHotKey::CtrlAltSpace : QuickAddHotKey::AltSpace;
+        return hotKey;
     }
 
     // Brings an application to the front (empty: none), as a window switch would.
@@ -50,11 +53,14 @@ public:
         Q_EMIT frontmostChanged(appId);
     }
     void pressHotKey(quint32 timestamp = 1) { Q_EMIT hotKeyPressed(timestamp); }
-    // The key taken by another program after a change of the keyboard's mapping.
-    void loseHotKey()
+    // The key taken by another program after a change of the keyboard's mapping, and the other
+    // one taken too.
+    void loseHotKey() { changeHotKey(QuickAddHotKey::None); }
+    // The key that holds after a change of the keyboard's mapping.
+    void changeHotKey(QuickAddHotKey key)
     {
-        hotKeyRegistered = false;
-        Q_EMIT hotKeyLost();
+        hotKey = key;
+        Q_EMIT hotKeyChanged(key);
     }
     void wake() { Q_EMIT woke(); }
 
@@ -68,8 +74,10 @@ public:
     QList<std::pair<QWindow *, quint32>> activations;
     QHash<QScreen *, QRect> usableAreas;
     bool composited = true;
+    // Whether any key can be had, and whether Alt+Space is the window manager's.
     bool hotKeyAvailable = true;
-    bool hotKeyRegistered = false;
+    bool windowManagerHoldsAltSpace = false;
+    QuickAddHotKey hotKey = QuickAddHotKey::None;
 
 private:
     QString m_frontmost;

@@ -27,25 +27,32 @@ HotKeyGrab::~HotKeyGrab()
         xcb_key_symbols_free(m_symbols);
 }
 
-bool HotKeyGrab::grab()
+QuickAddHotKey HotKeyGrab::grab()
 {
-    if (isGrabbed())
-        return true;
-    if (!m_symbols)
-        return false;
-    const int error = grabAll();
-    if (error != 0)
+    if (m_key != QuickAddHotKey::None || !m_symbols)
+        return m_key;
+    if (grabAll(QuickAddHotKey::AltSpace) == 0)
+        return m_key = QuickAddHotKey::AltSpace;
+    const int error = grabAll(QuickAddHotKey::CtrlAltSpace);
+    if (error != 0) {
         qCCritical(lcQuickAdd, "hotkey registration failed: install %d, register %d", 0, error);
-    return error == 0;
+        return QuickAddHotKey::None;
+    }
+    qCInfo(lcQuickAdd,
+        "Alt+Space belongs to another program, most likely the window manager; the quick add "
+        "listens on Ctrl+Alt+Space");
+    return m_key = QuickAddHotKey::CtrlAltSpace;
 }
 
-int HotKeyGrab::grabAll()
+int HotKeyGrab::grabAll(QuickAddHotKey hotKey)
 {
     xcb_connection_t *c = m_connection.get();
+    const quint16 base = hotKey == QuickAddHotKey::CtrlAltSpace ? quint16(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)
+                                                                : quint16(XCB_MOD_MASK_1);
     const quint16 numLock = numLockMask();
-    QList<quint16> variants { XCB_MOD_MASK_1, XCB_MOD_MASK_1 | XCB_MOD_MASK_LOCK };
+    QList<quint16> variants { base, quint16(base | XCB_MOD_MASK_LOCK) };
     if (numLock != 0)
-        variants << quint16(XCB_MOD_MASK_1 | numLock) << quint16(XCB_MOD_MASK_1 | XCB_MOD_MASK_LOCK | numLock);
+        variants << quint16(base | numLock) << quint16(base | XCB_MOD_MASK_LOCK | numLock);
 
     const XcbReply<xcb_keycode_t> keys(xcb_key_symbols_get_keycode(m_symbols, SpaceSym));
     if (!keys || keys.get()[0] == XCB_NO_SYMBOL)
@@ -69,6 +76,27 @@ int HotKeyGrab::grabAll()
     if (firstError != 0)
         ungrabAll();
     return firstError;
+}
+
+void HotKeyGrab::regrabAfterMappingChange()
+{
+    // Space or NumLock may sit on other keys now: grab what they are now. Where another client
+    // took the key meanwhile, the other key is tried once, so the panel keeps a key if it can.
+    const QuickAddHotKey held = m_key;
+    ungrabAll();
+    m_key = QuickAddHotKey::None;
+    if (grabAll(held) == 0) {
+        m_key = held;
+        return;
+    }
+    const QuickAddHotKey other
+        = held == QuickAddHotKey::AltSpace ? QuickAddHotKey::CtrlAltSpace : QuickAddHotKey::AltSpace;
+    const int error = grabAll(other);
+    if (error == 0)
+        m_key = other;
+    else
+        qCCritical(lcQuickAdd, "hotkey registration failed: install %d, register %d", 0, error);
+    Q_EMIT changed(m_key);
 }
 
 void HotKeyGrab::ungrabAll()
@@ -135,12 +163,8 @@ void HotKeyGrab::handleEvent(const xcb_generic_event_t *event)
         auto *mappingEvent = reinterpret_cast<xcb_mapping_notify_event_t *>(const_cast<xcb_generic_event_t *>(event));
         if (m_symbols)
             xcb_refresh_keyboard_mapping(m_symbols, mappingEvent);
-        // Space or NumLock may sit on other keys now: grab what they are now.
-        if (isGrabbed() && mappingEvent->request != XCB_MAPPING_POINTER) {
-            ungrabAll();
-            if (!grab())
-                Q_EMIT lost();
-        }
+        if (m_key != QuickAddHotKey::None && mappingEvent->request != XCB_MAPPING_POINTER)
+            regrabAfterMappingChange();
         break;
     }
     default:

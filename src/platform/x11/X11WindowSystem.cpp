@@ -64,7 +64,7 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
         return;
     m_hotKey = new HotKeyGrab(*m_connection, this);
     connect(m_hotKey, &HotKeyGrab::pressed, this, &WindowSystem::hotKeyPressed);
-    connect(m_hotKey, &HotKeyGrab::lost, this, &WindowSystem::hotKeyLost);
+    connect(m_hotKey, &HotKeyGrab::changed, this, &WindowSystem::hotKeyChanged);
     connect(m_connection.get(), &XcbConnection::eventReceived, this, &X11WindowSystem::handleEvent);
     connect(m_connection.get(), &XcbConnection::eventsRead, this, [this] {
         if (std::exchange(m_activeWindowChanged, false))
@@ -356,11 +356,11 @@ bool X11WindowSystem::compositing() const
     return m_roles->compositing();
 }
 
-bool X11WindowSystem::registerHotKey()
+QuickAddHotKey X11WindowSystem::registerHotKey()
 {
     if (!m_hotKey) {
         qCCritical(lcQuickAdd, "hotkey registration failed: install %d, register %d", 0, -1);
-        return false;
+        return QuickAddHotKey::None;
     }
     return m_hotKey->grab();
 }

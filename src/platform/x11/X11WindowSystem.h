@@ -49,7 +49,7 @@ public:
     void activate(QWindow *window, quint32 timestamp) override;
     QRect usableArea(QScreen *screen) const override;
     bool compositing() const override;
-    bool registerHotKey() override;
+    QuickAddHotKey registerHotKey() override;
     ClientWindows *clientWindows() override;
 
 private:

@@ -4,10 +4,24 @@
 
 namespace ProcessSwitches {
 
+namespace {
+
+const LaunchArguments &arguments()
+{
+    static const LaunchArguments parsed = LaunchArguments::parse(QCoreApplication::arguments().mid(1));
+    return parsed;
+}
+
+} // namespace
+
 const TestSwitches &current()
 {
-    static const TestSwitches switches = TestSwitches::fromArguments(QCoreApplication::arguments().mid(1));
-    return switches;
+    return arguments().switches;
+}
+
+bool quickAdd()
+{
+    return arguments().quickAdd;
 }
 
 } // namespace ProcessSwitches

@@ -33,6 +33,7 @@ Item {
         pane: dayView.pane
         settingsSection: MainWindowModel.settingsSection
         hotKeyRegistered: MainWindowModel.hotKeyRegistered
+        hotKey: MainWindowModel.hotKey
     }
 
     DayViewActions {

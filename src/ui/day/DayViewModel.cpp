@@ -65,6 +65,14 @@ void DayViewModel::setHotKeyRegistered(bool registered)
     Q_EMIT inputChanged();
 }
 
+void DayViewModel::setHotKey(const QString &key)
+{
+    if (m_hotKey == key)
+        return;
+    m_hotKey = key;
+    Q_EMIT inputChanged();
+}
+
 void DayViewModel::recompute()
 {
     const StateView day = view();

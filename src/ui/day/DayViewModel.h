@@ -28,8 +28,9 @@ class DayViewModel : public DaySurfaceModel
     // What the window shows: the pane's and the settings section's raw values.
     Q_PROPERTY(QString pane READ pane WRITE setPane NOTIFY inputChanged)
     Q_PROPERTY(QString settingsSection READ settingsSection WRITE setSettingsSection NOTIFY inputChanged)
-    // Whether the global quick-add hot key is registered.
+    // Whether the global quick-add hot key is registered, and the raw value of the key that holds.
     Q_PROPERTY(bool hotKeyRegistered READ hotKeyRegistered WRITE setHotKeyRegistered NOTIFY inputChanged)
+    Q_PROPERTY(QString hotKey READ hotKey WRITE setHotKey NOTIFY inputChanged)
 
     // Navigation column; a count of -1 shows no number.
     Q_PROPERTY(int todayCount READ todayCount NOTIFY navigationChanged)
@@ -63,6 +64,8 @@ public:
     void setSettingsSection(const QString &section);
     bool hotKeyRegistered() const { return m_hotKeyRegistered; }
     void setHotKeyRegistered(bool registered);
+    QString hotKey() const { return m_hotKey; }
+    void setHotKey(const QString &key);
 
     int todayCount() const { return m_nav.todayCount; }
     int routinesCount() const { return m_nav.routinesCount; }
@@ -140,6 +143,7 @@ private:
     QString m_pane = QStringLiteral("today");
     QString m_settingsSection = QStringLiteral("general");
     bool m_hotKeyRegistered = false;
+    QString m_hotKey;
     Navigation m_nav;
     Hero m_hero;
     RowModel *m_sources;

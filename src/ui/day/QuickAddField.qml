@@ -58,6 +58,7 @@ RoundedSurface {
         HotKeyHint {
             objectName: "hotKeyHint"
             registered: field.dayModel.hotKeyRegistered
+            hotKey: field.dayModel.hotKey
         }
     }
 }

@@ -21,13 +21,8 @@ QuickAddController::QuickAddController(
     , m_panelSource(std::move(panelSource))
 {
     connect(&m_windows, &WindowSystem::hotKeyPressed, this, &QuickAddController::toggle);
-    // The hint stops promising a key that no longer works.
-    connect(&m_windows, &WindowSystem::hotKeyLost, this, [this] {
-        if (!m_hotKeyRegistered)
-            return;
-        m_hotKeyRegistered = false;
-        Q_EMIT hotKeyRegisteredChanged();
-    });
+    // The hint stops promising a key that no longer works and names the one that does.
+    connect(&m_windows, &WindowSystem::hotKeyChanged, this, &QuickAddController::setHotKey);
 }
 
 QuickAddController::~QuickAddController()
@@ -37,15 +32,19 @@ QuickAddController::~QuickAddController()
 
 void QuickAddController::start()
 {
-    if (m_started && m_hotKeyRegistered)
+    if (m_started && hotKeyRegistered())
         return;
     m_started = true;
     // The window system logs why a registration failed.
-    const bool registered = m_windows.registerHotKey();
-    if (registered != m_hotKeyRegistered) {
-        m_hotKeyRegistered = registered;
-        Q_EMIT hotKeyRegisteredChanged();
-    }
+    setHotKey(m_windows.registerHotKey());
+}
+
+void QuickAddController::setHotKey(QuickAddHotKey key)
+{
+    if (key == m_hotKey)
+        return;
+    m_hotKey = key;
+    Q_EMIT hotKeyRegisteredChanged();
 }
 
 void QuickAddController::toggle(quint32 timestamp)

@@ -1,10 +1,13 @@
 #pragma once
 
-// Owns the global hot key and the quick-add panel: Alt+Space, pressed while any application is
-// in front, opens a small floating panel on the screen under the pointer; pressed again, or
-// Escape, a click elsewhere or the view's own close after a submit, closes it. A closed panel is
+// Owns the global hot key and the quick-add panel: Alt+Space (Ctrl+Alt+Space where the window
+// manager holds Alt+Space), pressed while any application is in front, opens a small floating
+// panel on the screen under the pointer; pressed again, or Escape, a click elsewhere or the view's
+// own close after a submit, closes it. A closed panel is
 // destroyed with its scene, so nothing of it runs between two uses; the component is compiled
 // once.
+
+#include "quickadd/QuickAddHotKey.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
@@ -34,7 +37,9 @@ public:
     QuickAddController(WindowSystem &windows, QQmlEngine &engine, QByteArray panelSource, QObject *parent = nullptr);
     ~QuickAddController() override;
 
-    bool hotKeyRegistered() const { return m_hotKeyRegistered; }
+    bool hotKeyRegistered() const { return m_hotKey != QuickAddHotKey::None; }
+    // The key that opens the panel: Alt+Space until `start()` has run, then the one that holds.
+    QuickAddHotKey hotKey() const { return m_hotKey; }
 
     // Registers the hot key once; later calls do nothing after a success.
     void start();
@@ -49,18 +54,20 @@ public:
     QQuickWindow *panel() const { return m_panel; }
 
 Q_SIGNALS:
+    // Whether, or which, key holds changed.
     void hotKeyRegisteredChanged();
     void panelChanged();
 
 private:
     void place(QQuickWindow *window) const;
+    void setHotKey(QuickAddHotKey key);
 
     WindowSystem &m_windows;
     QQmlEngine &m_engine;
     QByteArray m_panelSource;
     std::unique_ptr<QQmlComponent> m_component;
     QPointer<QQuickWindow> m_panel;
-    bool m_hotKeyRegistered = true;
+    QuickAddHotKey m_hotKey = QuickAddHotKey::AltSpace;
     bool m_started = false;
     bool m_panelWasActive = false;
 };

@@ -133,12 +133,17 @@ MainWindowModel *MainWindowModel::create(QQmlEngine *, QJSEngine *engine)
     return EngineObjects::handOut<MainWindowModel>(engine);
 }
 
-void MainWindowModel::setHotKeyRegistered(bool registered)
+void MainWindowModel::setHotKey(QuickAddHotKey key)
 {
-    if (m_hotKeyRegistered == registered)
+    if (m_hotKey == key)
         return;
-    m_hotKeyRegistered = registered;
+    m_hotKey = key;
     Q_EMIT hotKeyRegisteredChanged();
+}
+
+QString MainWindowModel::hotKeyName() const
+{
+    return Json::rawValue(m_hotKey);
 }
 
 void MainWindowModel::setOnboardingStep(const QString &step)

@@ -5,6 +5,7 @@
 // Assignments notify only real changes. Only the routines tab survives a restart.
 
 #include "model/Enums.h"
+#include "quickadd/QuickAddHotKey.h"
 #include "settings/SettingsSection.h"
 #include "shell/Destination.h"
 
@@ -36,6 +37,8 @@ class MainWindowModel : public QObject
     Q_PROPERTY(QString routinesTab READ routinesTabName WRITE setRoutinesTabName NOTIFY routinesTabChanged FINAL)
     // Whether the quick-add hot key is registered; true until the registration was tried.
     Q_PROPERTY(bool hotKeyRegistered READ hotKeyRegistered NOTIFY hotKeyRegisteredChanged FINAL)
+    // The raw value of the key that holds ("altSpace", "ctrlAltSpace"; "none" for none).
+    Q_PROPERTY(QString hotKey READ hotKeyName NOTIFY hotKeyRegisteredChanged FINAL)
     // The onboarding page a dry run asked to open on; empty for the first.
     Q_PROPERTY(QString onboardingStep READ onboardingStep NOTIFY onboardingStepChanged FINAL)
     // A dry run: controls that would change the desktop outside the program do nothing.
@@ -66,8 +69,10 @@ public:
     // Stores the tab after every assignment, also an unchanged one (not in a dry run).
     void setRoutinesTab(RoutinesTab tab);
 
-    bool hotKeyRegistered() const { return m_hotKeyRegistered; }
-    void setHotKeyRegistered(bool registered);
+    bool hotKeyRegistered() const { return m_hotKey != QuickAddHotKey::None; }
+    QuickAddHotKey hotKey() const { return m_hotKey; }
+    void setHotKey(QuickAddHotKey key);
+    QString hotKeyName() const;
     QString onboardingStep() const { return m_onboardingStep; }
     void setOnboardingStep(const QString &step);
     QString goalToEdit() const { return m_goalToEdit; }
@@ -108,7 +113,7 @@ private:
     bool m_bugReportOpen = false;
     std::optional<ItemSource> m_sourceInfo;
     RoutinesTab m_routinesTab = RoutinesTab::Overview;
-    bool m_hotKeyRegistered = true;
+    QuickAddHotKey m_hotKey = QuickAddHotKey::AltSpace;
     QString m_onboardingStep;
     QString m_goalToEdit;
     QString m_scrollTarget;

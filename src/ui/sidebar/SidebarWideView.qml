@@ -14,8 +14,10 @@ Item {
 
     // The quick-add field's text; it stays while the sidebar collapses and opens again.
     property string quickText: ""
-    // The global quick-add hot key is registered, for the hint at the end of the field.
+    // Whether the global quick-add hot key is registered and which key holds, for the hint at the
+    // end of the field.
     property bool hotKeyRegistered: MainWindowModel.hotKeyRegistered
+    property string hotKey: MainWindowModel.hotKey
     readonly property SidebarWideModel model: wideModel
     readonly property bool listShown: SidebarState.overdueListOpen
                                       && (SidebarState.listShowsUndated ? wideModel.undatedCount > 0
@@ -384,6 +386,7 @@ Item {
                 }
                 HotKeyHint {
                     registered: wide.hotKeyRegistered
+                    hotKey: wide.hotKey
                 }
             }
         }

@@ -1,3 +1,4 @@
+#include "launch/LaunchArguments.h"
 #include "launch/TestSwitches.h"
 #include "shell/Destination.h"
 #include "support/Calendar.h"
@@ -33,6 +34,31 @@ private Q_SLOTS:
         QCOMPARE(switches.argument(SwitchName::scene), std::optional(u"week;;overdue"_s));
         QCOMPARE(switches.argument(SwitchName::clock), std::nullopt);
         QCOMPARE(switches.argument(u"stray"), std::nullopt);
+    }
+
+    void shouldTakeQuickAddAloneWhereverItStands_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("quickAdd");
+        QTest::addColumn<bool>("dryRun");
+        QTest::newRow("alone") << QStringList { u"--quick-add"_s } << true << false;
+        QTest::newRow("before a switch") << QStringList { u"--quick-add"_s, u"-kolvexaDryRun"_s, u"yes"_s } << true
+                                         << true;
+        QTest::newRow("after a switch") << QStringList { u"-kolvexaDryRun"_s, u"yes"_s, u"--quick-add"_s } << true
+                                        << true;
+        QTest::newRow("between a name and its value")
+            << QStringList { u"-kolvexaDryRun"_s, u"--quick-add"_s, u"yes"_s } << true << true;
+        QTest::newRow("not given") << QStringList { u"-kolvexaDryRun"_s, u"yes"_s } << false << true;
+        QTest::newRow("with one hyphen, a switch") << QStringList { u"-quick-add"_s, u"yes"_s } << false << false;
+    }
+    void shouldTakeQuickAddAloneWhereverItStands()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, quickAdd);
+        QFETCH(bool, dryRun);
+        const LaunchArguments parsed = LaunchArguments::parse(arguments);
+        QCOMPARE(parsed.quickAdd, quickAdd);
+        QCOMPARE(parsed.switches.dryRun(), dryRun);
     }
 
     void shouldTurnOnOnlyForYesTrueOrOne_data()

@@ -11,6 +11,7 @@
 #include "day/PostponeDecisionModel.h"
 #include "day/SourceInfoModel.h"
 #include "kit/RowModel.h"
+#include "sidebar/SidebarUIState.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -515,6 +516,56 @@ private Q_SLOTS:
         QCOMPARE(scene.find<QObject>(u"onboardingModel"_s) != nullptr, onboarding);
         QCOMPARE(scene.find<QQuickItem>(u"navigation"_s)->isVisible(), !onboarding);
         QCOMPARE(scene.find<QQuickItem>(u"topBar"_s)->isEnabled(), !onboarding);
+    }
+
+    void shouldNameTheQuickAddKeyThatHolds_data()
+    {
+        QTest::addColumn<QByteArray>("view");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("day window") << QByteArray("DayView {}\n") << QSize(1440, 900);
+        QTest::newRow("wide sidebar") << QByteArray("import Kolvexa.Sidebar\nSidebarWideView {}\n") << QSize(360, 1000);
+    }
+
+    void shouldNameTheQuickAddKeyThatHolds()
+    {
+        QFETCH(QByteArray, view);
+        QFETCH(QSize, size);
+        DayWindowScene scene;
+        scene.install(SampleDay::Morning);
+        SidebarUIState sidebar(scene.timers(), [] { return QPointF(); });
+        scene.sidebarState = &sidebar;
+        QVERIFY(scene.showQml(view, size));
+        auto *label = scene.find<QQuickItem>(u"hotKeyHintLabel"_s);
+        auto *help = scene.find<QObject>(u"hotKeyHintHelp"_s);
+        QVERIFY(label && help);
+        const auto struck = [label] { return label->property("font").value<QFont>().strikeOut(); };
+
+        // Alt+Space until the registration was tried, and where it holds.
+        QCOMPARE(label->property("text").toString(), u"Alt+Leertaste"_s);
+        QVERIFY(!struck());
+
+        // Where the window manager holds Alt+Space, the second key is named as plainly.
+        scene.windowModel().setHotKey(QuickAddHotKey::CtrlAltSpace);
+        scene.settle();
+        QVERIFY(scene.windowModel().hotKeyRegistered());
+        QCOMPARE(label->property("text").toString(), u"Strg+Alt+Leertaste"_s);
+        QVERIFY(!struck());
+
+        // Neither: the first key struck through, and the help says where a shortcut can be set.
+        scene.windowModel().setHotKey(QuickAddHotKey::None);
+        scene.settle();
+        QVERIFY(!scene.windowModel().hotKeyRegistered());
+        QCOMPARE(label->property("text").toString(), u"Alt+Leertaste"_s);
+        QVERIFY(struck());
+        QCOMPARE(help->property("text").toString(),
+            L(u"sidebar.quickAdd.hintUnavailableHelp"_s) + u"\n"_s + L(u"sidebar.quickAdd.hintShortcutSetting"_s));
+        QVERIFY(help->property("text").toString().contains(u"kolvexa --quick-add"_s));
+
+        // Alt+Space again after a change of the keyboard's mapping.
+        scene.windowModel().setHotKey(QuickAddHotKey::AltSpace);
+        scene.settle();
+        QCOMPARE(label->property("text").toString(), u"Alt+Leertaste"_s);
+        QVERIFY(!struck());
     }
 
     void shouldOpenTheDetailsOfAnyItemThatTheModelNames()

@@ -213,6 +213,59 @@ private Q_SLOTS:
         QCOMPARE(registration.size(), 1);
     }
 
+    void shouldTakeTheKeyThatHolds_data()
+    {
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<bool>("windowManagerHoldsAltSpace");
+        QTest::addColumn<QuickAddHotKey>("holds");
+        QTest::newRow("Alt+Space free") << true << false << QuickAddHotKey::AltSpace;
+        QTest::newRow("the window manager's Alt+Space") << true << true << QuickAddHotKey::CtrlAltSpace;
+        QTest::newRow("neither") << false << true << QuickAddHotKey::None;
+    }
+
+    void shouldTakeTheKeyThatHolds()
+    {
+        QFETCH(bool, available);
+        QFETCH(bool, windowManagerHoldsAltSpace);
+        QFETCH(QuickAddHotKey, holds);
+        Engine engine;
+        FakeWindowSystem windows;
+        windows.hotKeyAvailable = available;
+        windows.windowManagerHoldsAltSpace = windowManagerHoldsAltSpace;
+        QuickAddController controller(windows, engine.engine, "import Kolvexa.QuickAdd\nQuickAddPanel {}\n");
+        QSignalSpy registration(&controller, &QuickAddController::hotKeyRegisteredChanged);
+
+        controller.start();
+
+        QCOMPARE(controller.hotKey(), holds);
+        QCOMPARE(controller.hotKeyRegistered(), holds != QuickAddHotKey::None);
+        // Alt+Space is what it showed before the registration.
+        QCOMPARE(registration.size(), holds == QuickAddHotKey::AltSpace ? 0 : 1);
+    }
+
+    void shouldShowTheOtherKeyWhenTheKeyMovesAfterItWasRegistered()
+    {
+        Engine engine;
+        FakeWindowSystem windows;
+        QuickAddController controller(windows, engine.engine, "import Kolvexa.QuickAdd\nQuickAddPanel {}\n");
+        controller.start();
+        QCOMPARE(controller.hotKey(), QuickAddHotKey::AltSpace);
+        QSignalSpy registration(&controller, &QuickAddController::hotKeyRegisteredChanged);
+
+        windows.changeHotKey(QuickAddHotKey::CtrlAltSpace);
+
+        QVERIFY(controller.hotKeyRegistered());
+        QCOMPARE(controller.hotKey(), QuickAddHotKey::CtrlAltSpace);
+        QCOMPARE(registration.size(), 1);
+        // A second start keeps the key that holds.
+        controller.start();
+        QCOMPARE(controller.hotKey(), QuickAddHotKey::CtrlAltSpace);
+        QCOMPARE(registration.size(), 1);
+        windows.pressHotKey(7);
+        QVERIFY(controller.panel());
+        controller.hide();
+    }
+
     void shouldOpenThePanelUnderThePointerAndToggleWithTheKey()
     {
         Engine engine;

@@ -42,6 +42,14 @@ class TestQuickAddPanel : public QObject
             *m_system, m_app->engine, "import Kolvexa.QuickAdd\nQuickAddPanel {}\n");
     }
 
+    QStringList openTaskTitles() const
+    {
+        QStringList titles;
+        for (const OpenTask &task : m_app->state->openTasks())
+            titles.append(task.title);
+        return titles;
+    }
+
     void useWindowManagerWithoutAltSpace()
     {
         QFile defaults(u"/etc/xdg/openbox/rc.xml"_s);
@@ -54,7 +62,7 @@ class TestQuickAddPanel : public QObject
         m_system.reset();
         m_windowManager.reset();
         m_windowManager = std::make_unique<WindowManager>(path);
-        QVERIFY(m_windowManager->waitUntilReady());
+        QVERIFY(m_windowManager->waitUntilKeysBound());
         m_system = std::make_unique<X11WindowSystem>(
             *m_directory, QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
     }
@@ -70,25 +78,46 @@ private Q_SLOTS:
         run(u"xrandr"_s, { u"--setmonitor"_s, u"kolvexa-0"_s, u"1280/338x1080/285+0+0"_s, u"screen"_s });
         run(u"xrandr"_s, { u"--setmonitor"_s, u"kolvexa-1"_s, u"1280/338x1080/285+1280+0"_s, u"none"_s });
         QTRY_COMPARE(QGuiApplication::screens().size(), 2);
-        m_windowManager = std::make_unique<WindowManager>();
-        QVERIFY(m_windowManager->waitUntilReady());
+        m_windowManager = std::make_unique<WindowManager>(stockOpenboxConfig);
+        QVERIFY(m_windowManager->waitUntilKeysBound());
         m_directory = std::make_unique<DesktopEntryIndex>();
         m_system = std::make_unique<X11WindowSystem>(
             *m_directory, QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
     }
 
-    void shouldReportAHotKeyTheWindowManagerHolds()
+    void shouldOpenWithCtrlAltSpaceWhereTheWindowManagerHoldsAltSpace()
     {
-        // A managed window shows that openbox has finished starting, its key bindings too.
-        Terminal xterm({ u"-class"_s, u"KolvexaFirst"_s });
-        QVERIFY(xterm.waitForWindow(u"KolvexaFirst"_s) != 0);
+        // openbox as installed binds Alt+Space to its window menu.
         MessageLog log;
         auto controller = makeController();
         QVERIFY(controller->hotKeyRegistered());
+        QCOMPARE(controller->hotKey(), QuickAddHotKey::AltSpace);
         controller->start();
-        QVERIFY(!controller->hotKeyRegistered());
-        QCOMPARE(MessageLog::linesContaining(u"hotkey registration failed: install 0, register 10"_s),
-            QStringList { u"com.zelmo.kolvexa.quickadd hotkey registration failed: install 0, register 10"_s });
+        QVERIFY(controller->hotKeyRegistered());
+        QCOMPARE(controller->hotKey(), QuickAddHotKey::CtrlAltSpace);
+        QVERIFY(MessageLog::linesContaining(u"hotkey registration failed"_s).isEmpty());
+
+        // Ctrl+Alt+Space in another application opens the panel, and a typed line becomes a task.
+        Terminal xterm({ u"-class"_s, u"KolvexaSecondKey"_s, u"-geometry"_s, u"60x10+100+700"_s });
+        QVERIFY(xterm.waitForWindow(u"KolvexaSecondKey"_s) != 0);
+        activate(xterm.window());
+        QTRY_COMPARE(activeWindow(), xterm.window());
+        run(u"xdotool"_s, { u"mousemove"_s, u"400"_s, u"300"_s });
+        run(u"xdotool"_s, { u"key"_s, u"ctrl+alt+space"_s });
+        QTRY_VERIFY(controller->panel());
+        const auto panelID = quint32(controller->panel()->winId());
+        QTRY_COMPARE(activeWindow(), panelID);
+        QCOMPARE(rootGeometry(panelID), QRect(640 - 330, 302, 660, 230));
+        const qsizetype before = m_app->state->openTasks().size();
+        run(u"xdotool"_s, { u"type"_s, u"--delay"_s, u"0"_s, u"Steuerberater anrufen"_s });
+        run(u"xdotool"_s, { u"key"_s, u"Return"_s });
+        QTRY_COMPARE(m_app->state->openTasks().size(), before + 1);
+        QVERIFY(openTaskTitles().contains(u"Steuerberater anrufen"_s));
+
+        // The second key closes it again, like the first one would.
+        run(u"xdotool"_s, { u"key"_s, u"ctrl+alt+space"_s });
+        QTRY_VERIFY(!controller->panel());
+        QTRY_COMPARE(activeWindow(), xterm.window());
     }
 
     void shouldOpenUnderThePointerAndCloseEveryWay()
@@ -97,6 +126,8 @@ private Q_SLOTS:
         auto controller = makeController();
         controller->start();
         QVERIFY(controller->hotKeyRegistered());
+        // Where the window manager leaves Alt+Space free, that is the key.
+        QCOMPARE(controller->hotKey(), QuickAddHotKey::AltSpace);
 
         Terminal xterm({ u"-class"_s, u"KolvexaTyping"_s, u"-geometry"_s, u"60x10+1400+700"_s });
         QVERIFY(xterm.waitForWindow(u"KolvexaTyping"_s) != 0);
@@ -112,10 +143,11 @@ private Q_SLOTS:
         QCOMPARE(rootGeometry(panelID), QRect(1280 + 640 - 330, 302, 660, 230));
 
         // A line and Return add the task; the panel stays until it closes itself.
+        const qsizetype before = m_app->state->openTasks().size();
         run(u"xdotool"_s, { u"type"_s, u"--delay"_s, u"0"_s, u"Zahnarzt anrufen"_s });
         run(u"xdotool"_s, { u"key"_s, u"Return"_s });
-        QTRY_COMPARE(m_app->state->openTasks().size(), 1);
-        QCOMPARE(m_app->state->openTasks().first().title, u"Zahnarzt anrufen"_s);
+        QTRY_COMPARE(m_app->state->openTasks().size(), before + 1);
+        QVERIFY(openTaskTitles().contains(u"Zahnarzt anrufen"_s));
 
         // Escape closes it, and the xterm has the keyboard again.
         run(u"xdotool"_s, { u"key"_s, u"Escape"_s });
