@@ -58,6 +58,8 @@ private Q_SLOTS:
         Texts texts(QLocale(u"de_DE"_s));
         QQmlEngine engine;
         EngineObjects::of(engine).set(&texts);
+        // As the program's engine: the windows draw with the parts of other modules too.
+        engine.addImportPath(u"qrc:/qt/qml"_s);
         HandoffCoordinator::Options options;
         options.home = home.path();
         options.defaults = &defaults;
