@@ -219,8 +219,10 @@ public:
             { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--pid"),
                 QString::number(m_program.pid()), QStringLiteral("--class"), className });
         m_window = found.section(u'\n', 0, 0).toUInt();
-        // openbox can lose a map request for good (see WindowManager); one that is not
-        // answered within a few seconds is asked for again.
+        // A killed xterm's id comes back with the next one, and openbox can take a late unmap
+        // of the old window for the new one: it lets the new window go and leaves it mapped, where
+        // a map request alone does nothing. So a window not taken in within a few seconds is
+        // unmapped and mapped again.
         QElapsedTimer unanswered;
         unanswered.start();
         const bool managed = QTest::qWaitFor(
@@ -228,6 +230,7 @@ public:
                 if (windowList(rootProperty(QStringLiteral("_NET_CLIENT_LIST"))).contains(m_window))
                     return true;
                 if (unanswered.hasExpired(5000)) {
+                    run(QStringLiteral("xdotool"), { QStringLiteral("windowunmap"), QString::number(m_window) });
                     run(QStringLiteral("xdotool"), { QStringLiteral("windowmap"), QString::number(m_window) });
                     unanswered.restart();
                 }
