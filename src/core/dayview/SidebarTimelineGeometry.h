@@ -53,6 +53,13 @@ QList<PlanItem> visibleItems(const QList<PlanItem> &items, const TimelineWindow 
 QHash<QString, QRectF> itemRects(
     const QList<PlanItem> &visible, const SidebarTimelineScale &scale, double width, double labelWidth);
 
+// Whether a block's rectangle leaves room for its card, which is drawn `blockGap` narrower.
+inline constexpr double blockGap = 4;
+inline bool hasRoomForCard(const QRectF &rect)
+{
+    return rect.width() > blockGap;
+}
+
 // The item under `point`: reminder rows lie on top of blocks, so they are tried first.
 std::optional<QString> hit(QPointF point, const QHash<QString, QRectF> &rects, const QList<PlanItem> &visible);
 

@@ -28,11 +28,11 @@ InnerCard {
     readonly property bool watched: Window.window !== null && AmbientPolicy.watch(Window.window).live
 
     // A block that a replan takes out of the day does not vanish: a copy of it slides 48 points
-    // down while it fades out, and then goes. A block that stays (the list was only replaced)
-    // or a removal without a replan goes at once.
+    // down while it fades out, and then goes. A block that stays (the list was only replaced, or
+    // its column grew too narrow to draw) or a removal without a replan goes at once.
     function leave(block: TimelineBlock) {
         if (!block || !timelineModel.motionArmed || !timeline.watched
-                || timelineModel.blocks.value(block.key, "key") !== undefined)
+                || timelineModel.holds(block.key))
             return
         const copy = {}
         for (const name of ["timeline", "index", "key", "title", "category", "blockX", "blockY", "blockWidth",

@@ -191,13 +191,18 @@ void DayTimelineModel::setBlockRows(const QList<PlanItem> &items, const DayTimel
         BlockRow row {
             { item, geometry.block(item, m_contentWidth), int(i), goals.indexOf(item), m_glowing.contains(item.id) }, {}
         };
-        const QDateTime end = item.start.addMSecs(qRound64(item.duration * 1000));
-        const auto kept = m_blockRows.constFind(item.id);
-        row.row
-            = kept != m_blockRows.cend() && kept->source == row.source ? kept->row : blockRow(row.source, end, texts);
-        put(row.row, u"running"_s, item.start <= now() && now() < end);
-        put(row.row, u"conflict"_s, conflicts.contains(item.id));
-        rows.append(row.row);
+        // A block with no width left in its column draws nothing, so it gets no row: on a day of
+        // thousands of overlapping events a delegate for each would cost seconds of building and
+        // drawing for nothing to see. The item stays in the day.
+        if (row.source.block.width > 0) {
+            const QDateTime end = item.start.addMSecs(qRound64(item.duration * 1000));
+            const auto kept = m_blockRows.constFind(item.id);
+            row.row = kept != m_blockRows.cend() && kept->source == row.source ? kept->row
+                                                                               : blockRow(row.source, end, texts);
+            put(row.row, u"running"_s, item.start <= now() && now() < end);
+            put(row.row, u"conflict"_s, conflicts.contains(item.id));
+            rows.append(row.row);
+        }
         next.emplace(item.id, std::move(row));
     }
     m_blockRows = std::move(next);
@@ -253,6 +258,11 @@ void DayTimelineModel::setGlowing(const QSet<QString> &ids)
         return;
     m_glowing = ids;
     scheduleRefresh();
+}
+
+bool DayTimelineModel::holds(const QString &id) const
+{
+    return m_blockRows.contains(id);
 }
 
 void DayTimelineModel::toggleDone(const QString &id)

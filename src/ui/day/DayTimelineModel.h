@@ -12,7 +12,7 @@
 //   blockWidth, blockHeight, columnCount, done, running, conflict, fixed, mustDo, detail (the
 //   times and the detail line), trailing ("pill", "tomorrow" or empty), linkedInPath, pillLarge,
 //   tooltip (the goal the item counts towards), glow (lit by the replan glow), doneLabel and
-//   tomorrowLabel (accessibility labels).
+//   tomorrowLabel (accessibility labels). Only blocks with some width in their column have a row.
 
 #include "dayview/DayTimelineGeometry.h"
 #include "kit/DaySurfaceModel.h"
@@ -80,6 +80,8 @@ public:
     // The identifiers whose replan glow is lit.
     QSet<QString> glowing() const { return m_glowing; }
 
+    // Whether the item is on the timeline, whether or not its block has room to be drawn.
+    Q_INVOKABLE bool holds(const QString &id) const;
     Q_INVOKABLE void toggleDone(const QString &id);
     Q_INVOKABLE void moveToTomorrow(const QString &id);
 

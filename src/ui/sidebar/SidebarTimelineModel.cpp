@@ -164,6 +164,11 @@ void SidebarTimelineModel::recompute()
     for (const PlanItem &item : std::as_const(m_visible)) {
         const bool reminder = Geometry::isReminder(item);
         const QRectF rect = m_rects.value(item.id);
+        // A block without room for its card draws nothing and gets no delegate: a crowd of
+        // overlapping events would cost seconds of building for nothing to see. The pointer
+        // still finds it by its rectangle.
+        if (!reminder && !Geometry::hasRoomForCard(rect))
+            continue;
         rows.append({ { u"key"_s, item.id }, { u"title"_s, item.title },
             { u"category"_s, Json::rawValue(item.category) }, { u"reminder"_s, reminder }, { u"boxX"_s, rect.x() },
             { u"boxY"_s, rect.y() }, { u"boxWidth"_s, rect.width() }, { u"boxHeight"_s, rect.height() },

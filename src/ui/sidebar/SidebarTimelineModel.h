@@ -8,7 +8,8 @@
 // `items` (rows kept in place, so the views stay while the focus or the time changes): key (the
 // item's id), title, category, reminder, boxX, boxY, boxWidth, boxHeight, timeState ("done",
 // "now", "upcoming", "overdue", "past"), mustDo, hasAction, linkedInPath, timeRange, startText,
-// dimmed, index (among the blocks). `hours`: maps with y and label.
+// dimmed, index (among the blocks). A block too narrow for its card has no row. `hours`: maps
+// with y and label.
 
 #include "kit/DaySurfaceModel.h"
 #include "kit/RowModel.h"

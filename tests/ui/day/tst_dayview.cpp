@@ -291,6 +291,34 @@ private Q_SLOTS:
         QCOMPARE(timeline->nowText(), u"07:40"_s);
     }
 
+    // A crowd of overlapping events leaves each block no width: none of them is built, the rest
+    // of the day is, and the hero still counts the crowd's conflicts.
+    void shouldBuildOnlyTheBlocksWithRoomToShow()
+    {
+        DayWindowScene scene;
+        QStringList items { u"alone 13:00 30"_s };
+        for (int i = 0; i < 300; ++i)
+            items.append(u"crowd%1 09:00 60"_s.arg(i, 3, 10, QChar(u'0')));
+        planDay(scene, items, u"08:00"_s);
+        QVERIFY(scene.show());
+
+        auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
+        QCOMPARE(timeline->blocks()->keys(), QStringList { u"alone"_s });
+        QVERIFY(timeline->holds(u"crowd000"_s));
+        QVERIFY(!timeline->holds(u"elsewhere"_s));
+        QVERIFY(!scene.find<QQuickItem>(u"block-crowd000"_s));
+        QVERIFY(scene.find<QQuickItem>(u"block-alone"_s));
+        QCOMPARE(scene.model<DayViewModel>(u"dayViewModel"_s)->conflictCount(), 300 * 299 / 2);
+
+        // Ten of them left: each has a column wide enough to draw again.
+        StoredState doc = scene.state().snapshot();
+        doc.plan.items.erase(doc.plan.items.begin() + 11, doc.plan.items.end());
+        scene.state().setSnapshot(doc);
+        timeline->refresh();
+        QCOMPARE(timeline->blocks()->count(), 11);
+        QCOMPARE(role(timeline->blocks(), u"crowd009"_s, u"columnCount"_s).toInt(), 10);
+    }
+
     void shouldListOverdueTasksOfTheLateDenseDay()
     {
         DayWindowScene scene;

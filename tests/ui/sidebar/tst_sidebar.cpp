@@ -1,3 +1,4 @@
+#include "DayFixture.h"
 #include "DayWindowFixture.h"
 #include "FakeWindowSystem.h"
 #include "OverdueListModel.h"
@@ -879,6 +880,38 @@ private Q_SLOTS:
         model.refresh();
         const bool stillVisible = model.items()->keys().contains(firstId);
         QCOMPARE(ui.detail()->pinnedID().has_value(), stillVisible);
+    }
+
+    // A crowd of overlapping events leaves no room for their cards: none gets a delegate, the item
+    // beside the crowd does, and the pointer still finds a crowded event by its rectangle.
+    void timelineBuildsOnlyTheCardsWithRoom()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        const DayFixture::LocalDay day(DayWindowFixture::sampleDate(), "Europe/Berlin");
+        StoredState doc = scene.state().snapshot();
+        doc.settings.onboardingDone = true;
+        doc.plan = DayPlan();
+        doc.plan.day = day.key();
+        doc.plan.items.append(DayFixture::block(day, u"alone"_s, u"11:00", 30));
+        for (int i = 0; i < 300; ++i)
+            doc.plan.items.append(DayFixture::block(day, u"crowd%1"_s.arg(i), u"09:00", 60, ItemStatus::Open, true));
+        scene.state().setNow(day.at(u"08:30"));
+        scene.state().setSnapshot(doc);
+
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        SidebarTimelineModel model;
+        model.setState(&scene.state());
+        model.setTexts(&scene.texts());
+        model.setSidebar(&ui);
+        model.setWidth(300);
+        model.setHeight(400);
+        model.componentComplete();
+        model.refresh();
+
+        QCOMPARE(model.items()->keys(), QStringList { u"alone"_s });
+        model.track(100, model.nowY() + 60, true);
+        m_timers.advance(300);
+        QVERIFY(ui.detail()->shownID().startsWith(u"crowd"_s));
     }
 
     void narrowViewFollowsTheDay()
