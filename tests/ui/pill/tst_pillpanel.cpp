@@ -105,6 +105,16 @@ class TestPillPanel : public QObject
         return controller;
     }
 
+    // The row shown at its place: centred on the 2560-pixel screen, 8 pixels under the xterm's
+    // strut. While openbox frames the window Qt may see it elsewhere for a moment, and a busy
+    // machine lets a test read its place in that moment.
+    [[nodiscard]] static bool shownInPlace(const StatusPillController &pill)
+    {
+        return QTest::qWaitFor(
+            [&] { return pill.panel()->isExposed() && pill.panel()->geometry().topLeft() == QPoint(1080, 48); },
+            windowSystemWaitMs);
+    }
+
     // Where the pointer rests on the pill's row; the open card covers it too.
     static QPoint onRow(const StatusPillController &pill)
     {
@@ -272,7 +282,7 @@ private Q_SLOTS:
     {
         auto pill = makeController();
         pill->show(upcoming(m_block, 4), actions());
-        QTRY_VERIFY(pill->panel()->isExposed());
+        QVERIFY(shownInPlace(*pill));
         const QRect row = pill->panel()->geometry();
         QSignalSpy expanded(&pill->model(), &StatusPillModel::expandedChanged);
 
@@ -316,7 +326,7 @@ private Q_SLOTS:
     {
         auto pill = makeController();
         pill->show(upcoming(m_block, 4), actions());
-        QTRY_VERIFY(pill->panel()->isExposed());
+        QVERIFY(shownInPlace(*pill));
         unfold(*pill);
 
         run(u"xdotool"_s, { u"click"_s, u"1"_s });
@@ -348,7 +358,7 @@ private Q_SLOTS:
     {
         auto pill = makeController();
         pill->show(upcoming(m_block, 4), actions());
-        QTRY_VERIFY(pill->panel()->isExposed());
+        QVERIFY(shownInPlace(*pill));
         unfold(*pill);
 
         // The same block one minute later shows at once; hard mode waits for the fold.
@@ -378,7 +388,7 @@ private Q_SLOTS:
         m_app->state->setPlan(plan);
         auto pill = makeController();
         pill->show(upcoming(first, 4), actions());
-        QTRY_VERIFY(pill->panel()->isExposed());
+        QVERIFY(shownInPlace(*pill));
 
         QList<QUrl> files;
         for (const QString &name : { u"brief.txt"_s, u"plan.pdf"_s }) {
@@ -415,7 +425,7 @@ private Q_SLOTS:
         m_app->state->setPlan(plan);
         auto pill = makeController();
         pill->show(upcoming(m_block, 4), actions());
-        QTRY_VERIFY(pill->panel()->isExposed());
+        QVERIFY(shownInPlace(*pill));
         const QString pipe = m_app->folder.filePath(u"pipe.png"_s);
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
@@ -454,7 +464,7 @@ private Q_SLOTS:
         awayFromThePill();
         auto pill = makeController();
         pill->show(upcoming(m_block, 4), actions());
-        QTRY_VERIFY(pill->panel()->isExposed());
+        QVERIFY(shownInPlace(*pill));
         QMimeData data;
         data.setUrls({ QUrl::fromLocalFile(m_app->folder.filePath(u"state.json"_s)) });
         // The button goes down on the xterm, which holds the pointer from then on.
