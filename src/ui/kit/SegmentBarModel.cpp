@@ -94,21 +94,29 @@ void SegmentBarModel::relayout()
         maps.append(item);
     }
     SegmentLayout layout(entries, std::max(m_length, 0.0), m_gap);
+    // A segment with no length draws nothing and gets no row: when the gaps alone fill the bar,
+    // as on a day of thousands of events, a delegate each would cost a second for nothing to see.
+    QList<qsizetype> rows;
+    for (qsizetype i = 0; i < layout.segments().size(); ++i)
+        if (layout.segments()[i].length > 0)
+            rows.append(i);
     // The same segments in the same order keep their delegates: a state that moved on or a
     // changed length updates the rows in place.
-    const bool sameRows = m_layout
-        && std::ranges::equal(m_layout->segments(), layout.segments(),
-            [](const SegmentLayout::Segment &a, const SegmentLayout::Segment &b) { return a.id == b.id; });
+    const bool sameRows = m_layout && std::ranges::equal(m_rows, rows, [&](qsizetype a, qsizetype b) {
+        return m_layout->segments()[a].id == layout.segments()[b].id;
+    });
     if (sameRows) {
         m_layout = std::move(layout);
         m_maps = std::move(maps);
+        m_rows = std::move(rows);
         placeMarkers();
-        if (const int rows = rowCount(); rows > 0)
-            Q_EMIT dataChanged(index(0), index(rows - 1));
+        if (const int count = rowCount(); count > 0)
+            Q_EMIT dataChanged(index(0), index(count - 1));
     } else {
         beginResetModel();
         m_layout = std::move(layout);
         m_maps = std::move(maps);
+        m_rows = std::move(rows);
         placeMarkers();
         endResetModel();
     }
@@ -133,14 +141,22 @@ bool SegmentBarModel::placeMarkers()
 
 int SegmentBarModel::indexAt(double distance) const
 {
-    return m_layout ? int(m_layout->segmentAt(distance)) : -1;
+    if (!m_layout)
+        return -1;
+    const auto &segments = m_layout->segments();
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        const SegmentLayout::Segment &segment = segments[m_rows[row]];
+        if (segment.offset <= distance && distance <= segment.offset + segment.length)
+            return int(row);
+    }
+    return -1;
 }
 
 QString SegmentBarModel::idAt(int index) const
 {
-    if (!m_layout || index < 0 || index >= m_layout->segments().size())
+    if (!m_layout || index < 0 || index >= m_rows.size())
         return {};
-    return m_layout->segments()[index].id;
+    return m_layout->segments()[m_rows[index]].id;
 }
 
 int SegmentBarModel::indexOf(const QString &id) const
@@ -148,23 +164,24 @@ int SegmentBarModel::indexOf(const QString &id) const
     if (!m_layout)
         return -1;
     const auto &segments = m_layout->segments();
-    for (qsizetype i = 0; i < segments.size(); ++i)
-        if (segments[i].id == id)
-            return int(i);
+    for (qsizetype row = 0; row < m_rows.size(); ++row)
+        if (segments[m_rows[row]].id == id)
+            return int(row);
     return -1;
 }
 
 int SegmentBarModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_layout ? 0 : int(m_layout->segments().size());
+    return parent.isValid() || !m_layout ? 0 : int(m_rows.size());
 }
 
 QVariant SegmentBarModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const SegmentLayout::Segment &segment = m_layout->segments()[index.row()];
-    const QVariantMap &item = m_maps[index.row()];
+    const qsizetype at = m_rows[index.row()];
+    const SegmentLayout::Segment &segment = m_layout->segments()[at];
+    const QVariantMap &item = m_maps[at];
     switch (role) {
     case ItemIdRole:
         return segment.id;

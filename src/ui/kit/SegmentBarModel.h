@@ -8,6 +8,7 @@
 // in the role `item`.
 //
 // Roles: itemId (text), item (map), offset and length (points along the bar), timeState (text).
+// Only segments with some length have a row; indexes count rows.
 
 #include "layout/SegmentLayout.h"
 #include "model/PlanItem.h"
@@ -34,7 +35,8 @@ class SegmentBarModel : public QAbstractListModel, public QQmlParserStatus
     Q_PROPERTY(double nowPosition READ nowPosition NOTIFY layoutChanged)
     // Kept 14 points inside either end, so its label never leaves the bar.
     Q_PROPERTY(double endMarkerPosition READ endMarkerPosition NOTIFY layoutChanged)
-    Q_PROPERTY(int count READ rowCount NOTIFY layoutChanged)
+    // The items on the bar, whether their segments have a row or not.
+    Q_PROPERTY(int count READ count NOTIFY layoutChanged)
 
 public:
     enum Role { ItemIdRole = Qt::UserRole + 1, ItemRole, OffsetRole, LengthRole, StateRole };
@@ -59,8 +61,9 @@ public:
 
     double nowPosition() const { return m_nowPosition; }
     double endMarkerPosition() const { return m_endMarkerPosition; }
+    int count() const { return m_layout ? int(m_layout->segments().size()) : 0; }
 
-    // The first segment whose span holds the distance, ends included; -1 for none.
+    // The row of the first segment whose span holds the distance, ends included; -1 for none.
     Q_INVOKABLE int indexAt(double distance) const;
     Q_INVOKABLE QString idAt(int index) const;
     Q_INVOKABLE int indexOf(const QString &id) const;
@@ -90,6 +93,8 @@ private:
     QDateTime m_endMarker;
     bool m_complete = true;
     std::optional<SegmentLayout> m_layout;
+    // The layout's segments that have a row, by index.
+    QList<qsizetype> m_rows;
     double m_nowPosition = 0;
     double m_endMarkerPosition = 0;
 };

@@ -193,6 +193,31 @@ private Q_SLOTS:
         QVERIFY(f.segment(f.wide, u"C"_s));
     }
 
+    // More items than the bar has room for gaps: no segment has any length, so none is built,
+    // and the vertical bar still marks now.
+    void shouldBuildNoSegmentsThatTheGapsLeaveNoRoom()
+    {
+        Fixture f;
+        QVariantList crowd;
+        for (int i = 0; i < 200; ++i)
+            crowd.append(item(u"c%1"_s.arg(i), u"Termin"_s, u"sales"_s, u"10:00"_s, 60, u"upcoming"_s));
+        f.wide->setProperty("items", crowd);
+        f.tall->setProperty("items", crowd + day());
+        QVERIFY(f.scene.show());
+
+        QVERIFY(!f.segment(f.wide, u"c0"_s));
+        QVERIFY(!f.segment(f.tall, u"c0"_s));
+        QVERIFY(!f.segment(f.tall, u"A"_s));
+        QVERIFY(Scenes::findItem(f.tall, u"nowLine"_s)->isVisible());
+
+        // Two of them share the bar again.
+        f.wide->setProperty("items", crowd.mid(0, 2));
+        QVERIFY(f.segment(f.wide, u"c1"_s));
+        QCOMPARE(f.segment(f.wide, u"c1"_s)->x(), 153.0);
+        QTest::mouseMove(f.scene.window(), f.centre(f.segment(f.wide, u"c1"_s)));
+        QCOMPARE(f.wide->property("highlightedID").toString(), u"c1"_s);
+    }
+
     void shouldDrawNoSegmentsWithoutItems()
     {
         Fixture f;
