@@ -145,13 +145,17 @@ class TestOnboardingDesktop : public QObject
     }
 
     // The state file once the planner's pass at start has been stored: the pass stamps the plan
-    // with the moment it ran, a few seconds after the first write.
+    // with the moment it ran ("checkedAt"), a few seconds after the first write.
     QByteArray settledStateFile() const
     {
-        const QByteArray first = readAll(statePath());
-        // Without a change in that time the pass was stored before the first look.
-        (void)QTest::qWaitFor([&] { return readAll(statePath()) != first; }, 30'000);
-        return readAll(statePath());
+        QByteArray file;
+        const bool stamped = QTest::qWaitFor(
+            [&] {
+                file = readAll(statePath());
+                return objectOf(file).value("plan"_L1).toObject().contains("checkedAt"_L1);
+            },
+            startTimeoutMs);
+        return stamped ? file : QByteArray();
     }
 
     void stopProgram()
@@ -223,6 +227,7 @@ private Q_SLOTS:
         // given
         startProgram();
         const QByteArray written = settledStateFile();
+        QVERIFY(!written.isEmpty());
         const QJsonObject before = objectOf(written);
         QVERIFY(!before.value("settings"_L1).toObject().value("onboardingDone"_L1).toBool());
 
@@ -298,6 +303,7 @@ private Q_SLOTS:
         // given
         startProgram();
         const QByteArray written = settledStateFile();
+        QVERIFY(!written.isEmpty());
         const QMap<QString, QByteArray> configuration = filesBelow(m_home->filePath(u"config"_s));
 
         // when: the same answers, then the window is closed and the session ends the program
