@@ -237,6 +237,19 @@ public:
                 return false;
             },
             60000);
+        if (!managed)
+            qWarning().noquote() << "The window manager never took in window" << m_window << "of" << className << "\n"
+                                 << run(QStringLiteral("xwininfo"),
+                                        { QStringLiteral("-id"), QString::number(m_window) })
+                                 << "\n"
+                                 << run(QStringLiteral("xwininfo"),
+                                        { QStringLiteral("-id"), QString::number(m_window), QStringLiteral("-tree") })
+                                 << "\n"
+                                 << run(QStringLiteral("xprop"),
+                                        { QStringLiteral("-id"), QString::number(m_window), QStringLiteral("WM_STATE"),
+                                            QStringLiteral("WM_CLASS"), QStringLiteral("_NET_WM_PID") })
+                                 << "\n"
+                                 << rootProperty(QStringLiteral("_NET_CLIENT_LIST"));
         return managed ? m_window : 0;
     }
     quint32 window() const { return m_window; }

@@ -125,19 +125,24 @@ private Q_SLOTS:
         QFETCH(QByteArray, gtkApplicationId);
         QFETCH(QString, expected);
 
-        // Given a window of the application that is not in front.
+        // Given a window of the application that is not in front. It is brought to the front once
+        // and the window from before again, each until we see it: the window manager may give a
+        // new window the focus, and on a busy machine we would otherwise hear of that only after
+        // the spy below has started.
         QStringList arguments { u"-class"_s, className };
         if (program == u"own"_s)
             arguments << u"-e"_s << u"sleep"_s << u"600"_s;
         Terminal terminal(arguments, program == u"own"_s ? m_ownTerminal : program);
         const quint32 window = terminal.waitForWindow(className);
         QVERIFY(window != 0);
-        activate(m_other->window());
-        QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
         if (!gtkApplicationId.isEmpty())
             run(u"xprop"_s,
                 { u"-id"_s, QString::number(window), u"-f"_s, u"_GTK_APPLICATION_ID"_s, u"8u"_s, u"-set"_s,
                     u"_GTK_APPLICATION_ID"_s, QString::fromLatin1(gtkApplicationId) });
+        activate(window);
+        QTRY_COMPARE(m_system->frontmostAppId(), expected);
+        activate(m_other->window());
+        QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
         QSignalSpy changes(m_system.get(), &WindowSystem::frontmostChanged);
 
         // When it is activated, and then the window from before.
@@ -149,7 +154,10 @@ private Q_SLOTS:
 
         // Then each activation told one change.
         QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
-        QCOMPARE(changes.count(), 2);
+        QStringList told;
+        for (const QList<QVariant> &change : std::as_const(changes))
+            told.append(change.at(0).toString());
+        QVERIFY2(changes.count() == 2, qPrintable(told.join(u", "_s)));
     }
 
     void shouldKeepFrontmostWhileOurOverlayHasFocusAndCountOurWindowAsUs()
