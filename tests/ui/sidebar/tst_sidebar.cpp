@@ -135,6 +135,19 @@ private:
         m_windows.pointerState.buttons = buttons;
     }
 
+    // The timeline card's model on the scene's day, 300 points wide.
+    static void startTimeline(
+        SidebarTimelineModel &model, DayWindowFixture::DayWindowScene &scene, SidebarUIState &ui, double height)
+    {
+        model.setState(&scene.state());
+        model.setTexts(&scene.texts());
+        model.setSidebar(&ui);
+        model.setWidth(300);
+        model.setHeight(height);
+        model.componentComplete();
+        model.refresh();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -816,13 +829,7 @@ private Q_SLOTS:
         scene.install(DayWindowFixture::SampleDay::DenseLate);
         SidebarUIState ui(m_timers, [] { return QPointF(); });
         SidebarTimelineModel model;
-        model.setState(&scene.state());
-        model.setTexts(&scene.texts());
-        model.setSidebar(&ui);
-        model.setWidth(300);
-        model.setHeight(216);
-        model.componentComplete();
-        model.refresh();
+        startTimeline(model, scene, ui, 216);
 
         QVERIFY(!model.hours().isEmpty());
         QCOMPARE(model.hours().first().toMap().value(u"y"_s).toDouble(), 0.0);
@@ -900,13 +907,7 @@ private Q_SLOTS:
 
         SidebarUIState ui(m_timers, [] { return QPointF(); });
         SidebarTimelineModel model;
-        model.setState(&scene.state());
-        model.setTexts(&scene.texts());
-        model.setSidebar(&ui);
-        model.setWidth(300);
-        model.setHeight(400);
-        model.componentComplete();
-        model.refresh();
+        startTimeline(model, scene, ui, 400);
 
         QCOMPARE(model.items()->keys(), QStringList { u"alone"_s });
         model.track(100, model.nowY() + 60, true);
