@@ -141,15 +141,10 @@ bool SegmentBarModel::placeMarkers()
 
 int SegmentBarModel::indexAt(double distance) const
 {
-    if (!m_layout)
-        return -1;
-    const auto &segments = m_layout->segments();
-    for (qsizetype row = 0; row < m_rows.size(); ++row) {
-        const SegmentLayout::Segment &segment = segments[m_rows[row]];
-        if (segment.offset <= distance && distance <= segment.offset + segment.length)
-            return int(row);
-    }
-    return -1;
+    // A segment without a row holds no distance but its own start, which the gaps keep apart
+    // from every other segment's span.
+    const qsizetype segment = m_layout ? m_layout->segmentAt(distance) : -1;
+    return segment < 0 ? -1 : int(m_rows.indexOf(segment));
 }
 
 QString SegmentBarModel::idAt(int index) const
