@@ -53,10 +53,19 @@ int dayWindowCount(const QProcessEnvironment &environment)
     return int(dayWindows(environment).size());
 }
 
-// Every window the window manager lists, for a failure's message.
+// Every window the window manager lists, for a failure's message, and when it lists none, what
+// the root says of the window manager.
 QByteArray everyWindow(const QProcessEnvironment &environment)
 {
-    return "windows:\n" + windowListing(environment).value_or("wmctrl did not answer");
+    const QByteArray listing = windowListing(environment).value_or("wmctrl did not answer");
+    if (!listing.trimmed().isEmpty())
+        return "windows:\n" + listing;
+    QProcess xprop;
+    xprop.setProcessEnvironment(environment);
+    xprop.setProcessChannelMode(QProcess::MergedChannels);
+    xprop.start(u"xprop"_s, { u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s, u"_NET_CLIENT_LIST"_s });
+    xprop.waitForFinished(10'000);
+    return "no windows listed; the root:\n" + xprop.readAll();
 }
 
 using KolvexaProcess::instanceOnBus;

@@ -3,6 +3,7 @@
 // The command-line tools the window-system tests drive the desktop with (openbox, xterm,
 // xdotool, xprop, xwininfo, xrandr, wmctrl), as small helpers around QProcess.
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -215,10 +216,21 @@ public:
     // The window of the xterm started with `-class <name>`.
     quint32 waitForWindow(const QString &className)
     {
-        const QString found = run(QStringLiteral("xdotool"),
-            { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--pid"),
-                QString::number(m_program.pid()), QStringLiteral("--class"), className });
-        m_window = found.section(u'\n', 0, 0).toUInt();
+        // xdotool gives up on the whole search when a window it looks at goes away meanwhile, as
+        // the previous test's windows may: so it searches again until it names one.
+        QDeadlineTimer searching(60000);
+        do {
+            const QString found = run(QStringLiteral("xdotool"),
+                { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                    QString::number(m_program.pid()), QStringLiteral("--class"), className });
+            m_window = found.section(u'\n', 0, 0).toUInt();
+            if (m_window == 0)
+                QTest::qWait(100);
+        } while (m_window == 0 && !searching.hasExpired());
+        if (m_window == 0) {
+            qWarning().noquote() << "No window of" << className << "was found";
+            return 0;
+        }
         // A killed xterm's id comes back with the next one, and openbox can take a late unmap
         // of the old window for the new one: it lets the new window go and leaves it mapped, where
         // a map request alone does nothing. So a window not taken in within a few seconds is
