@@ -50,6 +50,10 @@ private Q_SLOTS:
         QVERIFY(m_owner.registerService(u"org.freedesktop.login1"_s));
         QVERIFY(QDBusConnection::sessionBus().connect(QString(), u"/org/freedesktop/login1"_s,
             u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s, &m_probe, SLOT(onPrepareForSleep(bool))));
+        // The probe's match rule goes to the bus without waiting for its answer, and the bus may
+        // route the stand-in's first signal before it: a call on the same connection is answered
+        // only after the bus has taken the rule, so every signal sent from now on is heard.
+        QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(u"org.freedesktop.login1"_s));
         m_wake = std::make_unique<LogindWake>(QDBusConnection::sessionBus());
 
         // The watcher learns the owner without blocking; the owner's wake signals count from then on.
