@@ -87,6 +87,23 @@ quint32 dayWindowOf(const QString &pid)
     return 0;
 }
 
+// The names of the top-level fields in which two state files differ, and both files, for a
+// failure's message: the files are too long for QCOMPARE to show where they part.
+QByteArray stateDifference(const QByteArray &actual, const QByteArray &expected)
+{
+    const QJsonObject a = objectOf(actual);
+    const QJsonObject e = objectOf(expected);
+    QStringList names = a.keys() + e.keys();
+    names.removeDuplicates();
+    QStringList differing;
+    for (const QString &name : std::as_const(names))
+        if (a.value(name) != e.value(name))
+            differing.append(name);
+    return "fields that differ: " + differing.join(u", "_s).toUtf8() + "\nactual:\n"
+        + QJsonDocument(a).toJson(QJsonDocument::Compact) + "\nexpected:\n"
+        + QJsonDocument(e).toJson(QJsonDocument::Compact);
+}
+
 QStringList repeated(const QString &name, int times)
 {
     QStringList keys;
@@ -321,7 +338,8 @@ private Q_SLOTS:
         stopProgram();
 
         // then
-        QCOMPARE(readAll(statePath()), written);
+        const QByteArray stored = readAll(statePath());
+        QVERIFY2(stored == written, stateDifference(stored, written).constData());
         QCOMPARE(filesBelow(m_home->filePath(u"config"_s)), configuration);
         QVERIFY(!QDir(m_home->filePath(u"config/autostart"_s)).exists());
 
