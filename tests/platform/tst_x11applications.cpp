@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
 using namespace Qt::StringLiterals;
 
 namespace tst_x11applications {
@@ -37,6 +39,30 @@ QStringList idsOf(const QVariantList &apps)
 QStringList namesOf(const QVariantList &apps)
 {
     return fieldOf(apps, u"name"_s);
+}
+
+// The applications that a spy on frontmostChanged heard, for a failure's message.
+QByteArray told(const QSignalSpy &changes)
+{
+    QStringList ids;
+    for (const QList<QVariant> &change : changes)
+        ids.append(u"\"%1\""_s.arg(change.at(0).toString()));
+    return ids.join(u", "_s).toUtf8();
+}
+
+// Names a window as the active one on the root, as the window manager does.
+void setActiveWindow(xcb_window_t window)
+{
+    xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const QByteArray name("_NET_ACTIVE_WINDOW");
+    xcb_intern_atom_reply_t *atom
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, false, quint16(name.size()), name.constData()), nullptr);
+    QVERIFY(atom);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_WINDOW, 32, 1, &window);
+    free(atom);
+    // A round trip: the server has taken the change, and sent its notice, before we go on.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 } // namespace
@@ -154,10 +180,7 @@ private Q_SLOTS:
 
         // Then each activation told one change.
         QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
-        QStringList told;
-        for (const QList<QVariant> &change : std::as_const(changes))
-            told.append(change.at(0).toString());
-        QVERIFY2(changes.count() == 2, qPrintable(told.join(u", "_s)));
+        QVERIFY2(changes.count() == 2, told(changes).constData());
     }
 
     void shouldKeepFrontmostWhileOurOverlayHasFocusAndCountOurWindowAsUs()
@@ -182,11 +205,32 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&dayWindow, windowSystemWaitMs));
         activate(quint32(dayWindow.winId()));
         QTRY_COMPARE(m_system->frontmostAppId(), u"com.zelmo.kolvexa"_s);
-        QCOMPARE(changes.count(), 1);
+        QVERIFY2(changes.count() == 1, told(changes).constData());
 
         dayWindow.close();
         activate(m_other->window());
         QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
+    }
+
+    void shouldKeepFrontmostWhileTheWindowManagerStillNamesAClosedWindowOfOurs()
+    {
+        // Given the other application in front and a window of ours that is closed already.
+        QTRY_COMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
+        QRasterWindow closed;
+        closed.create();
+        const auto gone = xcb_window_t(closed.winId());
+        closed.destroy();
+        QSignalSpy changes(m_system.get(), &WindowSystem::frontmostChanged);
+
+        // When the window manager still names it, as it does until it has moved the focus on.
+        setActiveWindow(gone);
+        // A wait to show that nothing happens: the notice reaches the program within it.
+        QTest::qWait(500);
+        setActiveWindow(m_other->window());
+
+        // Then the application in front stays what it was.
+        QVERIFY2(changes.isEmpty(), told(changes).constData());
+        QCOMPARE(m_system->frontmostAppId(), u"org.example.Other"_s);
     }
 
     void shouldIconifyOnlyTheBlockedApplicationsWindows()

@@ -42,6 +42,12 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
     connect(m_wake, &LogindWake::woke, this, &WindowSystem::woke);
 
     m_control = probe();
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (xcb_connection_t *toolkit = x11 ? x11->connection() : nullptr) {
+        const xcb_setup_t *setup = xcb_get_setup(toolkit);
+        m_ownIdBase = setup->resource_id_base;
+        m_ownIdMask = setup->resource_id_mask;
+    }
     // Keyboard state changes in other applications need not wake us.
     new XkbStateEvents(this);
     // Without a window manager yet, the client windows wait for one to start.
@@ -153,7 +159,13 @@ void X11WindowSystem::followActiveWindow()
     }
     QString appId;
     QString key;
-    if (ownWindows().contains(window)) {
+    const bool own = ownWindows().contains(window);
+    // A window of ours that is closed already, such as an overlay the user just left: the window
+    // manager still names it until it has moved the focus on, and that move tells where it went.
+    // Asked about the gone window, we would take it for an unknown application in front.
+    if (!own && isFromOurRange(window))
+        return;
+    if (own) {
         appId = OwnAppId;
         key = appId;
     } else {
@@ -207,6 +219,11 @@ bool X11WindowSystem::isOwnPanel(xcb_window_t window) const
             return true;
     }
     return false;
+}
+
+bool X11WindowSystem::isFromOurRange(xcb_window_t window) const
+{
+    return m_ownIdMask != 0 && (window & ~m_ownIdMask) == m_ownIdBase;
 }
 
 bool X11WindowSystem::isRegularType(xcb_window_t window) const

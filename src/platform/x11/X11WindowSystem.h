@@ -68,6 +68,9 @@ private:
     // Our own top-level windows; the panels among them never count as in front.
     QSet<xcb_window_t> ownWindows() const;
     bool isOwnPanel(xcb_window_t window) const;
+    // Whether the window was made on the toolkit's connection, also once it is destroyed: the
+    // server hands each client a range of window numbers of its own.
+    bool isFromOurRange(xcb_window_t window) const;
     void restackOverlays(xcb_window_t active);
     bool isRegularType(xcb_window_t window) const;
 
@@ -85,6 +88,9 @@ private:
     bool m_hasScreenSaver = false;
     QList<QPointer<QWindow>> m_panels;
     QList<QPointer<QWindow>> m_overlays;
+    // The toolkit connection's range of window numbers; a mask of 0 while it has none.
+    quint32 m_ownIdBase = 0;
+    quint32 m_ownIdMask = 0;
     // Window managers pass the focus through "none" on the way from one window to the next:
     // the active window is read once per batch of events, not once per change.
     bool m_activeWindowChanged = false;
