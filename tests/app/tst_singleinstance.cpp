@@ -1,5 +1,7 @@
+#include "DesktopTools.h"
 #include "KolvexaProcess.h"
 #include "TestPaths.h"
+#include "XServer.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -53,19 +56,39 @@ int dayWindowCount(const QProcessEnvironment &environment)
     return int(dayWindows(environment).size());
 }
 
-// Every window the window manager lists, for a failure's message, and when it lists none, what
-// the root says of the window manager.
+// What a program printed, both channels, and how it ended.
+QByteArray runFor(const QProcessEnvironment &environment, const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(10'000))
+        return program.toUtf8() + " did not answer\n";
+    return process.readAll() + program.toUtf8() + " ended with " + QByteArray::number(process.exitCode()) + "\n";
+}
+
+// Every window the window manager lists, for a failure's message; and when it lists none, what
+// the root says of the window manager and whether the windows in its list are there.
 QByteArray everyWindow(const QProcessEnvironment &environment)
 {
     const QByteArray listing = windowListing(environment).value_or("wmctrl did not answer");
     if (!listing.trimmed().isEmpty())
         return "windows:\n" + listing;
-    QProcess xprop;
-    xprop.setProcessEnvironment(environment);
-    xprop.setProcessChannelMode(QProcess::MergedChannels);
-    xprop.start(u"xprop"_s, { u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s, u"_NET_CLIENT_LIST"_s });
-    xprop.waitForFinished(10'000);
-    return "no windows listed; the root:\n" + xprop.readAll();
+    QByteArray message
+        = "no windows listed:\n" + runFor(environment, u"wmctrl"_s, { u"-l"_s, u"-x"_s, u"-G"_s }) + "the root:\n";
+    const QByteArray root
+        = runFor(environment, u"xprop"_s, { u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s, u"_NET_CLIENT_LIST"_s });
+    message += root;
+    const QByteArray clientList = root.mid(root.indexOf("_NET_CLIENT_LIST"));
+    const auto clients = clientList.left(clientList.indexOf('\n')).split(',');
+    for (const QByteArray &entry : clients) {
+        const QByteArray id = entry.mid(entry.lastIndexOf(' ') + 1).trimmed();
+        if (id.startsWith("0x"))
+            message
+                += runFor(environment, u"xprop"_s, { u"-id"_s, QString::fromLatin1(id), u"WM_CLASS"_s, u"WM_STATE"_s });
+    }
+    return message;
 }
 
 using KolvexaProcess::instanceOnBus;
@@ -76,6 +99,9 @@ class TestSingleInstance : public QObject
 {
     Q_OBJECT
 
+    // A desktop of its own: the shared display's window manager carries what earlier tests left.
+    XServer m_server;
+    std::unique_ptr<DesktopTools::WindowManager> m_windowManager;
     QTemporaryDir m_home;
     QProcessEnvironment m_environment;
 
@@ -96,7 +122,11 @@ private Q_SLOTS:
         if (!QDBusConnection::sessionBus().isConnected())
             QSKIP("needs a session bus (run through scripts/test)");
         QVERIFY(!instanceOnBus());
+        QVERIFY(m_server.isRunning());
+        m_windowManager = std::make_unique<DesktopTools::WindowManager>();
+        QVERIFY(m_windowManager->waitUntilReady());
         m_environment = *environment;
+        m_environment.insert(u"DISPLAY"_s, m_server.display());
     }
 
     void shouldKeepOneInstanceThatASecondStartBringsBack()
