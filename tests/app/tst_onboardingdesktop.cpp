@@ -18,6 +18,7 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -134,6 +135,8 @@ class TestOnboardingDesktop : public QObject
     std::unique_ptr<WindowManager> m_windowManager;
     std::unique_ptr<ProgramHome> m_home;
     std::unique_ptr<QProcess> m_program;
+    // What the running program has written to its error channel.
+    QByteArray m_programLog;
     quint32 m_window = 0;
 
     QString statePath() const { return m_home->filePath(u"data/Kolvexa/state.json"_s); }
@@ -145,10 +148,18 @@ class TestOnboardingDesktop : public QObject
         QProcessEnvironment environment = m_home->environment(m_server.display(), m_bus->address());
         // As in tst_testhook: the renderer's textures outlive the program's closed windows.
         environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0:abort_on_error=1"_s);
+        // The planner's log tells when its pass at start is through.
+        environment.insert(u"QT_LOGGING_RULES"_s, u"com.zelmo.kolvexa.planner.debug=true"_s);
         m_program = std::make_unique<QProcess>();
         m_program->setProcessEnvironment(environment);
-        m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_program->setStandardOutputFile(QProcess::nullDevice());
+        m_programLog.clear();
+        // Read, and passed on to the test's output as before.
+        connect(m_program.get(), &QProcess::readyReadStandardError, this, [this] {
+            const QByteArray chunk = m_program->readAllStandardError();
+            m_programLog += chunk;
+            std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stderr);
+        });
         m_program->start(testPath(KOLVEXA_BINARY), dryRun);
         QVERIFY(m_program->waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(KolvexaProcess::instanceOnBus(), startTimeoutMs);
@@ -161,18 +172,26 @@ class TestOnboardingDesktop : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(statePath()), startTimeoutMs);
     }
 
-    // The state file once the planner's pass at start has been stored: the pass stamps the plan
-    // with the moment it ran ("checkedAt"), a few seconds after the first write.
+    // The state file once the planner's pass at start is stored in it. The first write already
+    // holds a stamp of the plan ("checkedAt"); the pass, after the sources were read, stamps it
+    // again a moment later, in the same second or not. So the file alone can't tell whether the
+    // pass is through, and the planner's log names the stamp it left.
     QByteArray settledStateFile() const
     {
+        static const QByteArray done = "pass done, the plan checked at ";
         QByteArray file;
-        const bool stamped = QTest::qWaitFor(
+        const bool stored = QTest::qWaitFor(
             [&] {
+                const qsizetype at = m_programLog.lastIndexOf(done);
+                const qsizetype end = at < 0 ? -1 : m_programLog.indexOf('\n', at);
+                if (end < 0)
+                    return false;
+                const QByteArray stamp = m_programLog.mid(at + done.size(), end - at - done.size()).trimmed();
                 file = readAll(statePath());
-                return objectOf(file).value("plan"_L1).toObject().contains("checkedAt"_L1);
+                return objectOf(file).value("plan"_L1).toObject().value("checkedAt"_L1).toString().toUtf8() == stamp;
             },
             startTimeoutMs);
-        return stamped ? file : QByteArray();
+        return stored ? file : QByteArray();
     }
 
     void stopProgram()

@@ -63,7 +63,7 @@ private Q_SLOTS:
         QVERIFY(!shell.start());
         QQuickWindow *panel = shell.services().sidebarPanel();
         QVERIFY(panel);
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(QTest::qWaitForWindowExposed(panel, windowSystemWaitMs));
         const auto window = quint32(panel->winId());
         QTRY_VERIFY_WITH_TIMEOUT(windowList(rootProperty(u"_NET_CLIENT_LIST"_s)).contains(window), 20000);
         CloseRequests requests;

@@ -53,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(!shell.start());
         QQuickWindow *sidebar = shell.services().sidebarPanel();
         QVERIFY(sidebar);
-        QVERIFY(QTest::qWaitForWindowExposed(sidebar));
+        QVERIFY(QTest::qWaitForWindowExposed(sidebar, windowSystemWaitMs));
         QTRY_VERIFY_WITH_TIMEOUT(ObjectSearch::find<QQuickItem>(sidebar->contentItem(), u"weatherBadge"_s)
                 && ObjectSearch::find<QQuickItem>(sidebar->contentItem(), u"weatherBadge"_s)->isVisible(),
             20'000);

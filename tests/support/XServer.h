@@ -4,23 +4,13 @@
 // (-displayfd), kept alive between clients (-noreset), one 2560×1080 screen. Started before the
 // QGuiApplication, which then talks to it through $DISPLAY and the xcb platform.
 
+#include "WindowSystemWaits.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTest>
 
 #include <sys/types.h>
-
-// The X server, the window manager and the programs under test share the machine with the tests
-// beside them: on two busy cores a window was placed later than QtTest's 5 s. So every QTRY of a
-// window-system test waits up to half a minute for what it checks; one that holds still ends at
-// once.
-constexpr int windowSystemWaitMs = 30'000;
-#undef QTRY_VERIFY
-#undef QTRY_VERIFY2
-#undef QTRY_COMPARE
-#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, windowSystemWaitMs)
-#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, windowSystemWaitMs)
-#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, windowSystemWaitMs)
 
 class XServer
 {

@@ -12,6 +12,7 @@
 #include "SimulatedTimers.h"
 #include "TestPaths.h"
 #include "WindowSystem.h"
+#include "WindowSystemWaits.h"
 #include "contacts/ContactLists.h"
 #include "contacts/LinkedInProgress.h"
 #include "kit/AmbientPolicy.h"
@@ -240,7 +241,7 @@ public:
         }
         m_window->resize(size);
         m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
+        if (!QTest::qWaitForWindowExposed(m_window.get(), windowSystemWaitMs))
             return false;
         settle();
         return true;

@@ -4,6 +4,7 @@
 // backend: load, show, find objects by name, grab the picture and keep it as a PNG.
 
 #include "TestPaths.h"
+#include "WindowSystemWaits.h"
 #include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
 #include "kit/Motion.h"
@@ -82,7 +83,7 @@ public:
     bool show()
     {
         m_window->show();
-        return QTest::qWaitForWindowExposed(m_window.get());
+        return QTest::qWaitForWindowExposed(m_window.get(), windowSystemWaitMs);
     }
 
     QQuickWindow *window() const { return m_window.get(); }

@@ -235,6 +235,10 @@ QCoro::Task<void> PlannerService::refresh()
     status = m_status;
     status.running = false;
     setStatus(status);
+    // The stamp the plan is saved with: whoever reads the log can tell when the file holds it.
+    qCDebug(lcPlanner).noquote() << "pass done, the plan checked at"
+                                 << (m_state.plan().checkedAt ? Json::formatInstant(*m_state.plan().checkedAt)
+                                                              : u"never"_s);
 }
 
 QCoro::Task<void> PlannerService::pullAndReplan()

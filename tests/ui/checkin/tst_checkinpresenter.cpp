@@ -1,5 +1,6 @@
 #include "../../services/transitions/EngineRig.h"
 #include "TestPaths.h"
+#include "WindowSystemWaits.h"
 #include "checkin/CheckInPresenter.h"
 #include "kit/AmbientPolicy.h"
 #include "kit/EngineObjects.h"
@@ -325,7 +326,7 @@ private Q_SLOTS:
         // Then every screen shows the check-in ritual with its three actions.
         QCOMPARE(host.windows().size(), QGuiApplication::screens().size());
         QQuickWindow *window = host.windows().first();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
         auto *model = qobject_cast<RitualModel *>(host.model());
         QVERIFY(model);
         QVERIFY(model->checkIn());

@@ -262,7 +262,7 @@ private Q_SLOTS:
         QCOMPARE(popover->answer(), HealthAnswer::Unwell);
         auto *popoverWindow = qobject_cast<QQuickWindow *>(header->findChild<QWindow *>());
         if (popoverWindow) {
-            QVERIFY(QTest::qWaitForWindowExposed(popoverWindow));
+            QVERIFY(QTest::qWaitForWindowExposed(popoverWindow, windowSystemWaitMs));
             popoverWindow->grabWindow().save(QDir(pictureFolder()).filePath(u"health-popover.png"_s));
         }
         popover->apply();

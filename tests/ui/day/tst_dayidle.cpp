@@ -1,6 +1,7 @@
 #include "DayWindowFixture.h"
 #include "day/DayViewModel.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,20 @@ int itemsBelow(const QQuickItem *item)
     for (const QQuickItem *child : item->childItems())
         count += 1 + itemsBelow(child);
     return count;
+}
+
+// Whether the window has come to rest: half a second without a frame. A pane just shown, or
+// a tick just drawn, may go on drawing for a while on a busy machine before it stands still.
+bool cameToRest(const int &frames)
+{
+    QDeadlineTimer deadline(windowSystemWaitMs);
+    do {
+        const int before = frames;
+        QTest::qWait(500);
+        if (frames == before)
+            return true;
+    } while (!deadline.hasExpired());
+    return false;
 }
 
 } // namespace
@@ -55,7 +70,7 @@ private Q_SLOTS:
         scene.windowModel().setPaneName(pane);
         int frames = 0;
         connect(scene.window(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
-        QTest::qWait(500);
+        QVERIFY(cameToRest(frames));
         // when nothing happens
         frames = 0;
         QTest::qWait(2000);
@@ -68,7 +83,7 @@ private Q_SLOTS:
         // then the today pane draws the moved now line, and every pane is still again after it
         if (movesOnTick)
             QTRY_VERIFY(frames > 0);
-        QTest::qWait(300);
+        QVERIFY(cameToRest(frames));
         frames = 0;
         QTest::qWait(2000);
         QCOMPARE(frames, 0);
@@ -97,7 +112,7 @@ private Q_SLOTS:
         qInfo("items: %d shown, %d closed", shown, closed);
         // and shown again, the day comes back as it was
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
         scene.settle();
         QVERIFY(scene.find<DayViewModel>(u"dayViewModel"_s));
         QCOMPARE(scene.find<DayViewModel>(u"dayViewModel"_s)->todayCount(), 12);

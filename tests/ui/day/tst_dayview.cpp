@@ -929,7 +929,7 @@ private:
         backdrop.setVeil(QColor(0x14, 0x17, 0x22));
         backdrop.setTinted(tinted);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, windowSystemWaitMs));
 
         QImage expected(window.size(), QImage::Format_RGB32);
         QPainter painter(&expected);

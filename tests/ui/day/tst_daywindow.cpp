@@ -1,6 +1,7 @@
 #include "LoopbackHttpServer.h"
 #include "ShellFixture.h"
 #include "TestPaths.h"
+#include "WindowSystemWaits.h"
 #include "contacts/ContactListModel.h"
 #include "contacts/ContactPillModel.h"
 #include "contacts/LinkedInProgress.h"
@@ -98,7 +99,7 @@ private Q_SLOTS:
         // given
         const auto shell = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s });
         QVERIFY(shell);
-        QVERIFY(QTest::qWaitForWindowExposed(shell->dayWindow()));
+        QVERIFY(QTest::qWaitForWindowExposed(shell->dayWindow(), windowSystemWaitMs));
         // when
         const QImage image = shell->dayWindow()->grabWindow();
         const QString folder = testScreensFolder();
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(shell);
         QQuickWindow *window = shell->dayWindow();
         window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QTest::qWaitForWindowActive(window, windowSystemWaitMs));
         // when
         QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
         // then
@@ -169,7 +170,7 @@ private Q_SLOTS:
         const auto shell = ShellFixture::start({});
         QVERIFY(shell);
         QPointer<QQuickWindow> window = shell->dayWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
         const QRect placed(60, 40, 1300, 800);
         window->setGeometry(placed);
         QTRY_COMPARE(window->geometry(), placed);
@@ -182,7 +183,7 @@ private Q_SLOTS:
         QQuickWindow *again = shell->dayWindow();
         QVERIFY(again);
         QVERIFY(again->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(again));
+        QVERIFY(QTest::qWaitForWindowExposed(again, windowSystemWaitMs));
         QCOMPARE(again->geometry(), placed);
         QCOMPARE(shell->services().windowModel().pane(), DayView::Destination::Settings);
         QTRY_VERIFY(findItem(again, u"settingsHeading"_s));
@@ -200,7 +201,7 @@ private Q_SLOTS:
         // then
         QVERIFY(!shell->services().updater().isStarted());
         QVERIFY(findItem(window, u"offLine"_s)->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
         const QString folder = testScreensFolder();
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(window->grabWindow().save(QDir(folder).filePath(u"day-window-settings.png"_s)));
@@ -309,7 +310,7 @@ private Q_SLOTS:
             const auto shell = ShellFixture::start(sample);
             QVERIFY(shell);
             QQuickWindow *window = shell->dayWindow();
-            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
             const Texts &texts = shell->services().texts();
             auto *day = window->findChild<DayViewModel *>(u"dayViewModel"_s);
             QVERIFY(day);

@@ -64,7 +64,7 @@ std::unique_ptr<Shell> startPinnedWide(const QString &scenes, const QString &clo
         return nullptr;
     shell->services().motion().setReduceMotion(true);
     QQuickWindow *panel = shell->services().sidebarPanel();
-    if (!panel || !QTest::qWaitForWindowExposed(panel))
+    if (!panel || !QTest::qWaitForWindowExposed(panel, windowSystemWaitMs))
         return nullptr;
     if (!QTest::qWaitFor([&shell] { return !shell->services().sidebar().animating(); }))
         return nullptr;
@@ -147,7 +147,7 @@ private Q_SLOTS:
         // The pictures are taken still: the mascot stands.
         shell->services().motion().setReduceMotion(true);
         QQuickWindow *window = shell->dayWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
         // then
         // every word ran, in order: the last one shows the day pane again
         const MainWindowModel &model = shell->services().windowModel();

@@ -2,6 +2,7 @@
 // break with its sessions turning from writing to written, the window after it with the open
 // hand-offs to pick from, and neither drawing nor polling while hidden.
 
+#include "WindowSystemWaits.h"
 #include "handoffs/HandoffCoordinator.h"
 #include "handoffs/HandoffWindows.h"
 #include "handoffs/ResumeCardModel.h"
@@ -294,7 +295,7 @@ private Q_SLOTS:
         rig.announceBreak();
         rig.windows->showBefore();
         QQuickWindow *window = rig.windows->beforeWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
         const QList<QQuickItem *> closes = windowsItems(window->contentItem(), u"cardClose"_s);
         QCOMPARE(closes.size(), 1);
         QVERIFY(QByteArray(closes.first()->metaObject()->className()).startsWith("FloatingCardClose"));
@@ -308,7 +309,7 @@ private Q_SLOTS:
         rig.announceBreak();
         rig.windows->showBefore();
         QQuickWindow *window = rig.windows->beforeWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
         QQuickItem *view = window->contentItem()->childItems().constLast();
         QVERIFY(QMetaObject::invokeMethod(view, "closeRequested"));
         QVERIFY(!window->isVisible());

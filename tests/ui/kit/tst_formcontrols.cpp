@@ -331,7 +331,7 @@ private Q_SLOTS:
         Scene scene(u"FocusRings.qml"_s, { 420, 80 });
         QVERIFY(scene.show());
         scene.window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(scene.window()));
+        QVERIFY(QTest::qWaitForWindowActive(scene.window(), windowSystemWaitMs));
         auto *button = scene.find<QQuickItem>(name);
         QVERIFY(button);
         const QRect area = button->mapRectToScene(QRectF(-3, -3, button->width() + 6, button->height() + 6)).toRect();

@@ -162,7 +162,7 @@ private Q_SLOTS:
         ring.setLineWidth(9);
         ring.setProgress(0.35);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), windowSystemWaitMs));
         const auto expected = [&] {
             QImage picture(window->size(), QImage::Format_RGB32);
             picture.fill(background);
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QQuickWindow window;
         window.resize(120, 120);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, windowSystemWaitMs));
         QVERIFY(window.isSceneGraphInitialized());
 
         QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -271,7 +271,7 @@ private Q_SLOTS:
         if (highlight)
             surface.setHighlightColor(QColor(255, 255, 255, 90));
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), windowSystemWaitMs));
 
         QImage expected(window->size(), QImage::Format_RGB32);
         expected.fill(background);

@@ -143,7 +143,7 @@ struct Engine : EngineFixture
         item->setPosition({ 10, 10 });
         window->show();
         window->requestActivate();
-        if (!QTest::qWaitForWindowActive(window.get()))
+        if (!QTest::qWaitForWindowActive(window.get(), windowSystemWaitMs))
             qFatal("window not active");
         // The card's height is known once its texts are laid out.
         settle();

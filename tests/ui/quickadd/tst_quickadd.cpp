@@ -84,7 +84,7 @@ struct Engine : EngineFixture
         if (root)
             *root = item;
         window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        if (!QTest::qWaitForWindowExposed(window.get(), windowSystemWaitMs))
             qFatal("window not exposed");
         return window;
     }
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QCOMPARE(panel->position(),
             QPoint(usable.x() + usable.width() / 2 - 330, usable.y() + int(std::lround(0.28 * usable.height()))));
         QCOMPARE(panel->size(), QSize(660, 230));
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(QTest::qWaitForWindowExposed(panel, windowSystemWaitMs));
         save(*panel, u"panel"_s);
 
         QPointer<QQuickWindow> first = panel;
@@ -337,7 +337,7 @@ private Q_SLOTS:
         const QRect usable = windows.usableAreas.value(screen);
         QCOMPARE(panel->position(),
             QPoint(usable.x() + usable.width() / 2 - 300, usable.y() + int(std::lround(0.12 * usable.height()))));
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(QTest::qWaitForWindowExposed(panel, windowSystemWaitMs));
         auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
         QVERIFY(model);
         QCOMPARE(model->attachments().size(), 2);
@@ -371,7 +371,7 @@ private Q_SLOTS:
         QCOMPARE(model->months(), 24);
         // Ctrl+Return saves, wherever the keyboard is.
         panel->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QVERIFY(QTest::qWaitForWindowActive(panel, windowSystemWaitMs));
         QTest::keyClick(panel, Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(!controller.panel());
         QCOMPARE(engine.state->reminders().size(), 1);
@@ -397,7 +397,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(removed.value(u"location"_s).toString()));
         QVERIFY(QFile::exists(kept.value(u"location"_s).toString()));
         controller.panel()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(controller.panel()));
+        QVERIFY(QTest::qWaitForWindowActive(controller.panel(), windowSystemWaitMs));
         QTest::keyClick(controller.panel(), Qt::Key_Escape);
         QTRY_VERIFY(!controller.panel());
         QVERIFY(!QFile::exists(kept.value(u"location"_s).toString()));
@@ -417,7 +417,7 @@ private Q_SLOTS:
         controller.show({});
         QQuickWindow *panel = controller.panel();
         QVERIFY(panel);
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(QTest::qWaitForWindowExposed(panel, windowSystemWaitMs));
         auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
         auto *linkButton = qobject_cast<QQuickItem *>(findItem(panel->contentItem(), u"attachButton.link"_s));
         QVERIFY(linkButton);
@@ -462,7 +462,7 @@ private Q_SLOTS:
         data->setUrls({ QUrl::fromLocalFile(file.fileName()) });
         clipboard->setMimeData(data);
         panel->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QVERIFY(QTest::qWaitForWindowActive(panel, windowSystemWaitMs));
         // The keyboard on a button, away from the text fields.
         linkButton->forceActiveFocus();
         QVERIFY(linkButton->hasActiveFocus());
@@ -485,14 +485,14 @@ private Q_SLOTS:
         controller.show({});
         QQuickWindow *panel = controller.panel();
         QVERIFY(panel);
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(QTest::qWaitForWindowExposed(panel, windowSystemWaitMs));
         auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
         // A title, so that the save button takes part; the link row open.
         model->setTitle(u"Call the bank"_s);
         model->addLinkFrom({});
         QTRY_VERIFY(model->linkOpen());
         panel->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QVERIFY(QTest::qWaitForWindowActive(panel, windowSystemWaitMs));
         QQuickItem *title = findItem(panel->contentItem(), u"reminderTitle"_s);
         title->forceActiveFocus();
         QTRY_VERIFY(title->hasActiveFocus());
@@ -543,7 +543,7 @@ private Q_SLOTS:
         controller.show({});
         QQuickWindow *panel = controller.panel();
         QVERIFY(panel);
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(QTest::qWaitForWindowExposed(panel, windowSystemWaitMs));
         auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
         model->addLinkFrom({});
         QTRY_VERIFY(model->linkOpen());
@@ -571,7 +571,7 @@ private Q_SLOTS:
         save(*panel, u"reminder-sheet-month"_s);
         // Escape closes the month and leaves the sheet open.
         panel->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QVERIFY(QTest::qWaitForWindowActive(panel, windowSystemWaitMs));
         QTest::keyClick(panel, Qt::Key_Escape);
         QTRY_VERIFY(!popup->property("visible").toBool());
         QVERIFY(controller.panel());
@@ -612,7 +612,7 @@ private Q_SLOTS:
         controller.show({});
         QQuickWindow *panel = controller.panel();
         QVERIFY(panel);
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(QTest::qWaitForWindowExposed(panel, windowSystemWaitMs));
         auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
         auto *line = qobject_cast<QQuickItem *>(findItem(panel->contentItem(), u"refusalLine"_s));
         QVERIFY(model && line);
@@ -623,7 +623,7 @@ private Q_SLOTS:
         data->setUrls({ QUrl::fromLocalFile(source) });
         QGuiApplication::clipboard()->setMimeData(data);
         panel->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QVERIFY(QTest::qWaitForWindowActive(panel, windowSystemWaitMs));
         auto *linkButton = qobject_cast<QQuickItem *>(findItem(panel->contentItem(), u"attachButton.link"_s));
         linkButton->forceActiveFocus();
         QTest::keySequence(panel, QKeySequence::Paste);
@@ -653,7 +653,7 @@ private Q_SLOTS:
         controller.show({});
         QQuickWindow *panel = controller.panel();
         QVERIFY(panel);
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(QTest::qWaitForWindowExposed(panel, windowSystemWaitMs));
         auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
         auto *linkButton = qobject_cast<QQuickItem *>(findItem(panel->contentItem(), u"attachButton.link"_s));
         QVERIFY(model && linkButton);

@@ -3,6 +3,7 @@
 // display, and a picture of each form.
 
 #include "ScreenRig.h"
+#include "WindowSystemWaits.h"
 #include "screens/BlockStartModel.h"
 #include "screens/FeierabendModel.h"
 #include "screens/SittingGuardModel.h"
@@ -610,7 +611,7 @@ private Q_SLOTS:
         QQuickWindow *window = rig.host.windows().value(0);
         QQuickItem *section = rig.item(u"savedSection"_s);
         QVERIFY(window && section);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
         QCOMPARE(rig.item(u"savedSymbol"_s)->property("name").toString(), opens ? u"checkmark"_s : u"tray"_s);
         QCOMPARE(rig.shows(u"savedButton"_s), opens);
 

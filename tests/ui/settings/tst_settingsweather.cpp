@@ -199,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(m_scene->click(item(u"weatherLocationButton"_s)));
         QTRY_VERIFY(item(u"weatherCurrentRow"_s)->isVisible());
         m_scene->window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_scene->window()));
+        QVERIFY(QTest::qWaitForWindowActive(m_scene->window(), windowSystemWaitMs));
         auto *location = item(u"weatherLocationButton"_s);
         QTRY_VERIFY(location->isEnabled());
         location->forceActiveFocus(Qt::TabFocusReason);

@@ -381,7 +381,7 @@ private Q_SLOTS:
         std::unique_ptr<QObject> root(component.create());
         auto *window = qobject_cast<QQuickWindow *>(root.get());
         QVERIFY2(window, qPrintable(component.errorString()));
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
         QCOMPARE(SidebarController::hitsTextField(window, at), !picksUp);
 
         auto setup = make();

@@ -1,5 +1,6 @@
 #include "ObjectSearch.h"
 #include "ShellFixture.h"
+#include "WindowSystemWaits.h"
 #include "shell/MainWindowModel.h"
 #include "state/AppState.h"
 #include "weekly/GoalEditorModel.h"
@@ -67,7 +68,7 @@ class TestWeeklyShell : public QObject
         m_shell->dayWindow()->resize(1440, 1400);
         // Typing reaches only the active window.
         m_shell->dayWindow()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_shell->dayWindow()));
+        QVERIFY(QTest::qWaitForWindowActive(m_shell->dayWindow(), windowSystemWaitMs));
         QTRY_VERIFY(ObjectSearch::find<RoutinesPaneModel>(root(), u"routinesPaneModel"_s));
     }
     void restart()

@@ -336,7 +336,7 @@ private Q_SLOTS:
         const StoredState before = m_scene->state().snapshot();
         QVERIFY(showPane(tab));
         m_scene->window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_scene->window()));
+        QVERIFY(QTest::qWaitForWindowActive(m_scene->window(), windowSystemWaitMs));
 
         // Right after it opens, before any click into it.
         QVERIFY(m_scene->click(item(opener)));
@@ -365,7 +365,7 @@ private Q_SLOTS:
         commit([&](StoredState &doc) { doc.goals = { weeklyGoal(u"G1"_s, u"Marathon"_s, Category::Body) }; });
         QVERIFY(showPane(u"overview"_s));
         m_scene->window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_scene->window()));
+        QVERIFY(QTest::qWaitForWindowActive(m_scene->window(), windowSystemWaitMs));
         QVERIFY(m_scene->click(item(u"goalTile.G1"_s)));
         QTRY_VERIFY(m_scene->find<GoalEditorModel>(u"goalEditorModel"_s));
         auto *editor = m_scene->find<GoalEditorModel>(u"goalEditorModel"_s);
