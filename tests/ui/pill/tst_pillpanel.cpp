@@ -13,6 +13,7 @@
 #include "system/SystemClock.h"
 #include "x11/X11WindowSystem.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@
 
 #include <cmath>
 #include <sys/stat.h>
+#include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +63,45 @@ QString pictureFolder()
     QDir().mkpath(folder);
     return folder;
 }
+
+// The placements that reach Qt's connection for one window, each as the window manager's or
+// the server's ("sent" or not), for the message of a failed wait: where Qt's idea of a
+// window's place comes from.
+class ConfigureNotices : public QAbstractNativeEventFilter
+{
+public:
+    ConfigureNotices() { qGuiApp->installNativeEventFilter(this); }
+    ~ConfigureNotices() override { qGuiApp->removeNativeEventFilter(this); }
+    ConfigureNotices(const ConfigureNotices &) = delete;
+    ConfigureNotices &operator=(const ConfigureNotices &) = delete;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (eventType != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
+            return false;
+        const auto *notice = static_cast<const xcb_configure_notify_event_t *>(message);
+        m_heard.append({ notice->window,
+            QStringLiteral("%1 %2,%3 %4x%5")
+                .arg((event->response_type & 0x80) != 0 ? u"sent"_s : u"server"_s)
+                .arg(notice->x)
+                .arg(notice->y)
+                .arg(notice->width)
+                .arg(notice->height) });
+        return false;
+    }
+    QString of(quint32 window) const
+    {
+        QStringList lines;
+        for (const auto &[id, line] : m_heard)
+            if (id == window)
+                lines.append(line);
+        return lines.join(u"; "_s);
+    }
+
+private:
+    QList<std::pair<quint32, QString>> m_heard;
+};
 
 void moveTo(QPoint point)
 {
@@ -495,10 +536,16 @@ private Q_SLOTS:
         card.setAnchor(QRectF(usable.right() - 300, usable.top() + 200, 300, 40));
         card.setSidebarEdge(usable.right() - 320);
 
+        ConfigureNotices notices;
         card.hover(m_block.id);
         QTRY_VERIFY(controller.panel() && controller.panel()->isExposed());
         const auto panelID = quint32(controller.panel()->winId());
-        QTRY_COMPARE(rootGeometry(panelID), controller.panel()->geometry());
+        const auto placed = [&] {
+            return QStringLiteral("on the root %1, for Qt %2, placements heard: %3")
+                .arg(QDebug::toString(rootGeometry(panelID)), QDebug::toString(controller.panel()->geometry()),
+                    notices.of(panelID));
+        };
+        QTRY_VERIFY2(rootGeometry(panelID) == controller.panel()->geometry(), qPrintable(placed()));
         QVERIFY(windowProperty(panelID, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_ABOVE"_s));
         QCOMPARE(activeWindow(), m_xterm->window());
 
