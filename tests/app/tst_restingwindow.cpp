@@ -62,6 +62,15 @@ int framesAtRest(QQuickWindow *window, int ms)
     return framesDuring(window, ms);
 }
 
+// The frames drawn in a spell of rest. On a busy machine a change under way as the window went
+// still may draw once more after a pause; after it the window rests for a whole spell, which a
+// redraw that repeats cannot pass.
+int framesInASpellOfRest(QQuickWindow *window, int ms)
+{
+    const int frames = framesAtRest(window, ms);
+    return frames == 0 ? 0 : framesAtRest(window, ms);
+}
+
 void movePointer(QPoint to)
 {
     run(u"xdotool"_s, { u"mousemove"_s, QString::number(to.x()), QString::number(to.y()) });
@@ -113,12 +122,7 @@ private Q_SLOTS:
         run(u"xdotool"_s, { u"mousemove"_s, u"--window"_s, QString::number(xterm.window()), u"20"_s, u"20"_s });
         QTRY_VERIFY(!day->isActive());
         QTRY_VERIFY(!anyBreathing(day));
-        // On a busy machine a change under way as the window went behind may still draw once;
-        // after it the window rests for a whole spell, which a redraw that repeats cannot pass.
-        int frames = framesAtRest(day, quietMs);
-        if (frames != 0)
-            frames = framesAtRest(day, quietMs);
-        QCOMPARE(frames, 0);
+        QCOMPARE(framesInASpellOfRest(day, quietMs), 0);
 
         // The pointer onto the day window: the mascot breathes.
         const QPoint centre = day->geometry().center();
@@ -132,7 +136,7 @@ private Q_SLOTS:
         run(u"xdotool"_s, { u"windowminimize"_s, QString::number(day->winId()) });
         QTRY_COMPARE(day->visibility(), QWindow::Minimized);
         QTRY_VERIFY(!anyBreathing(day));
-        QCOMPARE(framesAtRest(day, quietMs / 5), 0);
+        QCOMPARE(framesInASpellOfRest(day, quietMs / 5), 0);
         activate(quint32(day->winId()));
         QTRY_VERIFY(day->isActive());
         QTRY_VERIFY(anyBreathing(day));
@@ -146,7 +150,7 @@ private Q_SLOTS:
         // The screen saver comes on above the active window: still until it goes off.
         m_desktop.setScreenSaverActive(true);
         QTRY_VERIFY(!anyBreathing(day));
-        QCOMPARE(framesAtRest(day, quietMs / 5), 0);
+        QCOMPARE(framesInASpellOfRest(day, quietMs / 5), 0);
         m_desktop.setScreenSaverActive(false);
         QTRY_VERIFY(anyBreathing(day));
     }

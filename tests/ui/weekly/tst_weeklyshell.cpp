@@ -51,9 +51,21 @@ class TestWeeklyShell : public QObject
         QTest::mouseClick(m_shell->dayWindow(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
     }
+    // Keys reach only the active window. Offscreen, every window the shell shows takes that from
+    // the day window, the status pill too, which a block placed by the test brings up at a moment
+    // of the machine's choosing; so the day window is made active again, as the user's click into
+    // it would.
+    void keysToTheDayWindow()
+    {
+        if (m_shell->dayWindow()->isActive())
+            return;
+        m_shell->dayWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_shell->dayWindow(), windowSystemWaitMs));
+    }
     void type(QQuickItem *field, const QString &text)
     {
         QVERIFY(field);
+        keysToTheDayWindow();
         field->forceActiveFocus();
         QVERIFY(field->hasActiveFocus());
         for (const QChar c : text)
@@ -63,7 +75,10 @@ class TestWeeklyShell : public QObject
     void startShell()
     {
         m_shell = ShellFixture::start(
-            { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaInitialPane"_s, u"routines"_s, u"-kolvexaClock"_s, u"09:00"_s });
+            // A routine added at the start of its window begins a block at once: its screen
+            // would cover the window under test.
+            { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaInitialPane"_s, u"routines"_s, u"-kolvexaClock"_s, u"09:00"_s,
+                u"-kolvexaSuppressOverlays"_s, u"yes"_s });
         QVERIFY(m_shell);
         m_shell->dayWindow()->resize(1440, 1400);
         // Typing reaches only the active window.
@@ -182,6 +197,7 @@ private Q_SLOTS:
         auto *dateField = ObjectSearch::find<QQuickItem>(goalEditor, u"deadlineDate"_s);
         click(ObjectSearch::find<QQuickItem>(dateField, u"dateButton"_s));
         QTRY_VERIFY(ObjectSearch::find<QObject>(dateField, u"datePopup"_s)->property("opened").toBool());
+        keysToTheDayWindow();
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(m_shell->dayWindow(), Qt::Key_PageDown);
         QTest::keyClick(m_shell->dayWindow(), Qt::Key_Return);
@@ -190,6 +206,7 @@ private Q_SLOTS:
         // The slider in steps of five.
         auto *slider = ObjectSearch::find<QQuickItem>(goalEditor, u"percentSlider"_s);
         QVERIFY(slider);
+        keysToTheDayWindow();
         slider->forceActiveFocus();
         for (int i = 0; i < 7; ++i)
             QTest::keyClick(m_shell->dayWindow(), Qt::Key_Right);
