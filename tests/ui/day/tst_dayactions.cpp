@@ -5,6 +5,9 @@
 #include "day/PostponeDecisionModel.h"
 
 #include <QPointer>
+#include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +44,108 @@ QQuickItem *inside(DayWindowScene &scene, const QString &parent, const QString &
 {
     return DayWindowScene::findIn<QQuickItem>(scene.find<QQuickItem>(parent), child);
 }
+
+// Follows the copies that the timeline makes of the blocks leaving it, from the moment each copy
+// is made: their slide lasts 600 ms, and on a busy machine a search of the window's items after
+// the replan can come too late to see one. Each change of place or opacity is taken as it
+// happens, so a copy whose slide was over in one step is still seen to have sunk and faded.
+class LeavingCopies : public QObject
+{
+public:
+    struct Copy
+    {
+        QPointer<QQuickItem> item;
+        QString key;
+        double firstY = qQNaN();
+        double lowestY = qQNaN();
+        double faintest = 1;
+        bool everEnabled = false;
+    };
+
+    explicit LeavingCopies(QQuickItem *content)
+        : m_content(content)
+    {
+        for (QQuickItem *child : content->childItems())
+            m_known.insert(child);
+        connect(content, &QQuickItem::childrenChanged, this, &LeavingCopies::lookForNewChildren);
+    }
+
+    // The copy made for a block, if one was.
+    const Copy *copyOf(const QString &key) const
+    {
+        for (const Copy &copy : m_copies)
+            if (copy.key == key)
+                return &copy;
+        return nullptr;
+    }
+
+    QStringList keys() const
+    {
+        QStringList keys;
+        for (const Copy &copy : m_copies)
+            if (!copy.key.isEmpty())
+                keys.append(copy.key);
+        return keys;
+    }
+
+    bool allGone() const
+    {
+        return std::ranges::all_of(m_copies, [](const Copy &copy) { return copy.key.isEmpty() || !copy.item; });
+    }
+
+private:
+    void lookForNewChildren()
+    {
+        for (QQuickItem *child : m_content->childItems()) {
+            if (m_known.contains(child))
+                continue;
+            m_known.insert(child);
+            connect(child, &QObject::destroyed, this, [this, child] { m_known.remove(child); });
+            const qsizetype index = m_copies.size();
+            Copy copy;
+            copy.item = child;
+            m_copies.append(copy);
+            // Only the changes themselves: the place a property holds before its binding is first
+            // evaluated is no place the copy is drawn at.
+            connect(child, &QObject::objectNameChanged, this, [this, index] { named(index); });
+            connect(child, &QQuickItem::yChanged, this, [this, index] { moved(index); });
+            connect(child, &QQuickItem::opacityChanged, this, [this, index] { faded(index); });
+            connect(child, &QQuickItem::enabledChanged, this, [this, index] { named(index); });
+            named(index);
+        }
+    }
+
+    void named(qsizetype index)
+    {
+        Copy &copy = m_copies[index];
+        if (!copy.item || !copy.item->objectName().startsWith(u"leaving-"_s))
+            return;
+        copy.key = copy.item->objectName().mid(8);
+        copy.everEnabled = copy.everEnabled || copy.item->isEnabled();
+    }
+
+    void moved(qsizetype index)
+    {
+        Copy &copy = m_copies[index];
+        if (!copy.item)
+            return;
+        const double y = copy.item->y();
+        if (qIsNaN(copy.firstY))
+            copy.firstY = y;
+        copy.lowestY = qIsNaN(copy.lowestY) ? y : std::max(copy.lowestY, y);
+    }
+
+    void faded(qsizetype index)
+    {
+        Copy &copy = m_copies[index];
+        if (copy.item)
+            copy.faintest = std::min(copy.faintest, copy.item->opacity());
+    }
+
+    QQuickItem *m_content;
+    QSet<QQuickItem *> m_known;
+    QList<Copy> m_copies;
+};
 
 } // namespace
 
@@ -326,6 +431,14 @@ private Q_SLOTS:
         for (const QString &key : before)
             placedAt.insert(key, timeline->blocks()->value(key, u"blockY"_s).toDouble());
 
+        QQuickItem *timelineView = scene.find<QQuickItem>(u"timeline"_s);
+        QQuickItem *band = scene.find<QQuickItem>(u"workBand"_s);
+        QVERIFY(timelineView && band && band->parentItem());
+        const bool watched = timelineView->property("watched").toBool();
+        bool armed = false;
+        LeavingCopies copies(band->parentItem());
+        connect(timeline, &DayTimelineModel::motionChanged, &copies, [&] { armed = armed || timeline->motionArmed(); });
+
         // when the day is tidied up and the replan moves work off today's timeline
         state.tidyUp();
         scene.settle();
@@ -335,28 +448,30 @@ private Q_SLOTS:
             if (!timeline->blocks()->keys().contains(key))
                 gone.append(key);
         QVERIFY(!gone.isEmpty());
-        for (const QString &key : timeline->blocks()->keys())
-            QVERIFY(!scene.find<QQuickItem>(u"leaving-"_s + key));
-        // then each block that left is still drawn where it stood, sinks and fades, and goes
+        // then each block that left is drawn where it stood, sinks and fades, and goes
         const QString key = gone.first();
-        QPointer<QQuickItem> leaving = scene.find<QQuickItem>(u"leaving-"_s + key);
-        QVERIFY(leaving);
-        QVERIFY(!leaving->isEnabled());
-        QVERIFY(leaving->y() >= placedAt.value(key) - 0.5);
-        double deepest = 0;
-        double faintest = 1;
-        const auto follow = [&] {
-            if (!leaving)
-                return true;
-            deepest = std::max(deepest, leaving->y() - placedAt.value(key));
-            faintest = std::min(faintest, leaving->opacity());
-            return false;
+        const auto made = [&] {
+            return u"no copy of %1 was made (the motion was armed: %2, the timeline watched: %3); copies of: %4"_s.arg(
+                key, armed ? u"yes"_s : u"no"_s, watched ? u"yes"_s : u"no"_s, copies.keys().join(u", "_s));
         };
-        QTRY_VERIFY_WITH_TIMEOUT(follow(), 10000);
-        QVERIFY2(deepest > 8 && deepest <= 48.5, qPrintable(QString::number(deepest)));
-        QVERIFY2(faintest < 0.9, qPrintable(QString::number(faintest)));
+        QVERIFY2(copies.copyOf(key), qPrintable(made()));
+        QTRY_VERIFY_WITH_TIMEOUT(copies.allGone(), 10000);
         for (const QString &left : std::as_const(gone))
-            QTRY_VERIFY(!scene.find<QQuickItem>(u"leaving-"_s + left));
+            QVERIFY(!scene.find<QQuickItem>(u"leaving-"_s + left));
+        for (const QString &copied : copies.keys()) {
+            QVERIFY2(gone.contains(copied), qPrintable(u"a copy of %1, which stays"_s.arg(copied)));
+            const LeavingCopies::Copy &copy = *copies.copyOf(copied);
+            const double placed = placedAt.value(copied);
+            const QString seen = u"%1 placed at %2: first drawn at %3, lowest at %4, faintest %5"_s.arg(copied)
+                                     .arg(placed)
+                                     .arg(copy.firstY)
+                                     .arg(copy.lowestY)
+                                     .arg(copy.faintest);
+            QVERIFY2(!copy.everEnabled, qPrintable(seen));
+            QVERIFY2(copy.firstY >= placed - 0.5, qPrintable(seen));
+            QVERIFY2(copy.lowestY - placed > 8 && copy.lowestY - placed <= 48.5, qPrintable(seen));
+            QVERIFY2(copy.faintest < 0.9, qPrintable(seen));
+        }
     }
 };
 
