@@ -578,7 +578,9 @@ private Q_SLOTS:
             QVERIFY(!rig.shows(u"savedChips"_s, window));
             QCOMPARE(rig.text(u"savedButton"_s, window), u"Less"_s);
         }
-        QVERIFY(rig.item(u"savedSection"_s)->height() > closedHeight);
+        // The section takes the cards' height in its layout's next polish, which on a busy machine
+        // can come after the frame in which the cards began to fade in.
+        QTRY_VERIFY(rig.item(u"savedSection"_s)->height() > closedHeight);
         // The cards fade in even under reduce motion.
         QTRY_COMPARE(rig.item(u"savedCards"_s)->opacity(), 1.0);
         rig.picture(u"feierabend-handoffs-open"_s);
