@@ -224,14 +224,17 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_shell->services().planner().running());
         const StoredState before = m_shell->services().state().snapshot();
         const QString pane = probe(u"pane"_s);
+        // A time far from the real one, which the program keeps showing.
+        const QString elsewhen
+            = QTime::fromString(probe(u"clock"_s), u"HH:mm"_s).addSecs(3 * 3600).toString(u"HH:mm"_s);
         // when
         emitTestSignal(u"pane"_s, u"week"_s);
-        emitTestSignal(u"clock"_s, u"03:15"_s);
+        emitTestSignal(u"clock"_s, elsewhen);
         for (const QString &word : { u"settings:data"_s, u"done:vertrieb"_s, u"empty"_s, u"week"_s })
             emitTestSignal(u"scene"_s, word);
         // then
         QCOMPARE(probe(u"pane"_s), pane);
-        QVERIFY(probe(u"clock"_s) != u"03:15"_s);
+        QVERIFY(probe(u"clock"_s) != elsewhen);
         QCOMPARE(m_shell->services().state().snapshot(), before);
         QCOMPARE(probe(u"section"_s), u"general"_s);
     }
