@@ -80,10 +80,24 @@ void PlannerRun::placeFixed()
         sourcesOf[duplicate].insert(event.source);
     }
 
+    QSet<QString> formerIDsTaken;
     for (int i = 0; i < accepted.size(); ++i) {
         PlanItem &event = accepted[i];
-        // What the user did with the event earlier today survives the replan.
-        if (const PlanItem *before = previousItem(event.id); before && before->status != ItemStatus::Open)
+        // What the user did with the event earlier today survives the replan. A plan saved before
+        // the occurrences of a series got names of their own knows the day's first occurrence as
+        // the series' key and the day; that item hands its state on once, and is not kept beside.
+        const PlanItem *before = previousItem(event.id);
+        if (!before && !event.sourceKeys.isEmpty()) {
+            const QString former = event.sourceKeys.first() + u'@' + m_dayKey;
+            if (former != event.id && !formerIDsTaken.contains(former)) {
+                before = previousItem(former);
+                if (before) {
+                    formerIDsTaken.insert(former);
+                    m_usedIDs.insert(former);
+                }
+            }
+        }
+        if (before && before->status != ItemStatus::Open)
             event.status = before->status;
         event.isMustDo = event.isMustDo || isMust(event.id, event.sourceKeys);
         if (merged.contains(i))

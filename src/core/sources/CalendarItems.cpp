@@ -22,6 +22,17 @@ QString titleOrDash(const QString &title)
     return title.isEmpty() ? u"-"_s : title;
 }
 
+// An event that does not recur is named by its day, as every pulled item is; each occurrence of a
+// series by the start its series gives it, so that two on one day (a dose at 12 and 18 o'clock,
+// a meeting moved onto a day that has one) stay two items, and each keeps its name when an
+// override moves it.
+QString itemID(const CalendarEvent &event, const QString &key, const QDateTime &start, const Calendar &calendar)
+{
+    if (!event.occurrence.isValid())
+        return key + u'@' + DayKey::string(start, calendar);
+    return key + u'@' + event.occurrence.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
+}
+
 } // namespace
 
 Window window(const QDateTime &now, const Calendar &calendar)
@@ -44,7 +55,7 @@ QList<PlanItem> planItems(const QList<CalendarEvent> &events, const QDateTime &n
             continue;
         const QString key = sourceKey(ItemSource::AppleCalendar, event.identifier);
         PlanItem item;
-        item.id = key + u'@' + DayKey::string(start, calendar);
+        item.id = itemID(event, key, start, calendar);
         item.title = titleOrDash(event.title);
         item.category = Category::Project;
         item.start = start;

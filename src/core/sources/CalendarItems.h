@@ -21,7 +21,9 @@ struct Window
 Window window(const QDateTime &now, const Calendar &calendar);
 
 // Cancelled, declined, all-day and zero-length events are left out; the rest are clipped to the
-// window. The order of the input is kept.
+// window. The order of the input is kept. An item's identifier is the event's source key, "@" and
+// the day key of its clipped start; for an occurrence of a series, the source key, "@" and the
+// start its series gives it in UTC ("20260328T090000Z").
 QList<PlanItem> planItems(const QList<CalendarEvent> &events, const QDateTime &now, const Calendar &calendar);
 
 // To-dos due within two weeks of `now`, or undated.

@@ -16,6 +16,9 @@ struct CalendarEvent
     QString title;
     QDateTime start; // UTC
     QDateTime end; // UTC; equal to start when the event states no end
+    // UTC; for an occurrence of a series, the start the series gives it (where an override moved
+    // it from); none for an event that does not recur.
+    QDateTime occurrence;
     bool allDay = false;
     bool cancelled = false;
     bool declined = false; // the user declined it under one of their addresses

@@ -84,6 +84,11 @@ QByteArray folded(const QByteArray &line, const QByteArray &lineEnd)
 
 QList<Component> todos(const QByteArray &document)
 {
+    return components(document, "VTODO");
+}
+
+QList<Component> components(const QByteArray &document, const QByteArray &wanted)
+{
     QList<Component> found;
     // The open components, innermost last, each with its place in `found` (or -1).
     QList<std::pair<QByteArray, qsizetype>> open;
@@ -94,9 +99,10 @@ QList<Component> todos(const QByteArray &document)
             if (!open.isEmpty() && open.last().second >= 0 && found[open.last().second].firstChild < 0)
                 found[open.last().second].firstChild = line.begin;
             qsizetype index = -1;
-            if (kind == "VTODO") {
+            if (kind == wanted) {
                 index = found.size();
                 found.append(Component {});
+                found.last().depth = open.size();
             }
             open.append({ kind, index });
         } else if (line.name == "END") {
@@ -113,7 +119,7 @@ QList<Component> todos(const QByteArray &document)
             found[open.last().second].properties.append(line);
         }
     }
-    // A VTODO without its END line is no component to edit.
+    // A component without its END line is none.
     found.removeIf([](const Component &todo) { return todo.endLine == 0; });
     return found;
 }

@@ -29,10 +29,13 @@ struct Component
     qsizetype firstChild = -1; // offset of its first nested BEGIN line, if any
     qsizetype endLine = 0; // offset of its END line
     QByteArray lineEnd; // what the END line ends with ("\r\n" or "\n")
+    qsizetype depth = 0; // components it is nested in
 };
 
 // Every VTODO component of the document, in file order.
 QList<Component> todos(const QByteArray &document);
+// Every component of a kind ("VEVENT", upper case), in file order.
+QList<Component> components(const QByteArray &document, const QByteArray &kind);
 
 // The value of a content line: what follows the first colon outside a quoted parameter value.
 QByteArray value(const Line &line);

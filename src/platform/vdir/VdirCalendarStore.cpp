@@ -39,6 +39,20 @@ void VdirCalendarStore::logCut(const QStringList &capped)
                .arg(capped.first());
 }
 
+void VdirCalendarStore::logOutOfTime(const QStringList &unread)
+{
+    // Once when a read first runs out of time, and again only after one that did not.
+    const bool outOfTime = !unread.isEmpty();
+    if (outOfTime == m_lastOutOfTime)
+        return;
+    m_lastOutOfTime = outOfTime;
+    if (outOfTime)
+        qCWarning(lcCalendarStore).noquote()
+            << u"reading the calendars took too long; %1 files were left unread, the first of them %2"_s
+                   .arg(unread.size())
+                   .arg(unread.first());
+}
+
 VdirCalendarStore::VdirCalendarStore(QSettings &settings, const Clock &clock, FolderChooser chooser, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
@@ -134,8 +148,10 @@ QCoro::Task<CalendarStore::Read<QList<CalendarEvent>>> VdirCalendarStore::finish
     if (!result || !life.isAlive())
         co_return Read<QList<CalendarEvent>> { std::nullopt, u"the calendar store was closed"_s };
     logSkipped(*result);
-    if (result->items)
+    if (result->items) {
         logCut(result->capped);
+        logOutOfTime(result->unread);
+    }
     watch();
     co_return Read<QList<CalendarEvent>> { result->items, result->problem, result->partial() };
 }

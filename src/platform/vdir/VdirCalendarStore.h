@@ -54,6 +54,7 @@ private:
     void watch();
     void onChanged();
     void logCut(const QStringList &capped);
+    void logOutOfTime(const QStringList &unread);
 
     QSettings &m_settings;
     const Clock &m_clock;
@@ -62,5 +63,6 @@ private:
     QFileSystemWatcher m_watcher;
     QHash<QString, QString> m_todoFiles; // identifier -> file, from the last read
     QStringList m_lastCut; // the events cut short in the last read of the calendars
+    bool m_lastOutOfTime = false; // the last read of the calendars ran out of time
     Lifeline m_lifeline;
 };

@@ -1,6 +1,10 @@
 #include "vdir/VdirFolder.h"
 
+#include "vdir/DateList.h"
+#include "vdir/IcsText.h"
+#include "vdir/RecurrenceExpansion.h"
 #include "vdir/TodoEdit.h"
+#include "vdir/ZoneCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,14 +14,14 @@
 #include <QTimeZone>
 
 #include <algorithm>
-#include <cmath>
 #include <libical/ical.h>
-#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace VdirFolder {
+
+using RecurrenceExpansion::seconds;
 
 namespace {
 
@@ -32,12 +36,12 @@ constexpr qint64 largestFile = 4 * 1024 * 1024;
 constexpr int mostOccurrences = 1000;
 constexpr int mostPerFile = 5000;
 constexpr int mostPerRead = 20000;
-// Rule steps walked before the window when a COUNT forbids jumping there: per rule, and for the
-// whole read. With the read's steps spent, a COUNT is judged from the pace of fewer steps.
-constexpr int mostSteps = 10000;
-constexpr int fewestSteps = 100;
+// Rule steps for the whole read. A step of libical costs tens of microseconds, so an honest
+// calendar spends a few thousand; the rest guards against rules that would walk for minutes.
 constexpr qint64 mostStepsPerRead = 500000;
-
+// libical keeps this many values of one EXDATE or RDATE list; an event with as many is read
+// from the file's text.
+constexpr int mostValuesKept = 500;
 struct ComponentDeleter
 {
     void operator()(icalcomponent *component) const { icalcomponent_free(component); }
@@ -49,12 +53,14 @@ struct Document
     QString path;
     QString collection;
     Component root;
+    QByteArray bytes;
 };
 
 // Every ".ics" file of every collection, ordered by path, so that the first file of an
 // identifier wins whatever order the file system lists them in. Each file is parsed, handed to
 // `visit` and freed before the next, so a read holds one parsed file at a time.
-template<typename T, typename Visit> bool forEachDocument(const QString &root, Result<T> &result, Visit visit)
+template<typename T, typename Visit>
+bool forEachDocument(const QString &root, Result<T> &result, ReadBudget &budget, Visit visit)
 {
     const QFileInfo rootInfo(root);
     if (!rootInfo.isDir() || !rootInfo.isReadable()) {
@@ -77,6 +83,10 @@ template<typename T, typename Visit> bool forEachDocument(const QString &root, R
         const QStringList files = dir.entryList({ u"*.ics"_s }, QDir::Files, QDir::Name);
         for (const QString &fileName : files) {
             const QString path = dir.filePath(fileName);
+            if (budget.pastDeadline()) {
+                result.unread.append(path);
+                continue;
+            }
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
                 result.problem = u"cannot read %1: %2"_s.arg(path, file.errorString());
@@ -87,15 +97,13 @@ template<typename T, typename Visit> bool forEachDocument(const QString &root, R
                 continue;
             }
             Component parsed;
-            {
-                const QByteArray bytes = file.readAll();
-                parsed.reset(icalparser_parse_string(bytes.constData()));
-            }
+            const QByteArray bytes = file.readAll();
+            parsed.reset(icalparser_parse_string(bytes.constData()));
             if (!parsed || icalcomponent_isa(parsed.get()) != ICAL_VCALENDAR_COMPONENT) {
                 result.skipped.append(path);
                 continue;
             }
-            visit(Document { path, name, std::move(parsed) });
+            visit(Document { path, name, std::move(parsed), bytes });
         }
     }
     return true;
@@ -117,14 +125,8 @@ bool hasProperty(icalcomponent *component, icalproperty_kind kind)
     return icalcomponent_get_first_property(component, kind) != nullptr;
 }
 
-// A time as UTC seconds. A time without a zone reads as if it were UTC (what libical does with
-// it, too), so that values stay comparable with the spans libical computes; `instant` then puts
-// such a value on the user's clock.
-time_t seconds(icaltimetype time)
-{
-    return icaltime_as_timet_with_zone(time, time.zone ? time.zone : icaltimezone_get_utc_timezone());
-}
-
+// A time without a zone reads as if it were UTC (as `seconds` gives it); `instant` puts such a
+// value on the user's clock.
 QDateTime instant(time_t value, bool floating, const Calendar &calendar)
 {
     const QDateTime utc = QDateTime::fromSecsSinceEpoch(qint64(value), QTimeZone::utc());
@@ -175,29 +177,43 @@ CalendarEvent occurrence(const CalendarEvent &shape, const QDateTime &start, qin
     return e;
 }
 
-// Seconds from start to end: DTEND, else DURATION, else none at all.
-qint64 lengthOf(icalcomponent *event)
+// A date or time property of a component in the zone its TZID names, resolved through the
+// read's zones rather than libical's own lookup, which would expand each file's VTIMEZONE anew.
+icaltimetype timeOf(icalproperty *property, ZoneCache &zones)
 {
-    const icaltimetype start = icalcomponent_get_dtstart(event);
-    if (hasProperty(event, ICAL_DTEND_PROPERTY))
-        return qint64(seconds(icalcomponent_get_dtend(event)) - seconds(start));
-    if (hasProperty(event, ICAL_DURATION_PROPERTY))
-        return icaldurationtype_as_int(icalcomponent_get_duration(event));
-    return 0;
+    icalvalue *value = icalproperty_get_value(property);
+    icaltimetype time = icaltime_null_time();
+    switch (value ? icalvalue_isa(value) : ICAL_NO_VALUE) {
+    case ICAL_DATETIMEPERIOD_VALUE: {
+        const icaldatetimeperiodtype stated = icalvalue_get_datetimeperiod(value);
+        time = icaltime_is_null_time(stated.time) ? stated.period.start : stated.time;
+        break;
+    }
+    case ICAL_PERIOD_VALUE:
+        time = icalvalue_get_period(value).start;
+        break;
+    case ICAL_DATE_VALUE:
+        time = icalvalue_get_date(value);
+        break;
+    case ICAL_DATETIME_VALUE:
+        time = icalvalue_get_datetime(value);
+        break;
+    default:
+        break;
+    }
+    if (!icaltime_is_utc(time))
+        time.zone = nullptr;
+    return zones.resolve(property, time);
 }
 
-// libical resolves the zone of DTSTART and DTEND itself, not that of RECURRENCE-ID: the
-// file's own VTIMEZONE first, then the system's zone of that name.
-icaltimetype zoned(icalcomponent *calendar, icalproperty *property, icaltimetype time)
+// Seconds from start to end: DTEND, else DURATION, else none at all.
+qint64 lengthOf(icalcomponent *event, icaltimetype start, ZoneCache &zones)
 {
-    icalparameter *tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
-    if (!tzid || time.is_date || icaltime_is_utc(time))
-        return time;
-    const char *name = icalparameter_get_tzid(tzid);
-    icaltimezone *zone = icalcomponent_get_timezone(calendar, name);
-    if (!zone)
-        zone = icaltimezone_get_builtin_timezone(name);
-    return zone ? icaltime_set_timezone(&time, zone) : time;
+    if (icalproperty *end = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY))
+        return qint64(seconds(timeOf(end, zones)) - seconds(start));
+    if (icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
+        return icaldurationtype_as_int(icalproperty_get_duration(duration));
+    return 0;
 }
 
 bool isFloating(icaltimetype time)
@@ -205,12 +221,11 @@ bool isFloating(icaltimetype time)
     return !time.is_date && !time.zone && !icaltime_is_utc(time);
 }
 
-// What is left of the read's budgets.
+// What is left of the read's budgets of occurrences.
 struct Budget
 {
     int file = mostPerFile;
     int read = mostPerRead;
-    qint64 steps = mostStepsPerRead;
 
     // Occurrences the next event may keep.
     int allowance() const { return std::max(1, std::min({ mostOccurrences, file, read })); }
@@ -221,150 +236,21 @@ struct Budget
     }
 };
 
-struct RuleWalk
+// The EXDATE or RDATE values of an event: libical's, or, where it may have cut the list, the
+// file's own.
+QList<icaltimetype> datesOf(icalcomponent *event, icalproperty_kind kind, const IcsText::Component *text,
+    const QByteArray &name, ZoneCache &zones)
 {
-    time_t from; // seconds, as `seconds` gives them
-    time_t to;
-    qint64 length;
-    time_t slack; // starts this much around the window are taken too, without counting
-    QList<time_t> *starts;
-    int most; // starts inside the window taken at most
-    qint64 *steps; // the read's steps left
-    int inside = 0;
-    bool capped = false; // a start beyond `most` was left
-};
-
-// A point in seconds as a time like `start`: in its zone, floating or a date alike.
-icaltimetype like(icaltimetype start, time_t at)
-{
-    const icaltimezone *zone = start.zone ? start.zone : icaltimezone_get_utc_timezone();
-    icaltimetype time = icaltime_from_timet_with_zone(at, start.is_date, zone);
-    if (!start.zone && !icaltime_is_utc(start))
-        time.zone = nullptr; // floating, read as if it were UTC
-    return time;
-}
-
-// Takes one start of a walk; false when the walk is over: past the window, or a start in it
-// beyond what the event may keep.
-bool take(RuleWalk &walk, time_t reach, time_t at)
-{
-    if (at >= walk.to + walk.slack)
-        return false;
-    if (at >= reach && at < walk.to) {
-        if (walk.inside == walk.most) {
-            walk.capped = true;
-            return false;
-        }
-        ++walk.inside;
-        walk.starts->append(at);
-    } else if (at >= reach - walk.slack && walk.starts->size() - walk.inside < mostOccurrences) {
-        walk.starts->append(at);
+    QList<icaltimetype> dates;
+    for (icalproperty *line = icalcomponent_get_first_property(event, kind); line;
+         line = icalcomponent_get_next_property(event, kind))
+        dates.append(timeOf(line, zones));
+    if (text && dates.size() >= mostValuesKept) {
+        QList<icaltimetype> whole = DateList::times(*text, name, zones);
+        if (whole.size() > dates.size())
+            dates = std::move(whole);
     }
-    return true;
-}
-
-// The seconds between two starts of a rule that steps evenly: every n seconds, minutes or hours
-// without a BY part, on a clock that never changes (UTC, or floating and read as UTC). Nothing for
-// any other rule.
-std::optional<qint64> evenStep(const icalrecurrencetype &rule, icaltimetype start)
-{
-    if (start.is_date || (start.zone && !icaltime_is_utc(start)) || rule.rscale)
-        return std::nullopt;
-    qint64 unit = 0;
-    switch (rule.freq) {
-    case ICAL_SECONDLY_RECURRENCE:
-        unit = 1;
-        break;
-    case ICAL_MINUTELY_RECURRENCE:
-        unit = 60;
-        break;
-    case ICAL_HOURLY_RECURRENCE:
-        unit = 3600;
-        break;
-    default:
-        return std::nullopt;
-    }
-    for (const short *list : { rule.by_second, rule.by_minute, rule.by_hour, rule.by_day, rule.by_month_day,
-             rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos }) {
-        if (list[0] != ICAL_RECURRENCE_ARRAY_MAX)
-            return std::nullopt;
-    }
-    return unit * std::max<qint64>(rule.interval, 1);
-}
-
-// The starts of an evenly stepping rule, counted out from the first one that can touch the
-// window: libical takes tens of microseconds for each step of such a rule, and a flood of them
-// would cost seconds.
-void countOut(const icalrecurrencetype &rule, icaltimetype start, qint64 step, RuleWalk &walk)
-{
-    const qint64 first = seconds(start);
-    qint64 last = std::numeric_limits<qint64>::max();
-    if (rule.count > 0)
-        last = first + step * (qint64(rule.count) - 1);
-    else if (!icaltime_is_null_time(rule.until))
-        last = seconds(rule.until);
-    const time_t reach = walk.from - time_t(std::max<qint64>(walk.length, 0));
-    const qint64 lowest = qint64(reach - walk.slack);
-    const qint64 skipped = lowest > first ? (lowest - first + step - 1) / step : 0;
-    for (qint64 at = first + skipped * step; at <= last; at += step) {
-        if (!take(walk, reach, time_t(at)))
-            return;
-    }
-}
-
-// The rule's starts that can touch the window. Without a COUNT the walk begins near the window,
-// not at DTSTART, so an old rule with a short interval costs no more than a new one. With a
-// COUNT every step from DTSTART counts. A COUNT that runs out a little beyond what was walked is
-// walked to its end; one far beyond is turned into the UNTIL of its last occurrence, estimated
-// from the pace of the steps walked (exact for a rule that steps evenly), and the walk then jumps
-// as if the rule had no COUNT. So a COUNT and the UNTIL of the same last occurrence agree.
-void walkRule(icalrecurrencetype rule, icaltimetype start, RuleWalk &walk)
-{
-    if (const std::optional<qint64> step = evenStep(rule, start)) {
-        countOut(rule, start, *step, walk);
-        return;
-    }
-    std::unique_ptr<icalrecur_iterator, void (*)(icalrecur_iterator *)> it(
-        icalrecur_iterator_new(rule, start), icalrecur_iterator_free);
-    if (!it)
-        return;
-    const time_t first = seconds(start);
-    const time_t reach = walk.from - time_t(std::max<qint64>(walk.length, 0));
-    const bool jumped = rule.count == 0 && reach - walk.slack > first
-        && icalrecur_iterator_set_start(it.get(), like(start, reach - walk.slack)) != 0;
-    const int most = int(std::clamp<qint64>(*walk.steps, fewestSteps, mostSteps));
-    bool toTheEnd = false; // the COUNT ends close enough to walk every step
-    int steps = 0;
-    for (icaltimetype next = icalrecur_iterator_next(it.get()); !icaltime_is_null_time(next);
-         next = icalrecur_iterator_next(it.get())) {
-        next.zone = start.zone;
-        const time_t at = seconds(next);
-        if (!take(walk, reach, at))
-            return;
-        if (jumped)
-            continue;
-        --*walk.steps;
-        if (++steps < most || toTheEnd)
-            continue;
-        if (rule.count > 0) {
-            // `at` is the occurrence numbered `steps`, so the steps so far span steps - 1 gaps.
-            const double pace = double(at - first) / std::max(steps - 1, 1);
-            const double last = double(first) + pace * (double(rule.count) - 1);
-            if (last < double(reach - walk.slack))
-                return; // the count ran out before the window
-            if (rule.count - steps <= mostSteps) {
-                toTheEnd = true;
-                continue;
-            }
-            rule.count = 0;
-            if (last < double(walk.to + walk.slack))
-                rule.until = like(start, time_t(std::llround(last)));
-            walkRule(rule, start, walk);
-            return;
-        }
-        walk.capped = true;
-        return;
-    }
+    return dates;
 }
 
 } // namespace
@@ -379,12 +265,14 @@ QStringList collections(const QString &root)
 }
 
 Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &from, const QDateTime &to,
-    const Calendar &floating, const QStringList &addresses)
+    const Calendar &floating, const QStringList &addresses, int cpuMilliseconds)
 {
     Result<QList<CalendarEvent>> result;
     QList<CalendarEvent> events;
     QSet<QString> seen;
     Budget budget;
+    ReadBudget steps(mostStepsPerRead, cpuMilliseconds);
+    ZoneCache zones;
     const QTimeZone &zone = floating.timeZone();
     const time_t wallFrom = time_t(from.toSecsSinceEpoch() + zone.offsetFromUtc(from));
     const time_t wallTo = time_t(to.toSecsSinceEpoch() + zone.offsetFromUtc(to));
@@ -392,36 +280,51 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
         = [&](const QDateTime &start, qint64 length) { return start < to && start.addSecs(length) >= from; };
     const auto readDocument = [&](const Document &document) {
         icalcomponent *calendar = document.root.get();
+        zones.enter(calendar);
         budget.file = mostPerFile;
         QSet<QString> here;
         QHash<QString, QSet<time_t>> overridden;
+        // The events as the text has them, read only for an event whose lists libical may have cut.
+        std::optional<QList<IcsText::Component>> texts;
+        const auto textOf = [&](int index) -> const IcsText::Component * {
+            if (!texts) {
+                texts = IcsText::components(document.bytes, "VEVENT");
+                texts->removeIf([](const IcsText::Component &c) { return c.depth != 1; });
+            }
+            return index < texts->size() ? &texts->at(index) : nullptr;
+        };
         for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
              event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
             const QString uid = text(icalcomponent_get_uid(event));
             if (icalproperty *id = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
-                overridden[uid].insert(seconds(zoned(calendar, id, icalproperty_get_recurrenceid(id))));
+                overridden[uid].insert(seconds(timeOf(id, zones)));
         }
+        int index = -1;
         for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
              event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+            ++index;
             const QString uid = text(icalcomponent_get_uid(event));
-            if (uid.isEmpty() || seen.contains(uid) || !hasProperty(event, ICAL_DTSTART_PROPERTY))
+            icalproperty *dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+            if (uid.isEmpty() || seen.contains(uid) || !dtstart)
                 continue;
             here.insert(uid);
-            const icaltimetype start = icalcomponent_get_dtstart(event);
-            const qint64 length = lengthOf(event);
+            const icaltimetype start = timeOf(dtstart, zones);
+            const qint64 length = lengthOf(event, start, zones);
             const bool floatingTime = isFloating(start);
             // The texts are read only for an event that keeps an occurrence.
             std::optional<CalendarEvent> shape;
-            const auto keep = [&](const QDateTime &at) {
+            const auto keep = [&](const QDateTime &at, const QDateTime &original) {
                 if (!shape)
                     shape = shapeOf(event, uid, document.collection, declinedBy(event, addresses));
                 events.append(occurrence(*shape, at, length));
+                events.last().occurrence = original;
             };
-            if (hasProperty(event, ICAL_RECURRENCEID_PROPERTY)) {
+            if (icalproperty *id = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
                 // An override stands for one occurrence of its own, wherever it was moved to.
                 const QDateTime at = instant(seconds(start), floatingTime, floating);
                 if (inWindow(at, length)) {
-                    keep(at);
+                    const icaltimetype replaces = timeOf(id, zones);
+                    keep(at, instant(seconds(replaces), isFloating(replaces), floating));
                     budget.spend(1);
                 }
                 continue;
@@ -429,28 +332,31 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
             const int allowance = budget.allowance();
             QList<time_t> starts;
             bool capped = false;
-            if (icalproperty *rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {
+            icalproperty *rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+            if (rrule) {
                 // Floating times are compared as if they were UTC: the window is put on the
                 // user's clock, and an hour around it is taken too for a change of the clocks.
-                RuleWalk walk { floatingTime ? wallFrom : time_t(from.toSecsSinceEpoch()),
-                    floatingTime ? wallTo : time_t(to.toSecsSinceEpoch()), length, floatingTime ? 3600 : 0, &starts,
-                    allowance, &budget.steps };
-                walkRule(icalproperty_get_rrule(rrule), start, walk);
-                capped = walk.capped;
+                const RecurrenceExpansion::Window window { floatingTime ? wallFrom : time_t(from.toSecsSinceEpoch()),
+                    floatingTime ? wallTo : time_t(to.toSecsSinceEpoch()), length, floatingTime ? 3600 : 0, allowance };
+                RecurrenceExpansion::Starts expanded
+                    = RecurrenceExpansion::expand(icalproperty_get_rrule(rrule), start, window, steps);
+                starts = std::move(expanded.starts);
+                capped = expanded.capped;
             } else {
                 starts.append(seconds(start));
             }
-            for (icalproperty *rdate = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); rdate;
-                 rdate = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
-                const icaldatetimeperiodtype value = icalproperty_get_rdate(rdate);
-                const icaltimetype at = icaltime_is_null_time(value.time) ? value.period.start : value.time;
+            const bool recurs = rrule || hasProperty(event, ICAL_RDATE_PROPERTY);
+            const int rdates = icalcomponent_count_properties(event, ICAL_RDATE_PROPERTY);
+            const int exdates = icalcomponent_count_properties(event, ICAL_EXDATE_PROPERTY);
+            for (const icaltimetype &at : datesOf(
+                     event, ICAL_RDATE_PROPERTY, rdates >= mostValuesKept ? textOf(index) : nullptr, "RDATE", zones)) {
                 if (!icaltime_is_null_time(at))
-                    starts.append(seconds(zoned(calendar, rdate, at)));
+                    starts.append(seconds(at));
             }
             QSet<time_t> excluded;
-            for (icalproperty *exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); exdate;
-                 exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
-                excluded.insert(seconds(zoned(calendar, exdate, icalproperty_get_exdate(exdate))));
+            for (const icaltimetype &at : datesOf(
+                     event, ICAL_EXDATE_PROPERTY, exdates >= mostValuesKept ? textOf(index) : nullptr, "EXDATE", zones))
+                excluded.insert(seconds(at));
             const QSet<time_t> replaced = overridden.value(uid);
             std::sort(starts.begin(), starts.end());
             starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
@@ -465,7 +371,7 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
                     capped = true;
                     break;
                 }
-                keep(occurs);
+                keep(occurs, recurs ? occurs : QDateTime());
                 ++kept;
             }
             budget.spend(kept);
@@ -477,18 +383,21 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
             result.index.insert(uid, document.path);
         }
     };
-    if (!forEachDocument(root, result, readDocument))
+    if (!forEachDocument(root, result, steps, readDocument))
         return result;
     result.items = events;
     return result;
 }
 
-Result<QList<CalendarTodo>> readTodos(const QString &root)
+Result<QList<CalendarTodo>> readTodos(const QString &root, int cpuMilliseconds)
 {
     Result<QList<CalendarTodo>> result;
     QList<CalendarTodo> todos;
+    ReadBudget budget(0, cpuMilliseconds);
+    ZoneCache zones;
     const auto readDocument = [&](const Document &document) {
         icalcomponent *calendar = document.root.get();
+        zones.enter(calendar);
         for (icalcomponent *todo = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT); todo;
              todo = icalcomponent_get_next_component(calendar, ICAL_VTODO_COMPONENT)) {
             const QString uid = text(icalcomponent_get_uid(todo));
@@ -511,8 +420,8 @@ Result<QList<CalendarTodo>> readTodos(const QString &root)
                 }
             }
             t.title = text(icalcomponent_get_summary(todo));
-            if (hasProperty(todo, ICAL_DUE_PROPERTY)) {
-                icaltimetype due = icalcomponent_get_due(todo);
+            if (icalproperty *dueLine = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY)) {
+                icaltimetype due = timeOf(dueLine, zones);
                 DateComponents c;
                 if (!due.is_date && (due.zone || icaltime_is_utc(due))) {
                     due = icaltime_convert_to_zone(due, icaltimezone_get_utc_timezone());
@@ -531,7 +440,7 @@ Result<QList<CalendarTodo>> readTodos(const QString &root)
             todos.append(t);
         }
     };
-    if (!forEachDocument(root, result, readDocument))
+    if (!forEachDocument(root, result, budget, readDocument))
         return result;
     result.items = todos;
     return result;

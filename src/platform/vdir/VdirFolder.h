@@ -20,26 +20,32 @@ template<typename T> struct Result
     QStringList skipped; // files that are no iCalendar documents
     QStringList tooLarge; // files left unread for their size
     QStringList capped; // identifiers of events whose occurrences were cut short
+    QStringList unread; // files left unread when the read ran out of time
     QHash<QString, QString> index; // identifier -> the file that holds it
     QStringList collections; // the collection folders read
 
-    // Something the folders hold was left out: a file too large, or occurrences over the budget.
-    bool partial() const { return !tooLarge.isEmpty() || !capped.isEmpty(); }
+    // Something the folders hold was left out: a file too large, occurrences over the budget, or
+    // files after the read's time ran out.
+    bool partial() const { return !tooLarge.isEmpty() || !capped.isEmpty() || !unread.isEmpty(); }
 };
 
 // The collection folders under the root, sorted.
 QStringList collections(const QString &root);
 
-// Occurrences overlapping [from, to); recurring events expanded. `addresses` are the user's own
-// (compared without "mailto:" and case). The occurrences kept are bounded per event, per file and
-// per read (every event keeps its first); the events cut short are named in `capped`.
+// CPU time a read may take before the files it has not reached are left unread.
+constexpr int readCpuMilliseconds = 2000;
+
+// Occurrences overlapping [from, to); recurring events expanded, each occurrence with the start
+// its series gives it. `addresses` are the user's own (compared without "mailto:" and case). The
+// occurrences kept are bounded per event, per file and per read (every event keeps its first), and
+// so are the steps walked over rules; the events cut short are named in `capped`.
 Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &from, const QDateTime &to,
-    const Calendar &floating, const QStringList &addresses);
+    const Calendar &floating, const QStringList &addresses, int cpuMilliseconds = readCpuMilliseconds);
 
 // A recurring to-do is read as its current occurrence, the one its DTSTART (or DUE) names; its
 // identifier is the UID, "#" and that start as the file writes it, so that each occurrence has
 // an identifier of its own.
-Result<QList<CalendarTodo>> readTodos(const QString &root);
+Result<QList<CalendarTodo>> readTodos(const QString &root, int cpuMilliseconds = readCpuMilliseconds);
 
 // The file under `root` that holds the to-do `identifier`, looked for file by file (the first by
 // path, as a read finds it).

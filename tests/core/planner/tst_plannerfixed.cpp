@@ -187,6 +187,23 @@ private Q_SLOTS:
         QCOMPARE(itemNamed(tomorrow.plan(), u"cal1"_s).status, ItemStatus::Open);
     }
 
+    // A plan saved while a series' occurrence was named by its day hands its mark to the day's
+    // first occurrence, now named by its start, and is not kept beside it.
+    void shouldCarryTheMarkOfAnOccurrenceNamedByItsDay()
+    {
+        const QString key = u"appleCalendar:pill"_s;
+        Day day;
+        day.event(key + u"@2026-03-02"_s, u"Tabletten"_s, u"12:00", 5).sourceKeys = { key };
+        day.replanAt(u"12:30");
+        day.mark(key + u"@2026-03-02"_s, ItemStatus::Done);
+        day.input.fixedEvents.clear();
+        day.event(key + u"@20260302T110000Z"_s, u"Tabletten"_s, u"12:00", 5).sourceKeys = { key };
+        day.event(key + u"@20260302T170000Z"_s, u"Tabletten"_s, u"18:00", 5).sourceKeys = { key };
+        QCOMPARE(PlannerFixture::timeline(day.plan(), day.calendar()),
+            (QStringList { u"12:00-12:05 appleCalendar:pill@20260302T110000Z done"_s,
+                u"18:00-18:05 appleCalendar:pill@20260302T170000Z"_s }));
+    }
+
     void shouldLeaveDoneBodyAppointmentOnSickDay()
     {
         Day day;
