@@ -42,6 +42,7 @@ constexpr qint64 mostStepsPerRead = 500000;
 // libical keeps this many values of one EXDATE or RDATE list; an event with as many is read
 // from the file's text.
 constexpr int mostValuesKept = 500;
+
 struct ComponentDeleter
 {
     void operator()(icalcomponent *component) const { icalcomponent_free(component); }
