@@ -315,12 +315,12 @@ private Q_SLOTS:
 
     // Files no honest calendar holds cost a read little, and the ordinary meeting after them in
     // the folder still arrives: rules that lay out every second of a year, zones that change every
-    // minute since the year 1, and counts that run out just after today in thousands of events.
+    // minute since the year 1, and counts that run out just after today in hundreds of events.
     void shouldStayBoundedBesideHostileFiles_data()
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("files");
-        QTest::addColumn<QStringList>("hostile"); // the starts of the hostile file's event "h"
+        QTest::addColumn<QStringList>("hostile"); // the starts of each hostile file's event
         QTest::addColumn<bool>("partial");
         QByteArray dense = "FREQ=YEARLY;BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12;BYMONTHDAY=1";
         for (int i = 2; i <= 31; ++i)
@@ -351,13 +351,16 @@ private Q_SLOTS:
         QFETCH(int, files);
         QFETCH(QStringList, hostile);
         QFETCH(bool, partial);
-        for (int i = 0; i < files; ++i)
-            write(root() + u"/hostile/%1.ics"_s.arg(i, 4, 10, QChar(u'0')), calendar(body));
+        for (int i = 0; i < files; ++i) {
+            write(root() + u"/hostile/%1.ics"_s.arg(i, 4, 10, QChar(u'0')),
+                calendar(QByteArray(body).replace("UID:h\n", "UID:h" + QByteArray::number(i) + "\n")));
+        }
         write(root() + u"/work/meeting.ics"_s,
             calendar(vevent("meeting", "DTSTART;TZID=Europe/Berlin:20261218T100000\nDURATION:PT1H\n")));
         const auto result = read(m_from, m_to);
         QVERIFY(result.items);
-        QCOMPARE(startsOf(*result.items, u"h"_s), hostile);
+        for (int i = 0; i < files; ++i)
+            QCOMPARE(startsOf(*result.items, u"h%1"_s.arg(i)), hostile);
         QCOMPARE(startsOf(*result.items, u"meeting"_s), QStringList { u"2026-12-18T09:00:00Z"_s });
         QCOMPARE(result.partial(), partial);
         QVERIFY(result.unread.isEmpty());
