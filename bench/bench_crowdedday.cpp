@@ -1,5 +1,5 @@
-// A day crowded with 2,000 overlapping fixed events (a meeting every 15 seconds from 09:00, each
-// an hour long), beside an ordinary day of eight: what grows with the square of the events. The
+// A day crowded with 2,000 or 5,000 overlapping fixed events (a meeting every 15 seconds from
+// 09:00, each an hour long), beside an ordinary day of eight: what grows with the square of the events. The
 // conflict set in pairs (as it used to be found) beside the conflicting items and their count;
 // the timeline's layout with its columns; and the state's replan with the events as fixed items.
 
@@ -94,10 +94,10 @@ void replan(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(conflictPairs)->Arg(8)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(conflictingItems)->Arg(8)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(timelineLayout)->Arg(8)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(replan)->Arg(8)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(conflictPairs)->Arg(8)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(conflictingItems)->Arg(8)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(timelineLayout)->Arg(8)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(replan)->Arg(8)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

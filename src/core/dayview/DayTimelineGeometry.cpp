@@ -3,6 +3,8 @@
 #include "model/ItemTask.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -87,21 +89,64 @@ DayTimelineGeometry::DayTimelineGeometry(const QList<PlanItem> &items, const QDa
     m_contentHeight = 2 * metrics.inset + std::max(dayHeight(), viewportHeight - 2 * metrics.inset);
 }
 
+int DayTimelineGeometry::columnsFitting(double width) const
+{
+    const double room = (width - m_metrics.axisWidth - 10) / (m_metrics.minBlockWidth + 4);
+    return std::isfinite(room) && room >= 1 ? int(std::min(room, 1.0e6)) : 1;
+}
+
 DayTimelineGeometry::Block DayTimelineGeometry::block(const PlanItem &item, double width) const
 {
     const double blockWidth = width - m_metrics.axisWidth;
     const QDateTime spanEnd = std::max(ItemTask::endOf(item), item.start.addSecs(60));
     const double top = m_layout.y(item.start);
     const TimelineLayout::Column column = m_layout.columns().value(item.id, TimelineLayout::Column {});
-    const double columnWidth = (blockWidth - 10) / column.count;
+    // A crowd wider than the room keeps its columns at the least width and gives the last one
+    // to the badge that counts the rest.
+    const int fitting = columnsFitting(width);
+    const bool crowded = column.count > fitting;
+    const int slots = crowded ? fitting : column.count;
+    const double columnWidth = (blockWidth - 10) / slots;
 
     Block block;
     block.id = item.id;
     block.column = column.index;
-    block.columnCount = column.count;
+    block.columnCount = slots;
+    block.hidden = crowded && column.index >= fitting - 1;
     block.height = std::max(m_layout.y(spanEnd) - top - 4, 24.0);
-    block.width = column.count > 1 ? columnWidth - 4 : columnWidth;
-    block.x = m_metrics.axisWidth + 10 + column.index * columnWidth;
+    block.width = block.hidden ? 0 : (slots > 1 ? columnWidth - 4 : columnWidth);
+    block.x = m_metrics.axisWidth + 10 + std::min(column.index, slots - 1) * columnWidth;
     block.y = m_metrics.inset + top + 2;
     return block;
+}
+
+QList<DayTimelineGeometry::Overflow> DayTimelineGeometry::overflows(const QList<Block> &blocks, double width) const
+{
+    std::vector<const Block *> hidden;
+    for (const Block &block : blocks) {
+        if (block.hidden)
+            hidden.push_back(&block);
+    }
+    std::stable_sort(hidden.begin(), hidden.end(), [](const Block *a, const Block *b) { return a->y < b->y; });
+
+    const int slots = columnsFitting(width);
+    const double columnWidth = (width - m_metrics.axisWidth - 10) / slots;
+    QList<Overflow> badges;
+    double bottom = 0;
+    for (const Block *block : hidden) {
+        if (badges.isEmpty() || block->y > bottom) {
+            Overflow badge;
+            badge.id = block->id;
+            badge.x = m_metrics.axisWidth + 10 + (slots - 1) * columnWidth;
+            badge.y = block->y;
+            badge.width = slots > 1 ? columnWidth - 4 : columnWidth;
+            badges.append(badge);
+            bottom = block->y;
+        }
+        Overflow &badge = badges.last();
+        ++badge.count;
+        bottom = std::max(bottom, block->y + block->height);
+        badge.height = bottom - badge.y;
+    }
+    return badges;
 }

@@ -13,6 +13,7 @@ struct Spec
     std::optional<int> position; // 1-based, from "%n$"
     bool zeroPad = false;
     bool leftAlign = false;
+    bool grouped = false; // "'": digits in the locale's groups, as POSIX printf does
     int width = 0;
     std::optional<int> precision;
     QChar conversion;
@@ -60,7 +61,9 @@ std::optional<Spec> parseSpec(QStringView text, qsizetype &i)
             spec.zeroPad = true;
         else if (text[i] == u'-')
             spec.leftAlign = true;
-        else if (text[i] != u'+' && text[i] != u' ' && text[i] != u'#' && text[i] != u'\'')
+        else if (text[i] == u'\'')
+            spec.grouped = true;
+        else if (text[i] != u'+' && text[i] != u' ' && text[i] != u'#')
             break;
     }
     spec.width = readNumber(text, i).value_or(0);
@@ -121,8 +124,11 @@ QString pad(QString text, const Spec &spec)
     return QString(missing, u' ') + text;
 }
 
-QString render(const Spec &spec, const QVariant &value, const QLocale &locale)
+QString render(const Spec &spec, const QVariant &value, const QLocale &ungrouped)
 {
+    QLocale locale = ungrouped;
+    if (spec.grouped)
+        locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
     const QChar c = spec.conversion;
     QString text;
     if (c == u'@' || c == u's' || c == u'S') {
@@ -150,7 +156,8 @@ QString render(const Spec &spec, const QVariant &value, const QLocale &locale)
 QString fill(QStringView format, const QVariantList &arguments, const QLocale &numbers)
 {
     QLocale locale = numbers;
-    // Printf never groups digits, so a count of 1500 stays "1500" and not "1.500".
+    // Printf groups digits only when asked ("%'lld"), so a count of 1500 stays "1500" and not
+    // "1.500".
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
 
     QString out;

@@ -184,6 +184,51 @@ InnerCard {
                     onItemRemoved: (index, item) => timeline.leave(item as TimelineBlock)
                 }
 
+                // A crowd of more blocks than there is room for: the blocks without room are
+                // counted on a badge in the crowd's last column, over the time they would take.
+                Repeater {
+                    model: timelineModel.overflows
+
+                    RoundedSurface {
+                        id: overflow
+
+                        required property string key
+                        required property real blockX
+                        required property real blockY
+                        required property real blockWidth
+                        required property real blockHeight
+                        required property string text
+                        required property string label
+
+                        objectName: "overflow-" + key
+                        x: blockX
+                        y: blockY
+                        width: blockWidth
+                        height: blockHeight
+                        radius: 14
+                        color: Theme.white(0.06)
+                        borderColor: Theme.white(0.18)
+                        borderWidth: 1
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: label
+
+                        Text {
+                            objectName: "overflowText"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            y: Math.min(8, Math.max(0, (overflow.height - height) / 2))
+                            width: Math.min(implicitWidth, overflow.width - 8)
+                            horizontalAlignment: Text.AlignHCenter
+                            text: overflow.text
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                            color: Theme.ink
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
+
                 Item {
                     objectName: "nowLine"
                     visible: timelineModel.nowVisible

@@ -29,6 +29,7 @@ DayTimelineModel::DayTimelineModel(QObject *parent)
                                 "columnCount", "done", "running", "conflict", "fixed", "mustDo", "detail", "trailing",
                                 "linkedInPath", "pillLarge", "tooltip", "glow", "doneLabel", "tomorrowLabel" },
           this))
+    , m_overflows(new RowModel({ "blockX", "blockY", "blockWidth", "blockHeight", "text", "label" }, this))
 {
     m_glowTimer.setSingleShot(true);
     connect(&m_glowTimer, &QTimer::timeout, this, [this] {
@@ -186,15 +187,18 @@ void DayTimelineModel::setBlockRows(const QList<PlanItem> &items, const DayTimel
     next.reserve(items.size());
     QList<QVariantHash> rows;
     rows.reserve(items.size());
+    QList<DayTimelineGeometry::Block> blocks;
+    blocks.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         const PlanItem &item = items.at(i);
         BlockRow row {
             { item, geometry.block(item, m_contentWidth), int(i), goals.indexOf(item), m_glowing.contains(item.id) }, {}
         };
-        // A block with no width left in its column draws nothing, so it gets no row: on a day of
+        blocks.append(row.source.block);
+        // A block without room in its crowd draws nothing, so it gets no row: on a day of
         // thousands of overlapping events a delegate for each would cost seconds of building and
-        // drawing for nothing to see. The item stays in the day.
-        if (row.source.block.width > 0) {
+        // drawing for nothing to see. The overflow badge counts it, and the item stays in the day.
+        if (!row.source.block.hidden && row.source.block.width > 0) {
             const QDateTime end = item.start.addMSecs(qRound64(item.duration * 1000));
             const auto kept = m_blockRows.constFind(item.id);
             row.row = kept != m_blockRows.cend() && kept->source == row.source ? kept->row
@@ -207,6 +211,14 @@ void DayTimelineModel::setBlockRows(const QList<PlanItem> &items, const DayTimel
     }
     m_blockRows = std::move(next);
     m_blocks->setRows(rows);
+
+    QList<QVariantHash> overflowRows;
+    for (const DayTimelineGeometry::Overflow &badge : geometry.overflows(blocks, m_contentWidth))
+        overflowRows.append({ { u"key"_s, badge.id }, { u"blockX"_s, badge.x }, { u"blockY"_s, badge.y },
+            { u"blockWidth"_s, badge.width }, { u"blockHeight"_s, badge.height },
+            { u"text"_s, L(u"timeline.more"_s, { badge.count }) },
+            { u"label"_s, L(u"timeline.more.label"_s, { badge.count }) } });
+    m_overflows->setRows(overflowRows);
 }
 
 // A block's row without what the time decides ("running", "conflict").

@@ -12,7 +12,10 @@
 //   blockWidth, blockHeight, columnCount, done, running, conflict, fixed, mustDo, detail (the
 //   times and the detail line), trailing ("pill", "tomorrow" or empty), linkedInPath, pillLarge,
 //   tooltip (the goal the item counts towards), glow (lit by the replan glow), doneLabel and
-//   tomorrowLabel (accessibility labels). Only blocks with some width in their column have a row.
+//   tomorrowLabel (accessibility labels). Only blocks with room in their crowd have a row.
+// - `overflows`: key (the first hidden item's identifier), blockX, blockY, blockWidth,
+//   blockHeight, text ("+N") and label (for accessibility): the badge of a crowd's blocks that
+//   have no room, in the crowd's last column.
 
 #include "dayview/DayTimelineGeometry.h"
 #include "kit/DaySurfaceModel.h"
@@ -49,6 +52,7 @@ class DayTimelineModel : public DaySurfaceModel
     Q_PROPERTY(QString nowText READ nowText NOTIFY nowChanged)
     Q_PROPERTY(RowModel *hours READ hours CONSTANT)
     Q_PROPERTY(RowModel *blocks READ blocks CONSTANT)
+    Q_PROPERTY(RowModel *overflows READ overflows CONSTANT)
     // True for a moment after a new replan note: the blocks move to their new places.
     Q_PROPERTY(bool motionArmed READ motionArmed NOTIFY motionChanged)
 
@@ -76,6 +80,7 @@ public:
     QString nowText() const { return m_nowLine.text; }
     RowModel *hours() const { return m_hours; }
     RowModel *blocks() const { return m_blocks; }
+    RowModel *overflows() const { return m_overflows; }
     bool motionArmed() const { return m_motionArmed; }
     // The identifiers whose replan glow is lit.
     QSet<QString> glowing() const { return m_glowing; }
@@ -184,6 +189,7 @@ private:
     NowLine m_nowLine;
     RowModel *m_hours;
     RowModel *m_blocks;
+    RowModel *m_overflows;
     std::optional<KeptGeometry> m_geometry;
     QList<HourRow> m_hourRows;
     TextContext m_textContext;

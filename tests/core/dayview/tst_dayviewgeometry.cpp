@@ -173,6 +173,85 @@ private Q_SLOTS:
         QVERIFY(tiny.height >= 24);
     }
 
+    // 410 points beside the axis leave room for seven columns of at least 48 points; a crowd
+    // beyond that keeps six and counts the rest on a badge in the seventh.
+    void shouldKeepCrowdedBlocksDrawnAndCountTheRest_data()
+    {
+        QTest::addColumn<QStringList>("crowds"); // "count start minutes apart" per crowd
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<QList<int>>("badges");
+        QTest::addColumn<int>("columns");
+
+        QTest::newRow("seven fit") << QStringList { u"7 09:00 0"_s } << 474.0 << 7 << QList<int> {} << 7;
+        QTest::newRow("eight keep six and count two")
+            << QStringList { u"8 09:00 0"_s } << 474.0 << 6 << QList<int> { 2 } << 7;
+        QTest::newRow("three hundred keep six")
+            << QStringList { u"300 09:00 0"_s } << 474.0 << 6 << QList<int> { 294 } << 7;
+        // 240 at a time, each taking the column the one an hour before left: the first six
+        // columns are drawn all along, and the hidden blocks meet in one run.
+        QTest::newRow("two thousand starting apart")
+            << QStringList { u"2000 10:00 0.25"_s } << 474.0 << 9 * 6 << QList<int> { 2000 - 9 * 6 } << 7;
+        QTest::newRow("two crowds, a badge each")
+            << QStringList { u"20 09:00 0"_s, u"10 13:00 0"_s } << 474.0 << 12 << QList<int> { 14, 4 } << 7;
+        QTest::newRow("wider: more fit") << QStringList { u"300 09:00 0"_s } << 1064.0 << 18 << QList<int> { 282 }
+                                         << 19;
+        QTest::newRow("no room for two: the badge alone")
+            << QStringList { u"2 09:00 0"_s } << 134.0 << 0 << QList<int> { 2 } << 1;
+    }
+
+    void shouldKeepCrowdedBlocksDrawnAndCountTheRest()
+    {
+        QFETCH(QStringList, crowds);
+        QFETCH(double, width);
+        QFETCH(int, drawn);
+        QFETCH(QList<int>, badges);
+        QFETCH(int, columns);
+
+        QList<PlanItem> items;
+        for (const QString &crowd : crowds) {
+            const QStringList parts = crowd.split(u' ');
+            const int count = parts[0].toInt();
+            for (int i = 0; i < count; ++i) {
+                PlanItem item = block(today, u"%1-%2"_s.arg(parts[1]).arg(i, 4, 10, QChar(u'0')), parts[1], 60);
+                item.start = item.start.addMSecs(qRound64(i * parts[2].toDouble() * 60'000));
+                items.append(item);
+            }
+        }
+        const DayTimelineGeometry geometry(items, today.at(u"08:00"), today.at(u"18:00"), 800, today.calendar());
+
+        QList<DayTimelineGeometry::Block> blocks;
+        int shown = 0;
+        for (const PlanItem &item : items) {
+            const DayTimelineGeometry::Block block = geometry.block(item, width);
+            blocks.append(block);
+            if (block.hidden)
+                continue;
+            ++shown;
+            // Every drawn block keeps at least the least width, inside the content.
+            QVERIFY2(block.width >= geometry.metrics().minBlockWidth, qPrintable(item.id));
+            QVERIFY2(block.x + block.width <= width, qPrintable(item.id));
+            QCOMPARE(block.columnCount, columns);
+        }
+        QCOMPARE(shown, drawn);
+
+        const QList<DayTimelineGeometry::Overflow> overflows = geometry.overflows(blocks, width);
+        QList<int> counts;
+        for (const DayTimelineGeometry::Overflow &badge : overflows) {
+            counts.append(badge.count);
+            // In the last column, right of every drawn block, over the blocks it counts.
+            QVERIFY(badge.width > 0);
+            QVERIFY(badge.x + badge.width <= width);
+            QVERIFY(badge.height >= 24);
+            for (const DayTimelineGeometry::Block &block : std::as_const(blocks)) {
+                if (!block.hidden)
+                    QVERIFY(block.x + block.width <= badge.x || block.y >= badge.y + badge.height
+                        || block.y + block.height <= badge.y);
+            }
+        }
+        QCOMPARE(counts, badges);
+    }
+
     void shouldSummariseFirstThreeItemsOfSourceByStart()
     {
         const QList<PlanItem> items { from(ItemSource::Yarvo, u"late"_s, u"15:00"),

@@ -28,6 +28,12 @@ private Q_SLOTS:
                                                    << "-2";
         QTest::newRow("no digit grouping") << "%lld" << QVariantList { 1500000 } << "de_DE"
                                            << "1500000";
+        QTest::newRow("digits grouped on request in German") << "%'lld" << QVariantList { 1999000 } << "de_DE"
+                                                             << "1.999.000";
+        QTest::newRow("digits grouped on request in English") << "%'lld" << QVariantList { 1999000 } << "en_US"
+                                                              << "1,999,000";
+        QTest::newRow("grouping leaves short numbers") << "+%'lld" << QVariantList { 999 } << "de_DE"
+                                                       << "+999";
         QTest::newRow("two in a row") << "%lld Std. %lld Min." << QVariantList { 1, 30 } << "de_DE"
                                       << "1 Std. 30 Min.";
         QTest::newRow("positional") << "%2$@ vor %1$@" << QVariantList { u"A"_s, u"B"_s } << "de_DE"

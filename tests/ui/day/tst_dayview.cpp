@@ -291,32 +291,58 @@ private Q_SLOTS:
         QCOMPARE(timeline->nowText(), u"07:40"_s);
     }
 
-    // A crowd of overlapping events leaves each block no width: none of them is built, the rest
-    // of the day is, and the hero still counts the crowd's conflicts.
-    void shouldBuildOnlyTheBlocksWithRoomToShow()
+    // A crowd of overlapping events stays drawn: as many blocks as have room at their least
+    // width, and a badge that counts the rest; the rest of the day is drawn as well, and the hero
+    // counts the crowd's conflicts in the locale's digits.
+    void shouldDrawTheCrowdAndCountTheBlocksWithoutRoom()
     {
         DayWindowScene scene;
+        scene.texts().setLanguage(u"de"_s);
         QStringList items { u"alone 13:00 30"_s };
         for (int i = 0; i < 300; ++i)
             items.append(u"crowd%1 09:00 60"_s.arg(i, 3, 10, QChar(u'0')));
         planDay(scene, items, u"08:00"_s);
         QVERIFY(scene.show());
+        scene.grab(u"dayview-crowd"_s);
 
         auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
-        QCOMPARE(timeline->blocks()->keys(), QStringList { u"alone"_s });
-        QVERIFY(timeline->holds(u"crowd000"_s));
-        QVERIFY(!timeline->holds(u"elsewhere"_s));
-        QVERIFY(!scene.find<QQuickItem>(u"block-crowd000"_s));
-        QVERIFY(scene.find<QQuickItem>(u"block-alone"_s));
-        QCOMPARE(scene.model<DayViewModel>(u"dayViewModel"_s)->conflictCount(), 300 * 299 / 2);
+        QVERIFY(scene.find<QQuickItem>(u"block-alone"_s)->isVisible());
+        QStringList drawn = timeline->blocks()->keys();
+        drawn.removeAll(u"alone"_s);
+        QVERIFY2(drawn.size() >= 2, qPrintable(drawn.join(u' ')));
+        QRectF crowd;
+        for (const QString &id : std::as_const(drawn)) {
+            auto *block = scene.find<QQuickItem>(u"block-"_s + id);
+            QVERIFY2(block && block->isVisible(), qPrintable(id));
+            QVERIFY2(block->width() >= 48, qPrintable(id));
+            QVERIFY(block->height() >= 24);
+            crowd |= QRectF(block->x(), block->y(), block->width(), block->height());
+        }
+        QVERIFY(timeline->holds(u"crowd299"_s));
+        QVERIFY(!scene.find<QQuickItem>(u"block-crowd299"_s));
 
-        // Ten of them left: each has a column wide enough to draw again.
+        // One badge beside the drawn blocks counts the others.
+        QCOMPARE(timeline->overflows()->count(), 1);
+        const QString badgeKey = timeline->overflows()->keys().constFirst();
+        auto *badge = scene.find<QQuickItem>(u"overflow-"_s + badgeKey);
+        QVERIFY(badge && badge->isVisible());
+        QVERIFY(badge->x() >= crowd.right());
+        QVERIFY(badge->y() < crowd.bottom() && crowd.top() < badge->y() + badge->height());
+        QCOMPARE(badge->findChild<QQuickItem *>(u"overflowText"_s)->property("text").toString(),
+            u"+%1"_s.arg(300 - drawn.size()));
+
+        auto *day = scene.model<DayViewModel>(u"dayViewModel"_s);
+        QCOMPARE(day->conflictCount(), 300 * 299 / 2);
+        QCOMPARE(day->conflictText(), u"44.850 Überschneidungen"_s);
+
+        // Ten of them left: each has a column of its own again, and the badge goes.
         StoredState doc = scene.state().snapshot();
         doc.plan.items.erase(doc.plan.items.begin() + 11, doc.plan.items.end());
         scene.state().setSnapshot(doc);
         timeline->refresh();
         QCOMPARE(timeline->blocks()->count(), 11);
         QCOMPARE(role(timeline->blocks(), u"crowd009"_s, u"columnCount"_s).toInt(), 10);
+        QCOMPARE(timeline->overflows()->count(), 0);
     }
 
     void shouldListOverdueTasksOfTheLateDenseDay()
