@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     desktop.start(1);
 
     Shell::Options options {
-        ProgramBench::sampleDay({ QStringLiteral("-kolvexaSuppressOverlays"), QStringLiteral("yes") }), {}, false
+        ProgramBench::sampleDay({ QStringLiteral("-kolvexaSuppressOverlays"), QStringLiteral("yes") }), {}, nullptr
     };
     options.config.version = QStringLiteral("1.0");
     options.config.build = QStringLiteral("1");

@@ -72,20 +72,6 @@ Shell::~Shell()
 
 std::optional<int> Shell::start()
 {
-    if (m_options.singleInstance) {
-        m_instance = std::make_unique<SingleInstance>(QDBusConnection::sessionBus());
-        switch (m_instance->claim()) {
-        case SingleInstance::Claim::Taken:
-            return m_instance->activateOwner(
-                       m_options.quickAdd ? QString::fromLatin1(SingleInstance::quickAddAction) : QString())
-                ? 0
-                : 1;
-        case SingleInstance::Claim::Owner:
-        case SingleInstance::Claim::NoBus:
-            break;
-        }
-    }
-
     m_services = std::make_unique<AppServices>(m_options.switches, m_options.config);
     // A plain engine, not the application engine: that one brings a file selector that looks for
     // "+selector" variants beside every file and module it loads. We ship none, and each look is
@@ -102,8 +88,6 @@ std::optional<int> Shell::start()
 
     Navigation &navigation = m_services->navigation();
     navigation.setOpenWindow([this] { openDayWindow(); });
-    if (m_instance)
-        m_instance->serve([&navigation] { navigation.showWindow(); }, [this](const QString &name) { runAction(name); });
 
     connect(
         m_dayWindow, &QQuickWindow::frameSwapped, this,
@@ -149,7 +133,12 @@ std::optional<int> Shell::start()
         // Over the day window, which the window manager gives the keyboard as it maps it: the panel
         // comes once the window has drawn, and takes the keyboard from it.
         connect(
-            this, &Shell::firstFrame, this, [this] { m_quickAdd->show(); }, Qt::SingleShotConnection);
+            this, &Shell::firstFrame, this, [this] { m_quickAdd->open(); }, Qt::SingleShotConnection);
+    }
+    // Later starts' requests, and those that came while this one started, are answered from here.
+    if (m_options.instance) {
+        m_options.instance->answer(
+            [&navigation] { navigation.showWindow(); }, [this](const QString &name) { runAction(name); });
     }
     runStartScenes();
     return std::nullopt;
@@ -294,9 +283,9 @@ void Shell::applyFirstNavigation()
 void Shell::runAction(const QString &name)
 {
     if (name == QLatin1StringView(SingleInstance::quickAddAction) && m_quickAdd) {
-        // A desktop shortcut that runs "kolvexa --quick-add" stands in for the hot key, and does
-        // what it does: a second press closes the panel it opened.
-        m_quickAdd->toggle(0);
+        // A desktop shortcut that runs "kolvexa --quick-add" opens the panel: pressed again, it
+        // keeps the panel open and gives it the keyboard, so the user is never left without one.
+        m_quickAdd->open();
         return;
     }
     qCWarning(lcStartup) << "Kolvexa: a later start asked for an unknown action:" << name;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The program around its windows: one instance per session, the services, the day window with
-// its first pane, the update messages, and an orderly end on quit, logout and termination
+// The program around its windows: the services, the day window with its first pane, the requests
+// of later starts, the update messages, and an orderly end on quit, logout and termination
 // signals.
 
 #include "AppServices.h"
@@ -33,9 +33,11 @@ public:
     {
         TestSwitches switches;
         AppServices::Config config;
-        bool singleInstance = true; // off only where a test runs several shells in one process
-        // Started as "kolvexa --quick-add": the quick-add panel opens, in the running instance
-        // when there is one, else once this one's day window is up.
+        // The session-bus name this process owns, whose requests the shell answers; none where a
+        // test runs several shells in one process, or without a session bus.
+        SingleInstance *instance = nullptr;
+        // Started as "kolvexa --quick-add": the quick-add panel opens once the day window is up (a
+        // start that found the program running handed the request over before it got here).
         bool quickAdd = false;
     };
 
@@ -43,7 +45,7 @@ public:
     ~Shell() override;
 
     // Everything up to the shown day window. Returns an exit code when this process is to end
-    // at once: a second start that handed over to the running instance (0), or a failure.
+    // at once, after a failure.
     std::optional<int> start();
 
     AppServices &services() { return *m_services; }
@@ -86,7 +88,6 @@ private:
     Options m_options;
     QElapsedTimer m_sinceStart;
     QTimer m_closedPagesRelease;
-    std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<AppServices> m_services;
     std::unique_ptr<QQmlEngine> m_engine;
     // The day window as the engine made it, and a guarded view of it as a window.

@@ -5,6 +5,8 @@
 #include <QDBusMessage>
 #include <QLoggingCategory>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcInstance, "com.zelmo.kolvexa.shell")
@@ -34,8 +36,7 @@ public Q_SLOTS:
     void Activate(const QVariantMap &platformData)
     {
         Q_UNUSED(platformData)
-        if (m_onActivate)
-            m_onActivate();
+        m_onActivate();
     }
 
     // The action's parameter and the platform data are not needed by any action of ours.
@@ -43,8 +44,7 @@ public Q_SLOTS:
     {
         Q_UNUSED(parameter)
         Q_UNUSED(platformData)
-        if (m_onAction)
-            m_onAction(name);
+        m_onAction(name);
     }
 
 private:
@@ -87,11 +87,44 @@ bool SingleInstance::activateOwner(const QString &action)
     return true;
 }
 
-bool SingleInstance::serve(std::function<void()> onActivate, std::function<void(const QString &)> onAction)
+bool SingleInstance::serve()
 {
     auto *host = new QObject(this);
-    new ApplicationAdaptor(host, std::move(onActivate), std::move(onAction));
+    new ApplicationAdaptor(
+        host, [this] { activate(); }, [this](const QString &name) { runAction(name); });
     return m_bus.registerObject(QLatin1StringView(objectPath), host);
+}
+
+void SingleInstance::answer(std::function<void()> onActivate, std::function<void(const QString &)> onAction)
+{
+    m_onActivate = std::move(onActivate);
+    m_onAction = std::move(onAction);
+    m_answering = true;
+    const QStringList waiting = std::exchange(m_waiting, {});
+    for (const QString &name : waiting) {
+        if (name.isEmpty())
+            activate();
+        else
+            runAction(name);
+    }
+}
+
+void SingleInstance::activate()
+{
+    if (!m_answering)
+        m_waiting.append(QString());
+    else if (m_onActivate)
+        m_onActivate();
+}
+
+void SingleInstance::runAction(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    if (!m_answering)
+        m_waiting.append(name);
+    else if (m_onAction)
+        m_onAction(name);
 }
 
 #include "SingleInstance.moc"

@@ -139,7 +139,7 @@ class TestHandoffDryRun : public QObject
 
     bool startProgram()
     {
-        Shell::Options options { TestSwitches::fromArguments({ u"-kolvexaDryRun"_s, u"yes"_s }), {}, false };
+        Shell::Options options { TestSwitches::fromArguments({ u"-kolvexaDryRun"_s, u"yes"_s }), {}, nullptr };
         options.config.version = u"1.4"_s;
         options.config.build = u"27"_s;
         options.config.clock = m_clock.get();

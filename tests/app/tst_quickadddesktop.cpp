@@ -7,6 +7,7 @@
 
 #include <QDBusConnection>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -68,13 +69,34 @@ void type(const QString &text)
     run(u"xdotool"_s, { u"type"_s, u"--delay"_s, u"40"_s, text });
 }
 
+// How a start of the program ended, and what it wrote to its error channel.
+struct Ended
+{
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QByteArray errors;
+};
+
+Ended runToEnd(const QProcessEnvironment &environment, const QStringList &arguments)
+{
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(testPath(KOLVEXA_BINARY), arguments);
+    if (!program.waitForFinished(startTimeoutMs))
+        return { QProcess::CrashExit, -1, "the start did not end" };
+    return { program.exitStatus(), program.exitCode(), program.readAllStandardError() };
+}
+
 } // namespace
 
 // Quick add in the whole program on a desktop of its own (Xvfb with two monitors, openbox as
 // installed, which keeps Alt+Space for its window menu, a private session bus), driven with
 // xdotool as a user would from another application: "kolvexa --quick-add" starts the program
-// and opens the panel, opens the panel of the running program, and Ctrl+Alt+Space does too.
-// The functions run in that order on one program, as a user meets them.
+// and opens the panel, opens the panel of the running program, also from where there is no
+// display, and keeps it open when run again; a start of the same user on another session bus is
+// refused; and Ctrl+Alt+Space opens the panel too. The functions run in that order on one
+// program, as a user meets them.
 class TestQuickAddDesktop : public QObject
 {
     Q_OBJECT
@@ -82,6 +104,9 @@ class TestQuickAddDesktop : public QObject
     XServer m_server;
     QTemporaryDir m_folder;
     std::unique_ptr<PrivateBus> m_bus;
+    // The bus of another session of the same user: a second login, or a terminal with its own.
+    QTemporaryDir m_otherFolder;
+    std::unique_ptr<PrivateBus> m_otherBus;
     std::unique_ptr<WindowManager> m_windowManager;
     std::unique_ptr<ProgramHome> m_home;
     std::unique_ptr<QProcess> m_program;
@@ -132,6 +157,8 @@ private Q_SLOTS:
         // Before anything in this process opens the session bus.
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
         QVERIFY(QDBusConnection::sessionBus().isConnected());
+        m_otherBus = std::make_unique<PrivateBus>(m_otherFolder);
+        QVERIFY(!m_otherBus->address().isEmpty());
         setMonitors({ LeftHalf, RightHalf });
         m_windowManager = std::make_unique<WindowManager>(stockOpenboxConfig);
         QVERIFY(m_windowManager->waitUntilKeysBound());
@@ -182,6 +209,75 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(m_program->state(), QProcess::Running);
+    }
+
+    void shouldOpenThePanelFromAStartWithoutADisplayAndKeepItOpenWhenAskedAgain()
+    {
+        QVERIFY(m_program && m_program->state() == QProcess::Running);
+        workInTheTerminal();
+        // A shortcut daemon or a terminal that has no display.
+        QProcessEnvironment noDisplay = programEnvironment();
+        noDisplay.remove(u"DISPLAY"_s);
+
+        // when "kolvexa --quick-add" runs there, the running program opens its panel
+        const Ended first = runToEnd(noDisplay, { u"--quick-add"_s });
+        QVERIFY2(first.status == QProcess::NormalExit && first.code == 0, first.errors.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(panelOf(m_program->processId()) != 0, startTimeoutMs);
+
+        // and when it runs again, as a user presses the shortcut a second time
+        const Ended second = runToEnd(noDisplay, { u"--quick-add"_s });
+        QVERIFY2(second.status == QProcess::NormalExit && second.code == 0, second.errors.constData());
+
+        // then the panel is still open, with the keyboard, and takes the line
+        addThroughThePanel(u"Steuererklaerung abgeben"_s);
+    }
+
+    void shouldRefuseAStartOfTheSameUserOnAnotherSessionBus()
+    {
+        QVERIFY(m_program && m_program->state() == QProcess::Running);
+        // given the program running with the tasks it saved
+        const QByteArray saved = readAll(statePath());
+        QVERIFY(!saved.isEmpty());
+
+        // when the same user starts it in another session, with its own bus
+        QProcessEnvironment otherSession = programEnvironment();
+        otherSession.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_otherBus->address());
+        const Ended second = runToEnd(otherSession, {});
+
+        // then that start says so in one line and ends, and the state is as the program left it
+        QCOMPARE(second.status, QProcess::NormalExit);
+        QCOMPARE(second.code, 1);
+        const QList<QByteArray> lines = second.errors.trimmed().split('\n');
+        QVERIFY2(lines.size() == 1 && lines.first().contains("already runs for this user"), second.errors.constData());
+        QCOMPARE(readAll(statePath()), saved);
+        QCOMPARE(m_program->state(), QProcess::Running);
+    }
+
+    void shouldEndWithAMessageWithoutADisplayOrARunningProgram_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("quick add") << QStringList { u"--quick-add"_s };
+        QTest::newRow("plain start") << QStringList {};
+    }
+
+    void shouldEndWithAMessageWithoutADisplayOrARunningProgram()
+    {
+        QFETCH(QStringList, arguments);
+        // given a user of their own, with nothing running on their bus
+        ProgramHome elsewhere;
+        QVERIFY(elsewhere.make());
+        QProcessEnvironment environment = elsewhere.environment(QString(), m_otherBus->address());
+        environment.remove(u"DISPLAY"_s);
+        environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0:abort_on_error=1"_s);
+
+        const Ended start = runToEnd(environment, arguments);
+
+        // then the start ends with a line that says why, not with an abort
+        QCOMPARE(start.status, QProcess::NormalExit);
+        QCOMPARE(start.code, 1);
+        QVERIFY2(
+            start.errors.trimmed().split('\n').constLast().contains("no display is set"), start.errors.constData());
+        QVERIFY(!QFileInfo::exists(elsewhere.filePath(u"data/Kolvexa/state.json"_s)));
     }
 
     void shouldOpenThePanelWithCtrlAltSpaceWhereTheWindowManagerHasAltSpace()

@@ -101,7 +101,7 @@ private Q_SLOTS:
         movePointer({ 2550, 1070 });
         Shell::Options options { TestSwitches::fromArguments({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s,
                                      u"yes"_s, u"-kolvexaSuppressOverlays"_s, u"yes"_s }),
-            {}, false };
+            {}, nullptr };
         options.config.clock = &clock;
         Shell shell(*qGuiApp, std::move(options));
         QVERIFY(!shell.start());

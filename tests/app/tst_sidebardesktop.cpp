@@ -57,7 +57,7 @@ private Q_SLOTS:
         SimulatedClock clock(QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
         Shell::Options options { TestSwitches::fromArguments({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s,
                                      u"yes"_s, u"-kolvexaSuppressOverlays"_s, u"yes"_s }),
-            {}, false };
+            {}, nullptr };
         options.config.clock = &clock;
         Shell shell(*qGuiApp, std::move(options));
         QVERIFY(!shell.start());

@@ -47,7 +47,7 @@ private Q_SLOTS:
         Shell::Options options { TestSwitches::fromArguments({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s,
                                      u"yes"_s, u"-kolvexaSuppressOverlays"_s, u"yes"_s, u"-kolvexaSidebarPinnedWide"_s,
                                      u"yes"_s }),
-            {}, false };
+            {}, nullptr };
         options.config.clock = &clock;
         Shell shell(*qGuiApp, std::move(options));
         QVERIFY(!shell.start());

@@ -1,6 +1,7 @@
 // Starting at login through the autostart folder, with real files and the desktop's own tools:
 // the entry must pass desktop-file-validate and GLib's launcher must run exactly this binary,
-// even from a folder whose name holds every character the Exec quoting cares about.
+// even from a folder whose name holds every character the Exec quoting cares about. The shipped
+// menu entry it is made from passes desktop-file-validate too.
 
 #include "support/DesktopEntry.h"
 #include "system/XdgAutostart.h"
@@ -72,6 +73,27 @@ private Q_SLOTS:
         };
         // The program itself, with no argument added.
         QTRY_COMPARE(ran(), program + u"\n0\n"_s);
+    }
+
+    void shouldShipAnEntryTheDesktopValidatesWithTheQuickAddAction()
+    {
+        // The applications menu's entry as installed; its one action opens the quick-add panel.
+        const QByteArray shipped = XdgAutostart::builtInEntry();
+        QVERIFY(shipped.contains("\nActions=quick-add;\n"));
+        const QByteArray action = shipped.mid(shipped.indexOf("\n[Desktop Action quick-add]\n"));
+        QVERIFY(action.contains("\nExec=kolvexa --quick-add\n"));
+        if (QStandardPaths::findExecutable(u"desktop-file-validate"_s).isEmpty())
+            QSKIP("desktop-file-validate is not installed (desktop-file-utils)");
+        QVERIFY(QDir().mkpath(m_dir.filePath(u"applications"_s)));
+        QFile entry(m_dir.filePath(u"applications/com.zelmo.kolvexa.desktop"_s));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write(shipped);
+        entry.close();
+
+        QProcess validate;
+        validate.start(u"desktop-file-validate"_s, { entry.fileName() });
+        QVERIFY(validate.waitForFinished());
+        QVERIFY2(validate.exitCode() == 0, validate.readAllStandardOutput().constData());
     }
 
     void shouldRemoveTheEntryWhenSwitchedOff()

@@ -17,7 +17,7 @@ namespace ShellFixture {
 // plain http on the loopback interface.
 inline std::unique_ptr<Shell> start(const QStringList &arguments, std::optional<QString> feed = std::nullopt)
 {
-    Shell::Options options { TestSwitches::fromArguments(arguments), {}, false };
+    Shell::Options options { TestSwitches::fromArguments(arguments), {}, nullptr };
     options.config.version = QStringLiteral("1.4");
     options.config.build = QStringLiteral("27");
     options.config.updateFeed = std::move(feed);

@@ -35,20 +35,23 @@ QString XdgAutostart::path() const
 QByteArray XdgAutostart::entry() const
 {
     // The shipped entry with its Exec line pointing at this binary. Keys that only serve the
-    // applications menu are left out, and so is the version: the shipped entry follows a newer
-    // edition of the format (SingleMainWindow) than the desktops of Debian 12 validate, and a
-    // TryExec would name the installed program, which need not be the one running.
-    static const QList<QByteArray> leftOut { "Exec", "TryExec", "Version", "SingleMainWindow", "Categories", "Keywords",
-        "MimeType", "Actions" };
+    // applications menu are left out, and so are its actions (a login starts the program, nothing
+    // else) and the version; a TryExec would name the installed program, which need not be the one
+    // running.
+    static const QList<QByteArray> leftOut { "Exec", "TryExec", "Version", "SingleMainWindow", "X-GNOME-SingleWindow",
+        "Categories", "Keywords", "MimeType", "Actions" };
     QByteArray out;
     bool inEntry = false;
     for (const QByteArray &line : m_shippedEntry.split('\n')) {
         const QByteArray trimmed = line.trimmed();
         if (trimmed.startsWith('['))
             inEntry = trimmed == "[Desktop Entry]";
+        // The groups of the actions go with the "Actions" key that lists them.
+        if (!inEntry)
+            continue;
         // "Keywords[de]" counts as "Keywords".
         const QByteArray key = trimmed.left(trimmed.indexOf('=')).trimmed().split('[').first();
-        if (inEntry && trimmed.contains('=') && leftOut.contains(key))
+        if (trimmed.contains('=') && leftOut.contains(key))
             continue;
         out += line + '\n';
         if (trimmed == "[Desktop Entry]")

@@ -55,6 +55,16 @@ void QuickAddController::toggle(quint32 timestamp)
         show(timestamp);
 }
 
+void QuickAddController::open(quint32 timestamp)
+{
+    if (!m_panel || !m_panel->isVisible()) {
+        show(timestamp);
+        return;
+    }
+    m_panel->raise();
+    m_windows.activate(m_panel, timestamp);
+}
+
 void QuickAddController::show(quint32 timestamp)
 {
     hide();

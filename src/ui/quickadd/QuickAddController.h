@@ -46,6 +46,9 @@ public:
     // Closes an open panel and opens a new one under the pointer, with the keyboard focus on
     // behalf of the key press at `timestamp` (0: now).
     void show(quint32 timestamp = 0);
+    // What "kolvexa --quick-add" asks for: opens the panel, or gives an open one the keyboard
+    // again; it never closes it.
+    void open(quint32 timestamp = 0);
     Q_INVOKABLE void hide();
     // What the hot key does: closes a visible panel, else opens one.
     void toggle(quint32 timestamp);
