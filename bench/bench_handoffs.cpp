@@ -1,7 +1,9 @@
 // The hand-off files' costs. The agent runs our hook after every tool call, so a call with an
 // ordinary input (2 KB) must stay below 15 ms, one with a large tool result (1 MB) below 100 ms,
-// one with a huge one (20 MB) below 2 s, and one with 200 KB of blanks between a key and its
-// value below 100 ms (medians; the agent gives the hook 10 s). The program rescans the documents when the folder
+// whatever its shape (source text, runs of backslashes before escaped quotes, many top-level
+// keys, short strings, lists of empty objects, blanks between a key and its value), and one
+// with a huge one (20 MB) below 2 s (medians of 5, each beside a shell that does nothing with
+// the same input; the agent gives the hook 10 s). The program rescans the documents when the folder
 // changed (500 documents: below 30 ms, off the main thread) and looks at the folder every few seconds (1,000 documents
 // and 300 run files unchanged: below 1 ms).
 
@@ -45,8 +47,17 @@ struct HookHome
     QString script;
     QString input;
 
-    // With `blanks`, the input is an ordinary one with that many blanks before a value.
-    explicit HookHome(qsizetype size, bool blanks = false)
+    enum Shape : int64_t {
+        Source, // a tool result of source text: lines with quotes, backslashes and brackets
+        Blanks, // blanks between a key and its value
+        Backslashes, // long runs of backslashes before escaped quotes, in the tool result and
+                     // in a string of the top-level object
+        Keys, // many top-level keys with numbers
+        ShortStrings, // a list of short strings
+        EmptyObjects, // a list of empty objects
+    };
+
+    explicit HookHome(qsizetype size, int64_t shape = Source)
     {
         const HookInstaller installer(home.path());
         installer.installHooks();
@@ -62,22 +73,51 @@ struct HookHome
             store.stateFolder() + QStringLiteral("/bench-session.") + marker.id + QStringLiteral(".asked"), "/p\n/t\n");
         write(store.runsFolder() + QStringLiteral("/bench-session"), "1772452800\n/home/u/project\n");
 
-        // A tool result of source text: lines with quotes, backslashes and brackets.
-        QByteArray content;
-        for (int n = 0; content.size() < size; ++n)
-            content += "    if (x[" + QByteArray::number(n) + "] == \\\"a\\\\b\\\") { return {1, 2}; }\\n";
         input = home.filePath(QStringLiteral("input.json"));
-        if (blanks) {
+        const QByteArray head
+            = R"({"session_id":"bench-session","transcript_path":"/tmp/t.jsonl","cwd":"/home/u/project",)"
+              R"("hook_event_name":"PostToolUse","tool_name":"Read",)";
+        const auto repeated = [size](const QByteArray &piece) {
+            QByteArray all;
+            all.reserve(size + piece.size());
+            while (all.size() < size)
+                all += piece;
+            all.chop(1);
+            return all;
+        };
+        switch (shape) {
+        case Blanks:
             write(input,
                 R"({"session_id":)" + QByteArray(size, ' ')
                     + R"("bench-session","cwd":"/home/u/project","hook_event_name":"PostToolUse"})");
             return;
+        case Backslashes: {
+            const QByteArray run = QByteArray(size / 2, '\\') + R"(\" a)";
+            write(input, head + R"("tool_response":{"content":")" + run + R"("},"note":")" + run + R"("})");
+            return;
         }
+        case Keys: {
+            QByteArray keys;
+            for (int n = 0; keys.size() < size; ++n)
+                keys += "\"k" + QByteArray::number(n) + "\":" + QByteArray::number(n) + ',';
+            write(input, head + keys + R"("last":0})");
+            return;
+        }
+        case ShortStrings:
+            write(input, head + R"("tool_response":[)" + repeated(R"("a",)") + "]}");
+            return;
+        case EmptyObjects:
+            write(input, head + R"("tool_response":[)" + repeated("{},") + "]}");
+            return;
+        default:
+            break;
+        }
+        QByteArray content;
+        for (int n = 0; content.size() < size; ++n)
+            content += "    if (x[" + QByteArray::number(n) + "] == \\\"a\\\\b\\\") { return {1, 2}; }\\n";
         write(input,
-            R"({"session_id":"bench-session","transcript_path":"/tmp/t.jsonl","cwd":"/home/u/project",)"
-            R"("hook_event_name":"PostToolUse","tool_name":"Read","tool_input":{"file_path":"/home/u/project/a.c"},)"
-            R"("tool_response":{"content":")"
-                + content + R"("}})");
+            head + R"("tool_input":{"file_path":"/home/u/project/a.c"},"tool_response":{"content":")" + content
+                + R"("}})");
     }
 
     // Runs `dash <script> PostToolUse < input` as the agent would, and waits for it; with
@@ -107,15 +147,20 @@ struct HookHome
     }
 };
 
-// The inputs: (size, 0) a tool result of that size, (size, 1) that many blanks before a value.
+// The inputs: (size, shape).
 void hookInputs(benchmark::internal::Benchmark *bench)
 {
-    bench->Args({ 2 << 10, 0 })->Args({ 1 << 20, 0 })->Args({ 20 << 20, 0 })->Args({ 200 << 10, 1 });
+    bench->ArgNames({ "bytes", "shape" });
+    bench->Args({ 2 << 10, HookHome::Source })->Args({ 1 << 20, HookHome::Source });
+    for (const int64_t shape :
+        { HookHome::Blanks, HookHome::Backslashes, HookHome::Keys, HookHome::ShortStrings, HookHome::EmptyObjects })
+        bench->Args({ 1 << 20, shape });
+    bench->Args({ 20 << 20, HookHome::Source });
 }
 
 void BM_HookCall(benchmark::State &state)
 {
-    const HookHome home(state.range(0), state.range(1) != 0);
+    const HookHome home(state.range(0), state.range(1));
     for (auto _ : state)
         home.run();
 }
@@ -129,7 +174,7 @@ BENCHMARK(BM_HookCall)
 // The peer of the hook call: a shell that does nothing, started the same way with the same input.
 void BM_EmptyShell(benchmark::State &state)
 {
-    const HookHome home(state.range(0), state.range(1) != 0);
+    const HookHome home(state.range(0), state.range(1));
     for (auto _ : state)
         home.run(true);
 }

@@ -87,10 +87,13 @@ EOF
 # Reads the agent's input, then the marker, as a stream of pieces between double quotes: a piece
 # is either text outside strings (whose brackets give the depth) or a string's content. Only
 # the values of wanted keys directly in the top-level object are kept, and only when the whole
-# text was one complete object. Prints the line "parsed", then seven lines: session, project
-# folder, whether a stop hook is already active, marker id, break end, break start and the time
-# now in seconds since 1970 (the seed srand sets from the time of day, so no further program runs
-# for it); a value that fails its check is an empty line.
+# text was one complete object. The agent waits for this on every tool call, whatever the tool
+# returned, so each piece is looked at a bounded number of times: no loop over its characters
+# and no pattern that is tried again from every place of a run (a long run of backslashes, of
+# blanks or of brackets costs one pass). Prints the line "parsed", then seven lines: session,
+# project folder, whether a stop hook is already active, marker id, break end, break start and
+# the time now in seconds since 1970 (the seed srand sets from the time of day, so no further
+# program runs for it); a value that fails its check is an empty line.
 awk '
 function reset() {
 	depth = 0; inside = 0; opened = 0; closed = 0; bad = 0; over = 0
@@ -112,47 +115,137 @@ function flush() {
 	scalar = ""; over = 0
 	expect = ""
 }
-function structural(seg,    i, n, c, t, o, cl) {
-	if (depth >= 2) {
-		t = seg; o = gsub(/[[{]/, "", t)
-		t = seg; cl = gsub(/[]}]/, "", t)
-		# Deep inside a nested value: only the balance matters while depth 1 stays out of reach.
-		if (cl <= depth - 2) { depth += o - cl; return }
-	}
-	# Any run of blanks counts as one, so the loop below stays short however many there are.
-	if (seg ~ /[ \t\r\n][ \t\r\n]/) gsub(/[ \t\r\n]+/, " ", seg)
-	n = length(seg)
-	for (i = 1; i <= n; i++) {
-		c = substr(seg, i, 1)
-		if (c == "{" || c == "[") {
-			if (depth == 0) {
-				if (opened || c != "{") { bad = 1; return }
-				opened = 1; expect = "key"
-			} else if (depth == 1) {
-				expect = ""
-			}
-			depth++
-		} else if (c == "}" || c == "]") {
-			if (depth == 1) { flush(); closed = 1 }
-			depth--
-			if (depth < 0) { bad = 1; return }
-		} else if (depth == 1) {
-			if (c == ":") { expect = "value"; scalar = ""; over = 0 }
-			else if (c == ",") { flush(); expect = "key" }
-			else if (expect == "value") {
-				# No value we read is long: a long one is kept as unreadable, not built up.
-				if (length(scalar) < 64) scalar = scalar c
-				else over = 1
-			}
-		} else if (depth == 0 && c !~ /[ \t\r\n]/) {
-			bad = 1; return
+function blank(s) {
+	return s !~ /[^ \t\r\n]/
+}
+# What stands between two strings directly in the top-level object: a colon after a key, a
+# number, true, false or null as a value, the comma after a value, and blanks. Each of these
+# steps looks at the text once.
+function tokens(s,    i, v) {
+	if (expect == "colon") {
+		if (s == ":") { expect = "value"; scalar = ""; over = 0; return }
+		# A number, true, false or null and the comma after it, as most JSON writes them.
+		if (s ~ /^:[^ \t\r\n,]+,$/) {
+			keep(key, length(s) > 66 ? "nlong" : "n" substr(s, 2, length(s) - 2))
+			expect = "key"
+			return
 		}
 	}
+	if (s == "," && expect == "") { expect = "key"; return }
+	if (expect == "colon") {
+		if (!match(s, /^[ \t\r\n]*:/)) { bad = 1; return }
+		expect = "value"; scalar = ""; over = 0
+		s = substr(s, RLENGTH + 1)
+	}
+	if (expect == "value") {
+		i = index(s, ",")
+		v = i ? substr(s, 1, i - 1) : s
+		if (!blank(v)) {
+			match(v, /[^ \t\r\n]/)
+			v = substr(v, RSTART)
+			# No value we read is long: a long one is kept as unreadable, not built up.
+			if (length(v) > 64 && !blank(substr(v, 65))) over = 1
+			else if (scalar != "") bad = 1
+			else scalar = substr(v, 1, 64)
+		}
+		if (!i) return
+		flush()
+		expect = "key"
+		if (!blank(substr(s, i + 1))) bad = 1
+		return
+	}
+	if (expect == "") {
+		i = index(s, ",")
+		if (i) {
+			expect = "key"
+			if (!blank(substr(s, i + 1))) bad = 1
+			s = substr(s, 1, i - 1)
+		}
+	}
+	if (!blank(s)) bad = 1
+}
+# The brackets of a text as depth goes: how far it falls below where it starts (`sunk`) and where
+# it ends up (`rise`, from where it starts). Groups without brackets inside go first, a few
+# rounds of them, which leaves ordinary JSON with little; what is left is counted by runs of
+# brackets, so deep nesting costs a pass too.
+function measure(x,    k, n, i, o, c, d) {
+	for (k = 0; k < 8; k++) if (!gsub(/[[{][^][{}]*[]}]/, "", x)) break
+	gsub(/[^][{}]+/, "", x)
+	sunk = 0; rise = 0
+	if (x == "") return
+	x = "]" x
+	n = split(x, c, /[[{]+/)
+	split(x, o, /[]}]+/)
+	d = 1
+	for (i = 1; i <= n; i++) {
+		d -= length(c[i])
+		if (-d > sunk) sunk = -d
+		d += length(o[i + 1])
+	}
+	rise = d
+}
+# Where the last bracket of a text with brackets stands. JSON has little after it, so the end is
+# looked at first; only a text with a long end is searched whole.
+function lastBracket(s,    n, from) {
+	n = length(s)
+	if (substr(s, n, 1) ~ /[][{}]/) return n
+	from = n > 64 ? n - 63 : 1
+	if (match(substr(s, from), /[][{}][^][{}]*$/)) return from + RSTART - 1
+	match(s, /[][{}][^][{}]*$/)
+	return RSTART
+}
+# Text outside strings inside a value of the top-level object: only where it comes back to the
+# object matters. In JSON that is at the last bracket of the text, or the one before when the
+# object closes there too.
+function nested(seg,    last, pre) {
+	measure(seg)
+	if (depth - sunk >= 2) { depth += rise; return }
+	last = lastBracket(seg)
+	if (depth + rise == 1 && sunk == depth - 1 && substr(seg, last, 1) ~ /[]}]/) {
+		depth = 1
+		tokens(substr(seg, last + 1))
+		return
+	}
+	if (depth + rise == 0 && sunk == depth && substr(seg, last, 1) == "}" && blank(substr(seg, last + 1))) {
+		pre = substr(seg, 1, last - 1)
+		last = lastBracket(pre)
+		if (substr(pre, last, 1) ~ /[]}]/ && blank(substr(pre, last + 1))) {
+			depth = 1; flush(); closed = 1; depth = 0
+			return
+		}
+	}
+	bad = 1
+}
+function structural(seg,    p, c) {
+	if (depth == 0) {
+		if (opened) { if (!blank(seg)) bad = 1; return }
+		if (!match(seg, /^[ \t\r\n]*\{/)) { bad = 1; return }
+		opened = 1; depth = 1; expect = "key"
+		seg = substr(seg, RLENGTH + 1)
+	}
+	if (depth == 1) {
+		if (!match(seg, /[][{}]/)) { tokens(seg); return }
+		p = RSTART
+		c = substr(seg, p, 1)
+		tokens(substr(seg, 1, p - 1))
+		if (bad) return
+		if (c == "}") {
+			flush(); closed = 1; depth = 0
+			if (!blank(substr(seg, p + 1))) bad = 1
+			return
+		}
+		if (c == "]" || expect != "value" || scalar != "" || over) { bad = 1; return }
+		expect = ""
+		depth = 2
+		seg = substr(seg, p + 1)
+		if (seg == "") return
+	}
+	nested(seg)
 }
 function text(s) {
-	if (depth != 1) return
 	if (expect == "key") { key = s; expect = "colon" }
-	else if (expect == "value") { keep(key, "s" s); expect = "" }
+	else if (expect == "value" && scalar == "" && !over) { keep(key, "s" s); expect = "" }
+	else bad = 1
 }
 function finish(which,    k) {
 	if (bad || !opened || !closed || depth != 0 || lastString || pending) return
@@ -209,33 +302,56 @@ FNR == 1 {
 	which = FILENAME == "-" ? "in" : "marker"
 	reset()
 }
-{
-	if (inside) {
-		# A quote after an odd number of backslashes is part of the string. Only strings of
-		# the top-level object are kept, and only while they are short, so a long value
-		# costs one pass.
-		escaped = 0
-		if (substr($0, length($0), 1) == "\\") {
-			match($0, /\\+$/)
-			escaped = RLENGTH % 2 == 1
-		}
-		if (depth == 1 && !long) {
-			buf = buf $0
+inside && depth >= 2 && substr($0, length($0), 1) != "\\" {
+	# The string of a nested value that ends here: nothing of it is kept.
+	inside = 0; pending = 0; lastString = 1
+	next
+}
+inside && depth == 1 && !pending && substr($0, length($0), 1) != "\\" {
+	# A whole string of the top-level object, as most are.
+	text(length($0) > 8192 ? "\001" : $0)
+	inside = 0; lastString = 1
+	next
+}
+inside {
+	# A quote after an odd number of backslashes is part of the string: the pairs of a run go
+	# first, left to right as JSON reads them, which looks at each backslash once.
+	escaped = 0
+	if (substr($0, length($0), 1) == "\\") {
+		t = $0
+		gsub(/\\\\/, "", t)
+		escaped = substr(t, length(t), 1) == "\\"
+	}
+	if (depth == 1) {
+		# Only strings of the top-level object are kept, and only while they are short.
+		if (!long) {
+			buf = pending ? buf $0 : $0
+			if (escaped) buf = buf "\""
 			if (length(buf) > 8192) { long = 1; buf = "" }
 		}
-		if (escaped) {
-			if (depth == 1 && !long) buf = buf "\""
-			pending = 1
-			next
-		}
-		if (depth == 0) bad = 1
-		if (depth == 1 && !long) text(buf)
-		else if (depth == 1) text("\001")
-		buf = ""; long = 0; pending = 0; inside = 0; lastString = 1
-	} else {
-		if (!bad) structural($0)
-		inside = 1; lastString = 0
+		if (escaped) { pending = 1; next }
+		text(long ? "\001" : buf)
+		buf = ""; long = 0
+	} else if (escaped) {
+		pending = 1
+		next
+	} else if (depth == 0) {
+		bad = 1
 	}
+	pending = 0; inside = 0; lastString = 1
+	next
+}
+{
+	inside = 1; lastString = 0
+	if (bad) next
+	if (depth == 1) {
+		# The colon after a key and the comma after a string, as most JSON writes them.
+		if ($0 == ":" && expect == "colon") { expect = "value"; scalar = ""; over = 0; next }
+		if ($0 == "," && expect == "") { expect = "key"; next }
+	} else if (depth >= 2 && ($0 == "," || $0 == ":" || $0 !~ /[][{}]/)) {
+		next
+	}
+	structural($0)
 }
 END {
 	if (which != "") finish(which)
@@ -386,6 +502,9 @@ if [ "$event" = Stop ] && [ "$ask" = 0 ]; then
 fi
 [ "$ask" = 1 ] || exit 0
 
+# The agent is asked to write into "handoffs", which must be as private as the rest: a document
+# there is read back as this user's, and in a folder open to others it could be anybody's.
+private_folders "$root/handoffs" || exit 0
 target=$root/handoffs/$session-$markerID.md
 long=
 if [ -n "$start" ] && [ $((now - start)) -ge 1800 ]; then

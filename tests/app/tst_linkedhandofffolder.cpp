@@ -56,8 +56,9 @@ bool writeOld(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-// The real program started by a user whose "~/.kolvexa" is a link to a folder of their own:
-// the start-up prune and the clean-up of an old break marker leave every file there alone.
+// The real program started in a hand-off folder that is not wholly its own: the start-up prune,
+// the clean-up of an old break marker and the refresh of the hook script leave every file there
+// alone.
 class TestLinkedHandoffFolder : public QObject
 {
     Q_OBJECT
@@ -117,6 +118,76 @@ private Q_SLOTS:
 
         QCOMPARE(filesWithTimes(users), before);
         QVERIFY(QFileInfo(home + u"/.kolvexa"_s).isSymLink());
+    }
+
+    // The real program started by a user whose hand-off folder and its "handoffs" and "state"
+    // were left open to others (mode 0755), with an old break marker whose question files are
+    // there, and whose installed hook script is a link to an executable of the user's: a start
+    // changes no mode, deletes nothing and writes nothing through the link, and says so.
+    void shouldLeaveAnOpenFolderAndALinkedScriptAsFound()
+    {
+        QTemporaryDir top;
+        const auto environment = KolvexaProcess::environment(top);
+        if (!environment)
+            QSKIP("needs the test display (run through scripts/test)");
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("needs a session bus (run through scripts/test)");
+        QVERIFY(!KolvexaProcess::instanceOnBus());
+
+        StoredState document;
+        document.settings.onboardingDone = true;
+        QVERIFY(
+            !JSONStore::writeAtomically(top.filePath(u"data/Kolvexa/state.json"_s), JSONStore::encode(document).bytes));
+
+        const QString home = top.filePath(u"home"_s);
+        const QString root = home + u"/.kolvexa"_s;
+        const QString id = u"5F3C2B1A-0000-4000-8000-00000000ABCD"_s;
+        for (const QString &name : { u"handoffs/s1-"_s + id + u".md"_s, u"handoffs/2026-03-02_120000_agent-task.md"_s,
+                 u"state/s1."_s + id + u".asked"_s, u"runs/s1"_s })
+            QVERIFY(writeOld(root + u'/' + name, "the user's\n"));
+        QVERIFY(writeOld(root + u"/break-pending.json"_s,
+            "{\"blockTitle\":\"Mittag\",\"endsAt\":1000,\"handoffDir\":\"~/.kolvexa/handoffs\",\"id\":\"" + id.toUtf8()
+                + "\",\"startsAt\":\"2001-01-01T12:00:00Z\"}"));
+        for (const QString &folder : { root, root + u"/handoffs"_s, root + u"/state"_s })
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(root + u"/runs"_s).constData(), 0700) == 0);
+        const QString tool = home + u"/bin/tool"_s;
+        QVERIFY(writeOld(tool, "#!/bin/sh\necho the user's\n"));
+        QVERIFY(::chmod(QFile::encodeName(tool).constData(), 0755) == 0);
+        QVERIFY(QDir().mkpath(root + u"/hooks"_s));
+        QVERIFY(::chmod(QFile::encodeName(root + u"/hooks"_s).constData(), 0700) == 0);
+        const QString script = root + u"/hooks/kolvexa-claude-hook.sh"_s;
+        QVERIFY(QFile::link(tool, script));
+        const QStringList before = filesWithTimes(root);
+
+        QProcessEnvironment env = *environment;
+        env.insert(u"HOME"_s, home);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(testPath(KOLVEXA_BINARY), {});
+        QVERIFY(program.waitForStarted());
+        QByteArray log;
+        QTRY_VERIFY_WITH_TIMEOUT((log += program.readAll())
+                                     .contains("not pruning the hand-off folder: " + QFile::encodeName(root)
+                                         + " is open to others (mode 0755)"),
+            startTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(KolvexaProcess::instanceOnBus(), startTimeoutMs);
+        program.terminate();
+        QVERIFY(program.waitForFinished(startTimeoutMs));
+        log += program.readAll();
+        QCOMPARE(log.count("not refreshing the hook script: " + QFile::encodeName(script) + " is a link"), 1);
+
+        QCOMPARE(filesWithTimes(root), before);
+        QFile mine(tool);
+        QVERIFY(mine.open(QIODevice::ReadOnly));
+        QCOMPARE(mine.readAll(), QByteArray("#!/bin/sh\necho the user's\n"));
+        for (const QString &folder : { root, root + u"/handoffs"_s, root + u"/state"_s }) {
+            struct stat info = {};
+            QVERIFY(::stat(QFile::encodeName(folder).constData(), &info) == 0);
+            QCOMPARE(info.st_mode & 07777, 0755u);
+        }
+        QVERIFY(QFileInfo(script).isSymLink());
     }
 };
 

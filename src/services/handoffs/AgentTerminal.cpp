@@ -77,17 +77,10 @@ std::optional<QString> AgentTerminal::writeAgentTask(
     // A new name for each file: two hand-overs in the same second get a counter.
     for (int counter = 0; counter < 100; ++counter) {
         const QString path = m_store.handoffsFolder() + u'/' + AgentTask::fileName(now, calendar, counter);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-                continue;
+        if (!PrivateFolder::writeFile(path, bytes, 0600, PrivateFolder::Replace::Never))
+            return path;
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
             return std::nullopt;
-        }
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            file.remove();
-            return std::nullopt;
-        }
-        return path;
     }
     return std::nullopt;
 }

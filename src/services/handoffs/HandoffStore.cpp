@@ -143,9 +143,9 @@ bool isQuestionName(QStringView name)
 }
 
 // Opens the folder `name` in the folder `at` without following a link, as a folder of ours that
-// nobody else may enter (with `tighten`, one of ours that others may reach is made so): its
-// descriptor, or -1 with the reason in `refused` (left empty when the folder is simply missing).
-int openOwnFolder(int at, const QString &name, const QString &path, bool tighten, QString &refused)
+// nobody else may enter: its descriptor, or -1 with the reason in `refused` (left empty when the
+// folder is simply missing). One that others may reach stays as it is.
+int openOwnFolder(int at, const QString &name, const QString &path, QString &refused)
 {
     const QByteArray encoded = QFile::encodeName(name);
     const int fd = ::openat(at, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -165,7 +165,7 @@ int openOwnFolder(int at, const QString &name, const QString &path, bool tighten
         refused = u"cannot read %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     else if (info.st_uid != ::getuid())
         refused = u"%1 belongs to another user"_s.arg(path);
-    else if ((info.st_mode & 07777) != 0700 && !(tighten && ::fchmod(fd, 0700) == 0))
+    else if ((info.st_mode & 077) != 0)
         refused = u"%1 is open to others (mode %2)"_s.arg(path).arg(info.st_mode & 07777, 4, 8, QChar(u'0'));
     if (refused.isEmpty())
         return fd;
@@ -257,12 +257,12 @@ void HandoffStore::clearMarker() const
 {
     // Only inside the folders of ours: through a link the names below could be anybody's files.
     QString refused;
-    const int root = openOwnFolder(AT_FDCWD, m_root, m_root, true, refused);
+    const int root = openOwnFolder(AT_FDCWD, m_root, m_root, refused);
     if (root < 0)
         return;
     if (const auto marker = readMarker()) {
         const QString pattern = u'.' + sanitizedID(marker->id) + u'.';
-        const int state = openOwnFolder(root, u"state"_s, stateFolder(), true, refused);
+        const int state = openOwnFolder(root, u"state"_s, stateFolder(), refused);
         if (state >= 0) {
             for (const QString &name : entryNames(state)) {
                 if (name.contains(pattern))
@@ -280,7 +280,7 @@ QStringList HandoffStore::prune(qint64 olderThanSeconds, const QDateTime &now) c
     const qint64 cutOffNs = (now.toMSecsSinceEpoch() - olderThanSeconds * 1000) * 1000000;
     QStringList refusals;
     QString refused;
-    const int root = openOwnFolder(AT_FDCWD, m_root, m_root, false, refused);
+    const int root = openOwnFolder(AT_FDCWD, m_root, m_root, refused);
     if (root < 0) {
         if (!refused.isEmpty())
             refusals.append(refused);
@@ -297,7 +297,7 @@ QStringList HandoffStore::prune(qint64 olderThanSeconds, const QDateTime &now) c
     };
     for (const auto &folder : folders) {
         refused.clear();
-        const int fd = openOwnFolder(root, folder.name, inRoot(folder.name), false, refused);
+        const int fd = openOwnFolder(root, folder.name, inRoot(folder.name), refused);
         if (fd < 0) {
             if (!refused.isEmpty())
                 refusals.append(refused);

@@ -7,8 +7,10 @@
 // A value holding the folder's location; every call reads the disk afresh (`HandoffScanner`
 // keeps what it read). Reading never fails: a missing, unreadable or odd folder or file counts
 // as absent, and only regular files of at most 1 MiB are read, so a FIFO or a huge file cannot
-// block a scan. Writing goes only into private folders (mode 0700, ours, no link; an old 0755
-// folder of ours is tightened), and a refusal leaves a line in the log. Safe on any thread.
+// block a scan. Writing goes only into private folders (ours, no link, closed to others; one
+// found open stays as it was found, and nothing in it is written, cleared or pruned), and a
+// refusal leaves a line in the log. Every file is written beside its name and renamed over it,
+// never through a link at the name. Safe on any thread.
 
 #include "handoffs/AgentRun.h"
 #include "handoffs/BreakMarker.h"

@@ -54,6 +54,25 @@ bool isLink(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
+// The contents of the regular file a link leads to, for comparing only; nothing for anything
+// else.
+std::optional<QByteArray> readLinkedFile(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return std::nullopt;
+    return PrivateFolder::readRegularFile(target, HandoffStore::maxFileSize);
+}
+
+// The folder of a path with the links in it resolved, so a file is written into the folder the
+// user's links lead to; the name itself is never followed.
+QString resolvedFolderPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? path : folder + u'/' + info.fileName();
+}
+
 bool isExecutableFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -116,13 +135,15 @@ std::optional<HookInstaller::Error> HookInstaller::installHooks() const
     const HandoffStore store(HandoffStore::rootIn(m_home));
     if (auto refused = store.preparedFolder(u"hooks"_s))
         return fileError(*refused);
-    if (auto failed = PrivateFolder::writeFile(scriptPath(), script, scriptMode))
+    if (auto failed = PrivateFolder::writeFile(scriptPath(), script, scriptMode)) {
+        qCWarning(lcHandoffs).noquote() << "not installing the hook script:" << *failed;
         return fileError(*failed);
+    }
 
     // Only a file without any entry of ours is the user's own: a backup taken after a partial
     // install would overwrite the pristine copy.
     if (backs) {
-        if (auto failed = PrivateFolder::writeFile(backupPath(), *current, backupMode()))
+        if (auto failed = PrivateFolder::writeFile(resolvedFolderPath(backupPath()), *current, backupMode()))
             return fileError(*failed);
     }
     return writeSettings(merged.bytes);
@@ -156,12 +177,13 @@ bool HookInstaller::isInstalled() const
 
 void HookInstaller::refreshInstalledScript() const
 {
-    // The mode is set on the backup itself, never through a link at its place.
+    // The mode is set on the backup itself, never through a link at its place, and only on a
+    // file no other name shares: a hard link there may be any file of the user's.
     const int backup
         = ::open(QFile::encodeName(backupPath()).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (backup >= 0) {
         struct stat info = {};
-        if (::fstat(backup, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid()
+        if (::fstat(backup, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == ::getuid()
             && (info.st_mode & 07777) != backupMode())
             ::fchmod(backup, backupMode());
         ::close(backup);
@@ -172,6 +194,12 @@ void HookInstaller::refreshInstalledScript() const
     if (!source.open(QIODevice::ReadOnly))
         return;
     const QByteArray script = source.readAll();
+    if (isLink(scriptPath())) {
+        // The user's own file stands there: it is theirs to keep, even where it is outdated.
+        if (readLinkedFile(scriptPath()) != script)
+            qCWarning(lcHandoffs).noquote() << "not refreshing the hook script:" << scriptPath() << "is a link";
+        return;
+    }
     if (PrivateFolder::readRegularFile(scriptPath(), HandoffStore::maxFileSize) == script)
         return;
     const HandoffStore store(HandoffStore::rootIn(m_home));
@@ -188,7 +216,9 @@ std::optional<HookInstaller::Error> HookInstaller::writeSettings(const QByteArra
     QString target = path;
     std::optional<unsigned> mode;
     if (info.exists() || info.isSymLink()) {
-        // Written through a link to the file it names; the link stays.
+        // The settings are the user's, and a link there is how a dotfile manager keeps them: the
+        // new text goes to the file the link leads to, as a new file renamed over it in that
+        // file's own folder, and the link stays. Files of ours are never written through a link.
         target = info.canonicalFilePath();
         if (target.isEmpty())
             return fileError(u"%1 leads nowhere"_s.arg(path));
@@ -200,6 +230,7 @@ std::optional<HookInstaller::Error> HookInstaller::writeSettings(const QByteArra
         const QString folder = info.absolutePath();
         if (!QFileInfo::exists(folder) && ::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
             return fileError(u"cannot create %1"_s.arg(folder));
+        target = resolvedFolderPath(path);
     }
     if (auto failed = PrivateFolder::writeFile(target, contents, mode.value_or(0600)))
         return fileError(*failed);

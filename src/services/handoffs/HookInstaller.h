@@ -6,7 +6,10 @@
 //
 // The settings file is the user's: it is rewritten only after our edit of it succeeded, keeps
 // its mode (a new one is 0600 from its first byte, in a folder made 0700), is written through a
-// link to the linked file, and is backed up once, before the first entry of ours goes in.
+// link to the linked file, and is backed up once, before the first entry of ours goes in. Our
+// own files (the script, the backup) are never written through a link: a link at their place is
+// some file of the user's, and installing refuses it, a start leaves it alone with a line in the
+// log. A mode is set only on a file we made, or on a backup no other name shares.
 
 #include "handoffs/HookSettings.h"
 

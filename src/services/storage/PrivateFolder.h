@@ -15,15 +15,23 @@ namespace PrivateFolder {
 // enter.
 bool isPrivate(const QString &path);
 
-// Makes the folder private for writing into: creates it with mode 0700 when missing (its parent
-// must exist), and tightens a folder of this user that others may reach. Refuses a link, what
-// is no folder and a folder of another user. Nothing on success, else why (for the log); a
-// failed mode change is a failure.
+// Makes the folder ready for writing into: creates it with mode 0700 when missing (its parent
+// must exist). Refuses a link, what is no folder, a folder of another user and one that others
+// may reach: a folder found open stays as it was found, since what it holds may be anybody's.
+// Nothing on success, else why (for the log).
 std::optional<QString> prepare(const QString &path);
 
-// Writes the bytes atomically (a new file then renamed over the old one) with `mode` set on the
-// new file before its first byte. Nothing on success, else the reason.
-std::optional<QString> writeFile(const QString &path, const QByteArray &bytes, unsigned mode);
+enum class Replace {
+    Any, // replaces a regular file at the name
+    Never, // fails with EEXIST when anything is there
+};
+
+// Writes the bytes atomically: into a new file in the same folder, with `mode` set on it before
+// its first byte, then renamed over the name. The folder is opened without following a link,
+// and a link at the name is refused, never followed: the bytes land in that folder under that
+// name or nowhere. Nothing on success, else the reason.
+std::optional<QString> writeFile(
+    const QString &path, const QByteArray &bytes, unsigned mode, Replace replace = Replace::Any);
 
 // The contents of a regular file (no link, FIFO or device) of at most `limit` bytes; nothing
 // for anything else. Never blocks on a FIFO.

@@ -3,7 +3,8 @@
 // The two floating hand-off windows: the one before a break, listing the agent sessions asked
 // for a hand-off, and the one after it, offering the hand-offs to carry on from. Each window is
 // made on its first showing and kept; its close button hides it, and the next showing brings it
-// back where the user left it. Neither takes the keyboard when it comes up.
+// back where the user left it. Neither takes the keyboard when it comes up. The resume window
+// comes up beside a before window on screen, never over it.
 //
 // The before window keeps its view for good and stays current through its model; the resume
 // window gets a new view, with its list taken afresh, on every showing. A hidden window draws

@@ -92,8 +92,9 @@ struct HookRun
 
 // Runs the installed hook as the agent does: `<shell> <script> EVENT` with the event's JSON on
 // standard input, from a working folder of its own.
+// `limitMs` is how long the agent lets it run before it ends it.
 HookRun runHook(const QString &shell, const QString &script, const QString &event, const QByteArray &input,
-    const QString &workingFolder)
+    const QString &workingFolder, int limitMs = 120000)
 {
     QProcess process;
     process.setWorkingDirectory(workingFolder);
@@ -102,8 +103,18 @@ HookRun runHook(const QString &shell, const QString &script, const QString &even
         return {};
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(120000);
+    if (!process.waitForFinished(limitMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
     return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+// JSON written with single quotes, which read better in C++ than escaped double ones.
+QByteArray json(const char *text)
+{
+    return QByteArray(text).replace('\'', '"');
 }
 
 // A home with the hook's installer and the hand-off folder it serves.
@@ -130,10 +141,43 @@ private Q_SLOTS:
         QCOMPARE(modeOf(store.markerPath()), 0600u);
         QCOMPARE(store.readMarker(), comingBreak());
 
-        // An old folder of ours open to others is tightened before the next write.
-        QVERIFY(::chmod(QFile::encodeName(store.root()).constData(), 0755) == 0);
-        QCOMPARE(store.writeMarker(comingBreak()), std::nullopt);
-        QCOMPARE(modeOf(store.root()), 0700u);
+        // A folder found open to others stays as it was: no marker goes there, and the old one
+        // and the question files of its sessions stay too.
+        const QString question = store.stateFolder() + u"/s1."_s + comingBreak().id + u".asked"_s;
+        write(question, "/p\n");
+        QVERIFY(::chmod(QFile::encodeName(store.stateFolder()).constData(), 0700) == 0);
+        for (const QString &folder : { store.root(), store.stateFolder() })
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(u"not writing into the hand-off folder: .* is open to others \\(mode 0755\\)"_s));
+        QVERIFY(store.writeMarker(comingBreak()));
+        store.clearMarker();
+        QCOMPARE(modeOf(store.root()), 0755u);
+        QCOMPARE(modeOf(store.stateFolder()), 0755u);
+        QVERIFY(QFileInfo::exists(store.markerPath()));
+        QVERIFY(QFileInfo::exists(question));
+    }
+
+    // A link at the marker's name is some file of the user's: it is neither written through nor
+    // replaced, and the user's file keeps its bytes and mode.
+    void shouldNeverWriteThroughALinkInTheFolder()
+    {
+        QTemporaryDir home;
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        QCOMPARE(store.preparedFolder(), std::nullopt);
+        const QString thesis = home.filePath(u"thesis.tex"_s);
+        write(thesis, "the user's\n");
+        QVERIFY(::chmod(QFile::encodeName(thesis).constData(), 0644) == 0);
+        QVERIFY(QFile::link(thesis, store.markerPath()));
+        const auto refused = store.writeMarker(comingBreak());
+        QVERIFY(refused);
+        QVERIFY2(refused->endsWith(u"is a link"_s), qPrintable(*refused));
+        QCOMPARE(read(thesis), QByteArray("the user's\n"));
+        QCOMPARE(modeOf(thesis), 0644u);
+        QVERIFY(QFileInfo(store.markerPath()).isSymLink());
+        // Nothing is left behind beside it.
+        QCOMPARE(QDir(store.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { u"break-pending.json"_s });
     }
 
     void shouldRefuseToWriteThroughALink()
@@ -158,6 +202,7 @@ private Q_SLOTS:
         QTemporaryDir home;
         const HandoffStore store(HandoffStore::rootIn(home.path()));
         QCOMPARE(store.writeMarker(comingBreak()), std::nullopt);
+        QCOMPARE(store.preparedFolder(u"state"_s), std::nullopt);
         const QString key = comingBreak().id;
         for (const QString &name : { u"s1."_s + key + u".asked"_s, u"s2."_s + key + u".asked.old"_s,
                  u"s1.OTHER.asked"_s, u"s1"_s + key + u".asked"_s })
@@ -544,6 +589,63 @@ private Q_SLOTS:
         QCOMPARE(modeOf(installer.backupPath()), 0644u);
     }
 
+    // The script's place linked to a file of the user's: installing refuses it, and a start
+    // leaves it with one line in the log; the user's file keeps its bytes and mode.
+    void shouldNeverWriteTheScriptThroughALink()
+    {
+        QTemporaryDir home;
+        const HookInstaller installer(home.path());
+        const HandoffStore store(HandoffStore::rootIn(home.path()));
+        QCOMPARE(store.preparedFolder(u"hooks"_s), std::nullopt);
+        const QString thesis = home.filePath(u"thesis.tex"_s);
+        write(thesis, "the user's\n");
+        QVERIFY(::chmod(QFile::encodeName(thesis).constData(), 0644) == 0);
+        QVERIFY(QFile::link(thesis, installer.scriptPath()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not installing the hook script: .* is a link"_s));
+        const auto error = installer.installHooks();
+        QVERIFY(error);
+        QVERIFY2(error->message.endsWith(u"is a link"_s), qPrintable(error->message));
+        QCOMPARE(read(thesis), QByteArray("the user's\n"));
+        QCOMPARE(modeOf(thesis), 0644u);
+        QVERIFY(!QFileInfo::exists(installer.settingsPath()));
+
+        // An executable of the user's there counts as installed; a start refreshes it never.
+        QVERIFY(::chmod(QFile::encodeName(thesis).constData(), 0755) == 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not refreshing the hook script: .* is a link"_s));
+        installer.refreshInstalledScript();
+        QCOMPARE(read(thesis), QByteArray("the user's\n"));
+        QVERIFY(QFileInfo(installer.scriptPath()).isSymLink());
+        // One that holds our script is up to date: nothing to say.
+        write(thesis, read(HookInstaller::defaultScriptSource()));
+        QTest::failOnWarning(QRegularExpression(u"hook script"_s));
+        installer.refreshInstalledScript();
+    }
+
+    // A backup that shares its file with another name, here the agent's credentials: neither a
+    // start nor an install changes that file's mode or bytes.
+    void shouldLeaveABackupWithOtherLinksAsItIs()
+    {
+        QTemporaryDir home;
+        const HookInstaller installer(home.path());
+        write(installer.settingsPath(), "{}");
+        QVERIFY(::chmod(QFile::encodeName(installer.settingsPath()).constData(), 0644) == 0);
+        const QString credentials = home.filePath(u".claude/.credentials.json"_s);
+        write(credentials, "{\"token\": \"secret\"}");
+        QVERIFY(::chmod(QFile::encodeName(credentials).constData(), 0600) == 0);
+        QVERIFY(
+            ::link(QFile::encodeName(credentials).constData(), QFile::encodeName(installer.backupPath()).constData())
+            == 0);
+
+        installer.refreshInstalledScript();
+        QCOMPARE(modeOf(credentials), 0600u);
+        QCOMPARE(installer.installHooks().has_value(), false);
+        QCOMPARE(modeOf(credentials), 0600u);
+        QCOMPARE(read(credentials), QByteArray("{\"token\": \"secret\"}"));
+        // The backup is a file of its own now, with the settings' mode.
+        QCOMPARE(read(installer.backupPath()), QByteArray("{}"));
+        QCOMPARE(modeOf(installer.backupPath()), 0644u);
+    }
+
     void shouldChangeNothingOnAFailure()
     {
         QTemporaryDir home;
@@ -853,6 +955,80 @@ private Q_SLOTS:
         QCOMPARE(runs.first().project, project);
     }
 
+    // The hook reads the agent's JSON as JSON does: a quote after an odd run of backslashes stays
+    // in its string, one after an even run ends it, and only the top-level object's own keys
+    // count, whatever the shape around them. A tool result of source text, a Windows path or a
+    // regular expression holds long runs; the agent ends a hook after 10 seconds, which would
+    // leave the run unrecorded.
+    void shouldReadTheInputAsJSONDoes_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("project");
+        const auto repeated = [](const QByteArray &piece, int count, char between = 0) {
+            QByteArray all;
+            for (int n = 0; n < count; ++n) {
+                if (n > 0 && between)
+                    all += between;
+                all += piece;
+            }
+            return all;
+        };
+        const QByteArray run = QByteArray(200 << 10, '\\');
+        for (const QString &shell : { u"dash"_s, u"bash"_s }) {
+            const auto row = [&](const char *name, const QByteArray &input, const QString &project) {
+                QTest::newRow(qPrintable(shell + u' ' + QLatin1StringView(name))) << shell << input << project;
+            };
+            row("backslash runs before escaped quotes",
+                json("{'session_id':'s1','tool_response':{'content':'") + run + json("\\'x") + run + json("'},'note':'")
+                    + run + json("\\'','cwd':'/p/a\\\\b\\'c'}"),
+                u"/p/a\\b\"c"_s);
+            row("odd run keeps the quote",
+                json("{'session_id':'s1','note':'a\\\\\\',\\'cwd\\':\\'/evil\\'','cwd':'/p'}"), u"/p"_s);
+            row("even run ends the string", json("{'session_id':'s1','note':'a\\\\\\\\','cwd':'/p'}"), u"/p"_s);
+            QByteArray keys = json("{'session_id':'s1',");
+            for (int n = 0; n < 20000; ++n)
+                keys += json("'k") + QByteArray::number(n) + json("':") + QByteArray::number(n) + ',';
+            row("many top-level keys", keys + json("'cwd':'/p'}"), u"/p"_s);
+            row("lists of empty objects",
+                json("{'session_id':'s1','l':[") + repeated("{}", 20000, ',') + json("],'cwd':'/p','m':{'a':[[],{}]}}"),
+                u"/p"_s);
+            row("short strings",
+                json("{'session_id':'s1','l':[") + repeated(json("'a'"), 20000, ',') + json("],'cwd':'/p'}"), u"/p"_s);
+            row("deep nesting",
+                json("{'session_id':'s1','l':") + QByteArray(5000, '[') + QByteArray(5000, ']') + json(",'cwd':'/p'}"),
+                u"/p"_s);
+            row("pretty-printed", json("{\n  'session_id' : 's1',\n  'l' : [\n    {}, 1\n  ] ,\n  'cwd' : '/p'\n}\n"),
+                u"/p"_s);
+            row("nested keys of the same name",
+                json("{'session_id':'s1','tool_input':{'cwd':'/evil','x':[{'cwd':'/e'}]},'cwd':'/p'}"), u"/p"_s);
+            row("a value closes the object", json("{'cwd':'/p','session_id':'s1','l':[1,{'a':[]}]}"), u"/p"_s);
+            row("an unclosed list", json("{'session_id':'s1','l':[[],'cwd':'/p'}"), QString());
+            row("a second object", json("{'session_id':'s1','cwd':'/p'}{}"), QString());
+        }
+    }
+    void shouldReadTheInputAsJSONDoes()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, project);
+        if (QStandardPaths::findExecutable(shell).isEmpty())
+            QSKIP("the shell is not installed");
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        const HookRun result
+            = runHook(shell, hook.installer.scriptPath(), u"PostToolUse"_s, input, hook.home.path(), 10000);
+        QCOMPARE(result.exitCode, 0);
+        const QString runFile = hook.store.runsFolder() + u"/s1"_s;
+        if (project.isEmpty()) {
+            QVERIFY(!QFileInfo::exists(runFile));
+            return;
+        }
+        const QList<QByteArray> lines = read(runFile).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(QString::fromUtf8(lines[1]), project);
+    }
+
     void shouldCarryOnWithHugeToolData()
     {
         QTemporaryDir home;
@@ -937,6 +1113,36 @@ private Q_SLOTS:
         QCOMPARE(asking.exitCode, 2);
         QVERIFY(asking.err.contains("## Stand"));
         QCOMPARE(store.askedSessions(comingBreak().id).size(), 1);
+    }
+
+    // The agent is asked to write into "handoffs" only while that folder is as private as the
+    // rest: found open to others, it stays so and gets no request.
+    void shouldAskOnlyIntoAPrivateHandoffFolder_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<unsigned>("mode");
+        for (const QString &shell : { u"dash"_s, u"bash"_s }) {
+            QTest::newRow(qPrintable(shell + u" private"_s)) << shell << 0700u;
+            QTest::newRow(qPrintable(shell + u" open to others"_s)) << shell << 0755u;
+        }
+    }
+    void shouldAskOnlyIntoAPrivateHandoffFolder()
+    {
+        QFETCH(QString, shell);
+        QFETCH(unsigned, mode);
+        if (QStandardPaths::findExecutable(shell).isEmpty())
+            QSKIP("the shell is not installed");
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        QCOMPARE(hook.store.writeMarker(comingBreak()), std::nullopt);
+        QCOMPARE(hook.store.preparedFolder(u"handoffs"_s), std::nullopt);
+        QVERIFY(::chmod(QFile::encodeName(hook.store.handoffsFolder()).constData(), mode) == 0);
+        const HookRun result = runHook(shell, hook.installer.scriptPath(), u"UserPromptSubmit"_s,
+            "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", hook.home.path());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out.contains("## Stand"), mode == 0700u);
+        QCOMPARE(hook.store.askedSessions(comingBreak().id).size(), mode == 0700u ? 1 : 0);
+        QCOMPARE(modeOf(hook.store.handoffsFolder()), mode);
     }
 };
 

@@ -1,6 +1,7 @@
 // The hand-off windows over a real coordinator and a real hand-off folder: the window before a
 // break with its sessions turning from writing to written, the window after it with the open
-// hand-offs to pick from, and neither drawing nor polling while hidden.
+// hand-offs to pick from, and neither drawing nor polling while hidden. The offscreen display is
+// a full-HD one, room enough for both cards side by side.
 
 #include "WindowSystemWaits.h"
 #include "handoffs/HandoffCoordinator.h"
@@ -14,14 +15,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -155,6 +160,8 @@ struct ResumeRig
         options.environment = environment;
         coordinator = std::make_unique<HandoffCoordinator>(std::move(options));
         const HandoffStore &store = coordinator->store();
+        // The folders as the program makes them: a folder found open to others stays untouched.
+        QVERIFY(!store.preparedFolder(u"handoffs"_s));
         for (int i = 0; i < saved; ++i) {
             const QByteArray body = i == 0 ? "## Stand\nParser steht. Rest folgt.\n## Nächste Schritte\n1. Tests\n"
                                            : "## Stand\nOffen.\n";
@@ -329,6 +336,34 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
         QCOMPARE(window->position(), QPoint(40, 50));
         QVERIFY(rig.windows->beforeModel().active());
+    }
+
+    // The resume card coming up while the before-break card is on screen stands beside it, on
+    // the screen, never over or behind it; one already on screen stays where it is.
+    void shouldOpenTheResumeCardBesideTheBeforeCard()
+    {
+        WindowsRig rig;
+        rig.announceBreak();
+        rig.windows->showBefore();
+        QQuickWindow *before = rig.windows->beforeWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(before, windowSystemWaitMs));
+        rig.windows->showResume(rig.now.addSecs(-600));
+        QQuickWindow *resume = rig.windows->resumeWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(resume, windowSystemWaitMs));
+        QVERIFY2(!resume->geometry().intersects(before->geometry()),
+            qPrintable(u"%1,%2 %3x%4 over %5,%6 %7x%8"_s.arg(resume->x())
+                           .arg(resume->y())
+                           .arg(resume->width())
+                           .arg(resume->height())
+                           .arg(before->x())
+                           .arg(before->y())
+                           .arg(before->width())
+                           .arg(before->height())));
+        QVERIFY(resume->screen()->availableGeometry().contains(resume->geometry()));
+
+        resume->setPosition(30, 40);
+        rig.windows->showResume(rig.now.addSecs(-600));
+        QCOMPARE(resume->position(), QPoint(30, 40));
     }
 
     void shouldOfferTheOpenHandoffsSinceTheBreakAndSwitchBetweenThem()
@@ -568,5 +603,19 @@ private Q_SLOTS:
 
 } // namespace tst_handoffwindows
 
-QTEST_MAIN(tst_handoffwindows::TestHandoffWindows)
+int main(int argc, char **argv)
+{
+    const QString config = QDir::temp().filePath(u"kolvexa-handoff-screen-%1.json"_s.arg(::getpid()));
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1080}]})");
+        file.close();
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    QGuiApplication app(argc, argv);
+    tst_handoffwindows::TestHandoffWindows test;
+    const int result = QTest::qExec(&test, argc, argv);
+    QFile::remove(config);
+    return result;
+}
 #include "tst_handoffwindows.moc"

@@ -1,0 +1,7 @@
+import QtQuick
+
+Item {
+    TitledCard {
+        label: model.title
+    }
+}

@@ -1,0 +1,9 @@
+import QtQuick
+
+Text {
+    Timer {
+        onTriggered: {
+            text = model.title
+        }
+    }
+}

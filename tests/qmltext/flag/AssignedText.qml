@@ -1,0 +1,11 @@
+import QtQuick
+
+Item {
+    function show(title) {
+        shown.text = title
+    }
+
+    Text {
+        id: shown
+    }
+}

@@ -1,0 +1,12 @@
+import QtQuick
+
+Item {
+    Text {
+        id: shown
+    }
+    Binding {
+        target: shown
+        property: "text"
+        value: model.title
+    }
+}

@@ -1,0 +1,14 @@
+import QtQuick
+
+Item {
+    Text {
+        id: shown
+    }
+    states: State {
+        name: "named"
+        PropertyChanges {
+            shown.text: "Fest"
+            shown.color: model.color
+        }
+    }
+}

@@ -1,0 +1,14 @@
+import QtQuick
+
+Item {
+    RichLabel {
+        text: model.title
+        textFormat: Text.PlainText
+    }
+    PlainLabel {
+        text: model.title
+    }
+    RichLabel {
+        text: "Fest"
+    }
+}

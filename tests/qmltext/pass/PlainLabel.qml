@@ -1,0 +1,5 @@
+import QtQuick
+
+RichLine {
+    textFormat: Text.PlainText
+}
