@@ -74,6 +74,7 @@ int main(int argc, char *argv[])
     // display reaches the running program. The name is claimed first, so that of two starts on one
     // bus exactly one goes on, and it answers at once: requests wait until the program is up.
     const bool quickAdd = LaunchArguments::parse(argumentsOf(argc, argv)).quickAdd;
+    catchTerminationSignals();
     SingleInstance instance(QDBusConnection::sessionBus());
     const SingleInstance::Claim claim = instance.claim();
     if (claim == SingleInstance::Claim::Taken)
