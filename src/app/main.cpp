@@ -74,11 +74,14 @@ int main(int argc, char *argv[])
     // display reaches the running program. The name is claimed first, so that of two starts on one
     // bus exactly one goes on, and it answers at once: requests wait until the program is up.
     const bool quickAdd = LaunchArguments::parse(argumentsOf(argc, argv)).quickAdd;
+    // Whoever sees the name may end the program at once; it then ends in order once it is up.
+    catchTerminationSignals();
     SingleInstance instance(QDBusConnection::sessionBus());
     const SingleInstance::Claim claim = instance.claim();
-    if (claim == SingleInstance::Claim::Taken)
-        return instance.activateOwner(quickAdd ? QString::fromLatin1(SingleInstance::quickAddAction) : QString()) ? 0
-                                                                                                                  : 1;
+    if (claim == SingleInstance::Claim::Taken) {
+        const QString action = quickAdd ? QString::fromLatin1(SingleInstance::quickAddAction) : QString();
+        return instance.activateOwner(action) ? 0 : 1;
+    }
     if (claim == SingleInstance::Claim::Owner)
         instance.serve();
 
