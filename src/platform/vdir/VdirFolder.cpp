@@ -32,10 +32,11 @@ constexpr qint64 largestFile = 4 * 1024 * 1024;
 // has a few dozen in the planner's two days; a flood of rules that repeat every second stops
 // here, so what a read costs grows with what it keeps. Every event keeps its first occurrence
 // whatever the file and the read have spent, so an ordinary meeting behind a flooded file still
-// arrives (that costs no more than parsing the event did).
+// arrives (that costs no more than parsing the event did). Each occurrence becomes a plan item
+// of its own, so the read keeps no more than a day's plan can lay out.
 constexpr int mostOccurrences = 1000;
-constexpr int mostPerFile = 5000;
-constexpr int mostPerRead = 20000;
+constexpr int mostPerFile = 2000;
+constexpr int mostPerRead = 5000;
 // Rule steps for the whole read. A step of libical costs tens of microseconds, so an honest
 // calendar spends a few thousand; the rest guards against rules that would walk for minutes.
 constexpr qint64 mostStepsPerRead = 500000;
