@@ -282,7 +282,7 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
         = [&](const QDateTime &start, qint64 length) { return start < to && start.addSecs(length) >= from; };
     const auto readDocument = [&](const Document &document) {
         icalcomponent *calendar = document.root.get();
-        zones.enter(calendar);
+        zones.enter(calendar, document.bytes);
         budget.file = mostPerFile;
         QSet<QString> here;
         QHash<QString, QSet<time_t>> overridden;
@@ -399,7 +399,7 @@ Result<QList<CalendarTodo>> readTodos(const QString &root, int cpuMilliseconds)
     ZoneCache zones;
     const auto readDocument = [&](const Document &document) {
         icalcomponent *calendar = document.root.get();
-        zones.enter(calendar);
+        zones.enter(calendar, document.bytes);
         for (icalcomponent *todo = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT); todo;
              todo = icalcomponent_get_next_component(calendar, ICAL_VTODO_COMPONENT)) {
             const QString uid = text(icalcomponent_get_uid(todo));
