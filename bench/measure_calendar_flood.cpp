@@ -13,7 +13,8 @@
 // daily series whose COUNT runs out tomorrow), "dense-yearly" (300 files of a yearly rule naming
 // every month day, hour, minute and second), "minutely-zone" (a VTIMEZONE changing every minute
 // since the year 1), "exchange-10000" (10,000 invitations each carrying the same VTIMEZONE from
-// 1601, a year around today, one in 25 weekly) and "berlin-10000" (the same naming Europe/Berlin).
+// 1601, a year around today, one in 25 weekly; "exchange-2000" and any other number alike) and
+// "berlin-10000" (the same naming Europe/Berlin).
 
 #include "FakeSecretStore.h"
 #include "SimulatedClock.h"
@@ -84,10 +85,10 @@ const QByteArray exchangeZone = "BEGIN:VTIMEZONE\nTZID:W. Europe Standard Time\n
                                 "TZOFFSETTO:+0200\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3\n"
                                 "END:DAYLIGHT\nEND:VTIMEZONE\n";
 
-void writeInvitations(const QString &root, bool ownZone)
+void writeInvitations(const QString &root, bool ownZone, int files)
 {
     const QByteArray zone = ownZone ? "W. Europe Standard Time" : "Europe/Berlin";
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < files; ++i) {
         const QDate day = today.addDays(i % 365 - 182);
         const QByteArray start = day.toString(u"yyyyMMdd"_s).toLatin1() + 'T'
             + QByteArray::number(800 + (i % 10) * 100).rightJustified(4, '0') + "00";
@@ -132,8 +133,8 @@ void writeCase(const QString &name, const QString &root)
             "TZOFFSETFROM:+0200\nTZOFFSETTO:+0100\nRRULE:FREQ=MINUTELY\nEND:DAYLIGHT\nEND:VTIMEZONE\n"
             "BEGIN:VEVENT\nUID:zoned\nSUMMARY:Zoned\nDTSTART;TZID=Europe/Berlin:20260312T100000\n"
             "DURATION:PT1H\nEND:VEVENT\n");
-    } else if (name == u"exchange-10000" || name == u"berlin-10000") {
-        writeInvitations(root, name == u"exchange-10000");
+    } else if (name.startsWith(u"exchange-"_s) || name.startsWith(u"berlin-"_s)) {
+        writeInvitations(root, name.startsWith(u"exchange-"_s), name.section(u'-', 1).toInt());
     } else if (name == u"300-files") {
         for (int i = 0; i < 300; ++i)
             writeFile(root + u"/flood/f%1.ics"_s.arg(i, 3, 10, QChar(u'0')), flood(i));

@@ -544,12 +544,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("floodsPerFile");
         QTest::addColumn<int>("occurrences"); // the floods' and the meeting's together
         QTest::newRow("one flood") << 1 << 1 << 1000 + 1;
-        QTest::newRow("ten floods in one file") << 1 << 10 << 5000 + 5 + 1;
-        QTest::newRow("thirty files of one flood") << 30 << 1 << 20000 + 10 + 1;
-        QTest::newRow("4,000 floods in one file") << 1 << 4000 << 5000 + 3995 + 1;
-        // The read's budget is spent in the fourth file (its floods past a budget keep one each, so
-        // 20,005 in all); the 260 floods after it keep one each.
-        QTest::newRow("thirty files of ten floods") << 30 << 10 << 20005 + 260 + 1;
+        QTest::newRow("ten floods in one file") << 1 << 10 << 2000 + 8 + 1;
+        QTest::newRow("thirty files of one flood") << 30 << 1 << 5000 + 25 + 1;
+        QTest::newRow("4,000 floods in one file") << 1 << 4000 << 2000 + 3998 + 1;
+        // The read's budget is spent in the third file (its floods past a budget keep one each, so
+        // 2,008 + 2,008 + 993 in all); the 270 floods after it keep one each.
+        QTest::newRow("thirty files of ten floods") << 30 << 10 << 5009 + 270 + 1;
     }
     void shouldBoundTheOccurrencesOfAWholeRead()
     {

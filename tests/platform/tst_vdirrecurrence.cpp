@@ -200,6 +200,9 @@ private Q_SLOTS:
         QTest::newRow("hourly on Mondays, Wednesdays and Fridays since 1990, counted to this morning")
             << u"TZID=Europe/Berlin:19900101T000000"_s << u"FREQ=HOURLY;BYDAY=MO,WE,FR"_s << u"2026-12-18T04:30:00Z"_s
             << december << december2;
+        QTest::newRow("every 5 hours since before the autumn change, counted to tomorrow")
+            << u"TZID=Europe/Berlin:20260901T001000"_s << u"FREQ=HOURLY;INTERVAL=5"_s << u"2026-12-19T12:00:00Z"_s
+            << december << december2;
         QTest::newRow("daily since 1999, counted to tomorrow")
             << u"TZID=Europe/Berlin:19990101T120000"_s << u"FREQ=DAILY"_s << u"2026-12-19T11:00:00Z"_s << december
             << december2;

@@ -207,7 +207,7 @@ struct Walk
 {
     const Window &window;
     Starts &result;
-    time_t reach; // the earliest start whose occurrence reaches into the window
+    time_t reach = 0; // the earliest start whose occurrence reaches into the window
     int inside = 0;
 };
 
@@ -259,7 +259,7 @@ struct CountEnd
         Beyond, // later than any time looked at
         Unknown, // not found within what the read may spend
     };
-    Kind kind;
+    Kind kind = Kind::Unknown;
     qint64 reading = 0;
 };
 

@@ -32,10 +32,11 @@ constexpr qint64 largestFile = 4 * 1024 * 1024;
 // has a few dozen in the planner's two days; a flood of rules that repeat every second stops
 // here, so what a read costs grows with what it keeps. Every event keeps its first occurrence
 // whatever the file and the read have spent, so an ordinary meeting behind a flooded file still
-// arrives (that costs no more than parsing the event did).
+// arrives (that costs no more than parsing the event did). Each occurrence becomes a plan item
+// of its own, so the read keeps no more than a day's plan can lay out.
 constexpr int mostOccurrences = 1000;
-constexpr int mostPerFile = 5000;
-constexpr int mostPerRead = 20000;
+constexpr int mostPerFile = 2000;
+constexpr int mostPerRead = 5000;
 // Rule steps for the whole read. A step of libical costs tens of microseconds, so an honest
 // calendar spends a few thousand; the rest guards against rules that would walk for minutes.
 constexpr qint64 mostStepsPerRead = 500000;
@@ -281,7 +282,7 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
         = [&](const QDateTime &start, qint64 length) { return start < to && start.addSecs(length) >= from; };
     const auto readDocument = [&](const Document &document) {
         icalcomponent *calendar = document.root.get();
-        zones.enter(calendar);
+        zones.enter(calendar, document.bytes);
         budget.file = mostPerFile;
         QSet<QString> here;
         QHash<QString, QSet<time_t>> overridden;
@@ -398,7 +399,7 @@ Result<QList<CalendarTodo>> readTodos(const QString &root, int cpuMilliseconds)
     ZoneCache zones;
     const auto readDocument = [&](const Document &document) {
         icalcomponent *calendar = document.root.get();
-        zones.enter(calendar);
+        zones.enter(calendar, document.bytes);
         for (icalcomponent *todo = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT); todo;
              todo = icalcomponent_get_next_component(calendar, ICAL_VTODO_COMPONENT)) {
             const QString uid = text(icalcomponent_get_uid(todo));

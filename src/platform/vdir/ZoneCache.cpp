@@ -69,10 +69,23 @@ ZoneCache::~ZoneCache()
     }
 }
 
-void ZoneCache::enter(icalcomponent *calendar)
+void ZoneCache::enter(icalcomponent *calendar, const QByteArray &text)
 {
     m_calendar = calendar;
     m_ofFile.clear();
+    m_texts.clear();
+    static const QByteArray begin = "BEGIN:VTIMEZONE";
+    static const QByteArray end = "END:VTIMEZONE";
+    for (qsizetype at = text.indexOf(begin); at >= 0; at = text.indexOf(begin, at)) {
+        const qsizetype stop = text.indexOf(end, at);
+        if (stop < 0)
+            break;
+        m_texts.append(text.mid(at, stop - at));
+        at = stop;
+    }
+    // The blocks stand for the components only when every one was found, in the same order.
+    if (calendar && m_texts.size() != icalcomponent_count_components(calendar, ICAL_VTIMEZONE_COMPONENT))
+        m_texts.clear();
 }
 
 icaltimezone *ZoneCache::zone(const QByteArray &tzid)
@@ -82,10 +95,11 @@ icaltimezone *ZoneCache::zone(const QByteArray &tzid)
     icaltimezone *found = nullptr;
     // An iterator of its own: the caller walks the calendar's events with the calendar's one.
     if (m_calendar) {
+        int index = 0;
         for (icalcompiter at = icalcomponent_begin_component(m_calendar, ICAL_VTIMEZONE_COMPONENT);
-             icalcomponent *vtimezone = icalcompiter_deref(&at); icalcompiter_next(&at)) {
+             icalcomponent *vtimezone = icalcompiter_deref(&at); icalcompiter_next(&at), ++index) {
             if (tzidOf(vtimezone) == tzid) {
-                found = shared(vtimezone);
+                found = shared(vtimezone, index);
                 break;
             }
         }
@@ -96,11 +110,16 @@ icaltimezone *ZoneCache::zone(const QByteArray &tzid)
     return found;
 }
 
-icaltimezone *ZoneCache::shared(icalcomponent *vtimezone)
+icaltimezone *ZoneCache::shared(icalcomponent *vtimezone, int index)
 {
-    const std::unique_ptr<char, void (*)(void *)> text(
-        icalcomponent_as_ical_string_r(vtimezone), icalmemory_free_buffer);
-    const QByteArray key(text ? text.get() : "");
+    QByteArray key;
+    if (index < m_texts.size()) {
+        key = m_texts.at(index);
+    } else {
+        const std::unique_ptr<char, void (*)(void *)> text(
+            icalcomponent_as_ical_string_r(vtimezone), icalmemory_free_buffer);
+        key = QByteArray(text ? text.get() : "");
+    }
     if (const auto known = m_shared.constFind(key); known != m_shared.cend())
         return *known;
     icaltimezone *zone = nullptr;

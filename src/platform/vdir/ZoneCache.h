@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 
 #include <libical/ical.h>
 
@@ -20,8 +21,9 @@ public:
     ZoneCache(const ZoneCache &) = delete;
     ZoneCache &operator=(const ZoneCache &) = delete;
 
-    // The next file's calendar, whose VTIMEZONE components the names below are looked up in.
-    void enter(icalcomponent *calendar);
+    // The next file's calendar, whose VTIMEZONE components the names below are looked up in, and
+    // the file's text, whose VTIMEZONE blocks tell alike zones apart without writing them out anew.
+    void enter(icalcomponent *calendar, const QByteArray &text = {});
     // The zone `tzid` names: the file's own VTIMEZONE of that name, else the system's zone of
     // that name; nothing for a name neither knows.
     icaltimezone *zone(const QByteArray &tzid);
@@ -30,10 +32,11 @@ public:
     icaltimetype resolve(icalproperty *property, icaltimetype time);
 
 private:
-    icaltimezone *shared(icalcomponent *vtimezone);
+    icaltimezone *shared(icalcomponent *vtimezone, int index);
     icaltimezone *system(const QByteArray &tzid);
 
     icalcomponent *m_calendar = nullptr;
+    QList<QByteArray> m_texts; // the text of each VTIMEZONE of the file, when they match its components
     QHash<QByteArray, icaltimezone *> m_ofFile; // TZID -> zone, for the current file
     QHash<QByteArray, icaltimezone *> m_shared; // a VTIMEZONE's text -> its zone; null when refused
     QHash<QByteArray, icaltimezone *> m_system; // TZID -> the system's zone, or null

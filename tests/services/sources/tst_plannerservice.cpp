@@ -352,10 +352,10 @@ private Q_SLOTS:
         QVERIFY(rig.itemWithKey(u"appleCalendar:meeting"_s));
         const SourceState calendar = rig.planner->status().appleCalendar;
         QVERIFY(calendar.partial);
-        // The file keeps 5,000 occurrences of five floods and the first of the other three; an
-        // occurrence that ends as the day begins (the other three's first) is no plan item.
-        QCOMPARE(calendar.events, 5 * 999 + 1);
-        QCOMPARE(rig.planner->calendarProblem(), u"source.state.partial %lld %lld|4996|0"_s);
+        // The file keeps 2,000 occurrences of two floods and the first of the other six; an
+        // occurrence that ends as the day begins (the other six's first) is no plan item.
+        QCOMPARE(calendar.events, 2 * 999 + 1);
+        QCOMPARE(rig.planner->calendarProblem(), u"source.state.partial %lld %lld|1999|0"_s);
 
         rig.planner->runNow();
         QVERIFY(rig.settle());
