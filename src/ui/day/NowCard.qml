@@ -98,7 +98,9 @@ TintedCard {
                     EyebrowText {
                         objectName: "eyebrowLead"
                         Layout.fillWidth: true
-                        Layout.maximumWidth: implicitWidth
+                        // Two pixels more than measured: the spaced capitals round up as they are
+                        // laid out, and a lead that fits must not be cut.
+                        Layout.maximumWidth: implicitWidth + 2
                         text: nowModel.eyebrowLead
                         color: Theme.lighter(card.tone, nowModel.plain ? 0.55 : 0.6)
                     }

@@ -159,7 +159,8 @@ private Q_SLOTS:
             window->showMaximized();
             QTRY_COMPARE(window->geometry(), area);
             QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
-            QTest::qWait(300);
+            // The views lay themselves out anew for the size a moment after it changed.
+            QTest::qWait(1500);
             QVERIFY(window->grabWindow().save(QDir(folder).filePath(picture)));
         };
         maximisedOn(small, u"day-window-1280x720.png"_s);
@@ -173,7 +174,7 @@ private Q_SLOTS:
         window->setScreen(small);
         window->showMaximized();
         QTRY_COMPARE(window->geometry(), small->availableGeometry());
-        QTest::qWait(300);
+        QTest::qWait(1500);
         QVERIFY(window->grabWindow().save(QDir(folder).filePath(u"day-window-1280x720-note.png"_s)));
     }
 
