@@ -21,6 +21,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSessionManager>
 #include <QThreadPool>
 #include <QTimer>
@@ -43,6 +44,26 @@ constexpr auto startUpDelay = std::chrono::seconds(5);
 constexpr auto closedPagesDelay = std::chrono::minutes(1);
 
 const QUrl updateMessageUrl(u"qrc:/qt/qml/Kolvexa/Shell/UpdateAlert.qml"_s);
+
+// The day window's sizes are made for a large screen; on a smaller work area (1280×720, or a
+// laptop with a panel) its minimum gives way to the work area, and a window larger than the
+// work area is made to fit it, centred, so that no edge, maximised or not, lies off screen.
+void fitDayWindowIntoWorkArea(QWindow *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (area.isEmpty())
+        return;
+    window->setMinimumSize(window->minimumSize().boundedTo(area.size()));
+    const QSize size = window->size().boundedTo(area.size());
+    if (size == window->size() && area.contains(window->geometry()))
+        return;
+    const QRect fitted(
+        area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size);
+    window->setGeometry(fitted);
+}
 
 } // namespace
 
@@ -157,6 +178,8 @@ bool Shell::makeDayWindow()
         m_dayWindowRoot.reset();
         return false;
     }
+    fitDayWindowIntoWorkArea(m_dayWindow);
+    connect(m_dayWindow, &QWindow::screenChanged, this, [this] { fitDayWindowIntoWorkArea(m_dayWindow); });
     // A closed day window holds no scene; what its scene used goes back to the system, since the
     // program stays open all day beside the user's work.
     connect(m_dayWindow, &QWindow::visibleChanged, this, [this](bool visible) {

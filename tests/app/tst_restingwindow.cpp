@@ -7,6 +7,8 @@
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -51,9 +53,28 @@ int framesDuring(QQuickWindow *window, int ms)
     return frames;
 }
 
-// The frames a still window swaps while the test waits, once the frames that show its still state
-// are over: half a second without one (a busy machine may deliver the last of them late). A
-// window that keeps drawing never settles, and its frames are counted after five seconds.
+// How long a window is watched for frames in a shorter spell of rest: longer than the pause of a
+// window that redraws every few seconds, so such a window cannot pass it.
+constexpr int spellMs = 5000;
+
+// The frames a window swaps in a spell of rest that starts once it shows its still state. The
+// test asks for one frame and waits for it: that frame takes in whatever the change that made
+// the window still had left to draw, so from then on a resting window draws nothing. A window
+// that is not exposed draws no frame at all, so there is nothing to wait for. No second chance:
+// any frame in the spell counts.
+int framesInASpellOfRest(QQuickWindow *window, int ms)
+{
+    if (window->isExposed()) {
+        QSignalSpy shown(window, &QQuickWindow::frameSwapped);
+        window->update();
+        if (!shown.wait(windowSystemWaitMs))
+            return -1;
+    }
+    return framesDuring(window, ms);
+}
+
+// The former check of rest, kept for the screen saver until its stray frames are found: once the
+// window has settled (half a second without a frame), a spell; a frame in it gets one more.
 int framesAtRest(QQuickWindow *window, int ms)
 {
     QSignalSpy settling(window, &QQuickWindow::frameSwapped);
@@ -62,10 +83,7 @@ int framesAtRest(QQuickWindow *window, int ms)
     return framesDuring(window, ms);
 }
 
-// The frames drawn in a spell of rest. On a busy machine a change under way as the window went
-// still may draw once more after a pause; after it the window rests for a whole spell, which a
-// redraw that repeats cannot pass.
-int framesInASpellOfRest(QQuickWindow *window, int ms)
+int framesWithASecondChance(QQuickWindow *window, int ms)
 {
     const int frames = framesAtRest(window, ms);
     return frames == 0 ? 0 : framesAtRest(window, ms);
@@ -135,8 +153,9 @@ private Q_SLOTS:
         // Minimised: still, however recently it was touched; back in front: it moves again.
         run(u"xdotool"_s, { u"windowminimize"_s, QString::number(day->winId()) });
         QTRY_COMPARE(day->visibility(), QWindow::Minimized);
+        QTRY_VERIFY(!day->isExposed());
         QTRY_VERIFY(!anyBreathing(day));
-        QCOMPARE(framesInASpellOfRest(day, quietMs / 5), 0);
+        QCOMPARE(framesInASpellOfRest(day, spellMs), 0);
         activate(quint32(day->winId()));
         QTRY_VERIFY(day->isActive());
         QTRY_VERIFY(anyBreathing(day));
@@ -150,9 +169,40 @@ private Q_SLOTS:
         // The screen saver comes on above the active window: still until it goes off.
         m_desktop.setScreenSaverActive(true);
         QTRY_VERIFY(!anyBreathing(day));
-        QCOMPARE(framesInASpellOfRest(day, quietMs / 5), 0);
+        // Not yet without a second chance: under the screen saver the active day window now and
+        // then still draws a frame some seconds apart, which a strict spell finds.
+        QCOMPARE(framesWithASecondChance(day, quietMs / 5), 0);
         m_desktop.setScreenSaverActive(false);
         QTRY_VERIFY(anyBreathing(day));
+    }
+
+    // The check of rest itself: a window that redraws every few seconds does not pass it,
+    // whenever in its pause the spell begins.
+    void shouldCatchAWindowThatRedrawsEveryFewSeconds_data()
+    {
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("every 2 s") << 2000;
+        QTest::newRow("every 4 s") << 4000;
+    }
+    void shouldCatchAWindowThatRedrawsEveryFewSeconds()
+    {
+        QFETCH(int, intervalMs);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nWindow {\n    width: 200; height: 120; visible: true\n"
+                          "    Rectangle { id: r; anchors.fill: parent; color: \"#203040\" }\n"
+                          "    Timer { interval: "
+                + QByteArray::number(intervalMs)
+                + "; running: true; repeat: true; onTriggered: r.color = Qt.rgba(Math.random(), 0.2, 0.3, 1) }\n}\n",
+            QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
+        // Just after one of its redraws, where a spell that forgave a frame would begin.
+        QSignalSpy redrawn(window, &QQuickWindow::frameSwapped);
+        QVERIFY(redrawn.wait(windowSystemWaitMs));
+        QVERIFY(framesInASpellOfRest(window, spellMs) > 0);
     }
 
 private:

@@ -242,5 +242,5 @@ private Q_SLOTS:
 
 } // namespace tst_testhook
 
-QTEST_MAIN(tst_testhook::TestTestHook)
+KOLVEXA_SHELL_TEST_MAIN(tst_testhook::TestTestHook)
 #include "tst_testhook.moc"

@@ -164,5 +164,5 @@ private Q_SLOTS:
 
 } // namespace tst_weatherdryrun
 
-QTEST_MAIN(tst_weatherdryrun::TestWeatherDryRun)
+KOLVEXA_SHELL_TEST_MAIN(tst_weatherdryrun::TestWeatherDryRun)
 #include "tst_weatherdryrun.moc"

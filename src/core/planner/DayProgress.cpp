@@ -13,6 +13,11 @@
 
 namespace DayProgress {
 
+bool isDayBlock(const PlanItem &item)
+{
+    return item.status != ItemStatus::Skipped && item.duration > 0;
+}
+
 QList<PlanItem> overdueItems(const QList<PlanItem> &items, const QDateTime &at)
 {
     QList<PlanItem> overdue;

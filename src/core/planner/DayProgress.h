@@ -12,6 +12,10 @@ struct PlanItem;
 
 namespace DayProgress {
 
+// Whether a plan item is one of the day's blocks, the ones the day counts and draws: it takes
+// time and was not skipped (a routine moved to tomorrow is skipped, a moved task leaves the plan).
+bool isDayBlock(const PlanItem &item);
+
 // The items that are overdue at the moment, by start (equal starts keep their order).
 QList<PlanItem> overdueItems(const QList<PlanItem> &items, const QDateTime &at);
 

@@ -22,6 +22,30 @@ bool byStartAndID(const PlanItem &a, const PlanItem &b)
 
 } // namespace
 
+QString PlannerRun::moveCause(const PlanItem &before, const QList<PlanItem> &items) const
+{
+    const qint64 from = before.start.toMSecsSinceEpoch();
+    const qint64 to = from + std::max<qint64>(qRound64(before.duration * 1000), 60'000);
+    bool fixed = false;
+    bool taken = false;
+    for (const PlanItem &other : items) {
+        if (other.id == before.id || other.status == ItemStatus::Skipped)
+            continue;
+        const qint64 start = other.start.toMSecsSinceEpoch();
+        if (start < to && from < start + qRound64(other.duration * 1000)) {
+            fixed = fixed || other.isFixed;
+            taken = true;
+        }
+    }
+    if (fixed)
+        return u"fixed"_s;
+    if (before.source == ItemSource::Routine && before.category != Category::Pause)
+        return u"routine"_s;
+    if (before.start < m_input.now)
+        return u"passed"_s;
+    return taken ? u"busy"_s : u"day"_s;
+}
+
 DayPlan PlannerRun::assemble()
 {
     QList<PlanChange> fresh = m_logged;
@@ -41,8 +65,8 @@ DayPlan PlannerRun::assemble()
                     fresh.append(change(PlanChange::Kind::Added, item.title, clock(item.start)));
             } else if (before->status == ItemStatus::Open && item.status == ItemStatus::Open
                 && before->start != item.start) {
-                fresh.append(
-                    change(PlanChange::Kind::Moved, item.title, clock(before->start) + u'>' + clock(item.start)));
+                fresh.append(change(PlanChange::Kind::Moved, item.title,
+                    clock(before->start) + u'>' + clock(item.start) + u'>' + moveCause(*before, items)));
             }
         }
         QList<PlanItem> earlier = m_prev->items;

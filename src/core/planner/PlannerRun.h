@@ -108,6 +108,11 @@ private:
     void addRoutineBlock(const RoutineCandidate &candidate, qint64 start, double duration);
     void leaveOut(const QString &id, const QString &title);
     PlanChange change(PlanChange::Kind kind, const QString &title, const QString &detail) const;
+    // Why an item left its former place, as the move's change records it: "fixed" (a fixed event
+    // stands there now), "routine" (a routine follows the wake-up time and its window), "passed"
+    // (the place lay before now), "busy" (other work took the time) or "day" (nothing stands in
+    // the old place: the day's times or its work changed).
+    QString moveCause(const PlanItem &before, const QList<PlanItem> &items) const;
     bool isMustTask(const OpenTask &task) const { return isMust(task.id, task.sourceKeys); }
     QList<int> ownItems(const QString &taskID) const { return m_ownItems.value(taskID); }
 

@@ -48,8 +48,11 @@ PlanChangeDetail PlanChangeDetail::parse(PlanChange::Kind kind, const QString &d
     case PlanChange::Kind::Added:
         return { Kind::Time, { detail }, {} };
     case PlanChange::Kind::Moved: {
+        // From and to, and the cause when the planner recorded one.
+        static const QStringList causes { u"busy"_s, u"day"_s, u"fixed"_s, u"passed"_s, u"routine"_s };
         const QStringList parts = pieces(detail, u'>');
-        return parts.size() == 2 ? PlanChangeDetail { Kind::Move, parts, {} } : unknown(detail);
+        const bool readable = parts.size() == 2 || (parts.size() == 3 && causes.contains(parts.at(2)));
+        return readable ? PlanChangeDetail { Kind::Move, parts, {} } : unknown(detail);
     }
     case PlanChange::Kind::Split: {
         QList<qint64> chunks;
@@ -110,8 +113,13 @@ PlanChangeSentence::Texts PlanChangeSentence::sentence(
             return fill(u"removed"_s, { quoted, detail.texts.first() }, {}, u"removed"_s);
         break;
     case PlanChangeDetail::Kind::Move:
-        if (change.kind == PlanChange::Kind::Moved)
-            return fill(u"moved"_s, { quoted, detail.texts.at(0), detail.texts.at(1) }, {}, u"done"_s);
+        if (change.kind == PlanChange::Kind::Moved) {
+            fill(u"moved"_s, { quoted, detail.texts.at(0), detail.texts.at(1) }, {}, u"done"_s);
+            // The cause the planner recorded; a move recorded without one claims none.
+            if (detail.texts.size() == 3)
+                texts.why = review(u"log.moved.why."_s + detail.texts.at(2), {});
+            return texts;
+        }
         break;
     case PlanChangeDetail::Kind::Chunks:
         if (change.kind == PlanChange::Kind::Split) {

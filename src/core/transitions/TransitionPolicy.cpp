@@ -3,6 +3,7 @@
 #include "handoffs/FeierabendHandoffs.h"
 #include "model/DayKey.h"
 #include "model/ItemTask.h"
+#include "planner/DayProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,11 +229,14 @@ FeierabendInfo feierabendInfo(const TransitionInput &input)
     for (const PlanItem &item : input.items) {
         if (input.calendar.date(item.start) != today)
             continue;
+        if (isOpen(item) && item.start >= input.now)
+            evening.append(&item);
+        // Counted as the day window counts the day's blocks.
+        if (!DayProgress::isDayBlock(item))
+            continue;
         ++info.totalCount;
         if (item.status == ItemStatus::Done)
             ++info.doneCount;
-        if (isOpen(item) && item.start >= input.now)
-            evening.append(&item);
     }
     std::stable_sort(
         evening.begin(), evening.end(), [](const PlanItem *a, const PlanItem *b) { return a->start < b->start; });

@@ -4,6 +4,8 @@
 #include "model/ItemID.h"
 #include "planner/DayProgress.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <array>
 
@@ -65,7 +67,7 @@ QList<PlanItem> StateView::timelineItems() const
         return *m_timeline;
     QList<PlanItem> items;
     for (const PlanItem &item : m_state.plan.items) {
-        if (item.status != ItemStatus::Skipped && item.duration > 0)
+        if (DayProgress::isDayBlock(item))
             items.append(item);
     }
     const QDateTime start = todayStart();
@@ -155,10 +157,16 @@ std::optional<QDateTime> StateView::plannerCheckedAt(const std::optional<QDateTi
 
 QList<OpenTask> StateView::overdueTasks() const
 {
-    const QDateTime start = todayStart();
+    // One definition of overdue for every view: a task is overdue when it missed its deadline or
+    // when one of its blocks today is overdue, just as the overdue count tells.
+    QSet<QString> late;
+    for (const OpenTask &task : missedDeadlineTasks())
+        late.insert(task.id);
+    for (const PlanItem &item : overdueItems())
+        late.insert(ItemID::taskID(item.id));
     QList<OpenTask> tasks;
     for (const OpenTask &task : m_state.openTasks) {
-        if (task.deadline && *task.deadline < start)
+        if (late.contains(task.id))
             tasks.append(task);
     }
     return tasks;
@@ -166,13 +174,20 @@ QList<OpenTask> StateView::overdueTasks() const
 
 QList<OpenTask> StateView::undatedTasks() const
 {
-    const QDateTime start = todayStart();
+    const QList<OpenTask> overdue = overdueTasks();
     QList<OpenTask> tasks;
     for (const OpenTask &task : m_state.openTasks) {
-        if (!task.deadline || *task.deadline >= start)
+        const bool late = std::any_of(
+            overdue.cbegin(), overdue.cend(), [&task](const OpenTask &other) { return other.id == task.id; });
+        if (!late)
             tasks.append(task);
     }
     return tasks;
+}
+
+int StateView::overdueCount() const
+{
+    return int(overdueItems().size() + missedDeadlineTasks().size());
 }
 
 QList<PlanItem> StateView::overdueItems() const

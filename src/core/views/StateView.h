@@ -60,11 +60,17 @@ public:
     int wakeMinute() const;
     int sleepMinute() const;
     std::optional<QDateTime> plannerCheckedAt(const std::optional<QDateTime> &lastPlannerRun) const;
-    // Open tasks whose deadline lies before today, and all the others, each in their order.
-    QList<OpenTask> overdueTasks() const;
-    QList<OpenTask> undatedTasks() const;
+    // What is overdue: today's blocks whose time passed undone (with older reminders), and the
+    // tasks that missed their deadline while no block carries them. Every view counts and lists
+    // overdue work from these two lists.
     QList<PlanItem> overdueItems() const;
     QList<OpenTask> missedDeadlineTasks() const;
+    // The number of both lists together.
+    int overdueCount() const;
+    // The open tasks behind that overdue work (a missed deadline or an overdue block), and all
+    // the others, each in their order.
+    QList<OpenTask> overdueTasks() const;
+    QList<OpenTask> undatedTasks() const;
     // The plan's open items that start after now, by start, at most `count`.
     QList<PlanItem> upcoming(qsizetype count) const;
     // Seconds on the timeline per category, pauses left out, in the order of the categories.

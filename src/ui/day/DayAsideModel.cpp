@@ -58,16 +58,24 @@ void DayAsideModel::recompute()
                 { u"line"_s, hhmm(item.start) + u" · "_s + untilText(item.start) } });
     m_next->setRows(nextRows);
 
+    // The overdue box lists what the sidebar's overdue count counts: the overdue blocks, then the
+    // tasks that missed their deadline; the tasks behind them are not listed as not overdue.
     const QList<OpenTask> undated = day.undatedTasks();
-    const QList<OpenTask> overdue = day.overdueTasks();
+    QList<QVariantHash> overdueRows;
+    for (const PlanItem &item : day.overdueItems())
+        overdueRows.append({ { u"key"_s, item.id }, { u"title"_s, item.title } });
+    for (const OpenTask &task : day.missedDeadlineTasks())
+        overdueRows.append({ { u"key"_s, task.id }, { u"title"_s, task.title } });
+    const qsizetype overdue = overdueRows.size();
     m_undated->setRows(taskRows(undated));
-    m_overdue->setRows(taskRows(overdue));
+    m_overdue->setRows(overdueRows.mid(0, listed));
     m_deferred->setRows(taskRows(plan.deferred));
 
-    // Newest first; changes of the same moment keep the plan's order.
-    QList<PlanChange> changes = plan.changes;
-    std::stable_sort(
-        changes.begin(), changes.end(), [](const PlanChange &a, const PlanChange &b) { return a.at > b.at; });
+    // Newest first: by the full time, and among changes of the same moment the later recorded
+    // first (the plan records its changes oldest first).
+    QList<PlanChange> changes(plan.changes.crbegin(), plan.changes.crend());
+    std::stable_sort(changes.begin(), changes.end(),
+        [](const PlanChange &a, const PlanChange &b) { return a.at.toMSecsSinceEpoch() > b.at.toMSecsSinceEpoch(); });
     QList<QVariantHash> changeRows;
     // Without texts (a view that gave none) a text shows its key, as a missing entry does.
     const ::Texts *strings = texts();
@@ -83,10 +91,10 @@ void DayAsideModel::recompute()
 
     Texts texts;
     texts.undatedMore = moreLine(undated.size());
-    texts.overdueMore = moreLine(overdue.size());
+    texts.overdueMore = moreLine(overdue);
     texts.deferredMore = moreLine(plan.deferred.size());
-    texts.overdueHeader = L(u"sidebar.chip.overdue"_s, { qlonglong(overdue.size()) });
-    texts.openEmpty = undated.isEmpty() && overdue.isEmpty() && plan.deferred.isEmpty();
+    texts.overdueHeader = L(u"sidebar.chip.overdue"_s, { qlonglong(overdue) });
+    texts.openEmpty = undated.isEmpty() && overdue == 0 && plan.deferred.isEmpty();
     texts.changesHeader
         = changes.isEmpty() ? L(u"aside.changed.none"_s) : L(u"aside.changed"_s, { hhmm(changes.first().at) });
     if (texts != m_texts) {

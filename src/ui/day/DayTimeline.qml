@@ -39,6 +39,13 @@ InnerCard {
                             "blockHeight", "columnCount", "done", "running", "conflict", "fixed", "mustDo", "detail",
                             "trailing", "pillLarge", "linkedInPath", "tooltip", "glow", "doneLabel", "tomorrowLabel"])
             copy[name] = block[name]
+        // The hours may have been fitted anew in the same change: the copy fades where the item
+        // stands on the grid now, not at its former pixels.
+        const place = timelineModel.departedPlace(block.key)
+        if (place.blockY !== undefined) {
+            copy.blockY = place.blockY
+            copy.blockHeight = place.blockHeight
+        }
         leaving.createObject(content, copy)
     }
 

@@ -209,6 +209,11 @@ void DayTimelineModel::setBlockRows(const QList<PlanItem> &items, const DayTimel
         }
         next.emplace(item.id, std::move(row));
     }
+    m_departed.clear();
+    for (auto kept = m_blockRows.cbegin(); kept != m_blockRows.cend(); ++kept) {
+        if (!next.contains(kept.key()))
+            m_departed.insert(kept.key(), geometry.block(kept->source.item, m_contentWidth));
+    }
     m_blockRows = std::move(next);
     m_blocks->setRows(rows);
 
@@ -270,6 +275,14 @@ void DayTimelineModel::setGlowing(const QSet<QString> &ids)
         return;
     m_glowing = ids;
     scheduleRefresh();
+}
+
+QVariantMap DayTimelineModel::departedPlace(const QString &id) const
+{
+    const auto departed = m_departed.constFind(id);
+    if (departed == m_departed.cend())
+        return {};
+    return { { u"blockY"_s, departed->y }, { u"blockHeight"_s, departed->height } };
 }
 
 bool DayTimelineModel::holds(const QString &id) const

@@ -87,6 +87,9 @@ public:
 
     // Whether the item is on the timeline, whether or not its block has room to be drawn.
     Q_INVOKABLE bool holds(const QString &id) const;
+    // Where the block of an item that the last change took off the timeline stands on the grid
+    // as it is now ("blockY", "blockHeight"); empty for any other item. Its copy fades there.
+    Q_INVOKABLE QVariantMap departedPlace(const QString &id) const;
     Q_INVOKABLE void toggleDone(const QString &id);
     Q_INVOKABLE void moveToTomorrow(const QString &id);
 
@@ -194,6 +197,8 @@ private:
     QList<HourRow> m_hourRows;
     TextContext m_textContext;
     QHash<QString, BlockRow> m_blockRows;
+    // The blocks of the items that the last change of rows took away, placed on the new grid.
+    QHash<QString, DayTimelineGeometry::Block> m_departed;
     QSet<QString> m_glowing;
     QSet<QString> m_pendingGlow;
     QDateTime m_noteAt;

@@ -2,11 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Kolvexa.Kit
 import Kolvexa.Shell
-import Kolvexa.Settings
 import Kolvexa.Day
-import Kolvexa.CheckIn
-import Kolvexa.Weekly
-import Kolvexa.Onboarding
 import Kolvexa.Contacts
 
 // The whole content of the day window: the top bar, the navigation column with the areas of the
@@ -127,11 +123,13 @@ Item {
         }
     }
 
+    // Loaded by its address too, with the review's parts it is drawn with.
     Component {
         id: inboxPane
 
-        PlannerLogView {
-            objectName: "plannerLog"
+        Loader {
+            source: "PlannerLogView.qml"
+            onLoaded: item.objectName = "plannerLog"
         }
     }
 
@@ -145,60 +143,13 @@ Item {
         }
     }
 
-    // The panes of the other areas, each on a card where the pane is carded.
+    // The other areas' panes come from a file of their own, loaded by its address: the day
+    // window on its today pane neither compiles nor holds their forms and reviews.
     Component {
         id: areaPanes
 
-        Item {
-            readonly property bool carded: dayView.pane === "settings" // qmllint disable unqualified
-                                           || dayView.pane === "onboarding"
-
-            InnerCard {
-                anchors.fill: parent
-                visible: parent.carded
-                radius: 22
-                fill: Theme.white(0.03)
-            }
-            // A fresh form each time the pane opens: leaving it forgets the answers.
-            Loader {
-                objectName: "checkInPane"
-                anchors.fill: parent
-                active: dayView.pane === "checkIn" // qmllint disable unqualified
-                sourceComponent: CheckInView {
-                    onFinished: MainWindowModel.pane = "today"
-                }
-            }
-            // The wizard's draft lives as long as the pane: leaving it forgets the answers.
-            Loader {
-                objectName: "onboardingPane"
-                anchors.fill: parent
-                active: dayView.pane === "onboarding" // qmllint disable unqualified
-                sourceComponent: OnboardingView {}
-            }
-            // The open editor and the typed title live as long as the pane.
-            Loader {
-                objectName: "routinesPane"
-                anchors.fill: parent
-                anchors.margins: 16
-                active: dayView.pane === "routines" // qmllint disable unqualified
-                sourceComponent: RoutinesPane {}
-            }
-            Loader {
-                objectName: "weekPane"
-                anchors.fill: parent
-                active: dayView.pane === "week" // qmllint disable unqualified
-                sourceComponent: WeeklyReview {
-                    onPlanNextWeek: MainWindowModel.pane = "today"
-                }
-            }
-            Loader {
-                objectName: "settingsPane"
-                anchors.fill: parent
-                anchors.margins: 1
-                clip: true
-                active: dayView.pane === "settings" // qmllint disable unqualified
-                sourceComponent: SettingsView {}
-            }
+        Loader {
+            source: "DayAreaPanes.qml"
         }
     }
 }

@@ -89,11 +89,29 @@ TintedCard {
                 Layout.fillWidth: true
                 spacing: nowModel.plain ? 6 : 4
 
-                EyebrowText {
+                // The words give way to the time range, which is never cut.
+                RowLayout {
                     objectName: "eyebrow"
                     Layout.fillWidth: true
-                    text: nowModel.eyebrow
-                    color: Theme.lighter(card.tone, nowModel.plain ? 0.55 : 0.6)
+                    spacing: 0
+
+                    EyebrowText {
+                        objectName: "eyebrowLead"
+                        Layout.fillWidth: true
+                        // Two pixels more than measured: the spaced capitals round up as they are
+                        // laid out, and a lead that fits must not be cut.
+                        Layout.maximumWidth: implicitWidth + 2
+                        text: nowModel.eyebrowLead
+                        color: Theme.lighter(card.tone, nowModel.plain ? 0.55 : 0.6)
+                    }
+                    EyebrowText {
+                        objectName: "eyebrowSpan"
+                        visible: text !== ""
+                        text: nowModel.eyebrowSpan
+                        elide: Text.ElideNone
+                        color: Theme.lighter(card.tone, 0.6)
+                    }
+                    Item { Layout.fillWidth: true }
                 }
                 Text {
                     objectName: "title"

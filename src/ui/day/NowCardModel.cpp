@@ -2,6 +2,7 @@
 
 #include "dayview/DayCountdown.h"
 #include "model/MeetingLink.h"
+#include "planner/DayProgress.h"
 #include "state/AppState.h"
 #include "support/Json.h"
 #include "views/ItemLines.h"
@@ -53,6 +54,22 @@ QString NowCardModel::span(const PlanItem &item) const
     return hhmm(item.start) + u'\u2013' + hhmm(item.start.addMSecs(qRound64(item.duration * 1000)));
 }
 
+bool NowCardModel::spanEnds() const
+{
+    return !m_card.eyebrowSpan.isEmpty() && m_card.eyebrow.endsWith(m_card.eyebrowSpan);
+}
+
+QString NowCardModel::eyebrowLead() const
+{
+    // A language that does not end the eyebrow with the span keeps the whole text in one part.
+    return spanEnds() ? m_card.eyebrow.chopped(m_card.eyebrowSpan.size()) : m_card.eyebrow;
+}
+
+QString NowCardModel::eyebrowSpan() const
+{
+    return spanEnds() ? m_card.eyebrowSpan : QString();
+}
+
 QString NowCardModel::joinable(const PlanItem &item) const
 {
     const auto link = MeetingLink::joinable(item, now());
@@ -81,7 +98,8 @@ void NowCardModel::recompute()
         card.plain = false;
         card.tone = Json::rawValue(item.category);
         card.itemId = item.id;
-        card.eyebrow = L(u"now.eyebrow"_s, { span(item) });
+        card.eyebrowSpan = span(item);
+        card.eyebrow = L(u"now.eyebrow"_s, { card.eyebrowSpan });
         card.title = item.title;
         countdown.progress = DayCountdown::elapsedShare(item, now());
         countdown.ringValue = QString::number(ItemLines::minutesLeft(item, now()));
@@ -98,7 +116,8 @@ void NowCardModel::recompute()
         card.plain = false;
         card.tone = Json::rawValue(item.category);
         card.itemId = item.id;
-        card.eyebrow = L(u"now.next.eyebrow"_s, { span(item) });
+        card.eyebrowSpan = span(item);
+        card.eyebrow = L(u"now.next.eyebrow"_s, { card.eyebrowSpan });
         card.title = item.title;
         const int minutes = DayCountdown::minutesUntil(item.start, now());
         if (minutes <= 59) {
@@ -136,13 +155,25 @@ void NowCardModel::recompute()
             card.sub = L(u"now.evening.sub"_s, { hhmm(day.dateAtMinute(document().settings.wakeDefault)) });
         break;
     }
-    case NowPhase::Kind::DayDone:
+    case NowPhase::Kind::DayDone: {
+        // Nothing more is planned; the day is only done when nothing of it is left open.
         card.kind = u"dayDone"_s;
-        card.tone = u"ok"_s;
         card.eyebrow = L(u"now.eyebrow.plain"_s);
-        card.title = L(u"now.allDone"_s);
-        card.symbol = u"checkmark"_s;
+        const qsizetype open = DayProgress::overdueItems(day.timelineItems(), now()).size();
+        if (day.timelineItems().isEmpty()) {
+            card.tone = u"accent"_s;
+            card.title = L(u"now.nothingPlanned"_s);
+        } else if (open > 0) {
+            card.tone = u"accent"_s;
+            card.title = L(u"now.nothingMore"_s);
+            card.sub = open == 1 ? L(u"now.openLeft.one"_s) : L(u"now.openLeft.many"_s, { qlonglong(open) });
+        } else {
+            card.tone = u"ok"_s;
+            card.title = L(u"now.allDone"_s);
+            card.symbol = u"checkmark"_s;
+        }
         break;
+    }
     }
 
     // Every value is in place before any signal, so no binding sees half a change.

@@ -26,6 +26,10 @@ class NowCardModel : public DaySurfaceModel
     // The card's colour: a category's raw value, or "accent" or "ok".
     Q_PROPERTY(QString tone READ tone NOTIFY cardChanged)
     Q_PROPERTY(QString eyebrow READ eyebrow NOTIFY cardChanged)
+    // The eyebrow in two parts: the words that may be cut and the item's time range, which never
+    // is; the span is empty on cards without an item.
+    Q_PROPERTY(QString eyebrowLead READ eyebrowLead NOTIFY cardChanged)
+    Q_PROPERTY(QString eyebrowSpan READ eyebrowSpan NOTIFY cardChanged)
     Q_PROPERTY(QString title READ title NOTIFY cardChanged)
     Q_PROPERTY(QString sub READ sub NOTIFY cardChanged)
     Q_PROPERTY(QString nextLine READ nextLine NOTIFY cardChanged)
@@ -59,6 +63,8 @@ public:
     bool plain() const { return m_card.plain; }
     QString tone() const { return m_card.tone; }
     QString eyebrow() const { return m_card.eyebrow; }
+    QString eyebrowLead() const;
+    QString eyebrowSpan() const;
     QString title() const { return m_card.title; }
     QString sub() const { return m_card.sub; }
     QString nextLine() const { return m_card.nextLine; }
@@ -103,6 +109,7 @@ private:
         bool plain = true;
         QString tone;
         QString eyebrow;
+        QString eyebrowSpan;
         QString title;
         QString sub;
         QString nextLine;
@@ -117,6 +124,7 @@ private:
     };
 
     QString span(const PlanItem &item) const;
+    bool spanEnds() const;
     QString joinable(const PlanItem &item) const;
 
     QString m_size = QStringLiteral("aside");

@@ -13,9 +13,19 @@ Item {
     property real fontSize: 14
     property color fallbackColor: Theme.inkMuted
 
-    implicitWidth: noteShown ? noteRow.implicitWidth : fallback.implicitWidth
-    implicitHeight: noteShown ? noteRow.implicitHeight : fallback.implicitHeight
+    // The natural widths come from the texts laid out on one line, never from the widths the
+    // line is given, so a parent that sizes the line by its implicit width meets no loop.
+    implicitWidth: noteShown ? noteWidth.advanceWidth + line.iconRoom : fallback.implicitWidth
+    implicitHeight: noteShown ? noteText.implicitHeight : fallback.implicitHeight
     height: implicitHeight
+
+    readonly property real iconRoom: fontSize + 6
+
+    TextMetrics {
+        id: noteWidth
+        text: line.noteText
+        font: noteText.font
+    }
 
     Text {
         id: fallback
@@ -31,12 +41,12 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
     }
 
-    Row {
+    Item {
         id: noteRow
-        width: Math.min(implicitWidth, line.width)
+        width: line.width
+        height: noteText.height
         opacity: line.noteShown ? 1 : 0
         visible: opacity > 0
-        spacing: 6
 
         SymbolIcon {
             y: 2
@@ -46,8 +56,11 @@ Item {
             color: Theme.okText
         }
         Text {
+            id: noteText
             objectName: "noteText"
-            width: Math.min(implicitWidth, line.width - 20)
+            x: line.iconRoom
+            // One more pixel than measured, so that rounding never wraps a note that fits.
+            width: Math.max(0, Math.min(noteWidth.advanceWidth + 1, line.width - line.iconRoom))
             text: line.noteText
             font.pixelSize: line.fontSize
             font.weight: Font.DemiBold

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -101,11 +102,47 @@ const Texts::Strings &Texts::cached(const QString &table) const
     return *it;
 }
 
+namespace {
+
+std::optional<qlonglong> pluralCount(const QVariantList &arguments)
+{
+    for (auto argument = arguments.crbegin(); argument != arguments.crend(); ++argument) {
+        switch (argument->typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return argument->toLongLong();
+        case QMetaType::Double:
+            // QML hands whole numbers over as doubles.
+            if (const double value = argument->toDouble(); value == std::trunc(value))
+                return qlonglong(value);
+            return std::nullopt;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QString Texts::lookup(
     const QString &table, const QString &key, const QVariantList &arguments, const QString &germanDefault) const
 {
     const Strings &strings = cached(table);
-    const auto found = strings.constFind(key);
+    auto found = strings.constFind(key);
+    // A count of one reads in the singular where the table has it: the key with ".one" after its
+    // name ("changes" → "changes.one", "done %lld %lld" → "done.one %lld %lld"). The count is the
+    // last whole number among the arguments, the one the text's noun goes with.
+    if (found != strings.constEnd() && pluralCount(arguments) == 1) {
+        const qsizetype nameEnd = key.indexOf(u' ');
+        const QString singular = nameEnd < 0 ? key + u".one"_s : key.left(nameEnd) + u".one"_s + key.mid(nameEnd);
+        if (const auto one = strings.constFind(singular); one != strings.constEnd())
+            found = one;
+    }
     QString text;
     if (found != strings.constEnd())
         text = *found;

@@ -108,9 +108,11 @@ Dialog {
             spacing: 8
             Layout.fillWidth: true
 
-            CheckBox {
+            CheckToggle {
                 id: attachBox
                 objectName: "attachBox"
+                // The box alone: its words stand beside it, with their explanation.
+                implicitWidth: indicator.width
                 checked: sheet.attachFile
                 onToggled: sheet.attachFile = checked
                 Accessible.name: Texts.L("bugreport.attach")

@@ -66,10 +66,18 @@ FormCard {
             spacing: 10
             Layout.fillWidth: true
 
-            CheckBox {
+            CheckToggle {
                 objectName: "dailySwitch"
+                // As wide as its label on one line, so the folder beside it keeps the rest.
+                implicitWidth: indicator.width + spacing + dailyLabel.advanceWidth + 1
                 text: Texts.L("data.daily.toggle")
                 font.pixelSize: 14
+
+                TextMetrics {
+                    id: dailyLabel
+                    font.pixelSize: 14
+                    text: Texts.L("data.daily.toggle")
+                }
                 checked: dataModel.dailyOn
                 onToggled: {
                     dataModel.setDaily(checked)

@@ -1,6 +1,7 @@
 #include "SidebarNarrowModel.h"
 
 #include "kit/SegmentBarModel.h"
+#include "planner/DayProgress.h"
 #include "sidebar/NarrowCard.h"
 #include "support/Json.h"
 
@@ -54,8 +55,16 @@ void SidebarNarrowModel::recompute()
         next.title = card.item->title;
         next.category = Json::rawValue(card.item->category);
     }
+    if (card.kind == NarrowCard::Kind::DayDone) {
+        // "Day done" only when the day had blocks and none is left open.
+        const qsizetype open = DayProgress::overdueItems(day.timelineItems(), now()).size();
+        next.title = day.timelineItems().isEmpty() ? L(u"sidebar.narrow.empty"_s)
+            : open > 0                             ? L(u"sidebar.narrow.open"_s, { qlonglong(open) })
+                                                   : L(u"sidebar.narrow.done"_s);
+        next.allDone = !day.timelineItems().isEmpty() && open == 0;
+    }
     next.jokers = card.jokers;
-    next.overdue = int(day.overdueItems().size() + day.missedDeadlineTasks().size());
+    next.overdue = day.overdueCount();
     if (const auto coming = day.nextItem()) {
         next.nextStart = hhmm(coming->start);
         next.nextCategory = Json::rawValue(coming->category);

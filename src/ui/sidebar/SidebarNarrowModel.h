@@ -23,6 +23,8 @@ class SidebarNarrowModel : public DaySurfaceModel
     Q_PROPERTY(double progress READ progress NOTIFY countdownChanged)
     Q_PROPERTY(QString centre READ centre NOTIFY countdownChanged)
     Q_PROPERTY(bool smallCentre READ smallCentre NOTIFY countdownChanged)
+    // On the "dayDone" card: whether the day had blocks and none is left open.
+    Q_PROPERTY(bool allDone READ allDone NOTIFY viewChanged)
     Q_PROPERTY(bool jokers READ jokers NOTIFY viewChanged)
     Q_PROPERTY(int overdue READ overdue NOTIFY viewChanged)
     Q_PROPERTY(QString nextStart READ nextStart NOTIFY viewChanged)
@@ -47,6 +49,7 @@ public:
     double progress() const { return m_countdown.progress; }
     QString centre() const { return m_countdown.centre; }
     bool smallCentre() const { return m_countdown.smallCentre; }
+    bool allDone() const { return m_view.allDone; }
     bool jokers() const { return m_view.jokers; }
     int overdue() const { return m_view.overdue; }
     QString nextStart() const { return m_view.nextStart; }
@@ -86,6 +89,7 @@ private:
     struct View
     {
         QString card, itemId, title, category;
+        bool allDone = false;
         bool jokers = false;
         int overdue = 0;
         QString nextStart, nextCategory;

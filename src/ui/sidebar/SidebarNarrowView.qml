@@ -77,7 +77,7 @@ Item {
         case "evening":
             return Theme.accent
         case "dayDone":
-            return Theme.ok
+            return narrowModel.allDone ? Theme.ok : Theme.accent
         default:
             return Theme.categoryColor(narrowModel.category)
         }
@@ -158,7 +158,7 @@ Item {
                 }
                 Rectangle {
                     objectName: "symbolTop"
-                    visible: narrowModel.card === "evening" || narrowModel.card === "dayDone"
+                    visible: narrowModel.card === "evening" || (narrowModel.card === "dayDone" && narrowModel.allDone)
                     Layout.alignment: Qt.AlignHCenter
                     width: 48
                     height: 48
@@ -208,8 +208,6 @@ Item {
                             return Texts.L("checkin.prompt.title")
                         case "evening":
                             return Texts.L("now.evening.eyebrow")
-                        case "dayDone":
-                            return Texts.L("sidebar.narrow.done")
                         default:
                             return narrowModel.title
                         }

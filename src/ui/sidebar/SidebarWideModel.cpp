@@ -49,7 +49,7 @@ void SidebarWideModel::recompute()
         ? L(u"planner.checked"_s, { hhmm(*checked), ItemLines::changesText(document().plan, uiTexts()) })
         : L(u"planner.active"_s);
     next.undated = int(day.undatedTasks().size());
-    next.overdue = int(day.overdueItems().size() + day.missedDeadlineTasks().size());
+    next.overdue = day.overdueCount();
     // Every value is in place before any signal, so no binding sees half a change.
     const bool clockMoved = replace(m_clock, std::move(clock));
     if (replace(m_view, std::move(next)))

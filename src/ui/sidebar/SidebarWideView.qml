@@ -58,12 +58,14 @@ Item {
     }
 
     ColumnLayout {
+        id: column
         anchors.fill: parent
         anchors.margins: 12
         spacing: 10
 
         // Header: the way into the day window, the settings, the health state, the time.
         RowLayout {
+            id: header
             Layout.fillWidth: true
             Layout.minimumHeight: 52
             Layout.leftMargin: 10
@@ -151,31 +153,69 @@ Item {
             }
         }
 
-        CheckInSidebarCard {
-            visible: wideModel.needsCheckIn
-            Layout.fillWidth: true
-        }
+        // The cards of the moment. On a short screen they scroll in the room that the day card,
+        // the timeline's least height, the chips and the quick-add row leave, so those stay on
+        // screen however many cards there are.
+        Flickable {
+            id: topCards
+            objectName: "wideTopCards"
 
-        PostponeDecisionCard {
-            compact: true
-            Layout.fillWidth: true
-        }
+            readonly property real room: column.height - header.height - column.spacing - dayCard.height
+                                         - column.spacing - timeline.Layout.minimumHeight
+                                         - (chipsBox.visible ? chipsBox.Layout.preferredHeight + column.spacing : 0)
+                                         - quickAddRow.Layout.preferredHeight - column.spacing
+                                         - (cardsColumn.visibleCards > 0 ? column.spacing : 0)
 
-        ResumeCard {
+            visible: cardsColumn.visibleCards > 0
             Layout.fillWidth: true
-            Layout.preferredHeight: implicitHeight
-            model: ResumeCards.sidebar
-            compact: true
-        }
+            Layout.preferredHeight: Math.max(0, Math.min(cardsColumn.implicitHeight, room))
+            contentWidth: width
+            contentHeight: cardsColumn.implicitHeight
+            clip: contentHeight > height
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
 
-        NowCard {
-            size: "sidebar"
-            Layout.fillWidth: true
+            ColumnLayout {
+                id: cardsColumn
+
+                readonly property int visibleCards: {
+                    let count = 0
+                    for (let i = 0; i < children.length; ++i)
+                        count += children[i].visible && children[i].implicitHeight > 0 ? 1 : 0
+                    return count
+                }
+
+                width: topCards.width
+                spacing: 10
+
+                CheckInSidebarCard {
+                    visible: wideModel.needsCheckIn
+                    Layout.fillWidth: true
+                }
+
+                PostponeDecisionCard {
+                    compact: true
+                    Layout.fillWidth: true
+                }
+
+                ResumeCard {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: implicitHeight
+                    model: ResumeCards.sidebar
+                    compact: true
+                }
+
+                NowCard {
+                    size: "sidebar"
+                    Layout.fillWidth: true
+                }
+            }
         }
 
         // The day card: how far the day is, the time to the end of work, the day as a bar and
         // what the planner last did.
         InnerCard {
+            id: dayCard
             objectName: "dayCard"
             Layout.fillWidth: true
             Layout.preferredHeight: dayColumn.implicitHeight + 24
@@ -260,6 +300,7 @@ Item {
         }
 
         SidebarTimeline {
+            id: timeline
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 120
@@ -320,6 +361,7 @@ Item {
 
         // The quick-add row: a new reminder, the text that becomes a task, the hot key.
         RoundedSurface {
+            id: quickAddRow
             Layout.fillWidth: true
             Layout.preferredHeight: 48
             radius: 16

@@ -70,11 +70,11 @@ private Q_SLOTS:
         // Given a first plan, when a meeting moves the chunk, then one moved entry is added.
         Day day = movedChunkDay();
         const DayPlan second = day.plan();
-        QCOMPARE(PlannerFixture::changes(second), QStringList { u"moved Bericht 09:30>10:15"_s });
+        QCOMPARE(PlannerFixture::changes(second), QStringList { u"moved Bericht 09:30>10:15>fixed"_s });
         // When nothing changes in the next pass, then nothing is added.
         day.input.previous = second;
         day.now(u"07:05");
-        QCOMPARE(PlannerFixture::changes(day.plan()), QStringList { u"moved Bericht 09:30>10:15"_s });
+        QCOMPARE(PlannerFixture::changes(day.plan()), QStringList { u"moved Bericht 09:30>10:15>fixed"_s });
         QCOMPARE(day.plan().changes.front().at, second.changes.front().at);
     }
 
@@ -93,7 +93,8 @@ private Q_SLOTS:
         QCOMPARE(PlannerFixture::timeline(plan, day.calendar()),
             (QStringList { u"08:00-09:30 e0"_s, u"09:30-10:15 e1"_s, u"10:15-11:00 t1"_s }));
         QCOMPARE(PlannerFixture::changes(plan),
-            (QStringList { u"moved Bericht 09:30>10:15"_s, u"moved Bericht 10:15>09:30"_s, u"removed Kunde 09:30"_s }));
+            (QStringList {
+                u"moved Bericht 09:30>10:15>fixed"_s, u"moved Bericht 10:15>09:30>day"_s, u"removed Kunde 09:30"_s }));
     }
 
     void shouldReportRemovedOpenItemsOnly()
@@ -191,7 +192,7 @@ private Q_SLOTS:
         odd.start = odd.start.addSecs(30);
         day.input.previous = DayPlan { day.key(), { odd }, {}, {}, {}, {} };
         // When placed afresh at 10:00, then the move reads 10:00>10:00.
-        QCOMPARE(PlannerFixture::changes(day.plan()), QStringList { u"moved Bericht 10:00>10:00"_s });
+        QCOMPARE(PlannerFixture::changes(day.plan()), QStringList { u"moved Bericht 10:00>10:00>day"_s });
         QCOMPARE(PlannerRun(day.input).clock(day.at(u"07:05").addSecs(59)), u"07:05"_s);
         QCOMPARE(PlannerRun(day.input).clock(day.at(u"23:40")), u"23:40"_s);
     }

@@ -87,7 +87,7 @@ private Q_SLOTS:
                 << day
                 << QStringList { u"10:00-10:15 rest:1@2026-03-02"_s, u"11:15-11:30 rest:2@2026-03-02"_s,
                        u"12:30-12:45 rest:3@2026-03-02"_s }
-                << QStringList { u"moved Pause – hinlegen, trinken 10:05>10:00"_s,
+                << QStringList { u"moved Pause – hinlegen, trinken 10:05>10:00>day"_s,
                        u"added Pause – hinlegen, trinken 11:15"_s, u"added Pause – hinlegen, trinken 12:30"_s };
         }
         {

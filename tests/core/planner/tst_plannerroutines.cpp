@@ -248,7 +248,7 @@ private Q_SLOTS:
                                       << QStringList();
         QTest::newRow("longer, not started")
             << 45 << u"07:00"_s << u"06:45"_s << QStringList { u"07:30-08:00 e1"_s, u"08:00-08:45 "_s + block }
-            << QStringList { u"moved Lesen 07:00>08:00"_s };
+            << QStringList { u"moved Lesen 07:00>08:00>routine"_s };
         QTest::newRow("longer, already started")
             << 45 << u"07:00"_s << u"07:10"_s << QStringList { u"07:00-07:30 "_s + block, u"07:30-08:00 e1"_s }
             << QStringList();

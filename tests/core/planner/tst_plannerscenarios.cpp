@@ -175,7 +175,7 @@ Scenario replanKeepsSettledItems()
     return { day,
         { u"06:30-07:00 routine:r1@2026-03-02 done"_s, u"08:00-09:00 t1"_s, u"09:00-09:45 e2"_s, u"10:00-11:00 e1"_s,
             u"11:00-11:30 t2"_s, u"11:30-12:00 t3"_s },
-        { u"moved Anrufe 09:00>11:00"_s, u"added Mails 11:30"_s }, {}, {} };
+        { u"moved Anrufe 09:00>11:00>fixed"_s, u"added Mails 11:30"_s }, {}, {} };
 }
 
 Scenario replanKeepsEndedBlocks()
@@ -208,7 +208,8 @@ Scenario reorderPlacesAfresh()
     return { day,
         { u"06:30-07:00 routine:r1@2026-03-02"_s, u"08:00-08:30 t0"_s, u"08:30-09:30 t1"_s, u"09:30-10:00 t2"_s,
             u"10:00-11:00 e1"_s },
-        { u"added Bank anrufen 08:00"_s, u"moved Bericht 08:00>08:30"_s, u"moved Anrufe 09:00>09:30"_s }, {}, {} };
+        { u"added Bank anrufen 08:00"_s, u"moved Bericht 08:00>08:30>busy"_s, u"moved Anrufe 09:00>09:30>busy"_s }, {},
+        {} };
 }
 
 Scenario replanKeepsChunkIdentifiers()

@@ -217,7 +217,7 @@ private Q_SLOTS:
             QTest::newRow("same length as the estimate") << day << QStringList { u"10:00-11:00 t1"_s } << QStringList();
             day.input.openTasks[0].estimate = 90 * 60;
             QTest::newRow("whole task of another length")
-                << day << QStringList { u"08:00-09:30 t1"_s } << QStringList { u"moved Bericht 10:00>08:00"_s };
+                << day << QStringList { u"08:00-09:30 t1"_s } << QStringList { u"moved Bericht 10:00>08:00>day"_s };
         }
         {
             Day day;

@@ -48,6 +48,9 @@ private Q_SLOTS:
         QTest::newRow("added, unchecked") << PlanChange::Kind::Added << QString() << detail(K::Time, { QString() });
         QTest::newRow("moved") << PlanChange::Kind::Moved << u"09:00>09:30"_s
                                << detail(K::Move, { u"09:00"_s, u"09:30"_s });
+        QTest::newRow("moved, with the cause the planner recorded")
+            << PlanChange::Kind::Moved << u"06:30>06:40>routine"_s
+            << detail(K::Move, { u"06:30"_s, u"06:40"_s, u"routine"_s });
         QTest::newRow("moved three ways")
             << PlanChange::Kind::Moved << u"09:00>09:30>10:00"_s << detail(K::Unknown, { u"09:00>09:30>10:00"_s });
         QTest::newRow("split, unreadable pieces skipped")
@@ -88,6 +91,14 @@ private Q_SLOTS:
         QTest::newRow("moved") << PlanChange::Kind::Moved << u"09:00>10:15"_s
                                << QStringList { u"log.tag.moved"_s, u"log.moved.what|"_s + quoted + u"|09:00|10:15"_s,
                                       u"log.moved.why"_s, u"log.state.done"_s };
+        QTest::newRow("moved for a fixed event")
+            << PlanChange::Kind::Moved << u"09:00>10:15>fixed"_s
+            << QStringList { u"log.tag.moved"_s, u"log.moved.what|"_s + quoted + u"|09:00|10:15"_s,
+                   u"log.moved.why.fixed"_s, u"log.state.done"_s };
+        QTest::newRow("moved as the day's times changed")
+            << PlanChange::Kind::Moved << u"06:30>05:55>day"_s
+            << QStringList { u"log.tag.moved"_s, u"log.moved.what|"_s + quoted + u"|06:30|05:55"_s,
+                   u"log.moved.why.day"_s, u"log.state.done"_s };
         QTest::newRow("split") << PlanChange::Kind::Split << u"30+15"_s
                                << QStringList { u"log.tag.split"_s, u"log.split.what|"_s + quoted + u"|30 + 15"_s,
                                       u"log.split.why"_s, u"log.state.done"_s };

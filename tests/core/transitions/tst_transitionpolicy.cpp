@@ -17,7 +17,7 @@ namespace {
 
 const LocalDay wednesday(QDate(2026, 3, 4));
 
-// "id category HH:mm minutes [must] [fixed] [done] [postponed=N]"
+// "id category HH:mm minutes [must] [fixed] [done] [skipped] [postponed=N]"
 PlanItem item(const QString &spec, const LocalDay &day = wednesday)
 {
     const QStringList words = spec.split(u' ');
@@ -34,6 +34,8 @@ PlanItem item(const QString &spec, const LocalDay &day = wednesday)
             item.isFixed = true;
         else if (flag == "done"_L1)
             item.status = ItemStatus::Done;
+        else if (flag == "skipped"_L1)
+            item.status = ItemStatus::Skipped;
         else if (flag.startsWith("postponed="_L1))
             item.postponeCount = flag.mid(10).toInt();
     }
@@ -515,6 +517,10 @@ void TransitionPolicyTest::feierabendScreenShouldSummariseToday()
     QList<PlanItem> plan = items({ u"a focus 09:00 30 done"_s, u"b focus 18:30 30"_s, u"c body 18:00 30"_s,
         u"d focus 19:00 30"_s, u"e focus 18:00 30"_s, u"f focus 18:00 30 done"_s });
     plan.append(item(u"tomorrow focus 09:00 30"_s, LocalDay(QDate(2026, 3, 5))));
+    // A routine moved to tomorrow is skipped and a reminder-like zero-length item is no block:
+    // neither is one of today's blocks, as the day window counts them.
+    plan.append(item(u"moved body 10:00 20 skipped"_s));
+    plan.append(item(u"note focus 11:00 0"_s));
     TransitionInput input = inputAt(wednesday.at(u"17:30"), plan);
     input.memory.checkedOutAt = wednesday.at(u"17:10");
     input.settings.jokersPerDay = 3;

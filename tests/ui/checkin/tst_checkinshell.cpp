@@ -159,5 +159,5 @@ private Q_SLOTS:
 
 } // namespace tst_checkinshell
 
-QTEST_MAIN(tst_checkinshell::TestCheckInShell)
+KOLVEXA_SHELL_TEST_MAIN(tst_checkinshell::TestCheckInShell)
 #include "tst_checkinshell.moc"

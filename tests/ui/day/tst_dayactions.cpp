@@ -427,9 +427,9 @@ private Q_SLOTS:
         auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
         QVERIFY(timeline);
         const QStringList before = timeline->blocks()->keys();
-        QHash<QString, double> placedAt;
-        for (const QString &key : before)
-            placedAt.insert(key, timeline->blocks()->value(key, u"blockY"_s).toDouble());
+        QHash<QString, QDateTime> startOf;
+        for (const PlanItem &item : state.view().timelineItems())
+            startOf.insert(item.id, item.start);
 
         QQuickItem *timelineView = scene.find<QQuickItem>(u"timeline"_s);
         QQuickItem *band = scene.find<QQuickItem>(u"workBand"_s);
@@ -448,7 +448,21 @@ private Q_SLOTS:
             if (!timeline->blocks()->keys().contains(key))
                 gone.append(key);
         QVERIFY(!gone.isEmpty());
-        // then each block that left is drawn where it stood, sinks and fades, and goes
+        // The grid of the hours after the change: a moment's place lies between its hour's line
+        // and the next by the share of the hour gone, and a block starts two points below it.
+        QHash<qint64, double> lineOf;
+        for (const QString &hour : timeline->hours()->keys())
+            lineOf.insert(hour.toLongLong(), timeline->hours()->value(hour, u"lineY"_s).toDouble());
+        const auto placedOnNewGrid = [&](const QString &key) {
+            const QDateTime start = startOf.value(key);
+            const qint64 ms = start.toMSecsSinceEpoch();
+            const qint64 hour = ms - ms % 3'600'000;
+            const double line = lineOf.value(hour);
+            const double next = lineOf.value(hour + 3'600'000, line + timeline->hourHeight());
+            return line + double(ms - hour) / 3'600'000.0 * (next - line) + 2;
+        };
+        // then each block that left is drawn where it stands on the new grid, sinks and fades,
+        // and goes
         const QString key = gone.first();
         const auto made = [&] {
             return u"no copy of %1 was made (the motion was armed: %2, the timeline watched: %3); copies of: %4"_s.arg(
@@ -461,14 +475,15 @@ private Q_SLOTS:
         for (const QString &copied : copies.keys()) {
             QVERIFY2(gone.contains(copied), qPrintable(u"a copy of %1, which stays"_s.arg(copied)));
             const LeavingCopies::Copy &copy = *copies.copyOf(copied);
-            const double placed = placedAt.value(copied);
+            QVERIFY(startOf.contains(copied));
+            const double placed = placedOnNewGrid(copied);
             const QString seen = u"%1 placed at %2: first drawn at %3, lowest at %4, faintest %5"_s.arg(copied)
                                      .arg(placed)
                                      .arg(copy.firstY)
                                      .arg(copy.lowestY)
                                      .arg(copy.faintest);
             QVERIFY2(!copy.everEnabled, qPrintable(seen));
-            QVERIFY2(copy.firstY >= placed - 0.5, qPrintable(seen));
+            QVERIFY2(std::abs(copy.firstY - placed) <= 0.5, qPrintable(seen));
             QVERIFY2(copy.lowestY - placed > 8 && copy.lowestY - placed <= 48.5, qPrintable(seen));
             QVERIFY2(copy.faintest < 0.9, qPrintable(seen));
         }

@@ -11,6 +11,7 @@
 #include "day/PostponeDecisionModel.h"
 #include "day/SourceInfoModel.h"
 #include "kit/RowModel.h"
+#include "sidebar/SidebarNarrowModel.h"
 #include "sidebar/SidebarUIState.h"
 
 #include <QPainter>
@@ -353,8 +354,10 @@ private Q_SLOTS:
         scene.grab(u"dayview-dense-late"_s);
 
         auto *aside = scene.model<DayAsideModel>(u"asideModel"_s);
-        QCOMPARE(aside->overdue()->keys(), (QStringList { u"video"_s, u"dkb"_s }));
-        QCOMPARE(aside->overdueHeader(), L(u"sidebar.chip.overdue"_s, { 2 }));
+        // The overdue blocks (a reminder of an earlier day among them), then the missed deadlines.
+        QCOMPARE(aside->overdue()->keys(),
+            (QStringList { u"deep"_s, u"reminder:paket"_s, u"routine:vertrieb@2026-03-02"_s, u"video"_s, u"dkb"_s }));
+        QCOMPARE(aside->overdueHeader(), L(u"sidebar.chip.overdue"_s, { 5 }));
         QVERIFY(scene.find<QQuickItem>(u"overdueBox"_s)->isVisible());
     }
 
@@ -735,6 +738,175 @@ private Q_SLOTS:
         QCOMPARE(model.joinHost(), joinHost);
     }
 
+    // Once nothing more is planned the card says "all done" only when nothing of the day is open,
+    // and the narrow sidebar says the same; an empty day is not a finished one.
+    void shouldCallTheDayDoneOnlyWhenNothingIsLeftOpen_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<QString>("narrow");
+        QTest::newRow("two of three left open")
+            << QStringList { u"a 09:00 30"_s, u"b 10:00 30 done"_s, u"c 11:00 30"_s } << L(u"now.nothingMore"_s)
+            << L(u"now.openLeft.many"_s, { 2 }) << L(u"sidebar.narrow.open"_s, { 2 });
+        QTest::newRow("one left open") << QStringList { u"a 09:00 30 done"_s, u"c 11:00 30"_s }
+                                       << L(u"now.nothingMore"_s) << L(u"now.openLeft.one"_s)
+                                       << L(u"sidebar.narrow.open"_s, { 1 });
+        QTest::newRow("everything ticked") << QStringList { u"a 09:00 30 done"_s, u"c 11:00 30 done"_s }
+                                           << L(u"now.allDone"_s) << QString() << L(u"sidebar.narrow.done"_s);
+        QTest::newRow("no plan yet") << QStringList() << L(u"now.nothingPlanned"_s) << QString()
+                                     << L(u"sidebar.narrow.empty"_s);
+    }
+    void shouldCallTheDayDoneOnlyWhenNothingIsLeftOpen()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QString, title);
+        QFETCH(QString, sub);
+        QFETCH(QString, narrow);
+        DayWindowScene scene;
+        // Before the end of work, with nothing to come, checked in.
+        planDay(scene, items, u"16:58"_s, QDate(2026, 3, 2));
+        StoredState doc = scene.state().snapshot();
+        doc.settings.dailyCheckIn = false;
+        scene.state().setSnapshot(doc);
+        NowCardModel model;
+        model.setState(&scene.state());
+        model.setTexts(&scene.texts());
+        model.componentComplete();
+        QCOMPARE(model.kind(), u"dayDone"_s);
+        QCOMPARE(model.title(), title);
+        QCOMPARE(model.sub(), sub);
+        QCOMPARE(model.symbol().isEmpty(), title != L(u"now.allDone"_s));
+
+        SidebarNarrowModel narrowModel;
+        narrowModel.setState(&scene.state());
+        narrowModel.setTexts(&scene.texts());
+        narrowModel.componentComplete();
+        QCOMPARE(narrowModel.card(), u"dayDone"_s);
+        QCOMPARE(narrowModel.title(), narrow);
+        QCOMPARE(narrowModel.allDone(), title == L(u"now.allDone"_s));
+    }
+
+    // The now card's eyebrow keeps the whole time range of its item: where the column is too
+    // narrow for all of it, the words give way.
+    void shouldKeepTheWholeTimeRangeInTheEyebrow()
+    {
+        DayWindowScene scene;
+        planDay(scene, { u"dehnen 11:00 45"_s }, u"10:00"_s);
+        QVERIFY(scene.show());
+        scene.grab(u"dayview-eyebrow"_s);
+        auto *card = scene.find<QQuickItem>(u"nowCard"_s);
+        QVERIFY(card);
+        auto *span = DayWindowScene::findIn<QQuickItem>(card, u"eyebrowSpan"_s);
+        auto *lead = DayWindowScene::findIn<QQuickItem>(card, u"eyebrowLead"_s);
+        QVERIFY(span && lead);
+        QCOMPARE(span->property("text").toString(), u"11:00\u201311:45"_s);
+        QVERIFY(!span->property("truncated").toBool());
+        QVERIFY(span->isVisible() && span->width() >= span->implicitWidth());
+        const QRectF inCard = span->mapRectToItem(card, QRectF(0, 0, span->width(), span->height()));
+        QVERIFY2(inCard.right() <= card->width() - 18 + 0.5, qPrintable(QDebug::toString(inCard)));
+        // The words gave way: the column has no room for all of it.
+        QVERIFY(lead->property("truncated").toBool());
+    }
+
+    // A long title ends with an ellipsis inside its block.
+    void shouldEndALongTitleInsideItsBlock()
+    {
+        DayWindowScene scene;
+        // Side by side in narrow columns, and one alone across the timeline.
+        planDay(
+            scene, { u"a 09:00 60"_s, u"b 09:00 60"_s, u"c 09:00 60"_s, u"d 09:00 60"_s, u"e 11:00 60"_s }, u"08:00"_s);
+        StoredState doc = scene.state().snapshot();
+        for (PlanItem &item : doc.plan.items)
+            item.title = u"Angebot für die Stadtwerke mit allen Anlagen und der Preisliste fertig machen"_s;
+        scene.state().setSnapshot(doc);
+        QVERIFY(scene.show());
+        scene.grab(u"dayview-long-titles"_s);
+        auto *timeline = scene.find<QQuickItem>(u"timeline"_s);
+        int checked = 0;
+        for (QQuickItem *title : itemsNamed(timeline, u"title"_s)) {
+            QQuickItem *block = title;
+            while (block && !block->objectName().startsWith(u"block-"_s) && block != timeline)
+                block = block->parentItem();
+            QVERIFY(block && block != timeline);
+            const QRectF inBlock = title->mapRectToItem(block, QRectF(0, 0, title->width(), title->height()));
+            QVERIFY2(inBlock.right() <= block->width(), qPrintable(block->objectName() + QDebug::toString(inBlock)));
+            // Cut titles end with an ellipsis: the narrow columns cannot hold the whole title.
+            QCOMPARE(title->property("truncated").toBool(), block->width() < 400);
+            ++checked;
+        }
+        QCOMPARE(checked, 5);
+    }
+
+    // The open card's overdue box, its header and the sidebar's overdue count tell the same work
+    // overdue, and none of it is listed again among the tasks that are not overdue.
+    void shouldCallTheSameWorkOverdueEverywhere()
+    {
+        DayWindowScene scene;
+        const DayFixture::LocalDay day(QDate(2026, 3, 2), "Europe/Berlin");
+        planDay(scene, { u"late 09:00 30"_s, u"later 15:00 30"_s }, u"12:00"_s, day.date());
+        StoredState doc = scene.state().snapshot();
+        const auto task = [](const QString &id, std::optional<QDateTime> deadline) {
+            OpenTask open;
+            open.id = id;
+            open.title = id;
+            open.estimate = 1800;
+            open.deadline = deadline;
+            return open;
+        };
+        // a task whose block passed undone, one that missed yesterday's deadline, one due later
+        // today and one without a deadline
+        doc.openTasks = { task(u"late"_s, std::nullopt), task(u"missed"_s, day.at(u"08:00"_s).addDays(-1)),
+            task(u"dueToday"_s, day.at(u"18:00"_s)), task(u"free"_s, std::nullopt) };
+        scene.state().setSnapshot(doc);
+
+        DayAsideModel aside;
+        aside.setState(&scene.state());
+        aside.setTexts(&scene.texts());
+        aside.componentComplete();
+        SidebarNarrowModel narrow;
+        narrow.setState(&scene.state());
+        narrow.setTexts(&scene.texts());
+        narrow.componentComplete();
+
+        QCOMPARE(aside.overdue()->keys(), (QStringList { u"late"_s, u"missed"_s }));
+        QCOMPARE(aside.overdueHeader(), L(u"sidebar.chip.overdue"_s, { 2 }));
+        QCOMPARE(narrow.overdue(), 2);
+        QCOMPARE(aside.undated()->keys(), (QStringList { u"dueToday"_s, u"free"_s }));
+    }
+
+    // The change card shows the newest change first, also among changes of one moment, which
+    // the plan records oldest first.
+    void shouldShowTheNewestChangeFirst()
+    {
+        DayWindowScene scene;
+        planDay(scene, { u"dehnen 05:55 10"_s }, u"07:00"_s, QDate(2026, 3, 2));
+        StoredState doc = scene.state().snapshot();
+        const QDateTime minute = scene.state().now().addSecs(-120);
+        const auto moved = [](const QString &detail, const QDateTime &at) {
+            return PlanChange { QUuid::createUuid(), PlanChange::Kind::Moved, u"Dehnen"_s, detail, at };
+        };
+        doc.plan.changes = { moved(u"06:00>06:30"_s, minute), moved(u"06:30>06:40"_s, minute),
+            moved(u"06:40>06:20"_s, minute.addSecs(20)), moved(u"06:20>05:55"_s, minute.addSecs(20)),
+            moved(u"05:50>06:00"_s, minute.addSecs(-60)) };
+        scene.state().setSnapshot(doc);
+
+        DayAsideModel aside;
+        aside.setState(&scene.state());
+        aside.setTexts(&scene.texts());
+        aside.componentComplete();
+        QStringList shown;
+        for (const QString &key : aside.changes()->keys())
+            shown.append(aside.changes()->value(key, u"what"_s).toString());
+        const auto what = [&scene](const QString &from, const QString &to) {
+            return scene.texts().R(u"log.moved.what"_s, { scene.texts().R(u"log.quote"_s, { u"Dehnen"_s }), from, to });
+        };
+        QCOMPARE(shown,
+            (QStringList { what(u"06:20"_s, u"05:55"_s), what(u"06:40"_s, u"06:20"_s), what(u"06:30"_s, u"06:40"_s),
+                what(u"06:00"_s, u"06:30"_s) }));
+        QCOMPARE(aside.changesHeader(), L(u"aside.changed"_s, { u"06:58"_s }));
+    }
+
     void shouldSayHowLongUntilTheWorkEndOnlyWhileItIsAhead_data()
     {
         QTest::addColumn<QDate>("date");
@@ -912,6 +1084,8 @@ private:
             const QStringList words = description.split(u' ');
             PlanItem item = DayFixture::block(day, words.at(0), words.at(1), words.at(2).toInt());
             item.title = words.at(0);
+            if (words.contains(u"done"_s))
+                item.status = ItemStatus::Done;
             if (words.contains(u"link"_s))
                 item.details = ItemDetails::make({}, {}, {}, u"https://meet.google.com/abc-defg-hij"_s, {});
             doc.plan.items.append(item);

@@ -10,6 +10,7 @@
 #include "shell/ApplicationIcon.h"
 #include "shell/MainWindowModel.h"
 #include "shell/Navigation.h"
+#include "state/AppState.h"
 #include "updates/AppUpdater.h"
 
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -114,6 +116,66 @@ private Q_SLOTS:
             for (int x = 0; x < saved.width(); x += 3)
                 colours.insert(saved.pixel(x, y));
         QVERIFY2(colours.size() > 8, qPrintable(u"only %1 colours"_s.arg(colours.size())));
+    }
+
+    // On a 1280×720 work area the day window fits: its minimum gives way to the work area and
+    // it lies within it, maximised too, with no edge below the screen; on the large desktop it
+    // keeps its own size. Pictures of both, maximised, go to the screens folder.
+    void shouldFitTheDayWindowIntoTheWorkArea()
+    {
+        const auto shell = ShellFixture::start(
+            { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaClock"_s, u"16:58"_s });
+        QVERIFY(shell);
+        QQuickWindow *window = shell->dayWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
+        QScreen *desktop = nullptr;
+        QScreen *small = nullptr;
+        for (QScreen *screen : QGuiApplication::screens())
+            (screen->name() == u"small"_s ? small : desktop) = screen;
+        QVERIFY(desktop && small);
+        QCOMPARE(window->screen(), desktop);
+        QCOMPARE(window->size(), QSize(1440, 900));
+
+        // A day with work left open and nothing more planned, a long title, as the pictures show.
+        AppState &state = shell->services().state();
+        StoredState doc = state.snapshot();
+        doc.plan.items.removeIf(
+            [&state](const PlanItem &item) { return item.start.addSecs(qint64(item.duration)) > state.now(); });
+        QVERIFY(doc.plan.items.size() >= 2);
+        doc.plan.items.first().status = ItemStatus::Done;
+        doc.plan.items.last().title
+            = u"Angebot für die Stadtwerke mit allen Anlagen und der Preisliste fertig machen"_s;
+        state.setSnapshot(doc);
+
+        const QString folder = testScreensFolder();
+        QVERIFY(QDir().mkpath(folder));
+        const auto maximisedOn = [&](QScreen *screen, const QString &picture) {
+            window->showNormal();
+            window->setScreen(screen);
+            const QRect area = screen->availableGeometry();
+            QTRY_VERIFY2(area.contains(window->geometry()),
+                qPrintable(u"%1 in %2"_s.arg(QDebug::toString(window->geometry()), QDebug::toString(area))));
+            QVERIFY(window->minimumWidth() <= area.width() && window->minimumHeight() <= area.height());
+            window->showMaximized();
+            QTRY_COMPARE(window->geometry(), area);
+            QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));
+            // The views lay themselves out anew for the size a moment after it changed.
+            QTest::qWait(1500);
+            QVERIFY(window->grabWindow().save(QDir(folder).filePath(picture)));
+        };
+        maximisedOn(small, u"day-window-1280x720.png"_s);
+        maximisedOn(desktop, u"day-window-1920x1080.png"_s);
+        // A replan's note in the hero, as it shows for a few seconds.
+        state.replan(true, {});
+        QTRY_VERIFY(state.replanNote().has_value());
+        QTest::qWait(300);
+        QVERIFY(window->grabWindow().save(QDir(folder).filePath(u"day-window-1920x1080-note.png"_s)));
+        window->showNormal();
+        window->setScreen(small);
+        window->showMaximized();
+        QTRY_COMPARE(window->geometry(), small->availableGeometry());
+        QTest::qWait(1500);
+        QVERIFY(window->grabWindow().save(QDir(folder).filePath(u"day-window-1280x720-note.png"_s)));
     }
 
     void shouldOpenTheSettingsOnControlComma()
@@ -365,5 +427,5 @@ private Q_SLOTS:
 
 } // namespace tst_daywindow
 
-QTEST_MAIN(tst_daywindow::TestDayWindow)
+KOLVEXA_SHELL_TEST_MAIN(tst_daywindow::TestDayWindow)
 #include "tst_daywindow.moc"

@@ -8,6 +8,7 @@
 #include "shell/MainWindowModel.h"
 #include "sidebar/SidebarController.h"
 #include "sidebar/SidebarUIState.h"
+#include "state/AppState.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -165,7 +166,17 @@ private Q_SLOTS:
         else
             QTRY_VERIFY(timeline->blocks()->count() > 0);
         QCOMPARE(day->conflictCount() > 0, conflicts);
-        QCOMPARE(aside->overdue()->keys(), overdue);
+        // The open card lists the overdue work as the sidebar counts it: the overdue blocks, then
+        // the missed deadlines, the scene's overdue tasks among them.
+        const StateView view = shell->services().state().view();
+        QStringList listed;
+        for (const PlanItem &item : view.overdueItems())
+            listed.append(item.id);
+        for (const OpenTask &task : view.missedDeadlineTasks())
+            listed.append(task.id);
+        QCOMPARE(aside->overdue()->keys(), listed.mid(0, 5));
+        for (const QString &task : std::as_const(overdue))
+            QVERIFY2(listed.contains(task), qPrintable(task));
         if (!pose.isEmpty())
             QCOMPARE(day->navPose(), pose);
 
@@ -271,5 +282,5 @@ private Q_SLOTS:
 
 } // namespace tst_launchscenes
 
-QTEST_MAIN(tst_launchscenes::TestLaunchScenes)
+KOLVEXA_SHELL_TEST_MAIN(tst_launchscenes::TestLaunchScenes)
 #include "tst_launchscenes.moc"

@@ -5,6 +5,7 @@
 #include "kit/RoundedSurface.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSGImageNode>
 #include <QSignalSpy>
 
@@ -95,6 +96,33 @@ private Q_SLOTS:
         // A known symbol draws, an unknown one stays empty.
         QVERIFY(scene.find<QObject>(u"symbol"_s)->property("valid").toBool());
         QVERIFY(!scene.find<QObject>(u"unknownSymbol"_s)->property("valid").toBool());
+    }
+
+    // The replan note takes the room it needs on one line when it has it and wraps within the
+    // room otherwise, and a parent that sizes it by its wish meets no binding loop.
+    void shouldFitTheReplanNoteWithoutALoop_data()
+    {
+        QTest::addColumn<double>("room");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("room for one line") << 720.0 << 1;
+        QTest::newRow("a narrow hero") << 420.0 << 2;
+    }
+    void shouldFitTheReplanNoteWithoutALoop()
+    {
+        QFETCH(double, room);
+        QFETCH(int, lines);
+        QTest::failOnWarning(QRegularExpression(u"Binding loop"_s));
+        Scene scene(u"ReplanNote.qml"_s, { 760, 120 });
+        scene.root()->setProperty("room", room);
+        QVERIFY(scene.show());
+        scene.grab(u"replan-note-%1"_s.arg(int(room)));
+
+        const auto *line = scene.find<QQuickItem>(u"noteLine"_s);
+        const auto *note = scene.find<QQuickItem>(u"noteText"_s);
+        QVERIFY(line->width() <= room);
+        QVERIFY(note->x() + note->width() <= line->width());
+        QCOMPARE(note->property("lineCount").toInt(), lines);
+        QVERIFY(!note->property("truncated").toBool());
     }
 
     // The ring keeps its drawn track while only the progress moves; whatever changes, its picture

@@ -5,6 +5,7 @@
 #include "model/HealthState.h"
 #include "settings/SettingsSection.h"
 #include "shell/Destination.h"
+#include "storage/AttachmentFiles.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -268,6 +269,51 @@ private Q_SLOTS:
     }
 
     void shouldUseTheTextUnformattedWithoutArguments() { QCOMPARE(texts().LS(u"duration.minutes"_s), u"%lld Min."_s); }
+
+    // A count of one reads in the singular wherever the table has the singular; the noun goes
+    // with the last count, and QML's whole-number doubles count as well.
+    void shouldReadACountOfOneInTheSingular_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("expected");
+        const QString settings = u"Settings"_s;
+        const QString engines = u"Engines"_s;
+        const QString preview = u"checkin.preview.changed"_s;
+        const QString done = u"engines.feierabend.done %lld %lld"_s;
+        QTest::newRow("de one block") << "de" << settings << preview << QVariantList { 1 } << "1 Block ändert sich.";
+        QTest::newRow("de two blocks") << "de" << settings << preview << QVariantList { 2 } << "2 Blöcke ändern sich.";
+        QTest::newRow("en one block") << "en" << settings << preview << QVariantList { 1 } << "1 block changes.";
+        QTest::newRow("en no block") << "en" << settings << preview << QVariantList { 0 } << "0 blocks change.";
+        QTest::newRow("en from QML") << "en" << settings << preview << QVariantList { 1.0 } << "1 block changes.";
+        QTest::newRow("de one of four") << "de" << engines << done << QVariantList { 1, 4 }
+                                        << "1 von 4 Blöcken erledigt";
+        QTest::newRow("de none of one") << "de" << engines << done << QVariantList { 0, 1 } << "0 von 1 Block erledigt";
+        QTest::newRow("en one task placed")
+            << "en" << u"UI"_s << u"replan.placed"_s << QVariantList { 1 } << "Placed 1 task";
+    }
+    void shouldReadACountOfOneInTheSingular()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, expected);
+        texts().setLanguage(language);
+        QCOMPARE(texts().lookup(table, key, arguments), expected);
+    }
+
+    // The refusal names the limit in the unit it is counted in.
+    void shouldNameTheAttachmentLimitInMebibytes()
+    {
+        const QString limit = QString::number(AttachmentFiles::maxCopyBytes / (1024 * 1024)) + u" MiB"_s;
+        for (const QString &language : Texts::languages()) {
+            texts().setLanguage(language);
+            QVERIFY2(texts().L(u"attachment.refused.tooLarge"_s, { u"a.pdf"_s }).contains(limit), qPrintable(language));
+        }
+    }
 
     void shouldFormatNumbersInTheLanguagesLocale_data()
     {

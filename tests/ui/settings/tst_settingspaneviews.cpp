@@ -46,6 +46,25 @@ class TestSettingsPaneViews : public QObject
 
     static QStringList languages() { return { u"de"_s, u"en"_s }; }
 
+    // The check boxes of the window, popups included, that are not the kit's: a stock box is a
+    // white square with a black label on the dark cards.
+    QStringList stockCheckBoxes() const
+    {
+        QStringList stock;
+        QList<QQuickItem *> pending { m_scene->window()->contentItem() };
+        int boxes = 0;
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeLast();
+            pending += item->childItems();
+            if (!item->inherits("QQuickCheckBox"))
+                continue;
+            ++boxes;
+            if (!QString::fromLatin1(item->metaObject()->className()).startsWith(u"CheckToggle"_s))
+                stock.append(item->objectName());
+        }
+        return boxes > 0 ? stock : QStringList { u"no check box at all"_s };
+    }
+
 private Q_SLOTS:
     void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
     void init()
@@ -142,7 +161,14 @@ private Q_SLOTS:
         QCOMPARE(item(u"dailyBlock"_s)->isEnabled(), false);
         QCOMPARE(item(u"dailyFailed"_s)->isVisible(), variant == u"dailyFailed"_s);
         m_scene->settle();
-        m_scene->grab(u"pane-data-"_s + variant + u'-' + language);
+        const QImage picture = m_scene->grab(u"pane-data-"_s + variant + u'-' + language);
+        QCOMPARE(stockCheckBoxes(), QStringList());
+        // The daily switch's box is dark glass on the card, not a white square.
+        auto *daily = item(u"dailySwitch"_s);
+        const QQuickItem *box = daily->property("indicator").value<QQuickItem *>();
+        QVERIFY(box);
+        const QPoint centre = box->mapToScene(QPointF(box->width() / 2, box->height() / 2)).toPoint();
+        QVERIFY2(qGray(picture.pixel(centre)) < 120, qPrintable(QColor(picture.pixel(centre)).name()));
     }
 
     void shouldDrawTheNotificationStatus_data()
@@ -256,6 +282,7 @@ private Q_SLOTS:
         QVERIFY(item(u"noAddress"_s)->isVisible());
         m_scene->settle();
         m_scene->grab(u"pane-about-sheet-"_s + language);
+        QCOMPARE(stockCheckBoxes(), QStringList());
 
         // Return reaches the sheet's own keys; without an address it sends nothing and stays.
         QTRY_VERIFY(item(u"bugReportContent"_s)->hasActiveFocus());

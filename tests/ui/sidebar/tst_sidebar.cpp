@@ -659,6 +659,46 @@ private Q_SLOTS:
         }
     }
 
+    // On a screen 720 points high, with the check-in, the postpone decision and the now card up,
+    // the cards scroll in what the day card, the timeline, the chips and the quick-add row leave:
+    // those stay on screen.
+    void wideViewKeepsTheDayOnAShortScreen()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::Morning);
+        StoredState doc = scene.state().snapshot();
+        doc.checkIn.reset();
+        doc.settings.dailyCheckIn = true;
+        scene.state().setSnapshot(doc);
+        SidebarUIState ui(m_timers, [] { return QPointF(); });
+        scene.sidebarState = &ui;
+        const QSize size(360, 720);
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarWideView {}\n", size));
+        scene.settle();
+        scene.grab(u"sidebar-wide-720"_s);
+
+        auto *model = scene.find<SidebarWideModel>(u"sidebarWideModel"_s);
+        QVERIFY(model && model->needsCheckIn());
+        QVERIFY(scene.find<QQuickItem>(u"decisionCard"_s)->isVisible());
+        const auto bounds = [&scene](const QString &name) {
+            auto *item = scene.find<QQuickItem>(name);
+            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+        };
+        const QRectF day = bounds(u"dayCard"_s);
+        const QRectF timeline = bounds(u"sidebarTimeline"_s);
+        const QRectF quickAdd = bounds(u"wideQuickAddInput"_s);
+        const QRectF cards = bounds(u"wideTopCards"_s);
+        QVERIFY(!day.isEmpty() && !timeline.isEmpty() && !quickAdd.isEmpty() && !cards.isEmpty());
+        for (const QRectF &part : { day, timeline, quickAdd })
+            QVERIFY2(part.top() >= 0 && part.bottom() <= size.height(), qPrintable(QDebug::toString(part)));
+        QVERIFY(timeline.height() >= 120);
+        QVERIFY(cards.bottom() <= day.top());
+        // The cards that do not fit scroll.
+        auto *flick = scene.find<QQuickItem>(u"wideTopCards"_s);
+        QVERIFY(flick->property("contentHeight").toDouble() > flick->height());
+        QVERIFY(flick->property("interactive").toBool());
+    }
+
     void wideQuickAddTakesTrimmedText_data()
     {
         QTest::addColumn<QString>("typed");

@@ -172,5 +172,5 @@ private Q_SLOTS:
 
 } // namespace tst_weeklylaunch
 
-QTEST_MAIN(tst_weeklylaunch::TestWeeklyLaunch)
+KOLVEXA_SHELL_TEST_MAIN(tst_weeklylaunch::TestWeeklyLaunch)
 #include "tst_weeklylaunch.moc"

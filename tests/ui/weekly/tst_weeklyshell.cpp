@@ -266,5 +266,5 @@ private Q_SLOTS:
 
 } // namespace tst_weeklyshell
 
-QTEST_MAIN(tst_weeklyshell::TestWeeklyShell)
+KOLVEXA_SHELL_TEST_MAIN(tst_weeklyshell::TestWeeklyShell)
 #include "tst_weeklyshell.moc"
