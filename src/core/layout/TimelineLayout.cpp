@@ -78,8 +78,14 @@ TimelineLayout::TimelineLayout(
         gaps[i] = m_hourHeight * double(m_times[i + 1] - m_times[i]) / double(hourMs);
 
     // Stretch short spans. Gaps are shared, so an earlier stretch may already have lifted a
-    // later span above the minimum; stretching never shrinks a gap.
+    // later span above the minimum; stretching never shrinks a gap. So a span as tall as the
+    // minimum by its time alone never needs its gaps summed: in a crowd of long overlapping
+    // items each spans thousands of marks, and summing them all cost the square of the items.
+    // The margin leaves every span whose summed gaps could round below the minimum to the sum.
+    const double enough = minSpan * (1 + 1e-9);
     for (const Span &span : spans) {
+        if (m_hourHeight * double(span.e - span.s) / double(hourMs) >= enough)
+            continue;
         const qsizetype i0 = position.value(span.s);
         const qsizetype i1 = position.value(span.e);
         double sum = 0;

@@ -30,8 +30,13 @@ QString normalForm(QStringView title)
 
 bool match(QStringView a, QStringView b)
 {
-    const QString formA = normalForm(a);
-    const QString formB = normalForm(b);
+    return matchWords(words(a), words(b));
+}
+
+bool matchWords(const QStringList &a, const QStringList &b)
+{
+    const QString formA = a.join(u' ');
+    const QString formB = b.join(u' ');
     const qsizetype lengthA = Text::graphemeCount(formA);
     const qsizetype lengthB = Text::graphemeCount(formB);
     if (lengthA < 2 || lengthB < 2)
@@ -49,9 +54,12 @@ bool match(QStringView a, QStringView b)
 
 bool synonymous(QStringView routineTitle, QStringView eventTitle)
 {
-    const QStringList routineWordList = words(routineTitle);
+    return synonymousWords(words(routineTitle), words(eventTitle));
+}
+
+bool synonymousWords(const QStringList &routineWordList, const QStringList &eventWords)
+{
     const QSet<QString> routineWords(routineWordList.begin(), routineWordList.end());
-    const QStringList eventWords = words(eventTitle);
 
     for (const SynonymGroup &group : synonymGroups()) {
         const bool applies = std::any_of(eventWords.begin(), eventWords.end(), [&](const QString &w) {

@@ -35,4 +35,9 @@ bool match(QStringView a, QStringView b);
 // symmetric: the first title is always the routine's, the second the event's.
 bool synonymous(QStringView routineTitle, QStringView eventTitle);
 
+// The same two on titles already split by `words`, for a caller that compares one title with
+// many: splitting is what costs.
+bool matchWords(const QStringList &a, const QStringList &b);
+bool synonymousWords(const QStringList &routineWords, const QStringList &eventWords);
+
 } // namespace TitleMatcher

@@ -19,13 +19,24 @@ struct Candidate
     bool fixed;
 };
 
+const PlanItem &itemAt(const PlanItem &item)
+{
+    return item;
+}
+
+const PlanItem &itemAt(const PlanItem *item)
+{
+    return *item;
+}
+
 // The items that can conflict, sorted by start.
-std::vector<Candidate> candidates(const QList<PlanItem> &items, const QDateTime &now)
+template<typename Items> std::vector<Candidate> candidates(const Items &items, const QDateTime &now)
 {
     const qint64 nowMs = Interval::ms(now);
     std::vector<Candidate> found;
     found.reserve(std::size_t(items.size()));
-    for (const PlanItem &item : items) {
+    for (const auto &entry : items) {
+        const PlanItem &item = itemAt(entry);
         if (item.status != ItemStatus::Open || !(item.duration > 0))
             continue;
         const qint64 start = Interval::ms(item.start);
@@ -65,6 +76,15 @@ QSet<Conflict> detect(const QList<PlanItem> &items, const QDateTime &now)
 }
 
 QSet<Conflict> detectWithMovable(const QList<PlanItem> &items, const QDateTime &now)
+{
+    QList<const PlanItem *> held;
+    held.reserve(items.size());
+    for (const PlanItem &item : items)
+        held.append(&item);
+    return detectWithMovable(held, now);
+}
+
+QSet<Conflict> detectWithMovable(const QList<const PlanItem *> &items, const QDateTime &now)
 {
     const std::vector<Candidate> sorted = candidates(items, now);
     QSet<Conflict> conflicts;

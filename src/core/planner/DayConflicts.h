@@ -32,6 +32,8 @@ QSet<Conflict> detect(const QList<PlanItem> &items, const QDateTime &now);
 // Only the conflicts that involve at least one item that is not fixed: as many as the movable
 // items times the items at most.
 QSet<Conflict> detectWithMovable(const QList<PlanItem> &items, const QDateTime &now);
+// The same over items held elsewhere, for a caller that gathers them from two plans.
+QSet<Conflict> detectWithMovable(const QList<const PlanItem *> &items, const QDateTime &now);
 
 // Every identifier named by the conflicts.
 QSet<QString> itemIDs(const QSet<Conflict> &conflicts);

@@ -9,6 +9,7 @@
 #include "planner/PlannerRun.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -21,42 +22,58 @@ void PlannerRun::placeFixed()
     // When the user sleeps after midnight, the day's events may reach into the night.
     const qint64 cutoff = std::max(dayEnd, m_frame.end);
 
-    QList<PlanItem> events;
+    // The events are sorted in place of copies and copied once, as they are taken: on a day of
+    // thousands of events every copy of the whole list costs milliseconds.
+    std::vector<const PlanItem *> events;
+    events.reserve(std::size_t(m_input.fixedEvents.size()));
     for (const PlanItem &event : std::as_const(m_input.fixedEvents)) {
         const qint64 start = Interval::ms(event.start);
         if (start < dayEnd && start + msOfSeconds(event.duration) > m_dayStart)
-            events.append(event);
+            events.push_back(&event);
     }
-    std::stable_sort(events.begin(), events.end(), [](const PlanItem &a, const PlanItem &b) {
-        if (a.start != b.start)
-            return a.start < b.start;
-        return TextOrder::less(a.id, b.id);
+    std::stable_sort(events.begin(), events.end(), [](const PlanItem *a, const PlanItem *b) {
+        if (a->start != b->start)
+            return a->start < b->start;
+        return TextOrder::less(a->id, b->id);
     });
 
     QList<PlanItem> accepted;
+    accepted.reserve(qsizetype(events.size()));
+    m_items.reserve(m_items.size() + qsizetype(events.size()) + (m_prev ? m_prev->items.size() : 0));
     QList<QSet<ItemSource>> sourcesOf;
     QSet<int> merged;
-    for (PlanItem event : std::as_const(events)) {
+    // Only an event with the same start can take another in, and by start those are the last
+    // ones accepted: the run from `sameStart` on, with every source any of them came from. A
+    // crowd of one calendar's events thus costs no comparisons at all.
+    qsizetype sameStart = 0;
+    QSet<ItemSource> runSources;
+    for (const PlanItem *pulled : events) {
+        PlanItem event = *pulled;
         event.isFixed = true;
         const qint64 start = Interval::ms(event.start);
         if (start + msOfSeconds(event.duration) > cutoff)
             event.duration = double(cutoff - start) / 1000.0;
         if (event.sourceKeys.isEmpty())
             event.sourceKeys = { event.id };
+        if (sameStart < accepted.size() && accepted[sameStart].start != event.start) {
+            sameStart = accepted.size();
+            runSources.clear();
+        }
 
         // Two events of the same source are never merged; the first one of another source with
         // the same start and a matching title takes this one in.
         int duplicate = -1;
-        for (int i = 0; i < accepted.size(); ++i) {
-            if (sourcesOf[i].contains(event.source))
-                continue;
-            if (accepted[i].start == event.start && TitleMatcher::match(accepted[i].title, event.title)) {
-                duplicate = i;
-                break;
+        if (runSources.size() > (runSources.contains(event.source) ? 1 : 0)) {
+            for (qsizetype i = sameStart; i < accepted.size(); ++i) {
+                if (!sourcesOf[i].contains(event.source) && TitleMatcher::match(accepted[i].title, event.title)) {
+                    duplicate = int(i);
+                    break;
+                }
             }
         }
+        runSources.insert(event.source);
         if (duplicate < 0) {
-            accepted.append(event);
+            accepted.append(std::move(event));
             sourcesOf.append({ event.source });
             continue;
         }
@@ -109,7 +126,7 @@ void PlannerRun::placeFixed()
                 Interval::ms(event.start), event.duration);
             continue;
         }
-        add(event);
+        add(std::move(event));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "planner/PlannerRun.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -52,7 +53,8 @@ DayPlan PlannerRun::assemble()
     for (const QString &title : std::as_const(m_skipped))
         fresh.append(change(PlanChange::Kind::Removed, title, u"sick"_s));
 
-    QList<PlanItem> items = m_items;
+    // The last step of the pass: the items are handed over rather than copied.
+    QList<PlanItem> items = std::move(m_items);
     std::stable_sort(items.begin(), items.end(), byStartAndID);
 
     if (m_prev) {
@@ -69,9 +71,14 @@ DayPlan PlannerRun::assemble()
                     clock(before->start) + u'>' + clock(item.start) + u'>' + moveCause(*before, items)));
             }
         }
-        QList<PlanItem> earlier = m_prev->items;
-        std::stable_sort(earlier.begin(), earlier.end(), byStartAndID);
-        for (const PlanItem &before : std::as_const(earlier)) {
+        std::vector<const PlanItem *> earlier;
+        earlier.reserve(std::size_t(m_prev->items.size()));
+        for (const PlanItem &item : m_prev->items)
+            earlier.push_back(&item);
+        std::stable_sort(
+            earlier.begin(), earlier.end(), [](const PlanItem *a, const PlanItem *b) { return byStartAndID(*a, *b); });
+        for (const PlanItem *item : earlier) {
+            const PlanItem &before = *item;
             // What the sick day left out is reported once, by title, above.
             if (before.status != ItemStatus::Open || newIDs.contains(before.id) || m_skippedIDs.contains(before.id)
                 || m_skippedIDs.contains(ItemID::taskID(before.id)))

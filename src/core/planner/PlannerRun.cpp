@@ -256,7 +256,7 @@ QString PlannerRun::clock(const QDateTime &instant) const
     return u"%1:%2"_s.arg(minute / 60, 2, 10, QLatin1Char('0')).arg(minute % 60, 2, 10, QLatin1Char('0'));
 }
 
-void PlannerRun::add(const PlanItem &item)
+void PlannerRun::add(PlanItem item)
 {
     const qint64 start = Interval::ms(item.start);
     const Interval span { start, start + msOfSeconds(item.duration) };
@@ -264,10 +264,10 @@ void PlannerRun::add(const PlanItem &item)
     const auto at = std::upper_bound(
         m_busy.begin(), m_busy.end(), span, [](const Interval &a, const Interval &b) { return a.start < b.start; });
     m_busy.insert(at, span);
-    m_items.append(item);
     m_usedIDs.insert(item.id);
     if (!item.isFixed && item.source != ItemSource::Routine)
-        m_ownItems[ItemID::taskID(item.id)].append(int(m_items.size()) - 1);
+        m_ownItems[ItemID::taskID(item.id)].append(int(m_items.size()));
+    m_items.append(std::move(item));
 }
 
 PlanChange PlannerRun::change(PlanChange::Kind kind, const QString &title, const QString &detail) const

@@ -101,7 +101,7 @@ private:
     DayPlan assemble();
 
     // Helpers of the phases.
-    void add(const PlanItem &item);
+    void add(PlanItem item);
     void addRest(const QString &id, const QString &title, qint64 start, double duration);
     void addTask(const OpenTask &task, qint64 start, double duration);
     double fill(const OpenTask &task, double left, qint64 lo, qint64 hi);

@@ -12,14 +12,15 @@ std::optional<ReplanReport> ReplanReport::make(
         return std::nullopt;
 
     // Movable items are judged where they stood, fixed events where they stand now.
-    QList<PlanItem> old;
+    QList<const PlanItem *> old;
+    old.reserve(before.items.size() + after.items.size());
     for (const PlanItem &item : before.items) {
         if (!item.isFixed)
-            old.append(item);
+            old.append(&item);
     }
     for (const PlanItem &item : after.items) {
         if (item.isFixed)
-            old.append(item);
+            old.append(&item);
     }
     // Both lists hold the same fixed events, so conflicts between two of them never count as
     // resolved: only those with a movable item are listed, which a crowded day of fixed events

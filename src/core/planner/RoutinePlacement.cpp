@@ -16,7 +16,25 @@ namespace {
 
 constexpr double gridSeconds = 300;
 
-bool covers(const PlanItem &item, const Routine &routine, const Interval &window)
+// The words of each title, split once per pass: every routine whose window a crowd of events
+// overlaps compares its title with each of them.
+class TitleWords
+{
+public:
+    // A copy, which shares the words: a later title may move the table's entries.
+    QStringList of(const QString &title)
+    {
+        auto found = m_words.find(title);
+        if (found == m_words.end())
+            found = m_words.insert(title, TitleMatcher::words(title));
+        return *found;
+    }
+
+private:
+    QHash<QString, QStringList> m_words;
+};
+
+bool covers(const PlanItem &item, const Routine &routine, const Interval &window, TitleWords &titles)
 {
     const QString ownKey = u"routine:"_s + routine.id;
     for (const QString &key : item.sourceKeys) {
@@ -27,7 +45,10 @@ bool covers(const PlanItem &item, const Routine &routine, const Interval &window
     const qint64 start = Interval::ms(item.start);
     if (!window.overlaps({ start, start + msOfSeconds(item.duration) }))
         return false;
-    return TitleMatcher::match(routine.title, item.title) || TitleMatcher::synonymous(routine.title, item.title);
+    const QStringList routineWords = titles.of(routine.title);
+    const QStringList eventWords = titles.of(item.title);
+    return TitleMatcher::matchWords(routineWords, eventWords)
+        || TitleMatcher::synonymousWords(routineWords, eventWords);
 }
 
 } // namespace
@@ -59,6 +80,7 @@ QList<RoutineCandidate> PlannerRun::routineCandidates()
         todayRecord = &*found;
 
     QList<RoutineCandidate> candidates;
+    TitleWords titles;
     for (const Routine &routine : std::as_const(m_input.routines)) {
         const QString blockID = u"routine:"_s + routine.id + u'@' + m_dayKey;
         if (m_usedIDs.contains(blockID))
@@ -85,7 +107,7 @@ QList<RoutineCandidate> PlannerRun::routineCandidates()
         // An appointment that is this routine makes its block unnecessary.
         bool covered = false;
         for (PlanItem &item : m_items) {
-            if (item.isFixed && covers(item, routine, window)) {
+            if (item.isFixed && covers(item, routine, window, titles)) {
                 if (must)
                     item.isMustDo = true;
                 covered = true;

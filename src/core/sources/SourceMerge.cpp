@@ -12,7 +12,9 @@ QList<PlanItem> fixedEvents(
     const QList<PlanItem> &existing, const QList<PlanItem> &pulled, const QSet<ItemSource> &answered)
 {
     QList<PlanItem> merged;
+    merged.reserve(existing.size() + pulled.size());
     QSet<QString> ids;
+    ids.reserve(existing.size() + pulled.size());
     const auto take = [&](const PlanItem &item) {
         if (ids.contains(item.id))
             return;
@@ -27,8 +29,10 @@ QList<PlanItem> fixedEvents(
         if (Json::isStorableInstant(item.start))
             take(item);
     }
-    std::stable_sort(
-        merged.begin(), merged.end(), [](const PlanItem &a, const PlanItem &b) { return a.start < b.start; });
+    // The events mostly come sorted already; sorting moves every one of them.
+    const auto byStart = [](const PlanItem &a, const PlanItem &b) { return a.start < b.start; };
+    if (!std::is_sorted(merged.cbegin(), merged.cend(), byStart))
+        std::stable_sort(merged.begin(), merged.end(), byStart);
     return merged;
 }
 

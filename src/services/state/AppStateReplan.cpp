@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 bool AppState::applyRollover()
 {
     StoredState state = m_doc;
@@ -42,21 +44,29 @@ PlannerInput AppState::plannerInput(const StoredState &state, bool reorder) cons
         if (!goalCategories.contains(goal.id))
             goalCategories.insert(goal.id, goal.category);
     }
+    // The list is shared with the state's and copied only for an event that gets a category:
+    // on a day of thousands of events a copy costs milliseconds of the main thread.
     input.fixedEvents = state.fixedEvents;
-    for (PlanItem &event : input.fixedEvents) {
+    if (state.blockPurposes.isEmpty())
+        return input;
+    for (qsizetype i = 0; i < state.fixedEvents.size(); ++i) {
+        const PlanItem &event = state.fixedEvents.at(i);
         const auto purpose = state.blockPurposes.constFind(BlockPurpose::purposeKey(event.title));
         if (purpose == state.blockPurposes.cend())
             continue;
+        std::optional<Category> category;
         switch (purpose->kind) {
         case BlockPurpose::Kind::Category:
-            event.category = purpose->category;
+            category = purpose->category;
             break;
         case BlockPurpose::Kind::Goal:
-            event.category = goalCategories.value(purpose->goalID, event.category);
+            category = goalCategories.value(purpose->goalID, event.category);
             break;
         case BlockPurpose::Kind::None:
             break;
         }
+        if (category && *category != event.category)
+            input.fixedEvents[i].category = *category;
     }
     return input;
 }

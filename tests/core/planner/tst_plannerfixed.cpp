@@ -70,6 +70,17 @@ private Q_SLOTS:
         }
         {
             Day day;
+            day.event(u"e"_s, u"Review"_s, u"08:00", 30, ItemSource::Google);
+            day.event(u"a"_s, u"Standup"_s, u"09:00", 15);
+            day.event(u"b"_s, u"Review"_s, u"09:00", 30);
+            day.event(u"y"_s, u"Review"_s, u"09:00", 45, ItemSource::Yarvo);
+            day.event(u"z"_s, u"Review"_s, u"09:00", 15, ItemSource::Yarvo);
+            QTest::newRow("the first match of another source among equal starts")
+                << day << QStringList { u"08:00-08:30 e"_s, u"09:00-09:15 a"_s, u"09:00-09:45 b"_s, u"09:00-09:15 z"_s }
+                << QStringList { u"merged Review appleCalendar:b+yarvo:y"_s };
+        }
+        {
+            Day day;
             day.event(u"cal1"_s, u"Team-Meeting"_s, u"10:00", 60);
             day.event(u"y1"_s, u"Team-Meeting"_s, u"10:00", 90, ItemSource::Yarvo).sourceKeys
                 = { u"appleCalendar:cal1"_s };
