@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,7 +132,8 @@ private Q_SLOTS:
             QFile file(work + u"/heavy-%1.ics"_s.arg(i, 2, 10, QChar(u'0')));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:heavy-"
-                + QByteArray::number(i) + "\r\nDTSTAMP:20200101T000000Z\r\nDTSTART:20200101T000000Z\r\n" + every
+                + QByteArray::number(i)
+                + "\r\nDTSTAMP:20200101T000000Z\r\nDTSTART;TZID=Europe/Berlin:20200101T000000\r\n" + every
                 + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
         }
         const QString pipe = m_home.filePath(u"pipe"_s);
@@ -168,10 +170,13 @@ private Q_SLOTS:
             }
         }
         QVERIFY(opened);
+        QElapsedTimer quitting;
+        quitting.start();
         program.terminate();
 
         // then: it ended in order long before the read could have, with the task saved
         QVERIFY(program.waitForFinished(quitTimeoutMs));
+        qInfo("the program ended %lld ms after SIGTERM", quitting.elapsed());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         const auto loaded = JSONStore(statePath()).load(QDateTime::currentDateTimeUtc());

@@ -176,8 +176,6 @@ private Q_SLOTS:
         QVERIFY(write(events() + u"/work/meeting.ics"_s, meeting));
         for (int i = 0; i < 300; ++i)
             QVERIFY(write(events() + u"/work/empty-%1.ics"_s.arg(i, 3, 10, QChar(u'0')), {}));
-        QVERIFY(makeSocket(m_dir.filePath(u"aside"_s)));
-        QVERIFY(QFile::link(m_dir.filePath(u"aside"_s), events() + u"/work/socket.ics"_s));
         auto s = store();
         const auto skipLines = [] { return MessageLog::linesContaining(u"no iCalendar documents"_s); };
         const auto unreadLines = [] { return MessageLog::linesContaining(u"could not read"_s); };
@@ -185,18 +183,19 @@ private Q_SLOTS:
         QVERIFY(readToday(*s).items);
         QCOMPARE(skipLines().size(), 1);
         QVERIFY2(skipLines().first().contains(u"300 files"_s), qPrintable(skipLines().first()));
-        QCOMPARE(unreadLines().size(), 1);
-        QVERIFY2(unreadLines().first().contains(u"socket.ics"_s), qPrintable(unreadLines().first()));
-
         QVERIFY(readToday(*s).items);
         QVERIFY(readToday(*s).items);
         QCOMPARE(skipLines().size(), 1);
-        QCOMPARE(unreadLines().size(), 1);
 
+        // One more of them, and one that cannot be opened: each is told of once.
         QVERIFY(write(events() + u"/work/empty-new.ics"_s, {}));
+        QVERIFY(makeSocket(m_dir.filePath(u"aside"_s)));
+        QVERIFY(QFile::link(m_dir.filePath(u"aside"_s), events() + u"/work/socket.ics"_s));
+        QVERIFY(readToday(*s).items);
         QVERIFY(readToday(*s).items);
         QCOMPARE(skipLines().size(), 2);
         QCOMPARE(unreadLines().size(), 1);
+        QVERIFY2(unreadLines().first().contains(u"socket.ics"_s), qPrintable(unreadLines().first()));
     }
 };
 
