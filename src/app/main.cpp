@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
     // before its next file. A read deep inside one file (libical can spend seconds in one call)
     // is not waited for: the process ends without running the exit work that would wait for it or
     // pull the memory it uses from under it.
-    if (!CalendarReads::settle(200ms)) {
+    if (!CalendarReads::settle(50ms)) {
         std::fflush(nullptr);
         ::_exit(exitCode);
     }

@@ -7,8 +7,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -79,8 +79,11 @@ private Q_SLOTS:
         program.start(testPath(KOLVEXA_BINARY), {});
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(instanceOnBus(), startTimeoutMs);
+        QElapsedTimer quitting;
+        quitting.start();
         program.terminate();
         QVERIFY(program.waitForFinished(startTimeoutMs));
+        qInfo("the program ended %lld ms after SIGTERM", quitting.elapsed());
 
         // then: it quit in order, and the file is whole JSON that still holds the task
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
