@@ -5,6 +5,7 @@
 #include "TerminationSignals.h"
 #include "launch/LaunchArguments.h"
 #include "launch/ProcessSwitches.h"
+#include "vdir/CalendarReads.h"
 
 #include <QDBusConnection>
 #include <QDesktopServices>
@@ -119,8 +120,20 @@ int main(int argc, char *argv[])
         options.config.updateFeed = feed;
     options.config.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
 
-    Shell shell(app, std::move(options));
-    if (const auto exitCode = shell.start())
-        return *exitCode;
-    return QGuiApplication::exec();
+    int exitCode = 0;
+    {
+        Shell shell(app, std::move(options));
+        if (const auto handedOver = shell.start())
+            return *handedOver;
+        exitCode = QGuiApplication::exec();
+    }
+    // The state is saved and the calendar store is gone, which asked its read under way to stop
+    // before its next file. A read deep inside one file (libical can spend seconds in one call)
+    // is not waited for: the process ends without running the exit work that would wait for it or
+    // pull the memory it uses from under it.
+    if (!CalendarReads::settle(50ms)) {
+        std::fflush(nullptr);
+        ::_exit(exitCode);
+    }
+    return exitCode;
 }

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -27,8 +28,11 @@ public:
     {
         std::optional<T> items; // nothing: the read failed
         QString problem; // why it failed, for the log
-        // The read left something out (a file too large, occurrences beyond what one read keeps).
+        // The read left something out (a file too large or unreadable, occurrences beyond what one
+        // read keeps).
         bool partial = false;
+        // The files left out because they cannot be read, as the user would look for them.
+        QStringList unreadable {};
     };
 
     virtual ~CalendarStore() = default;

@@ -258,7 +258,9 @@ private Q_SLOTS:
             const auto read = await(s->events(m_clock.now(), m_clock.now().addDays(1), m_berlin));
             QFile::setPermissions(
                 events() + u"/work"_s, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            QVERIFY(!read.items);
+            // A collection that cannot be read costs only itself.
+            QVERIFY(read.items);
+            QCOMPARE(read.unreadable, QStringList { u"work"_s });
         }
         QVERIFY(QDir(events()).removeRecursively());
         QVERIFY(!await(s->events(m_clock.now(), m_clock.now().addDays(1), m_berlin)).items);

@@ -146,7 +146,7 @@ class TestVdirRecurrence : public QObject
     VdirFolder::Result<QList<CalendarEvent>> read(
         const QDateTime &from, const QDateTime &to, int cpu = VdirFolder::readCpuMilliseconds)
     {
-        return VdirFolder::readEvents(root(), from, to, m_berlin, {}, cpu);
+        return VdirFolder::readEvents(root(), from, to, m_berlin, {}, nullptr, cpu);
     }
 
 private Q_SLOTS:

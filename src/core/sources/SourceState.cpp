@@ -8,6 +8,10 @@ QString SourceState::text(const Lookup &sources) const
     case Kind::Failed:
         return sources(u"source.state.failed %@"_s, { message });
     case Kind::Ok:
+        if (unreadable > 0) {
+            return sources(
+                u"source.state.unreadable %lld %lld %lld %@"_s, { events, tasks, unreadable, firstUnreadable });
+        }
         return sources(
             partial ? u"source.state.partial %lld %lld"_s : u"source.state.ok %lld %lld"_s, { events, tasks });
     case Kind::Idle:

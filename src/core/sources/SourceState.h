@@ -25,13 +25,17 @@ struct SourceState
     qint64 tasks = 0;
     // With `Ok`: the read left something out (a file too large, occurrences beyond its budget).
     bool partial = false;
+    // With `Ok`: how many files could not be read, and the first of them.
+    qint64 unreadable = 0;
+    QString firstUnreadable;
 
-    static SourceState failed(const QString &message) { return { Kind::Failed, message, 0, 0 }; }
-    static SourceState ok(qint64 events, qint64 tasks, bool partial = false)
+    static SourceState failed(const QString &message) { return { Kind::Failed, message, 0, 0, false, 0, {} }; }
+    static SourceState ok(
+        qint64 events, qint64 tasks, bool partial = false, qint64 unreadable = 0, const QString &firstUnreadable = {})
     {
-        return { Kind::Ok, {}, events, tasks, partial };
+        return { Kind::Ok, {}, events, tasks, partial || unreadable > 0, unreadable, firstUnreadable };
     }
-    static SourceState of(Kind kind) { return { kind, {}, 0, 0 }; }
+    static SourceState of(Kind kind) { return { kind, {}, 0, 0, false, 0, {} }; }
 
     // Key and arguments of the table "Sources" to the finished text.
     using Lookup = std::function<QString(const QString &key, const QVariantList &arguments)>;

@@ -1,7 +1,9 @@
 #include "vdir/VdirCalendarStore.h"
 
+#include "vdir/CalendarReads.h"
 #include "vdir/VdirFolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QLoggingCategory>
@@ -13,14 +15,20 @@ Q_LOGGING_CATEGORY(lcCalendarStore, "com.zelmo.kolvexa.planner")
 
 namespace {
 
-template<typename T> void logSkipped(const VdirFolder::Result<T> &result)
+template<typename T> void logFailure(const VdirFolder::Result<T> &result)
 {
-    for (const QString &path : result.skipped)
-        qCInfo(lcCalendarStore) << "skipped a file that is no iCalendar document:" << path;
-    for (const QString &path : result.tooLarge)
-        qCInfo(lcCalendarStore) << "skipped a file too large for a calendar item:" << path;
     if (!result.items)
         qCWarning(lcCalendarStore) << "reading the calendar folder failed:" << result.problem;
+}
+
+// The entries that could not be read, as the user finds them under the root.
+template<typename T> QStringList unreadableIn(const QString &root, const VdirFolder::Result<T> &result)
+{
+    QStringList names;
+    const QDir dir(root);
+    for (auto it = result.unreadable.keyBegin(); it != result.unreadable.keyEnd(); ++it)
+        names.append(dir.relativeFilePath(*it));
+    return names;
 }
 
 } // namespace
@@ -66,6 +74,7 @@ VdirCalendarStore::VdirCalendarStore(QSettings &settings, const Clock &clock, Fo
 
 VdirCalendarStore::~VdirCalendarStore()
 {
+    m_abandoned->store(true);
     m_lifeline.end();
 }
 
@@ -119,9 +128,10 @@ QCoro::Task<CalendarStore::Read<QList<CalendarEvent>>> VdirCalendarStore::events
 {
     const QString folder = root(Kind::Events);
     const QStringList addresses = m_settings.value(addressesKey).toStringList();
-    return finishEvents(QtConcurrent::run([folder, from, to, floating, addresses] {
-        return VdirFolder::readEvents(folder, from, to, floating, addresses);
-    }));
+    return finishEvents(
+        QtConcurrent::run(CalendarReads::pool(), [folder, from, to, floating, addresses, abandoned = m_abandoned] {
+            return VdirFolder::readEvents(folder, from, to, floating, addresses, abandoned.get());
+        }));
 }
 
 template<typename T>
@@ -147,19 +157,22 @@ QCoro::Task<CalendarStore::Read<QList<CalendarEvent>>> VdirCalendarStore::finish
     const std::optional<VdirFolder::Result<QList<CalendarEvent>>> result = co_await *read;
     if (!result || !life.isAlive())
         co_return Read<QList<CalendarEvent>> { std::nullopt, u"the calendar store was closed"_s };
-    logSkipped(*result);
+    logFailure(*result);
     if (result->items) {
         logCut(result->capped);
         logOutOfTime(result->unread);
+        m_eventSkips.note(result->skipped, result->tooLarge, result->unreadable);
     }
     watch();
-    co_return Read<QList<CalendarEvent>> { result->items, result->problem, result->partial() };
+    co_return Read<QList<CalendarEvent>> { result->items, result->problem, result->partial(),
+        unreadableIn(root(Kind::Events), *result) };
 }
 
 QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::todos()
 {
     const QString folder = root(Kind::Todos);
-    return finishTodos(QtConcurrent::run([folder] { return VdirFolder::readTodos(folder); }));
+    return finishTodos(QtConcurrent::run(CalendarReads::pool(),
+        [folder, abandoned = m_abandoned] { return VdirFolder::readTodos(folder, abandoned.get()); }));
 }
 
 QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::finishTodos(
@@ -170,11 +183,14 @@ QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::finishT
     const std::optional<VdirFolder::Result<QList<CalendarTodo>>> result = co_await *read;
     if (!result || !life.isAlive())
         co_return Read<QList<CalendarTodo>> { std::nullopt, u"the calendar store was closed"_s };
-    logSkipped(*result);
-    if (result->items)
+    logFailure(*result);
+    if (result->items) {
         m_todoFiles = result->index;
+        m_todoSkips.note(result->skipped, result->tooLarge, result->unreadable);
+    }
     watch();
-    co_return Read<QList<CalendarTodo>> { result->items, result->problem, result->partial() };
+    co_return Read<QList<CalendarTodo>> { result->items, result->problem, result->partial(),
+        unreadableIn(root(Kind::Todos), *result) };
 }
 
 std::optional<CalendarStore::Failure> VdirCalendarStore::setCompleted(const QString &identifier, bool completed)

@@ -5,11 +5,12 @@
 // folder: full access; an unreadable or empty one (the user cancelled the chooser): denied.
 //
 // Reads run on worker threads. The store may go while one is under way: the read then ends at
-// once as failed, and the worker's result, when it comes, is dropped.
+// once as failed, the worker stops before its next file, and its result, if it comes, is dropped.
 
 #include "CalendarStore.h"
 #include "Clock.h"
 #include "support/Lifeline.h"
+#include "vdir/SkipLog.h"
 #include "vdir/VdirFolder.h"
 
 #include <QFileSystemWatcher>
@@ -18,6 +19,9 @@
 #include <QLatin1StringView>
 #include <QObject>
 #include <QSettings>
+
+#include <atomic>
+#include <memory>
 
 class VdirCalendarStore : public QObject, public CalendarStore
 {
@@ -64,5 +68,9 @@ private:
     QHash<QString, QString> m_todoFiles; // identifier -> file, from the last read
     QStringList m_lastCut; // the events cut short in the last read of the calendars
     bool m_lastOutOfTime = false; // the last read of the calendars ran out of time
+    SkipLog m_eventSkips;
+    SkipLog m_todoSkips;
+    // Set when the store goes, so that a read under way stops before its next file.
+    std::shared_ptr<std::atomic_bool> m_abandoned = std::make_shared<std::atomic_bool>(false);
     Lifeline m_lifeline;
 };

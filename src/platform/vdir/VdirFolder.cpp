@@ -1,13 +1,14 @@
 #include "vdir/VdirFolder.h"
 
 #include "vdir/DateList.h"
+#include "vdir/IcsNesting.h"
 #include "vdir/IcsText.h"
 #include "vdir/RecurrenceExpansion.h"
+#include "vdir/RegularFile.h"
 #include "vdir/TodoEdit.h"
 #include "vdir/ZoneCache.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
@@ -28,6 +29,11 @@ namespace {
 // A file larger than any calendar item a person keeps is not read: parsing it would stall every
 // pull.
 constexpr qint64 largestFile = 4 * 1024 * 1024;
+// A collection's name is a line; a longer "displayname" is no name.
+constexpr qint64 largestName = 4096;
+// Real calendars nest three or four levels (calendar, event, alarm); a parser that builds and
+// frees components recursively must never see the thousands a hostile file can hold.
+constexpr int deepestNesting = 32;
 // Occurrences kept from one read: per event, per file and for the whole read. An honest calendar
 // has a few dozen in the planner's two days; a flood of rules that repeat every second stops
 // here, so what a read costs grows with what it keeps. Every event keeps its first occurrence
@@ -60,47 +66,72 @@ struct Document
 
 // Every ".ics" file of every collection, ordered by path, so that the first file of an
 // identifier wins whatever order the file system lists them in. Each file is parsed, handed to
-// `visit` and freed before the next, so a read holds one parsed file at a time.
+// `visit` and freed before the next, so a read holds one parsed file at a time. An entry that
+// cannot be read is left out and named, so one bad file costs only itself.
 template<typename T, typename Visit>
-bool forEachDocument(const QString &root, Result<T> &result, ReadBudget &budget, Visit visit)
+bool forEachDocument(
+    const QString &root, Result<T> &result, ReadBudget &budget, const std::atomic_bool *abandoned, Visit visit)
 {
     const QFileInfo rootInfo(root);
     if (!rootInfo.isDir() || !rootInfo.isReadable()) {
         result.problem = u"cannot read %1"_s.arg(root);
         return false;
     }
+    const auto gone = [&] {
+        if (!abandoned || !abandoned->load(std::memory_order_relaxed))
+            return false;
+        result.problem = u"the read was abandoned"_s;
+        return true;
+    };
     result.collections = collections(root);
     for (const QString &folder : std::as_const(result.collections)) {
+        if (gone())
+            return false;
         const QDir dir(folder);
         if (!QFileInfo(folder).isReadable() || !QFileInfo(folder).isExecutable()) {
-            result.problem = u"cannot read %1"_s.arg(folder);
-            return false;
+            result.unreadable.insert(folder, u"the folder cannot be read"_s);
+            continue;
         }
         QString name = dir.dirName();
-        if (QFile displayName(dir.filePath(u"displayname"_s)); displayName.open(QIODevice::ReadOnly)) {
-            const QString stated = QString::fromUtf8(displayName.readAll()).trimmed();
-            if (!stated.isEmpty())
-                name = stated;
+        if (const RegularFile::Contents stated = RegularFile::read(dir.filePath(u"displayname"_s), largestName);
+            stated.outcome == RegularFile::Contents::Outcome::Read) {
+            const QString trimmed = QString::fromUtf8(stated.bytes).trimmed();
+            if (!trimmed.isEmpty())
+                name = trimmed;
         }
-        const QStringList files = dir.entryList({ u"*.ics"_s }, QDir::Files, QDir::Name);
+        // System entries too (pipes, sockets, broken links): they are named as unreadable rather
+        // than passed over in silence.
+        const QStringList files = dir.entryList({ u"*.ics"_s }, QDir::Files | QDir::System, QDir::Name);
         for (const QString &fileName : files) {
+            if (gone())
+                return false;
             const QString path = dir.filePath(fileName);
             if (budget.pastDeadline()) {
                 result.unread.append(path);
                 continue;
             }
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                result.problem = u"cannot read %1: %2"_s.arg(path, file.errorString());
-                return false;
-            }
-            if (file.size() > largestFile) {
-                result.tooLarge.append(path);
-                continue;
-            }
             Component parsed;
-            const QByteArray bytes = file.readAll();
-            parsed.reset(icalparser_parse_string(bytes.constData()));
+            QByteArray bytes;
+            {
+                RegularFile::Contents contents = RegularFile::read(path, largestFile);
+                switch (contents.outcome) {
+                case RegularFile::Contents::Outcome::Read:
+                    break;
+                case RegularFile::Contents::Outcome::TooLarge:
+                    result.tooLarge.append(path);
+                    continue;
+                case RegularFile::Contents::Outcome::NotRegular:
+                case RegularFile::Contents::Outcome::Failed:
+                    result.unreadable.insert(path, contents.problem);
+                    continue;
+                }
+                if (IcsNesting::deeperThan(contents.bytes, deepestNesting)) {
+                    result.unreadable.insert(path, u"components nest deeper than %1 levels"_s.arg(deepestNesting));
+                    continue;
+                }
+                bytes = std::move(contents.bytes);
+                parsed.reset(icalparser_parse_string(bytes.constData()));
+            }
             if (!parsed || icalcomponent_isa(parsed.get()) != ICAL_VCALENDAR_COMPONENT) {
                 result.skipped.append(path);
                 continue;
@@ -267,7 +298,7 @@ QStringList collections(const QString &root)
 }
 
 Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &from, const QDateTime &to,
-    const Calendar &floating, const QStringList &addresses, int cpuMilliseconds)
+    const Calendar &floating, const QStringList &addresses, const std::atomic_bool *abandoned, int cpuMilliseconds)
 {
     Result<QList<CalendarEvent>> result;
     QList<CalendarEvent> events;
@@ -385,13 +416,13 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
             result.index.insert(uid, document.path);
         }
     };
-    if (!forEachDocument(root, result, steps, readDocument))
+    if (!forEachDocument(root, result, steps, abandoned, readDocument))
         return result;
     result.items = events;
     return result;
 }
 
-Result<QList<CalendarTodo>> readTodos(const QString &root, int cpuMilliseconds)
+Result<QList<CalendarTodo>> readTodos(const QString &root, const std::atomic_bool *abandoned, int cpuMilliseconds)
 {
     Result<QList<CalendarTodo>> result;
     QList<CalendarTodo> todos;
@@ -442,7 +473,7 @@ Result<QList<CalendarTodo>> readTodos(const QString &root, int cpuMilliseconds)
             todos.append(t);
         }
     };
-    if (!forEachDocument(root, result, budget, readDocument))
+    if (!forEachDocument(root, result, budget, abandoned, readDocument))
         return result;
     result.items = todos;
     return result;
@@ -453,10 +484,10 @@ std::optional<QString> findTodo(const QString &root, const QString &identifier)
     for (const QString &folder : collections(root)) {
         const QDir dir(folder);
         for (const QString &fileName : dir.entryList({ u"*.ics"_s }, QDir::Files, QDir::Name)) {
-            QFile file(dir.filePath(fileName));
-            if (file.size() <= largestFile && file.open(QIODevice::ReadOnly)
-                && TodoEdit::holds(file.readAll(), identifier))
-                return file.fileName();
+            const QString path = dir.filePath(fileName);
+            const RegularFile::Contents contents = RegularFile::read(path, largestFile);
+            if (contents.outcome == RegularFile::Contents::Outcome::Read && TodoEdit::holds(contents.bytes, identifier))
+                return path;
         }
     }
     return std::nullopt;
@@ -465,13 +496,12 @@ std::optional<QString> findTodo(const QString &root, const QString &identifier)
 std::optional<CalendarStore::Failure> setCompleted(
     const QString &path, const QString &identifier, bool completed, const QDateTime &now)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.exists() ? CalendarStore::Failure::Io : CalendarStore::Failure::NotFound;
-    if (file.size() > largestFile)
+    const RegularFile::Contents contents = RegularFile::read(path, largestFile);
+    if (contents.outcome == RegularFile::Contents::Outcome::Failed)
+        return QFileInfo::exists(path) ? CalendarStore::Failure::Io : CalendarStore::Failure::NotFound;
+    if (contents.outcome != RegularFile::Contents::Outcome::Read)
         return CalendarStore::Failure::NotFound;
-    const QByteArray document = file.readAll();
-    file.close();
+    const QByteArray &document = contents.bytes;
 
     const auto edit = TodoEdit::completion(document, identifier, completed, now);
     if (!edit)

@@ -67,6 +67,7 @@ QCoro::Task<std::variant<EventKitSource::Pull, EventKitSource::Failure>> EventKi
         if (!life.isAlive())
             co_return Failure::Io;
         pull.partial = read.partial;
+        pull.unreadable = read.unreadable;
         if (read.items && read.items->size() > mostMappedHere) {
             // A flooded calendar gives thousands of occurrences: they become plan items on a
             // worker, so the main thread never stalls on them.
@@ -86,6 +87,10 @@ QCoro::Task<std::variant<EventKitSource::Pull, EventKitSource::Failure>> EventKi
         if (!life.isAlive())
             co_return Failure::Io;
         pull.partial = pull.partial || read.partial;
+        for (const QString &name : read.unreadable) {
+            if (!pull.unreadable.contains(name))
+                pull.unreadable.append(name);
+        }
         if (read.items) {
             pull.tasks = CalendarItems::openTasks(*read.items, now, calendar);
             pull.answered.insert(ItemSource::AppleReminders);

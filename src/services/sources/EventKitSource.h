@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QSet>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -36,6 +37,7 @@ public:
         QSet<ItemSource> answered; // the merge takes the lists of these sources as complete
         QSet<ItemSource> failed; // switched on, readable, and yet their read failed
         bool partial = false; // a read left something out, as its status line says
+        QStringList unreadable; // the files left out because they cannot be read
     };
 
     explicit EventKitSource(CalendarStore &store);

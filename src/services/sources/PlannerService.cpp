@@ -351,7 +351,8 @@ QCoro::Task<std::optional<EventKitSource::Pull>> PlannerService::pullCalendars(
         else if (pull->answered.isEmpty())
             status.appleCalendar = SourceState::of(SourceState::Kind::Idle);
         else
-            status.appleCalendar = SourceState::ok(pull->events.size(), pull->tasks.size(), pull->partial);
+            status.appleCalendar = SourceState::ok(pull->events.size(), pull->tasks.size(), pull->partial,
+                pull->unreadable.size(), pull->unreadable.value(0));
         pulled = std::move(*pull);
     } else if (const auto failure = std::get<EventKitSource::Failure>(result);
                failure == EventKitSource::Failure::Denied) {

@@ -13,10 +13,17 @@
 #include "sources/YarvoClient.h"
 #include "vdir/VdirCalendarStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 namespace tst_plannerservice {
@@ -361,6 +368,35 @@ private Q_SLOTS:
         QVERIFY(rig.settle());
         QCOMPARE(rig.passes, 2);
         QCOMPARE(MessageLog::linesContaining(u"read only the first occurrences"_s).size(), 1);
+    }
+
+    // A file that cannot be opened (a link to a socket: no file mode stops the root user the tests
+    // run as) costs only itself: the meeting beside it is planned, and the status line says how
+    // many files were left unread and which.
+    void shouldPlanTheRestAndNameTheFilesThatCannotBeRead()
+    {
+        Rig rig;
+        rig.writeFile(u"calendars/work/meeting.ics"_s,
+            "BEGIN:VEVENT\nUID:meeting\nSUMMARY:Meeting\nDTSTART;TZID=Europe/Berlin:20260302T140000\n"
+            "DTEND;TZID=Europe/Berlin:20260302T143000\nEND:VEVENT\n");
+        const QString socketPath = rig.harness.path(u"socket"_s);
+        const QByteArray name = QFile::encodeName(socketPath);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        ::close(fd);
+        QVERIFY(QDir().mkpath(rig.harness.path(u"calendars/home"_s)));
+        for (const QString &entry : { u"calendars/home/a.ics"_s, u"calendars/work/b.ics"_s })
+            QVERIFY(QFile::link(socketPath, rig.harness.path(entry)));
+        rig.start();
+        QVERIFY(rig.settle());
+
+        QVERIFY(rig.itemWithKey(u"appleCalendar:meeting"_s));
+        QCOMPARE(rig.planner->calendarProblem(), u"source.state.unreadable %lld %lld %lld %@|1|0|2|home/a.ics"_s);
     }
 
     void shouldWriteACompletionBackAfterAMinuteAndRetryAFailedOne()
