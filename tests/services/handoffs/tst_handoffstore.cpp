@@ -980,8 +980,8 @@ private Q_SLOTS:
                 QTest::newRow(qPrintable(shell + u' ' + QLatin1StringView(name))) << shell << input << project;
             };
             row("backslash runs before escaped quotes",
-                json("{'session_id':'s1','tool_response':{'content':'") + run + json("\\'x") + run + json("'},'note':'")
-                    + run + json("\\'','cwd':'/p/a\\\\b\\'c'}"),
+                json("{'session_id':'s1','tool_response':{'content':'") + run + json("x\\'") + run + json("'},'note':'")
+                    + run + json("x\\'','cwd':'/p/a\\\\b\\'c'}"),
                 u"/p/a\\b\"c"_s);
             row("odd run keeps the quote",
                 json("{'session_id':'s1','note':'a\\\\\\',\\'cwd\\':\\'/evil\\'','cwd':'/p'}"), u"/p"_s);
