@@ -397,9 +397,16 @@ esac
 runs=$root/runs
 state=$root/state
 tmp=$root/tmp
-for folder in "$runs" "$state" "$tmp" "$root/handoffs"; do
-	if [ ! -e "$folder" ] && [ ! -L "$folder" ]; then
-		mkdir -m 700 -- "$folder" 2>/dev/null
+# A missing folder is made only in a hand-off folder that is private: one found open to others
+# stays as it was found.
+rootChecked=
+for sub in "$runs" "$state" "$tmp" "$root/handoffs"; do
+	if [ ! -e "$sub" ] && [ ! -L "$sub" ]; then
+		if [ -z "$rootChecked" ]; then
+			private_folders "$root" || exit 0
+			rootChecked=1
+		fi
+		mkdir -m 700 -- "$sub" 2>/dev/null
 	fi
 done
 ours "$root" "$runs" "$state" "$tmp" || exit 0
