@@ -171,12 +171,13 @@ function tokens(s,    i, v) {
 # counted close by close. Patterns here match one or two characters at a time: a repeated one
 # would be tried along a long run at a high cost for each character.
 function measure(x,    t, o, c, k, n, i, d, pieces) {
-	t = x; o = gsub(/[[{]/, "", t); c = gsub(/[]}]/, "", t)
-	sunk = 0; rise = o - c
-	if (!o || !c) { sunk = c; return }
+	sunk = 0; rise = 0
+	if (x !~ /[[{]/) { t = x; sunk = gsub(/[]}]/, "", t); rise = -sunk; return }
+	if (x !~ /[]}]/) { t = x; rise = gsub(/[[{]/, "", t); return }
 	gsub(/[^][{}]/, "", x)
 	for (k = 0; k < 8; k++) if (!gsub(/[[{][]}]/, "", x)) break
-	t = x; c = gsub(/[]}]/, "", t)
+	t = x; c = gsub(/[]}]/, "", t); o = length(t)
+	rise = o - c
 	if (!match(x, /[[{]/) || substr(x, RSTART) !~ /[]}]/) { sunk = c; return }
 	n = split(x, pieces, /[]}]/)
 	d = 0
