@@ -92,7 +92,7 @@ struct HookHome
                     + R"("bench-session","cwd":"/home/u/project","hook_event_name":"PostToolUse"})");
             return;
         case Backslashes: {
-            const QByteArray run = QByteArray(size / 2, '\\') + R"(\" a)";
+            const QByteArray run = QByteArray(size / 2, '\\') + R"(x\" a)";
             write(input, head + R"("tool_response":{"content":")" + run + R"("},"note":")" + run + R"("})");
             return;
         }

@@ -125,7 +125,7 @@ function tokens(s,    i, v) {
 	if (expect == "colon") {
 		if (s == ":") { expect = "value"; scalar = ""; over = 0; return }
 		# A number, true, false or null and the comma after it, as most JSON writes them.
-		if (s ~ /^:[^ \t\r\n,]+,$/) {
+		if (length(s) <= 80 && s ~ /^:[^ \t\r\n,]+,$/) {
 			keep(key, length(s) > 66 ? "nlong" : "n" substr(s, 2, length(s) - 2))
 			expect = "key"
 			return
@@ -133,9 +133,9 @@ function tokens(s,    i, v) {
 	}
 	if (s == "," && expect == "") { expect = "key"; return }
 	if (expect == "colon") {
-		if (!match(s, /^[ \t\r\n]*:/)) { bad = 1; return }
+		if (!match(s, /[^ \t\r\n]/) || substr(s, RSTART, 1) != ":") { bad = 1; return }
 		expect = "value"; scalar = ""; over = 0
-		s = substr(s, RLENGTH + 1)
+		s = substr(s, RSTART + 1)
 	}
 	if (expect == "value") {
 		i = index(s, ",")
@@ -165,34 +165,40 @@ function tokens(s,    i, v) {
 	if (!blank(s)) bad = 1
 }
 # The brackets of a text as depth goes: how far it falls below where it starts (`sunk`) and where
-# it ends up (`rise`, from where it starts). Groups without brackets inside go first, a few
-# rounds of them, which leaves ordinary JSON with little; what is left is counted by runs of
-# brackets, so deep nesting costs a pass too.
-function measure(x,    k, n, i, o, c, d) {
-	for (k = 0; k < 8; k++) if (!gsub(/[[{][^][{}]*[]}]/, "", x)) break
-	gsub(/[^][{}]+/, "", x)
+# it ends up (`rise`, from where it starts). A text with brackets of one direction only is
+# counted; otherwise only its brackets are kept and pairs that open and close go, a few rounds
+# of them, which leaves ordinary JSON with closes before opens; what deep nesting leaves is
+# counted close by close. Patterns here match one or two characters at a time: a repeated one
+# would be tried along a long run at a high cost for each character.
+function measure(x,    t, o, c, k, n, i, d, pieces) {
 	sunk = 0; rise = 0
-	if (x == "") return
-	x = "]" x
-	n = split(x, c, /[[{]+/)
-	split(x, o, /[]}]+/)
-	d = 1
+	if (x !~ /[[{]/) { t = x; sunk = gsub(/[]}]/, "", t); rise = -sunk; return }
+	if (x !~ /[]}]/) { t = x; rise = gsub(/[[{]/, "", t); return }
+	gsub(/[^][{}]/, "", x)
+	for (k = 0; k < 8; k++) if (!gsub(/[[{][]}]/, "", x)) break
+	t = x; c = gsub(/[]}]/, "", t); o = length(t)
+	rise = o - c
+	if (!match(x, /[[{]/) || substr(x, RSTART) !~ /[]}]/) { sunk = c; return }
+	n = split(x, pieces, /[]}]/)
+	d = 0
 	for (i = 1; i <= n; i++) {
-		d -= length(c[i])
-		if (-d > sunk) sunk = -d
-		d += length(o[i + 1])
+		t = pieces[i]
+		d += length(t)
+		if (i < n && --d < -sunk) sunk = -d
 	}
-	rise = d
 }
 # Where the last bracket of a text with brackets stands. JSON has little after it, so the end is
-# looked at first; only a text with a long end is searched whole.
-function lastBracket(s,    n, from) {
+# looked at first; only a text with a long end is split at its brackets.
+function lastBracket(s,    n, from, pieces) {
 	n = length(s)
 	if (substr(s, n, 1) ~ /[][{}]/) return n
 	from = n > 64 ? n - 63 : 1
-	if (match(substr(s, from), /[][{}][^][{}]*$/)) return from + RSTART - 1
-	match(s, /[][{}][^][{}]*$/)
-	return RSTART
+	if (substr(s, from) ~ /[][{}]/) {
+		n = split(substr(s, from), pieces, /[][{}]/)
+		return length(s) - length(pieces[n])
+	}
+	n = split(s, pieces, /[][{}]/)
+	return length(s) - length(pieces[n])
 }
 # Text outside strings inside a value of the top-level object: only where it comes back to the
 # object matters. In JSON that is at the last bracket of the text, or the one before when the
@@ -219,9 +225,9 @@ function nested(seg,    last, pre) {
 function structural(seg,    p, c) {
 	if (depth == 0) {
 		if (opened) { if (!blank(seg)) bad = 1; return }
-		if (!match(seg, /^[ \t\r\n]*\{/)) { bad = 1; return }
+		if (!match(seg, /[^ \t\r\n]/) || substr(seg, RSTART, 1) != "{") { bad = 1; return }
 		opened = 1; depth = 1; expect = "key"
-		seg = substr(seg, RLENGTH + 1)
+		seg = substr(seg, RSTART + 1)
 	}
 	if (depth == 1) {
 		if (!match(seg, /[][{}]/)) { tokens(seg); return }
@@ -397,9 +403,16 @@ esac
 runs=$root/runs
 state=$root/state
 tmp=$root/tmp
-for folder in "$runs" "$state" "$tmp" "$root/handoffs"; do
-	if [ ! -e "$folder" ] && [ ! -L "$folder" ]; then
-		mkdir -m 700 -- "$folder" 2>/dev/null
+# A missing folder is made only in a hand-off folder that is private: one found open to others
+# stays as it was found.
+rootChecked=
+for sub in "$runs" "$state" "$tmp" "$root/handoffs"; do
+	if [ ! -e "$sub" ] && [ ! -L "$sub" ]; then
+		if [ -z "$rootChecked" ]; then
+			private_folders "$root" || exit 0
+			rootChecked=1
+		fi
+		mkdir -m 700 -- "$sub" 2>/dev/null
 	fi
 done
 ours "$root" "$runs" "$state" "$tmp" || exit 0

@@ -980,8 +980,8 @@ private Q_SLOTS:
                 QTest::newRow(qPrintable(shell + u' ' + QLatin1StringView(name))) << shell << input << project;
             };
             row("backslash runs before escaped quotes",
-                json("{'session_id':'s1','tool_response':{'content':'") + run + json("\\'x") + run + json("'},'note':'")
-                    + run + json("\\'','cwd':'/p/a\\\\b\\'c'}"),
+                json("{'session_id':'s1','tool_response':{'content':'") + run + json("x\\'") + run + json("'},'note':'")
+                    + run + json("x\\'','cwd':'/p/a\\\\b\\'c'}"),
                 u"/p/a\\b\"c"_s);
             row("odd run keeps the quote",
                 json("{'session_id':'s1','note':'a\\\\\\',\\'cwd\\':\\'/evil\\'','cwd':'/p'}"), u"/p"_s);
@@ -1117,6 +1117,29 @@ private Q_SLOTS:
 
     // The agent is asked to write into "handoffs" only while that folder is as private as the
     // rest: found open to others, it stays so and gets no request.
+    // A hand-off folder found open to others gets no folder of the hook's either.
+    void shouldMakeNothingInAnOpenFolder_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::newRow("dash") << u"dash"_s;
+        QTest::newRow("bash") << u"bash"_s;
+    }
+    void shouldMakeNothingInAnOpenFolder()
+    {
+        QFETCH(QString, shell);
+        if (QStandardPaths::findExecutable(shell).isEmpty())
+            QSKIP("the shell is not installed");
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        QVERIFY(::chmod(QFile::encodeName(hook.store.root()).constData(), 0755) == 0);
+        const HookRun result = runHook(shell, hook.installer.scriptPath(), u"PostToolUse"_s,
+            "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", hook.home.path());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(QDir(hook.store.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { u"hooks"_s });
+        QCOMPARE(modeOf(hook.store.root()), 0755u);
+    }
+
     void shouldAskOnlyIntoAPrivateHandoffFolder_data()
     {
         QTest::addColumn<QString>("shell");
