@@ -198,6 +198,9 @@ Item {
 
         ColumnLayout {
             id: texts
+            // In a crowd a block is narrower than its check button and texts; the title would
+            // otherwise run over its neighbours, since an elided text needs room to elide in.
+            clip: true
             Layout.fillWidth: true
             Layout.preferredWidth: 0
             Layout.alignment: Qt.AlignVCenter
