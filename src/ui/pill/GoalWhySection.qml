@@ -91,7 +91,7 @@ RoundedSurface {
             Layout.fillWidth: true
             spacing: 8
             Text {
-                text: Texts.L("goal.steps", [section.goal.steps])
+                text: section.goal.steps === 1 ? Texts.L("goal.steps.one") : Texts.L("goal.steps", [section.goal.steps])
                 font.pixelSize: 11
                 color: Theme.inkDim
                 textFormat: Text.PlainText

@@ -232,7 +232,7 @@ InnerCard {
                 text: "·"
             }
             FooterText {
-                text: Texts.L("goal.steps", [row.steps])
+                text: row.steps === 1 ? Texts.L("goal.steps.one") : Texts.L("goal.steps", [row.steps])
             }
             FooterText {
                 visible: row.daysLeft !== ""

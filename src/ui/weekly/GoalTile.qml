@@ -100,7 +100,7 @@ T.AbstractButton {
             }
             GoalChip {
                 objectName: "stepsChip"
-                text: Texts.L("goal.steps", [tile.steps])
+                text: tile.steps === 1 ? Texts.L("goal.steps.one") : Texts.L("goal.steps", [tile.steps])
             }
         }
         Text {
