@@ -180,6 +180,32 @@ private Q_SLOTS:
         QTest::mouseMove(m_scene->window(), QPoint(2, 2));
     }
 
+    // One step reads in the singular on the goal's tile, in both languages; more in the plural.
+    void stepsShouldCountInTheSingularForOne_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("German, one") << "de" << 1 << "1 Schritt";
+        QTest::newRow("German, two") << "de" << 2 << "2 Schritte";
+        QTest::newRow("English, one") << "en" << 1 << "1 step";
+        QTest::newRow("English, none") << "en" << 0 << "0 steps";
+    }
+    void stepsShouldCountInTheSingularForOne()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, steps);
+        QFETCH(QString, text);
+        m_scene->texts().setLanguage(language);
+        Goal goal = weeklyGoal(u"G1"_s, u"Marathon"_s, Category::Body);
+        goal.steps = steps;
+        commit([&](StoredState &doc) { doc.goals = { goal }; });
+        QVERIFY(showPane(u"overview"_s));
+        auto *chip = DayWindowScene::findIn<QQuickItem>(item(u"goalTile.G1"_s), u"stepsChip"_s);
+        QVERIFY(chip);
+        QCOMPARE(chip->property("text").toString(), text);
+    }
+
     // Dates in the progress rows as the language writes them: "10. Feb." in German, with the
     // point after the day.
     void datesShouldReadAsTheLanguageWritesThem_data()
