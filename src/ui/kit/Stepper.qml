@@ -43,7 +43,8 @@ T.Control {
         borderWidth: stepper.visualFocus ? 2 : 1
     }
 
-    contentItem: Column {
+    // A child rather than the content item: the arrows' ids need no deferred assignment.
+    Column {
         T.AbstractButton {
             id: up
             objectName: "increase"
