@@ -101,4 +101,38 @@ QString dayMonth(const QLocale &locale, bool withYear)
     return pattern;
 }
 
+QString numericDayMonth(const QLocale &locale)
+{
+    const QList<DatePiece> pieces = datePieces(locale.dateFormat(QLocale::ShortFormat));
+    const auto isDayOrMonth = [](const DatePiece &piece) {
+        return (piece.field == u'd' && piece.text.size() <= 2) || (piece.field == u'M' && piece.text.size() <= 2);
+    };
+    qsizetype first = -1;
+    qsizetype last = -1;
+    bool day = false;
+    bool month = false;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (!isDayOrMonth(pieces.at(i)))
+            continue;
+        if (first < 0)
+            first = i;
+        last = i;
+        day = day || pieces.at(i).field == u'd';
+        month = month || pieces.at(i).field == u'M';
+    }
+    // Only the two fields side by side: a year between them could not be left out cleanly.
+    if (!day || !month || last - first != 2 || !pieces.at(first + 1).field.isNull())
+        return u"d.MM."_s;
+    QString pattern;
+    for (qsizetype i = first; i <= last; ++i) {
+        const DatePiece &piece = pieces.at(i);
+        pattern += piece.field.isNull() ? piece.text : piece.field == u'd' ? u"d"_s : u"MM"_s;
+    }
+    // A point after the last field belongs to it ("19.12." in German); a slash or a dash only
+    // led to the year.
+    if (last + 1 < pieces.size() && pieces.at(last + 1).text == u"."_s)
+        pattern += u'.';
+    return pattern;
+}
+
 } // namespace DatePattern

@@ -15,4 +15,9 @@ namespace DatePattern {
 // format names no day and month.
 QString dayMonth(const QLocale &locale, bool withYear = false);
 
+// The day and the month in digits as the locale's short date writes them, without the year:
+// "19.12." in German, "12/19" in American English; the day without a leading zero, the month
+// with two digits. "d.MM." when the short format names no day and month.
+QString numericDayMonth(const QLocale &locale);
+
 } // namespace DatePattern

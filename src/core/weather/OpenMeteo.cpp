@@ -132,9 +132,10 @@ WeatherReport openMeteoReport(const QByteArray &data, const QDateTime &fetchedAt
     const QList<double> times = hourly.required<QList<double>>("time"_L1);
     const auto temperatures = openMeteoRequiredNullableList<double>(hourly, "temperature_2m"_L1);
     const auto codes = openMeteoRequiredNullableList<int>(hourly, "weather_code"_L1);
-    QList<std::optional<int>> probabilities;
+    // Read as numbers: a server that sends 12.5 or 1e12 still sends a forecast worth showing.
+    QList<std::optional<double>> probabilities;
     if (hourly.has("precipitation_probability"_L1))
-        probabilities = openMeteoNullableList<int>(
+        probabilities = openMeteoNullableList<double>(
             hourly.object().value("precipitation_probability"_L1), "precipitation_probability"_L1);
 
     for (qsizetype i = 0; i < times.size(); ++i) {
@@ -145,10 +146,11 @@ WeatherReport openMeteoReport(const QByteArray &data, const QDateTime &fetchedAt
         const std::optional<QDateTime> start = WeatherTime::fromUnixSeconds(times.at(i));
         if (!start)
             Json::fail(Json::DecodeError::Kind::DataCorrupted, u"time[%1]: the time lies out of range"_s.arg(i));
-        // A chance is a percentage: a server that sends more or less is read at the nearest end.
-        std::optional<int> probability = openMeteoElement(probabilities, i);
-        if (probability)
-            probability = std::clamp(*probability, 0, 100);
+        // A chance is a whole percentage: a fraction is rounded (halves away from zero), and a
+        // server that sends more or less is read at the nearest end.
+        std::optional<int> probability;
+        if (const std::optional<double> chance = openMeteoElement(probabilities, i))
+            probability = int(std::round(std::clamp(*chance, 0.0, 100.0)));
         report.hours.append({ *start, *code, *temperature, probability });
     }
 

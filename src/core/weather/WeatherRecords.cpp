@@ -132,6 +132,8 @@ QString WeatherOutlook::text(const Calendar &calendar, const TextLookup &texts) 
         return texts(u"weather.outlook.dry"_s, u"Heute bleibt es trocken"_s);
     case Kind::StaysWet:
         return texts(u"weather.outlook.wet"_s, u"Nass bis zum Abend"_s);
+    case Kind::NoForecast:
+        return texts(u"weather.outlook.none"_s, u"Keine Vorhersage"_s);
     }
     return {};
 }
@@ -147,6 +149,7 @@ bool operator==(const WeatherOutlook &a, const WeatherOutlook &b)
         return a.time == b.time;
     case WeatherOutlook::Kind::StaysDry:
     case WeatherOutlook::Kind::StaysWet:
+    case WeatherOutlook::Kind::NoForecast:
         return true;
     }
     return false;
@@ -187,6 +190,8 @@ QList<WeatherReport::Hour> WeatherReport::upcoming(const QDateTime &after, qsize
 
 WeatherOutlook WeatherReport::outlook(const QDateTime &now, const Calendar &calendar) const
 {
+    if (hours.isEmpty())
+        return WeatherOutlook::noForecast();
     const QDate today = calendar.date(now);
     const bool wetNow = WeatherConditions::isWet(condition());
     for (const Hour &hour : hours) {

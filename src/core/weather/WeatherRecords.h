@@ -79,7 +79,7 @@ QString label(WeatherCondition condition, const TextLookup &texts = CoreTexts::g
 
 struct WeatherOutlook
 {
-    enum class Kind { StartsAt, EndsAt, StaysDry, StaysWet };
+    enum class Kind { StartsAt, EndsAt, StaysDry, StaysWet, NoForecast };
 
     Kind kind = Kind::StaysDry;
     // The first wet hour's condition (StartsAt only).
@@ -94,6 +94,8 @@ struct WeatherOutlook
     static WeatherOutlook endsAt(const QDateTime &time) { return { Kind::EndsAt, WeatherCondition::Clear, time }; }
     static WeatherOutlook staysDry() { return { Kind::StaysDry, WeatherCondition::Clear, {} }; }
     static WeatherOutlook staysWet() { return { Kind::StaysWet, WeatherCondition::Clear, {} }; }
+    // A report without any hours says nothing about the rest of the day.
+    static WeatherOutlook noForecast() { return { Kind::NoForecast, WeatherCondition::Clear, {} }; }
 
     // The sentence, with the hour of the time in the calendar as plain digits (7, not 07) and
     // no minutes; the calendar is the one the outlook was made with.
@@ -136,7 +138,8 @@ struct WeatherReport
     // later days count too.
     QList<Hour> upcoming(const QDateTime &after, qsizetype count) const;
     // When the rain starts or stops later on the calendar day of `now`, judged from the current
-    // code and the hours that start strictly after `now` on that day.
+    // code and the hours that start strictly after `now` on that day; no forecast without any
+    // hours at all.
     WeatherOutlook outlook(const QDateTime &now, const Calendar &calendar) const;
 
     // All seven keys required; times as seconds since 2001.

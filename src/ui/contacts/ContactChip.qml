@@ -17,6 +17,9 @@ T.AbstractButton {
     background: RoundedSurface {
         radius: height / 2
         color: chip.chosen ? Theme.ink : Theme.white(0.06)
+        // The kit's focus ring.
+        borderColor: chip.visualFocus ? Theme.accent : "transparent"
+        borderWidth: chip.visualFocus ? 2 : 0
     }
     contentItem: Text {
         text: chip.text

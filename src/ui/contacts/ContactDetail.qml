@@ -212,6 +212,9 @@ Item {
                     background: RoundedSurface {
                         radius: 14
                         color: Theme.sales
+                        // The kit's focus ring, light on the bright fill.
+                        borderColor: openProfile.visualFocus ? Theme.ink : "transparent"
+                        borderWidth: openProfile.visualFocus ? 2 : 0
                     }
                     contentItem: Item {
                         Row {
@@ -256,11 +259,24 @@ Item {
                     enabled: !detail.model.sent
                     text: detail.model.sent ? Texts.L("li.sent") : Texts.L("li.markSent")
                     onClicked: detail.model.markSent()
+                    // Marking sent cannot be undone: Space alone, which a stray Tab walk may
+                    // leave on this button, does nothing; Return or a click marks.
+                    Keys.onPressed: event => {
+                        if (event.key === Qt.Key_Space) {
+                            event.accepted = true
+                        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                            event.accepted = true
+                            if (!event.isAutoRepeat)
+                                detail.model.markSent()
+                        }
+                    }
+                    Keys.onReleased: event => event.accepted = event.key === Qt.Key_Space
                     background: RoundedSurface {
                         radius: 12
                         color: Qt.rgba(Theme.ok.r, Theme.ok.g, Theme.ok.b, 0.12)
-                        borderColor: Qt.rgba(Theme.ok.r, Theme.ok.g, Theme.ok.b, 0.4)
-                        borderWidth: 1
+                        // The kit's focus ring.
+                        borderColor: markSent.visualFocus ? Theme.accent : Qt.rgba(Theme.ok.r, Theme.ok.g, Theme.ok.b, 0.4)
+                        borderWidth: markSent.visualFocus ? 2 : 1
                     }
                     contentItem: Text {
                         text: markSent.text
@@ -283,8 +299,9 @@ Item {
                     background: RoundedSurface {
                         radius: 12
                         color: "transparent"
-                        borderColor: Theme.border
-                        borderWidth: 1
+                        // The kit's focus ring.
+                        borderColor: skip.visualFocus ? Theme.accent : Theme.border
+                        borderWidth: skip.visualFocus ? 2 : 1
                     }
                     contentItem: Text {
                         text: skip.text

@@ -67,6 +67,8 @@ void ContactListModel::loaded()
     const std::shared_ptr<const ContactListRead> read = handle().list();
     m_contacts = read ? read->contacts : QList<LinkedInContact> {};
     m_current = -1; // an index into the old list means nothing in the new one
+    m_products = ContactListPane::products(m_contacts);
+    makeRows();
     const QSet<QString> sent = progress() ? progress()->sent() : QSet<QString> {};
     const bool kept = m_selection
         && std::any_of(m_contacts.cbegin(), m_contacts.cend(),
@@ -112,11 +114,15 @@ void ContactListModel::update()
         view.emptyText = L(u"li.empty.sub"_s, { shownPath(m_path) });
     }
 
+    const QStringList &products = m_products;
+    view.showChips = products.size() >= 2;
+    // A list read anew may lack the chosen product, or have too few products for chips: a filter
+    // that no chip offers would leave the column empty with nothing lit to undo it.
+    if (m_filter && !(view.showChips && products.contains(*m_filter)))
+        m_filter.reset();
     m_current = ContactListPane::current(m_contacts, m_selection, m_filter);
-    const QStringList products = ContactListPane::products(m_contacts);
     view.header = total == 1 ? L(u"li.header.one"_s) : L(u"li.header"_s, { total });
     view.sentText = L(u"li.sentCount"_s, { ContactListPane::sentCount(m_contacts, sent), total });
-    view.showChips = products.size() >= 2;
     if (m_current >= 0) {
         // The first entry equal to the current one in every field, so a duplicate shows its own place.
         const qsizetype first = m_contacts.indexOf(current());
@@ -132,20 +138,41 @@ void ContactListModel::update()
     m_chips->setRows(chips);
 
     QList<QVariantHash> rows;
-    QHash<QString, int> seen;
-    for (const LinkedInContact &contact : ContactListPane::visible(m_contacts, m_filter)) {
-        // Duplicates share everything that goes by the identifier, but each is a row of its own.
-        const int occurrence = seen[contact.id]++;
-        rows.append({ { u"key"_s, contact.id + u'#' + QString::number(occurrence) }, { u"contactId"_s, contact.id },
-            { u"name"_s, contact.name }, { u"subtitle"_s, contact.subtitle() }, { u"initials"_s, contact.initials() },
-            { u"colorIndex"_s, ContactAvatar::colorIndex(contact.id) }, { u"sent"_s, sent.contains(contact.id) },
-            { u"skipped"_s, m_skipped.contains(contact.id) }, { u"product"_s, contact.product },
-            { u"highlighted"_s, m_selection == contact.id } });
+    rows.reserve(m_filter ? 0 : m_contacts.size());
+    for (qsizetype i = 0; i < m_contacts.size(); ++i) {
+        const LinkedInContact &contact = m_contacts.at(i);
+        const RowMarks marks { sent.contains(contact.id), m_skipped.contains(contact.id), m_selection == contact.id };
+        if (marks != m_rowMarks.at(i)) {
+            QVariantHash &row = m_rowCache[i];
+            row.insert(u"sent"_s, marks.sent);
+            row.insert(u"skipped"_s, marks.skipped);
+            row.insert(u"highlighted"_s, marks.highlighted);
+            m_rowMarks[i] = marks;
+        }
+        if (!m_filter || contact.product == *m_filter)
+            rows.append(m_rowCache.at(i));
     }
     m_rows->setRows(rows);
 
     m_view = view;
     Q_EMIT changed();
+}
+
+void ContactListModel::makeRows()
+{
+    m_rowCache.clear();
+    m_rowCache.reserve(m_contacts.size());
+    QHash<QString, int> seen;
+    for (const LinkedInContact &contact : std::as_const(m_contacts)) {
+        // Duplicates share everything that goes by the identifier, but each is a row of its own.
+        const int occurrence = seen[contact.id]++;
+        m_rowCache.append({ { u"key"_s, contact.id + u'#' + QString::number(occurrence) },
+            { u"contactId"_s, contact.id }, { u"name"_s, contact.name }, { u"subtitle"_s, contact.subtitle() },
+            { u"initials"_s, contact.initials() }, { u"colorIndex"_s, ContactAvatar::colorIndex(contact.id) },
+            { u"sent"_s, false }, { u"skipped"_s, false }, { u"product"_s, contact.product },
+            { u"highlighted"_s, false } });
+    }
+    m_rowMarks = QList<RowMarks>(m_contacts.size());
 }
 
 QStringList ContactListModel::reasons() const

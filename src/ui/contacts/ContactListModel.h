@@ -117,13 +117,29 @@ private:
         bool showChips = false;
     };
 
+    // What a row shows that changes while the list stays: kept beside each cached row, so that
+    // only rows whose marks moved are made anew.
+    struct RowMarks
+    {
+        bool sent = false;
+        bool skipped = false;
+        bool highlighted = false;
+        friend bool operator==(const RowMarks &, const RowMarks &) = default;
+    };
+
     const LinkedInContact &current() const { return m_contacts[m_current]; }
     void loaded();
     void update() override;
+    // Every contact's row, made once per read of the list: a filter switch on a long list then
+    // hands the rows on instead of making thousands of them again.
+    void makeRows();
 
     QString m_path;
 
     QList<LinkedInContact> m_contacts;
+    QStringList m_products;
+    QList<QVariantHash> m_rowCache;
+    QList<RowMarks> m_rowMarks;
     std::optional<QString> m_selection;
     std::optional<QString> m_filter;
     QSet<QString> m_skipped;

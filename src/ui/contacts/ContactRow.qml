@@ -32,8 +32,9 @@ T.AbstractButton {
     background: RoundedSurface {
         radius: 14
         color: row.highlighted ? Theme.white(0.09) : "transparent"
-        borderColor: row.highlighted ? Theme.white(0.18) : "transparent"
-        borderWidth: 1
+        // The kit's focus ring over the highlight's rim.
+        borderColor: row.visualFocus ? Theme.accent : row.highlighted ? Theme.white(0.18) : "transparent"
+        borderWidth: row.visualFocus ? 2 : 1
     }
 
     contentItem: RowLayout {

@@ -18,8 +18,9 @@ T.AbstractButton {
     background: RoundedSurface {
         radius: 10
         color: Theme.white(0.06)
-        borderColor: Theme.controlBorder
-        borderWidth: 1
+        // The kit's focus ring.
+        borderColor: button.visualFocus ? Theme.accent : Theme.controlBorder
+        borderWidth: button.visualFocus ? 2 : 1
     }
     contentItem: Item {
         SymbolIcon {

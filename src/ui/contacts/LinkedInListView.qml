@@ -142,6 +142,7 @@ Item {
                     model: listModel.rows
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                     delegate: ContactRow {
+                        objectName: "contactRow"
                         width: ListView.view.width
                         onChosen: contactId => listModel.select(contactId)
                     }

@@ -73,8 +73,25 @@ RowLayout {
             margins: 8
             focus: true
             closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
-            onAboutToShow: grid.cursor = field.date
+            // Whether the month was last used with keys; its closing then shows where the
+            // keyboard went back to.
+            property bool byKeys: false
+            onAboutToShow: {
+                grid.cursor = field.date
+                byKeys = false
+            }
             onOpened: keys.forceActiveFocus()
+            // The keyboard goes back to the field it came from, unless a press outside gave it to
+            // another control: left inside the closed month, nothing would have it, and Tab or
+            // Escape would start over from the window.
+            onClosed: {
+                const holder = opener.Window.activeFocusItem
+                let inside = holder
+                while (inside && inside !== popup.background.parent)
+                    inside = inside.parent
+                if (!holder || inside || holder === opener.Window.contentItem)
+                    opener.forceActiveFocus(byKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+            }
 
             background: RoundedSurface {
                 radius: 12
@@ -89,6 +106,7 @@ RowLayout {
                 spacing: 8
                 focus: true
                 Keys.onPressed: event => {
+                    popup.byKeys = true
                     const big = (event.modifiers & Qt.ShiftModifier) ? 12 : 1
                     if (event.key === Qt.Key_Left)
                         grid.cursor = grid.shifted(grid.cursor, -1)

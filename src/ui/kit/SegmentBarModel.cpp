@@ -1,6 +1,7 @@
 #include "kit/SegmentBarModel.h"
 
 #include "support/Json.h"
+#include "weekly/GoalMatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,14 +217,22 @@ QString SegmentBarModel::stateName(ItemTimeState state)
     return u"past"_s;
 }
 
-QVariantList SegmentBarModel::itemsOf(const QList<PlanItem> &items, const QDateTime &now)
+QVariantList SegmentBarModel::itemsOf(const QList<PlanItem> &items, const QDateTime &now, const QList<Goal> &goals,
+    const QMap<QString, BlockPurpose> &purposes)
 {
+    const GoalMatch::Matcher matcher(goals, purposes);
     QVariantList maps;
     maps.reserve(items.size());
-    for (const PlanItem &item : items)
-        maps.append(QVariantMap { { u"id"_s, item.id }, { u"title"_s, item.title },
+    for (const PlanItem &item : items) {
+        QVariantMap map { { u"id"_s, item.id }, { u"title"_s, item.title },
             { u"category"_s, Json::rawValue(item.category) }, { u"start"_s, item.start },
-            { u"duration"_s, item.duration }, { u"state"_s, stateName(timeState(item, now)) } });
+            { u"duration"_s, item.duration }, { u"state"_s, stateName(timeState(item, now)) } };
+        if (const qsizetype goal = matcher.indexOf(item); goal >= 0) {
+            map.insert(u"goalTitle"_s, goals.at(goal).title);
+            map.insert(u"goalPercent"_s, goals.at(goal).percent);
+        }
+        maps.append(map);
+    }
     return maps;
 }
 

@@ -11,6 +11,8 @@
 // Only segments with some length have a row; indexes count rows.
 
 #include "layout/SegmentLayout.h"
+#include "model/BlockPurpose.h"
+#include "model/Goal.h"
 #include "model/PlanItem.h"
 #include "planner/ItemTimeState.h"
 
@@ -43,8 +45,10 @@ public:
 
     explicit SegmentBarModel(QObject *parent = nullptr);
 
-    // The bar's maps of a day's items, each with its time state at `now`.
-    static QVariantList itemsOf(const QList<PlanItem> &items, const QDateTime &now);
+    // The bar's maps of a day's items, each with its time state at `now`, and the title and
+    // percent of the goal it counts for ("goalTitle", "goalPercent") where it counts for one.
+    static QVariantList itemsOf(const QList<PlanItem> &items, const QDateTime &now, const QList<Goal> &goals = {},
+        const QMap<QString, BlockPurpose> &purposes = {});
     // "done", "now", "upcoming", "overdue" or "past", as the views name the states.
     static QString stateName(ItemTimeState state);
 

@@ -36,18 +36,29 @@ T.Control {
     Keys.onUpPressed: increase()
     Keys.onDownPressed: decrease()
 
+    // The kit's focus ring on the stepper and on each arrow: the rim turns accent and doubles.
     background: InputSurface {
         radius: 7
+        borderColor: stepper.visualFocus ? Theme.accent : Theme.controlBorder
+        borderWidth: stepper.visualFocus ? 2 : 1
     }
 
-    contentItem: Column {
+    // A child rather than the content item: the arrows' ids need no deferred assignment.
+    Column {
         T.AbstractButton {
+            id: up
             objectName: "increase"
             width: stepper.width
             height: stepper.height / 2
             enabled: stepper.value < stepper.to
             Accessible.name: Texts.L("stepper.increase")
             onClicked: stepper.increase()
+            background: RoundedSurface {
+                radius: 7
+                color: "transparent"
+                borderColor: up.visualFocus ? Theme.accent : "transparent"
+                borderWidth: up.visualFocus ? 2 : 0
+            }
             contentItem: SymbolIcon {
                 name: "chevron.up"
                 color: parent.enabled ? Theme.inkSoft : Theme.inkFaint
@@ -55,12 +66,19 @@ T.Control {
             padding: 4
         }
         T.AbstractButton {
+            id: down
             objectName: "decrease"
             width: stepper.width
             height: stepper.height / 2
             enabled: stepper.value > stepper.from
             Accessible.name: Texts.L("stepper.decrease")
             onClicked: stepper.decrease()
+            background: RoundedSurface {
+                radius: 7
+                color: "transparent"
+                borderColor: down.visualFocus ? Theme.accent : "transparent"
+                borderWidth: down.visualFocus ? 2 : 0
+            }
             contentItem: SymbolIcon {
                 name: "chevron.down"
                 color: parent.enabled ? Theme.inkSoft : Theme.inkFaint

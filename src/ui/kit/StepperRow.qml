@@ -34,6 +34,7 @@ RowLayout {
         textFormat: Text.PlainText
     }
     Stepper {
+        objectName: "stepper"
         value: row.value
         from: row.from
         to: row.to

@@ -56,8 +56,10 @@ Row {
             background: RoundedSurface {
                 radius: 9
                 color: chip.on ? Theme.accent : "transparent"
-                borderWidth: 1
-                borderColor: chip.on ? Theme.accent : Theme.controlBorder
+                // The kit's focus ring: the rim doubles, light on a chosen day, accent otherwise.
+                borderWidth: chip.visualFocus ? 2 : 1
+                borderColor: chip.visualFocus ? (chip.on ? Theme.ink : Theme.accent)
+                                              : chip.on ? Theme.accent : Theme.controlBorder
             }
             contentItem: Text {
                 text: chip.text

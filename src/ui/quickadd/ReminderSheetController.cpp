@@ -61,6 +61,12 @@ void ReminderSheetController::show(const QVariantList &attachments)
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     m_windows.makeFloatingPanel(window);
     place(window);
+    // The sheet grows and shrinks with its rows. A plain resize keeps the place Qt last noted
+    // for the window, which after the window manager took the window in was at times its
+    // frame's corner, (0,0): each new height goes with the place the sheet opened at.
+    const int heightSignal = window->metaObject()->indexOfSignal("wantedHeightChanged()");
+    if (heightSignal >= 0)
+        QMetaObject::connect(window, heightSignal, this, metaObject()->indexOfMethod("fit()"));
     // Queued: the sheet asks from inside its own handlers, and the panel is destroyed here.
     const int closeSignal = window->metaObject()->indexOfSignal("closeRequested(QVariant)");
     if (closeSignal >= 0) {
@@ -100,10 +106,17 @@ void ReminderSheetController::discard(const QVariantList &attachments) const
         m_state.attachmentFiles().remove(images);
 }
 
-void ReminderSheetController::place(QQuickWindow *window) const
+void ReminderSheetController::place(QQuickWindow *window)
 {
-    if (const auto topLeft = FloatingPanelPlace::topLeft(m_windows, QSize(panelWidth, window->height()), topFraction))
-        window->setPosition(*topLeft);
+    const QSize size(panelWidth, window->property("wantedHeight").toInt());
+    m_topLeft = FloatingPanelPlace::topLeft(m_windows, size, topFraction).value_or(window->position());
+    window->setGeometry(QRect(m_topLeft, size));
+}
+
+void ReminderSheetController::fit()
+{
+    if (m_panel)
+        m_panel->setGeometry(QRect(m_topLeft, QSize(panelWidth, m_panel->property("wantedHeight").toInt())));
 }
 
 #include "moc_ReminderSheetController.cpp"

@@ -47,11 +47,15 @@ private:
     // Deletes the image copies among the attachments, then takes the panel away.
     Q_INVOKABLE void close(const QVariant &discarding);
     void discard(const QVariantList &attachments) const;
-    void place(QQuickWindow *window) const;
+    // Where the panel opens: `m_topLeft`, and the panel sized to its sheet there.
+    void place(QQuickWindow *window);
+    // The panel sized to its sheet again, its top-left where it opened.
+    Q_INVOKABLE void fit();
 
     WindowSystem &m_windows;
     AppState &m_state;
     QQmlEngine &m_engine;
     std::unique_ptr<QQmlComponent> m_component;
     QPointer<QQuickWindow> m_panel;
+    QPoint m_topLeft;
 };

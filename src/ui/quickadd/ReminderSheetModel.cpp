@@ -3,6 +3,7 @@
 #include "AttachmentActions.h"
 #include "kit/MonthGrid.h"
 #include "kit/TimeText.h"
+#include "support/DatePattern.h"
 #include "support/Uuid.h"
 
 #include <QSet>
@@ -129,7 +130,7 @@ QVariantList ReminderSheetModel::quickDates() const
     const QDate dueDay = m_state->calendar().date(m_draft.due);
     const QLocale locale = m_texts ? m_texts->locale() : QLocale();
     const std::array labels { text(u"detail.today"_s), text(u"action.tomorrow"_s),
-        locale.toString(days[2], u"ddd d.MM"_s), text(u"reminder.inAWeek"_s) };
+        locale.toString(days[2], u"ddd "_s + DatePattern::numericDayMonth(locale)), text(u"reminder.inAWeek"_s) };
     QVariantList chips;
     for (size_t i = 0; i < days.size(); ++i)
         chips.append(QVariantMap { { u"label"_s, labels[i] }, { u"selected"_s, days[i] == dueDay } });

@@ -12,9 +12,12 @@ Window {
     // Cancel names every attachment (their image copies go), save none.
     signal closeRequested(var discarding)
 
+    // The height the panel needs for the sheet as rows come and go. The controller sizes the
+    // panel to it from the top-left where it opened.
+    readonly property int wantedHeight: Math.ceil(sheet.height) + 40
+
     width: 600
-    // Grows and shrinks with the sheet as rows come and go; its top stays where it opened.
-    height: sheet.height + 40
+    height: 400
     visible: false
     color: "transparent"
 

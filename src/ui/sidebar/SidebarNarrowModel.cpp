@@ -69,7 +69,7 @@ void SidebarNarrowModel::recompute()
         next.nextStart = hhmm(coming->start);
         next.nextCategory = Json::rawValue(coming->category);
     }
-    next.segments = SegmentBarModel::itemsOf(day.timelineItems(), now());
+    next.segments = SegmentBarModel::itemsOf(day.timelineItems(), now(), document().goals, document().blockPurposes);
     // A sick day ends work earlier: the marker follows the settings in force today.
     if (day.isWorkday())
         next.endMarker = day.dateAtMinute(document().health.effective(document().settings).workEnd);

@@ -43,7 +43,7 @@ void SidebarWideModel::recompute()
     View next;
     next.needsCheckIn = state() && state()->needsCheckIn();
     next.doneText = L(u"day.doneCount"_s, { day.doneCount(), qlonglong(timeline.size()) });
-    next.segments = SegmentBarModel::itemsOf(timeline, now());
+    next.segments = SegmentBarModel::itemsOf(timeline, now(), document().goals, document().blockPurposes);
     const auto checked = state() ? day.plannerCheckedAt(state()->lastPlannerRun()) : std::nullopt;
     next.plannerText = checked
         ? L(u"planner.checked"_s, { hhmm(*checked), ItemLines::changesText(document().plan, uiTexts()) })

@@ -16,6 +16,11 @@ ColumnLayout {
     signal categoryEdited(string category)
     signal whyEdited(string why)
 
+    // Puts the keyboard on the first field, the title.
+    function takeKeyboard() {
+        titleInput.forceActiveFocus()
+    }
+
     spacing: 16
     Layout.fillWidth: true
 
@@ -28,6 +33,7 @@ ColumnLayout {
             title: Texts.L("goal.edit.title")
 
             InputField {
+                id: titleInput
                 objectName: "goalTitleField"
                 Layout.fillWidth: true
                 implicitHeight: 40

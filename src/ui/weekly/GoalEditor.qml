@@ -18,11 +18,11 @@ Rectangle {
     implicitHeight: column.implicitHeight + 40
     color: Theme.white(0.03)
     // Escape from anywhere in the form closes it without saving, like its cancel button. The
-    // form takes the keyboard when it opens, so that holds before the user has clicked into it;
-    // Tab goes on to its first field.
+    // form's first field takes the keyboard when it opens, however it was opened, so typing and
+    // Escape work before the user has clicked into it.
     focus: true
     Keys.onEscapePressed: editor.closed()
-    Component.onCompleted: editor.forceActiveFocus()
+    Component.onCompleted: basics.takeKeyboard()
 
     GoalEditorModel {
         id: draft
@@ -41,6 +41,7 @@ Rectangle {
         spacing: 16
 
         GoalBasicsFields {
+            id: basics
             objectName: "goalBasics"
             goalTitle: draft.title
             category: draft.category

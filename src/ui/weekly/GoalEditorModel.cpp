@@ -127,14 +127,22 @@ bool GoalEditorModel::valid() const
     return WeeklyEdits::hasTitle(m_draft.title);
 }
 
-// With no search words the goal counts its area's blocks, which the hint says; with words, the
-// items of today's plan they would count, whatever their status.
+// With no search words the goal counts its area's blocks, which the hint says, unless an earlier
+// goal of the area without words takes them all: then it names that goal. With words, the items
+// of today's plan they would count, whatever their status.
 void GoalEditorModel::updateHint()
 {
     const Goal cleaned = m_draft.cleaned(m_patternsText);
     QString hint;
     if (cleaned.cleanPatterns().isEmpty()) {
-        hint = L(u"goal.edit.patterns.empty"_s, { L(u"category."_s + category()) });
+        const QList<Goal> saved = WeeklyEdits::savedGoals(document().goals, cleaned);
+        const auto taker = std::find_if(saved.cbegin(), saved.cend(), [&cleaned](const Goal &goal) {
+            return goal.category == cleaned.category && goal.cleanPatterns().isEmpty();
+        });
+        const QString area = L(u"category."_s + category());
+        hint = taker == saved.cend() || taker->id == cleaned.id
+            ? L(u"goal.edit.patterns.empty"_s, { area })
+            : L(u"goal.edit.patterns.taken"_s, { area, taker->title });
     } else {
         const QList<Goal> only { cleaned };
         QStringList titles;

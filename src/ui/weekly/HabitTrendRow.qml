@@ -36,15 +36,17 @@ InnerCard {
         height: row.height - 20
         spacing: 16
 
-        // 200 wide and no more: a layout inside a layout fills by default, which pushed the
-        // week bars to the far end of the row.
+        // The title takes the room the row leaves, 200 at the least, so a long title is cut
+        // only where the row has no more room; the week bars follow it.
         ColumnLayout {
             id: left
-            Layout.fillWidth: false
-            Layout.preferredWidth: 200
+            Layout.fillWidth: true
+            Layout.minimumWidth: 200
             spacing: 3
 
             Text {
+                id: titleText
+                objectName: "habitTitle"
                 Layout.fillWidth: true
                 text: row.title
                 font.pixelSize: 14
@@ -52,6 +54,16 @@ InnerCard {
                 color: Theme.ink
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
+
+                // A cut title reads whole on hover.
+                HoverHandler {
+                    id: titleHover
+                }
+                PlainToolTip {
+                    objectName: "habitTitleTip"
+                    visible: titleHover.hovered && titleText.truncated
+                    text: row.title
+                }
             }
             Text {
                 visible: row.since !== ""
@@ -96,11 +108,10 @@ InnerCard {
                 }
             }
         }
-        Item {
-            Layout.fillWidth: true
-        }
         ColumnLayout {
             id: right
+            // One width in every row, so the week bars of all habits line up.
+            Layout.minimumWidth: 110
             spacing: 3
 
             Text {

@@ -40,6 +40,30 @@ private Q_SLOTS:
         const QLocale here(locale);
         QCOMPARE(here.toString(QDate(2026, 10, 20), DatePattern::dayMonth(here, withYear)), expected);
     }
+
+    // The short date's day and month without its year, the month in two digits: "8.03." in
+    // German, "03/8" in American English, as a chip beside a field that shows "3/4/25".
+    void shouldWriteTheNumericDayAndMonthOfTheShortDate_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("German with the closing point") << "de_DE"
+                                                       << "8.03.";
+        QTest::newRow("American month first") << "en_US"
+                                              << "03/8";
+        QTest::newRow("British day first") << "en_GB"
+                                           << "8/03";
+        QTest::newRow("Japanese year first") << "ja_JP"
+                                             << "03/8";
+    }
+    void shouldWriteTheNumericDayAndMonthOfTheShortDate()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
+        const QLocale here(locale);
+        QCOMPARE(here.toString(QDate(2025, 3, 8), DatePattern::numericDayMonth(here)), expected);
+    }
 };
 
 } // namespace tst_datepattern

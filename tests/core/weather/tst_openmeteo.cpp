@@ -243,6 +243,11 @@ private Q_SLOTS:
                    "'time': [1781085600, 1781089200, 1781092800], 'temperature_2m': [11, 12, 13],"
                    " 'weather_code': [3, 61, 80], 'precipitation_probability': [1000, -5, 100]")
             << true << 6.1 << 17.2 << QList<int> { 3, 61, 80 } << QList<int> { 100, 0, 100 };
+        QTest::newRow("fractional and huge probabilities are rounded and clamped")
+            << openMeteoAnswer({},
+                   "'time': [1781085600, 1781089200, 1781092800, 1781096400], 'temperature_2m': [11, 12, 13, 14],"
+                   " 'weather_code': [3, 61, 80, 3], 'precipitation_probability': [12.5, 1e12, -0.4, 99.49]")
+            << true << 6.1 << 17.2 << QList<int> { 3, 61, 80, 3 } << QList<int> { 13, 100, 0, 99 };
         QTest::newRow("empty hourly arrays")
             << openMeteoAnswer({}, "'time': [], 'temperature_2m': [], 'weather_code': []") << true << 6.1 << 17.2
             << QList<int> {} << QList<int> {};

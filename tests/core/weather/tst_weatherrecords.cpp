@@ -213,6 +213,11 @@ private Q_SLOTS:
         QTest::newRow("no later hours while wet")
             << 51 << HourSpecs { { u"2026-06-10 09:00"_s, 0 } } << u"2026-06-10 14:00"_s << WeatherOutlook::staysWet()
             << u"Nass bis zum Abend"_s << u"Wet until evening"_s;
+        QTest::newRow("no hours at all") << 0 << HourSpecs {} << u"2026-06-10 14:00"_s << WeatherOutlook::noForecast()
+                                         << u"Keine Vorhersage"_s << u"No forecast"_s;
+        QTest::newRow("no hours at all while wet")
+            << 61 << HourSpecs {} << u"2026-06-10 14:00"_s << WeatherOutlook::noForecast() << u"Keine Vorhersage"_s
+            << u"No forecast"_s;
     }
 
     void outlookShouldFollowTheCurrentCodeAndTodaysLaterHours()

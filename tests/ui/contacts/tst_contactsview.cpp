@@ -4,6 +4,7 @@
 // pill on the linked block, all sharing one read of the file.
 
 #include "DayWindowFixture.h"
+#include "FocusWalk.h"
 #include "XServer.h"
 #include "contacts/ContactListModel.h"
 #include "contacts/ContactPillModel.h"
@@ -200,7 +201,7 @@ private Q_SLOTS:
     }
 
     // When the plan points at another list while the pane is shown, the pane reads it and starts
-    // at its first unsent contact; the filter and the skips of the pane stay.
+    // at its first unsent contact; the skips of the pane stay.
     void shouldFollowThePlanToAnotherList()
     {
         DayWindowScene scene;
@@ -223,6 +224,84 @@ private Q_SLOTS:
         QCOMPARE(pane->chips()->count(), 0);
         QCOMPARE(pane->rows()->count(), 3);
         QTRY_COMPARE(scene.model<DayViewModel>(u"dayViewModel"_s)->linkedInCount(), 3);
+    }
+
+    // The list is saved anew under a product filter that it no longer offers: the pane shows all
+    // of its contacts, with the "all" chip lit where there are chips at all.
+    void aFilterTheNewListLacksShouldFallBackToAll_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<int>("contacts");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("other-products") << QByteArray("# Produkt Alpha\n### Anna Berg\n- Firma: Acme\n"
+                                                      "# Produkt Gamma\n### Gus Falk\n- Firma: Gamma\n"
+                                                      "### Hanna Ott\n- Firma: Gamma\n")
+                                        << 3 << QStringList { QString(), u"Alpha"_s, u"Gamma"_s };
+        QTest::newRow("one-without-product") << QByteArray(
+            "| Name | Firma | LinkedIn |\n|---|---|---|\n| Gus Falk | Gamma | https://www.linkedin.com/in/gus |\n")
+                                             << 1 << QStringList {};
+    }
+
+    void aFilterTheNewListLacksShouldFallBackToAll()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(int, contacts);
+        QFETCH(QStringList, chips);
+        DayWindowScene scene;
+        QVERIFY(contactsViewPrepare(scene));
+        ContactListModel *pane = contactsViewShowPane(scene);
+        QVERIFY(pane);
+        QTRY_COMPARE(pane->state(), u"listed"_s);
+        pane->chooseFilter(u"Beta"_s);
+        QCOMPARE(pane->rows()->count(), 2);
+
+        QVERIFY(contactsViewWrite(scene.folder() + u"/Kontakte.md"_s, list));
+        QTRY_COMPARE(pane->headerText(),
+            contacts == 1 ? contactsViewText(u"li.header.one"_s) : contactsViewText(u"li.header"_s, { contacts }));
+        scene.settle();
+        QCOMPARE(pane->rows()->count(), contacts);
+        QCOMPARE(scene.find<QQuickItem>(u"contactRows"_s)->property("count").toInt(), contacts);
+        QCOMPARE(pane->chips()->keys(), chips);
+        if (!chips.isEmpty())
+            QVERIFY(pane->chips()->value(QString(), u"active"_s).toBool());
+        QVERIFY(pane->hasCurrent());
+        scene.grab(u"contacts-filter-gone-"_s + QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    // Tab reaches every control of the pane, and each shows the kit's focus ring while it has
+    // the keyboard. Marking sent cannot be undone, so Space alone does not mark; Return does.
+    void everyControlTabReachesShouldShowItsRing()
+    {
+        DayWindowScene scene;
+        QVERIFY(contactsViewPrepare(scene));
+        ContactListModel *pane = contactsViewShowPane(scene);
+        QVERIFY(pane);
+        QTRY_COMPARE(pane->state(), u"listed"_s);
+        scene.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(scene.window(), windowSystemWaitMs));
+        auto *view = scene.find<QQuickItem>(u"linkedInPane"_s);
+        QVERIFY(view);
+
+        const QList<FocusWalk::Stop> stops = FocusWalk::tabThrough(scene.window(), view, 60);
+        const QStringList reached = FocusWalk::names(stops);
+        for (const QString &name : { u"filterChip"_s, u"contactRow"_s, u"previous"_s, u"next"_s, u"openProfile"_s,
+                 u"copyDraft"_s, u"markSent"_s, u"skip"_s })
+            QVERIFY2(reached.contains(name), qPrintable(name + u" in "_s + reached.join(u", "_s)));
+        const QStringList unseen = FocusWalk::withoutRing(scene.window(), stops, scene.find<QQuickItem>(u"draft"_s));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(u", "_s)));
+
+        auto *markSent = scene.find<QQuickItem>(u"markSent"_s);
+        markSent->forceActiveFocus(Qt::TabFocusReason);
+        scene.grab(u"contacts-mark-sent-focused-pane"_s);
+        const QString current = pane->currentId();
+        QTest::keyClick(scene.window(), Qt::Key_Space);
+        scene.settle();
+        QVERIFY(!scene.linkedInProgress().isSent(current));
+        QCOMPARE(pane->currentId(), current);
+        QTest::keyClick(scene.window(), Qt::Key_Return);
+        scene.settle();
+        QVERIFY(scene.linkedInProgress().isSent(current));
+        QVERIFY(pane->currentId() != current);
     }
 
     void shouldCopyTheDraftAndOpenTheProfile()

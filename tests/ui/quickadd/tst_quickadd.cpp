@@ -404,6 +404,39 @@ private Q_SLOTS:
         QCOMPARE(engine.state->reminders().size(), 1);
     }
 
+    // The Saturday chip writes its day and month in the order and digits of the date field
+    // beside it, which shows the locale's short date.
+    void theSaturdayChipShouldWriteTheDayAsTheDateFieldDoes_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("German") << u"de"_s << u"Sa. 8.03."_s << u"04.03.25"_s;
+        QTest::newRow("English") << u"en"_s << u"Sat 03/8"_s << u"3/4/25"_s;
+    }
+
+    void theSaturdayChipShouldWriteTheDayAsTheDateFieldDoes()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, chip);
+        QFETCH(QString, field);
+        Engine engine;
+        engine.texts.setLanguage(language);
+        FakeWindowSystem windows;
+        pointerOnDockedScreen(windows);
+        ReminderSheetController controller(windows, *engine.state, engine.engine);
+        EngineObjects::of(engine.engine).set(&controller);
+        controller.show({});
+        QQuickWindow *panel = controller.panel();
+        QVERIFY(panel);
+        auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
+        // Opened on Tuesday 4 March 2025: the chip's Saturday is the 8th.
+        QCOMPARE(model->quickDates().at(2).toMap().value(u"label"_s).toString(), chip);
+        QCOMPARE(findItem(panel->contentItem(), u"dateText"_s)->property("text").toString(), field);
+        model->cancel();
+        QTRY_VERIFY(!controller.panel());
+    }
+
     // The link button reads the clipboard: an address becomes a link at once, anything else
     // opens the link row, which takes only web addresses. Ctrl+V away from the text fields
     // pastes the clipboard's files.
@@ -575,6 +608,10 @@ private Q_SLOTS:
         QTest::keyClick(panel, Qt::Key_Escape);
         QTRY_VERIFY(!popup->property("visible").toBool());
         QVERIFY(controller.panel());
+        // The keyboard is back on the date field: Tab goes on from there.
+        QCOMPARE(panel->activeFocusItem(), opener);
+        QTest::keyClick(panel, Qt::Key_Tab);
+        QCOMPARE(panel->activeFocusItem()->objectName(), u"dayStepper"_s);
         model->cancel();
         QTRY_VERIFY(!controller.panel());
     }

@@ -2,12 +2,17 @@
 #include "EngineFixture.h"
 #include "LocalTime.h"
 #include "MessageLog.h"
+#include "TestPaths.h"
 #include "XServer.h"
+#include "kit/EngineObjects.h"
 #include "quickadd/QuickAddController.h"
+#include "quickadd/ReminderSheetController.h"
+#include "quickadd/ReminderSheetModel.h"
 #include "system/DesktopEntryIndex.h"
 #include "x11/X11WindowSystem.h"
 
 #include <QDBusConnection>
+#include <QDir>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -177,6 +182,52 @@ private Q_SLOTS:
         QTRY_VERIFY(controller->panel());
         QTRY_COMPARE(activeWindow(), quint32(controller->panel()->winId()));
         controller->hide();
+    }
+
+    // The reminder sheet on the real desktop: every time it opens it stands centred on the
+    // monitor under the pointer, 12 % of the height down, and its top-left stays there while the
+    // link row makes it grow and shrink.
+    void theReminderSheetShouldKeepItsTopLeftAsItGrows()
+    {
+        ReminderSheetController controller(*m_system, *m_app->state, m_app->engine);
+        EngineObjects::of(m_app->engine).set(&controller);
+        run(u"xdotool"_s, { u"mousemove"_s, u"400"_s, u"300"_s });
+        const QPoint topLeft(640 - 300, 130);
+        for (int round = 0; round < 6; ++round) {
+            controller.show({});
+            QQuickWindow *panel = controller.panel();
+            QVERIFY(panel);
+            const auto panelID = quint32(panel->winId());
+            auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
+            QVERIFY(model);
+            // Every other sheet grows at once, while the window manager is still taking it in.
+            if (round % 2 == 1)
+                model->addLinkFrom({});
+            QTRY_COMPARE(activeWindow(), panelID);
+            QTRY_COMPARE(rootGeometry(panelID).topLeft(), topLeft);
+            if (round % 2 == 1) {
+                QTRY_VERIFY(panel->height() > 0 && rootGeometry(panelID).height() == panel->height());
+                QCOMPARE(rootGeometry(panelID).topLeft(), topLeft);
+                model->commitLink();
+            }
+            QTRY_VERIFY(!model->linkOpen() && rootGeometry(panelID).height() == panel->height());
+            const int opened = rootGeometry(panelID).height();
+
+            model->addLinkFrom({});
+            QTRY_VERIFY(rootGeometry(panelID).height() > opened);
+            QCOMPARE(rootGeometry(panelID).topLeft(), topLeft);
+            QCOMPARE(panel->position(), topLeft);
+            if (round == 5) {
+                QImage desktop = panel->screen()->grabWindow(0).toImage();
+                desktop.save(QDir(testScreensFolder()).filePath(u"reminder-sheet-grown-on-desktop.png"_s));
+            }
+            model->commitLink();
+            QTRY_COMPARE(rootGeometry(panelID).height(), opened);
+            QCOMPARE(rootGeometry(panelID).topLeft(), topLeft);
+
+            model->cancel();
+            QTRY_VERIFY(!controller.panel());
+        }
     }
 
     void cleanupTestCase()

@@ -16,6 +16,7 @@
 #include "quickadd/ReminderSheetController.h"
 #include "sidebar/SidebarUIState.h"
 #include "weather/WeatherService.h"
+#include "weekly/GoalMatch.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -990,6 +991,48 @@ private Q_SLOTS:
         if (!running && model.card() != u"checkIn"_s) {
             QCOMPARE(model.card(), u"evening"_s);
             QVERIFY(model.jokers());
+        }
+    }
+
+    // The segments of both bars carry the goal each block counts for, which their hover card
+    // names; a block of another category counts for none.
+    void segmentsNameTheGoalTheirBlockCountsFor()
+    {
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::DenseLate);
+        const QList<PlanItem> items = scene.state().view().timelineItems();
+        const auto block = std::find_if(
+            items.cbegin(), items.cend(), [](const PlanItem &item) { return !item.id.startsWith(u"reminder:"_s); });
+        QVERIFY(block != items.cend());
+        StoredState doc = scene.state().snapshot();
+        Goal goal;
+        goal.id = u"G1"_s;
+        goal.title = u"Buch schreiben"_s;
+        goal.category = block->category;
+        goal.percent = 35;
+        doc.goals = { goal };
+        scene.state().setSnapshot(doc);
+
+        SidebarWideModel wide;
+        wide.setState(&scene.state());
+        wide.setTexts(&scene.texts());
+        wide.componentComplete();
+        SidebarNarrowModel narrow;
+        narrow.setState(&scene.state());
+        narrow.setTexts(&scene.texts());
+        narrow.componentComplete();
+        for (const QVariantList &segments : { wide.segments(), narrow.segments() }) {
+            QCOMPARE(segments.size(), items.size());
+            for (const QVariant &segment : segments) {
+                const QVariantMap map = segment.toMap();
+                const auto item = std::find_if(items.cbegin(), items.cend(),
+                    [&](const PlanItem &each) { return each.id == map.value(u"id"_s).toString(); });
+                QVERIFY(item != items.cend());
+                const bool counts = GoalMatch::goal(*item, { goal }, doc.blockPurposes).has_value();
+                QCOMPARE(map.value(u"goalTitle"_s).toString(), counts ? goal.title : QString());
+                QCOMPARE(map.value(u"goalPercent"_s).toInt(), counts ? 35 : 0);
+            }
+            QCOMPARE(segments.at(items.indexOf(*block)).toMap().value(u"goalTitle"_s).toString(), goal.title);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "DayWindowFixture.h"
+#include "FocusWalk.h"
 #include "kit/RowModel.h"
 #include "model/DayKey.h"
 #include "weekly/GoalEditorModel.h"
@@ -128,14 +129,32 @@ private Q_SLOTS:
         QCOMPARE(part(u"G2"_s, u"todayText"_s).center().x(), part(u"G2"_s, u"todayMarker"_s).center().x());
     }
 
-    // The week bars follow the 200-point title column, 16 points on.
-    void habitBarsShouldFollowTheTitleColumn()
+    // A habit's title takes the room its row leaves, never less than 200 points, and the week
+    // bars follow it 16 points on; a title cut even so reads whole in a tooltip on hover.
+    void habitTitlesShouldTakeTheRoomOfTheRow_data()
     {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << u"Lesen"_s << false;
+        QTest::newRow("wider than 200") << u"Jeden Abend zwanzig Seiten im Roman lesen"_s << false;
+        QTest::newRow("wider than the row")
+            << QString(u"Jeden Abend zwanzig Seiten lesen "_s).repeated(6).trimmed() << true;
+    }
+    void habitTitlesShouldTakeTheRoomOfTheRow()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, cut);
         commitGoalsAndHabit();
+        commit([&](StoredState &doc) { doc.routines.first().title = title; });
         QVERIFY(showPane(u"overview"_s));
         auto *row = item(u"habit.read-book"_s);
         QVERIFY(row);
         QVERIFY(row->width() > 800);
+        m_scene->bringIntoView(row);
+        auto *text = DayWindowScene::findIn<QQuickItem>(row, u"habitTitle"_s);
+        QVERIFY(text);
+        QCOMPARE(text->property("truncated").toBool(), cut);
+        QVERIFY(text->width() >= 200);
         const auto weeks = m_scene->find<QObject>(u"progressSectionModel"_s)
                                ->property("habits")
                                .value<RowModel *>()
@@ -147,7 +166,44 @@ private Q_SLOTS:
         auto *first
             = DayWindowScene::findIn<QQuickItem>(row, u"week."_s + weeks.first().toMap().value(u"key"_s).toString());
         QVERIFY(first);
-        QCOMPARE(first->mapToItem(row, QPointF(0, 0)).x(), 16.0 + 200 + 16);
+        QCOMPARE(first->mapToItem(row, QPointF(0, 0)).x(), 16.0 + text->width() + 16);
+
+        QTest::mouseMove(m_scene->window(), DayWindowScene::centreOf(text));
+        auto *tip = DayWindowScene::findIn<QObject>(row, u"habitTitleTip"_s);
+        QVERIFY(tip);
+        if (cut) {
+            QTRY_VERIFY(tip->property("visible").toBool());
+            QCOMPARE(tip->property("text").toString(), title);
+        } else {
+            QVERIFY(!tip->property("visible").toBool());
+        }
+        QTest::mouseMove(m_scene->window(), QPoint(2, 2));
+    }
+
+    // One step reads in the singular on the goal's tile, in both languages; more in the plural.
+    void stepsShouldCountInTheSingularForOne_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("German, one") << "de" << 1 << "1 Schritt";
+        QTest::newRow("German, two") << "de" << 2 << "2 Schritte";
+        QTest::newRow("English, one") << "en" << 1 << "1 step";
+        QTest::newRow("English, none") << "en" << 0 << "0 steps";
+    }
+    void stepsShouldCountInTheSingularForOne()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, steps);
+        QFETCH(QString, text);
+        m_scene->texts().setLanguage(language);
+        Goal goal = weeklyGoal(u"G1"_s, u"Marathon"_s, Category::Body);
+        goal.steps = steps;
+        commit([&](StoredState &doc) { doc.goals = { goal }; });
+        QVERIFY(showPane(u"overview"_s));
+        auto *chip = DayWindowScene::findIn<QQuickItem>(item(u"goalTile.G1"_s), u"stepsChip"_s);
+        QVERIFY(chip);
+        QCOMPARE(chip->property("text").toString(), text);
     }
 
     // Dates in the progress rows as the language writes them: "10. Feb." in German, with the
@@ -266,39 +322,62 @@ private Q_SLOTS:
     }
 
     // A goal without search words counts every block of its category, and the editor's hint
-    // says so.
-    void goalHintShouldSayThatEveryBlockOfTheCategoryCounts_data()
+    // says so, unless an earlier goal of the category without words takes those blocks: then the
+    // hint names that goal. Either way it points up at the suggestions above it.
+    void goalHintShouldSayWhichGoalCountsTheBlocksOfTheCategory_data()
     {
         QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("goal");
         QTest::addColumn<QString>("hint");
 
-        QTest::newRow("German") << "de"
-                                << "Ohne Suchwörter zählt jeder Block der Kategorie Familie für dieses Ziel. "
-                                   "Vorschläge findest du unten.";
-        QTest::newRow("English") << "en"
-                                 << "Without search words every block of the category Family counts for this "
-                                    "goal. Suggestions are below.";
+        QTest::newRow("German, the first goal") << "de"
+                                                << "G1"
+                                                << "Ohne Suchwörter zählt jeder Block der Kategorie Lernen für "
+                                                   "dieses Ziel. Vorschläge stehen oben.";
+        QTest::newRow("German, the second goal")
+            << "de"
+            << "G2"
+            << "Ohne Suchwörter zählen die Blöcke der Kategorie Lernen für „Spanisch“, das erste Ziel dieser "
+               "Kategorie ohne Suchwörter. Vorschläge stehen oben.";
+        QTest::newRow("English, the first goal") << "en"
+                                                 << "G1"
+                                                 << "Without search words every block of the category Learning "
+                                                    "counts for this goal. Suggestions are above.";
+        QTest::newRow("English, the second goal")
+            << "en"
+            << "G2"
+            << "Without search words the blocks of the category Learning count for “Spanisch”, the first goal of "
+               "that category without any. Suggestions are above.";
     }
-    void goalHintShouldSayThatEveryBlockOfTheCategoryCounts()
+    void goalHintShouldSayWhichGoalCountsTheBlocksOfTheCategory()
     {
         QFETCH(QString, language);
+        QFETCH(QString, goal);
         QFETCH(QString, hint);
         m_scene->texts().setLanguage(language);
-        Goal goal = weeklyGoal(u"G1"_s, u"Mehr Zeit mit den Kindern"_s, Category::Family);
-        goal.patterns.clear();
-        commit([&](StoredState &doc) { doc.goals = { goal }; });
+        Goal spanish = weeklyGoal(u"G1"_s, u"Spanisch"_s, Category::Learning);
+        Goal guitar = weeklyGoal(u"G2"_s, u"Gitarre"_s, Category::Learning);
+        spanish.patterns.clear();
+        guitar.patterns.clear();
+        commit([&](StoredState &doc) { doc.goals = { spanish, guitar }; });
         QVERIFY(showPane(u"overview"_s));
-        QVERIFY(m_scene->click(item(u"goalTile.G1"_s)));
+        QVERIFY(m_scene->click(item(u"goalTile."_s + goal)));
         QTRY_VERIFY(m_scene->find<GoalEditorModel>(u"goalEditorModel"_s));
         auto *editor = m_scene->find<GoalEditorModel>(u"goalEditorModel"_s);
         QCOMPARE(editor->hint(), hint);
+        auto *line = item(u"patternsHint"_s);
+        auto *chips = item(u"keywordChips"_s);
+        QVERIFY(line && chips);
+        m_scene->settle();
+        QVERIFY(!line->property("truncated").toBool());
+        QVERIFY(sceneRect(chips).bottom() <= sceneRect(line).top());
 
-        // What the hint promises: a family block counts for the goal, whatever its title.
+        // What the hint promises: a learning block counts for the first goal, whatever its title.
         PlanItem block;
         block.id = u"b"_s;
-        block.title = u"Spielplatz"_s;
-        block.category = Category::Family;
-        const std::optional<Goal> counted = GoalMatch::goal(block, { goal }, {});
+        block.title = u"Üben"_s;
+        block.category = Category::Learning;
+        const std::optional<Goal> counted = GoalMatch::goal(block, { spanish, guitar }, {});
         QVERIFY(counted);
         QCOMPARE(counted->id, u"G1"_s);
     }
@@ -344,12 +423,12 @@ private Q_SLOTS:
         QTest::keyClick(m_scene->window(), Qt::Key_Escape);
         QTRY_VERIFY(!m_scene->find<QObject>(editor));
 
-        // After typing into a field.
+        // After typing into its first field, which has the keyboard as the click opened it.
         QVERIFY(m_scene->click(item(opener)));
         QTRY_VERIFY(m_scene->find<QObject>(editor));
         auto *input = item(field);
         QVERIFY(input);
-        input->forceActiveFocus();
+        QVERIFY(input->hasActiveFocus());
         for (const char c : { ' ', 'n', 'e', 'u' })
             QTest::keyClick(m_scene->window(), c);
         QVERIFY(m_scene->find<QObject>(editor)->property("title").toString().endsWith(u" neu"_s));
@@ -411,6 +490,50 @@ private Q_SLOTS:
         const QRectF month = sceneRect(surface);
         QVERIFY(month.intersects(sceneRect(item(u"percentSlider"_s))));
         m_scene->grab(u"weekly-goal-deadline-month"_s);
+
+        // Escape closes the month and gives the keyboard back to its field, with its ring; a
+        // second Escape closes the editor.
+        m_scene->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_scene->window(), windowSystemWaitMs));
+        QTest::keyClick(m_scene->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        auto *opener = DayWindowScene::findIn<QQuickItem>(date, u"dateButton"_s);
+        QVERIFY(opener->hasActiveFocus());
+        QVERIFY(opener->property("visualFocus").toBool());
+        m_scene->grab(u"weekly-goal-deadline-closed"_s);
+        QTest::keyClick(m_scene->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_scene->find<QObject>(u"goalEditorModel"_s));
+    }
+
+    // Every control of the routine editor that Tab reaches shows the kit's focus ring: the
+    // duration's stepper and its arrows and the weekday chips among them.
+    void routineEditorStopsShouldShowTheRing()
+    {
+        commit([&](StoredState &doc) {
+            Routine routine;
+            routine.id = u"R1"_s;
+            routine.title = u"Lesen"_s;
+            routine.duration = 1800;
+            routine.weekdays = { 2, 4 };
+            doc.routines = { routine };
+        });
+        QVERIFY(showPane(u"routines"_s));
+        m_scene->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_scene->window(), windowSystemWaitMs));
+        QVERIFY(m_scene->click(item(u"routineRow.R1"_s)));
+        QTRY_VERIFY(m_scene->find<QObject>(u"routineEditorModel"_s));
+        auto *editor = qobject_cast<QQuickItem *>(m_scene->find<QObject>(u"routineEditorModel"_s)->parent());
+        QVERIFY(editor);
+        m_scene->bringIntoView(item(u"routineWeekdays"_s));
+
+        const QList<FocusWalk::Stop> stops = FocusWalk::tabThrough(m_scene->window(), editor, 40);
+        const QStringList reached = FocusWalk::names(stops);
+        for (const QString &name : { u"stepper"_s, u"increase"_s, u"decrease"_s, u"weekday2"_s, u"weekday1"_s })
+            QVERIFY2(reached.contains(name), qPrintable(name + u" in "_s + reached.join(u", "_s)));
+        const QStringList unseen = FocusWalk::withoutRing(m_scene->window(), stops, item(u"routineTitleField"_s));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(u", "_s)));
+        item(u"weekday2"_s)->forceActiveFocus(Qt::TabFocusReason);
+        m_scene->grab(u"weekly-routine-editor-weekday-ring"_s);
     }
 
     // The hover help of a block that counts for a goal names the goal and how far it is.
