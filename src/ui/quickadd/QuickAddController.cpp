@@ -2,6 +2,7 @@
 
 #include "FloatingPanelPlace.h"
 #include "WindowSystem.h"
+#include "kit/VisibleCards.h"
 #include "quickadd/QuickAddPanelPosition.h"
 
 #include <QMetaMethod>
@@ -72,6 +73,8 @@ void QuickAddController::show(quint32 timestamp)
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     m_windows.makeFloatingPanel(window);
     place(window);
+    // Without a compositor the clear ground around the card would show black.
+    new VisibleCards(m_windows, window, { u"quickAddView"_s }, window);
 
     const int closeSignal = window->metaObject()->indexOfSignal("closeRequested()");
     if (closeSignal >= 0) {

@@ -4,6 +4,7 @@
 #include "FloatingPanelPlace.h"
 #include "WindowSystem.h"
 #include "kit/EngineObjects.h"
+#include "kit/VisibleCards.h"
 #include "state/AppState.h"
 
 #include <QJSValue>
@@ -61,6 +62,8 @@ void ReminderSheetController::show(const QVariantList &attachments)
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     m_windows.makeFloatingPanel(window);
     place(window);
+    // Without a compositor the clear ground around the sheet would show black.
+    new VisibleCards(m_windows, window, { u"reminderSheet"_s }, window);
     // Queued: the sheet asks from inside its own handlers, and the panel is destroyed here.
     const int closeSignal = window->metaObject()->indexOfSignal("closeRequested(QVariant)");
     if (closeSignal >= 0) {
