@@ -138,6 +138,9 @@ Q_SIGNALS:
     void hotKeyChanged(QuickAddHotKey key);
     // A compositor started or stopped.
     void compositingChanged();
+    // `window` was activated but the keyboard never reached it: the window manager kept it
+    // elsewhere however often it was asked.
+    void keyboardRefused(QWindow *window);
     // The computer woke from sleep.
     void woke();
     // A usable area may have changed: a dock or panel came, went or changed its strut, or the

@@ -743,14 +743,10 @@ private Q_SLOTS:
         const xcb_keycode_t space = holder->spaceKey();
         QVERIFY(space != 0);
         const auto restore = qScopeGuard([&] { run(u"xmodmap"_s, { u"-e"_s, u"keycode %1 = space"_s.arg(space) }); });
-        Terminal terminal({ u"-class"_s, u"KolvexaFree"_s });
         QTest::ignoreMessage(QtCriticalMsg, "hotkey registration failed: install 0, register 10");
         std::unique_ptr<X11WindowSystem> system;
         if (programHeldIt) {
-            // Given another program that holds both keys as the program starts, in front.
-            QVERIFY(terminal.waitForWindow(u"KolvexaFree"_s) != 0);
-            activate(terminal.window());
-            QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
+            // Given another program that holds both keys as the program starts.
             QVERIFY(holder->grab(Alt));
             QVERIFY(holder->grab(CtrlAlt));
             system = makeSystem();
@@ -767,15 +763,14 @@ private Q_SLOTS:
         QSignalSpy changed(system.get(), &WindowSystem::hotKeyChanged);
         QSignalSpy pressed(system.get(), &WindowSystem::hotKeyPressed);
 
-        // When the key comes free: the program lets it go and the user turns to one of our
-        // windows, or Space comes back.
-        TypingWindow ours;
+        // When the key comes free: the program lets it go and one of our panels comes up (the
+        // sidebar at the start of a session), or Space comes back.
+        TypingWindow panel;
         if (programHeldIt) {
             holder.reset();
-            ours.resize(300, 200);
-            ours.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&ours, exposeTimeoutMs));
-            activate(quint32(ours.winId()));
+            panel.resize(80, 200);
+            system->makeFloatingPanel(&panel);
+            panel.show();
         } else {
             run(u"xmodmap"_s, { u"-e"_s, u"keycode %1 = space"_s.arg(space) });
         }

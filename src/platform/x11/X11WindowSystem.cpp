@@ -212,7 +212,8 @@ void X11WindowSystem::handleEvent(const xcb_generic_event_t *event)
         return;
     }
     if (m_activation) {
-        // The window being activated was mapped or unmapped, got or lost the keyboard.
+        // The window being activated was mapped, unmapped or became viewable, got or lost the
+        // keyboard.
         xcb_window_t window = XCB_NONE;
         if (type == XCB_MAP_NOTIFY)
             window = reinterpret_cast<const xcb_map_notify_event_t *>(event)->window;
@@ -220,6 +221,8 @@ void X11WindowSystem::handleEvent(const xcb_generic_event_t *event)
             window = reinterpret_cast<const xcb_unmap_notify_event_t *>(event)->window;
         else if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT)
             window = reinterpret_cast<const xcb_focus_in_event_t *>(event)->event;
+        else if (type == XCB_VISIBILITY_NOTIFY)
+            window = reinterpret_cast<const xcb_visibility_notify_event_t *>(event)->window;
         if (window != XCB_NONE && window == m_activation->id)
             m_activationChanged = true;
     }
@@ -458,18 +461,24 @@ bool X11WindowSystem::setReservedStrip(QWindow *window, const QRect &strip)
 
 void X11WindowSystem::activate(QWindow *window, quint32 timestamp)
 {
-    m_roles->activate(window, timestamp);
-    if (!m_connection->isConnected() || m_control == Control::Wayland || !window->handle())
+    if (!m_connection->isConnected() || m_control == Control::Wayland || !window->handle()) {
+        m_roles->activate(window, timestamp);
         return;
+    }
+    // A request for a window that is not mapped yet can reach the window manager before the
+    // window does; it is made once the window is there.
+    m_roles->activate(window, timestamp, false);
     if (m_floating.contains(window))
         giveBackWhenLeft(window);
-    // Window managers drop an activation that reaches them before the window is theirs, and
-    // some take the keyboard back to the window it came from: the activation is followed until
-    // the keyboard is there.
+    // Window managers drop an activation that reaches them before the window is theirs, or
+    // leave the keyboard where it was: the activation is followed until the keyboard is there.
     if (m_activation && m_activation->id != xcb_window_t(window->winId()))
         endActivation();
     m_activation = Activation { window, xcb_window_t(window->winId()), timestamp, 0 };
-    const quint32 mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE;
+    // A window manager maps the window before its frame: the window can be set the keyboard
+    // once it is viewable, which its visibility notice tells.
+    const quint32 mask
+        = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_VISIBILITY_CHANGE;
     xcb_change_window_attributes(m_connection->get(), m_activation->id, XCB_CW_EVENT_MASK, &mask);
     followActivation();
 }
@@ -490,26 +499,26 @@ void X11WindowSystem::followActivation()
         endActivation();
         return;
     }
-    // Its map notice comes once the window manager has mapped it.
-    if (attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+    // Its visibility notice comes once the window manager has mapped it and its frame.
+    if (attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
         return;
+    }
     const auto focus = [&] {
         const XcbReply<xcb_get_input_focus_reply_t> reply(
             xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         return reply ? reply->focus : xcb_window_t(XCB_NONE);
     };
+    // Done once the keyboard is there: whatever moves it on later is the user's doing.
     if (focus() == activation.id) {
-        // Done once the window manager agrees, or it might hand the keyboard back.
-        const QList<quint32> active = m_connection->cardinals(
-            m_connection->root(), m_connection->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1);
-        if (active.value(0) == activation.id)
-            endActivation();
+        endActivation();
         return;
     }
-    // A window manager that keeps taking the keyboard back wins in the end.
+    // A window manager that keeps the keyboard elsewhere wins in the end.
     constexpr int maxAsks = 4;
     if (activation.asks++ >= maxAsks) {
+        QWindow *refused = activation.window;
         endActivation();
+        Q_EMIT keyboardRefused(refused);
         return;
     }
     // The window manager is asked again, and the keyboard is set on the window at once, on

@@ -85,6 +85,14 @@ SidebarController::SidebarController(Options options, QObject *parent)
             reportReservedFrame();
             reopenIfForced();
         });
+        // Drawn rounded and translucent only while a compositor runs, which may start or stop.
+        connect(m_options.windowSystem, &WindowSystem::compositingChanged, this, [this] {
+            const bool translucent = m_panel && m_options.windowSystem->compositing();
+            if (translucent != m_translucent) {
+                m_translucent = translucent;
+                Q_EMIT layoutChanged();
+            }
+        });
     }
 }
 
