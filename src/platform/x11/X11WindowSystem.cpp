@@ -223,8 +223,15 @@ void X11WindowSystem::handleEvent(const xcb_generic_event_t *event)
             window = reinterpret_cast<const xcb_focus_in_event_t *>(event)->event;
         else if (type == XCB_VISIBILITY_NOTIFY)
             window = reinterpret_cast<const xcb_visibility_notify_event_t *>(event)->window;
-        if (window != XCB_NONE && window == m_activation->id)
-            m_activationChanged = true;
+        if (window != XCB_NONE && window == m_activation->id) {
+            // Once the keyboard has been there, the activation is through, whatever comes after
+            // in the same batch: the user may already have moved on.
+            const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+            if (type == XCB_FOCUS_IN && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
+                endActivation();
+            else
+                m_activationChanged = true;
+        }
     }
     if (m_xfixesFirstEvent != 0 && type == m_xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
         const bool compositing = m_roles->compositing();
