@@ -27,6 +27,14 @@ struct PointerState
     QScreen *screen = nullptr;
 };
 
+// A rounded rectangle that a translucent window shows, in the window's coordinates.
+struct VisibleCard
+{
+    QRect rect;
+    int radius = 0;
+    friend bool operator==(const VisibleCard &, const VisibleCard &) = default;
+};
+
 class WindowSystem : public QObject
 {
     Q_OBJECT
@@ -101,6 +109,14 @@ public:
     virtual QRect usableArea(QScreen *screen) const = 0;
     // Whether a compositor runs; without one, translucent windows show black where they are clear.
     virtual bool compositing() const = 0;
+    // The visible cards of a translucent window (rounded rectangles in the window's coordinates):
+    // while no compositor runs, the window is cut to them, in what it shows and where it takes
+    // clicks, so that nothing of its clear rest shows black. No cards uncut the window.
+    virtual void setVisibleCards(QWindow *window, const QList<VisibleCard> &cards)
+    {
+        Q_UNUSED(window);
+        Q_UNUSED(cards);
+    }
 
     // Other applications' windows, for keeping them out of the sidebar's strip; none where the
     // window system cannot reach them.
@@ -116,9 +132,15 @@ Q_SIGNALS:
     void frontmostChanged(const QString &appId);
     // The hot key was pressed; `timestamp` serves `activate`.
     void hotKeyPressed(quint32 timestamp);
-    // The hot key registered before is no longer ours (a change of the keyboard's mapping put it
-    // where another program holds it): `key` is the other key, tried once in its place, or None.
+    // The key that holds changed after registration: a window manager came or went, the
+    // keyboard's mapping changed, or a key that another program held came free. `key` is the
+    // one that holds now, None while none does.
     void hotKeyChanged(QuickAddHotKey key);
+    // A compositor started or stopped.
+    void compositingChanged();
+    // `window` was activated but the keyboard never reached it: the window manager kept it
+    // elsewhere however often it was asked.
+    void keyboardRefused(QWindow *window);
     // The computer woke from sleep.
     void woke();
     // A usable area may have changed: a dock or panel came, went or changed its strut, or the

@@ -123,17 +123,18 @@ class WindowManager
 public:
     explicit WindowManager(const QString &configFile = {})
     {
-        // A window manager that quit leaves its check window in the root's property.
-        run(QStringLiteral("xprop"),
-            { QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("_NET_SUPPORTING_WM_CHECK") });
         QStringList arguments;
         if (!configFile.isEmpty())
             arguments << QStringLiteral("--config-file") << configFile;
-        // Tests keep the machine's desktop entries out of sight; openbox still needs its theme.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("XDG_DATA_DIRS"));
-        m_program = std::make_unique<Program>(QStringLiteral("openbox"), arguments, environment);
+        start(QStringLiteral("openbox"), arguments, {});
     }
+    // Another window manager of Debian's (fluxbox, metacity, icewm) as a new user has it, its
+    // settings kept in `home`.
+    WindowManager(const QString &program, const QStringList &arguments, const QString &home)
+    {
+        start(program, arguments, home);
+    }
+    qint64 pid() const { return m_program->pid(); }
     // openbox announces itself before it has taken in the windows that were there at its start,
     // and a window mapped in that time is lost to it for good: on a busy machine a test's first
     // window waited for it in vain. So ready means that a window mapped now is taken in.
@@ -150,6 +151,22 @@ public:
     bool waitUntilKeysBound();
 
 private:
+    void start(const QString &program, const QStringList &arguments, const QString &home)
+    {
+        // A window manager that quit leaves its check window in the root's property.
+        run(QStringLiteral("xprop"),
+            { QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("_NET_SUPPORTING_WM_CHECK") });
+        // Tests keep the machine's desktop entries out of sight; window managers still need
+        // their themes and settings schemas from the system's folders.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_DATA_DIRS"));
+        if (!home.isEmpty()) {
+            environment.insert(QStringLiteral("HOME"), home);
+            environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+            environment.remove(QStringLiteral("XDG_DATA_HOME"));
+        }
+        m_program = std::make_unique<Program>(program, arguments, environment);
+    }
     // Maps a probe window again and again until the window manager has taken it in, then
     // destroys it. The probe never takes the focus.
     static bool takesInAWindow()

@@ -2,6 +2,7 @@
 #include "DesktopTools.h"
 #include "XServer.h"
 #include "kit/Motion.h"
+#include "quickadd/QuickAddController.h"
 #include "reservation/WindowReserver.h"
 #include "sidebar/DisplayId.h"
 #include "sidebar/SidebarController.h"
@@ -54,6 +55,23 @@ int count(const QSignalSpy &spy, quint32 window)
     for (const QList<QVariant> &arguments : spy)
         n += int(arguments.at(0).value<QList<quint32>>().count(window));
     return n;
+}
+
+// The colour of the screen at a point of the root, as the server shows it.
+QColor rootPixel(int x, int y)
+{
+    xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_image_reply_t *image = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, qint16(x), qint16(y), 1, 1, ~0u), nullptr);
+    QColor colour;
+    if (image && xcb_get_image_data_length(image) >= 4) {
+        // 24 bits a pixel, stored as 32 in the server's order: blue, green, red.
+        const quint8 *bgr = xcb_get_image_data(image);
+        colour = QColor(bgr[2], bgr[1], bgr[0]);
+    }
+    std::free(image);
+    return colour;
 }
 
 } // namespace
@@ -311,6 +329,101 @@ private Q_SLOTS:
         QTRY_COMPARE(scene.state().openTasks().size(), tasks + 1);
         QCOMPARE(scene.state().openTasks().last().title, u"Call the bank"_s);
         QTRY_COMPARE(field->property("text").toString(), QString());
+    }
+
+    void aClickIntoTheQuickAddFieldTakesTheKeyboardUntilTheUserLeaves()
+    {
+        WindowManager manager;
+        QVERIFY(manager.waitUntilReady());
+        Terminal terminal({ u"-class"_s, u"Behind"_s, u"-geometry"_s, u"80x24+100+100"_s });
+        QVERIFY(terminal.waitForWindow(u"Behind"_s));
+        activate(terminal.window());
+        QTRY_COMPARE(activeWindow(), terminal.window());
+
+        // Given the program's own sidebar, held wide, beside an xterm with the keyboard.
+        Sidebar sidebar(false);
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::Morning);
+        scene.windowSystem = &sidebar.system;
+        scene.sidebarState = &sidebar.ui;
+        scene.sidebar = sidebar.controller.get();
+        QVERIFY(scene.showQml("import Kolvexa.Sidebar\nSidebarPanel {}\n", { 80, 1080 }));
+        sidebar.attach(scene.window());
+        QQuickWindow *panel = sidebar.panel;
+        QVERIFY(QTest::qWaitForWindowExposed(panel, windowSystemWaitMs));
+        sidebar.controller->setForceOpen(true);
+        QTRY_VERIFY(sidebar.controller->expanded() && !sidebar.controller->animating());
+        QTRY_COMPARE(rootGeometry(quint32(panel->winId())), panel->geometry());
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = scene.find<QQuickItem>(u"wideQuickAddInput"_s)) && field->isVisible());
+        QCOMPARE(activeWindow(), terminal.window());
+
+        // When the user clicks into the quick-add field and types.
+        const QPoint into = field->mapToGlobal(QPointF(field->width() / 2, field->height() / 2)).toPoint();
+        run(u"xdotool"_s, { u"mousemove"_s, QString::number(into.x()), QString::number(into.y()), u"click"_s, u"1"_s });
+
+        // Then the keys go there, a close request too, which the sidebar turns down: the xterm
+        // behind stays.
+        QTRY_COMPARE(activeWindow(), quint32(panel->winId()));
+        run(u"xdotool"_s, { u"type"_s, u"--delay"_s, u"20"_s, u"Milk"_s });
+        QTRY_COMPARE(field->property("text").toString(), u"Milk"_s);
+        run(u"xdotool"_s, { u"key"_s, u"alt+F4"_s });
+        run(u"xdotool"_s, { u"type"_s, u"!"_s });
+        QTRY_COMPARE(field->property("text").toString(), u"Milk!"_s);
+        QVERIFY(windowList(rootProperty(u"_NET_CLIENT_LIST"_s)).contains(terminal.window()));
+        QVERIFY(panel->isVisible());
+
+        // When the user clicks into the xterm, the keyboard goes with the click, and the sidebar
+        // takes none again until it is asked to.
+        const QRect behind = rootGeometry(terminal.window());
+        run(u"xdotool"_s,
+            { u"mousemove"_s, QString::number(behind.center().x()), QString::number(behind.center().y()), u"click"_s,
+                u"1"_s });
+        QTRY_COMPARE(activeWindow(), terminal.window());
+        QTRY_VERIFY(windowProperty(quint32(panel->winId()), u"WM_HINTS"_s)
+                        .contains(u"Client accepts input or input focus: False"_s));
+    }
+
+    void theQuickAddPanelShowsTheDesktopAroundItsCardWithoutACompositor()
+    {
+        // Given a desktop of one colour and no compositor, as openbox runs when shipped.
+        WindowManager manager;
+        QVERIFY(manager.waitUntilReady());
+        const QColor desktop(0x2a, 0x6f, 0x4e);
+        run(u"xsetroot"_s, { u"-solid"_s, desktop.name() });
+        DesktopEntryIndex directory;
+        X11WindowSystem system { directory, QDBusConnection::sessionBus(), QDBusConnection::sessionBus() };
+        QVERIFY(!system.compositing());
+        DayWindowFixture::DayWindowScene scene;
+        scene.install(DayWindowFixture::SampleDay::Morning);
+        scene.windowSystem = &system;
+        QVERIFY(scene.showQml("Item {}\n", { 10, 10 }));
+
+        // When the quick-add panel opens, on the right monitor, where nothing else is.
+        run(u"xdotool"_s, { u"mousemove"_s, u"1900"_s, u"900"_s });
+        QuickAddController quickAdd(system, *scene.engine(), "import Kolvexa.QuickAdd\nQuickAddPanel {}\n");
+        quickAdd.show();
+        QQuickWindow *panel = quickAdd.panel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowExposed(panel, windowSystemWaitMs));
+        const QRect frame = rootGeometry(quint32(panel->winId()));
+        QCOMPARE(frame.size(), QuickAddController::panelSize);
+
+        // Then the desktop shows around its card: at the window's corners, beside the card's
+        // rounded corners and below it; the card itself is drawn.
+        auto *view = panel->findChild<QQuickItem *>(u"quickAddView"_s);
+        QVERIFY(view);
+        const QRect card = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
+                               .toAlignedRect()
+                               .translated(frame.topLeft());
+        QVERIFY2(card.bottom() < frame.bottom() - 8, "the panel's window is taller than its card");
+        QTRY_COMPARE(rootPixel(frame.left() + 2, frame.top() + 2), desktop);
+        QTRY_COMPARE(rootPixel(frame.right() - 2, frame.bottom() - 2), desktop);
+        QTRY_COMPARE(rootPixel(card.left() + 1, card.top() + 1), desktop);
+        QTRY_COMPARE(rootPixel(card.center().x(), frame.bottom() - 4), desktop);
+        QTRY_VERIFY(rootPixel(card.center().x(), card.center().y()) != desktop);
+        quickAdd.hide();
+        run(u"xsetroot"_s, { u"-solid"_s, u"black"_s });
     }
 };
 

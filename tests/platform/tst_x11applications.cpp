@@ -224,8 +224,9 @@ private Q_SLOTS:
 
         // When the window manager still names it, as it does until it has moved the focus on.
         setActiveWindow(gone);
-        // A wait to show that nothing happens: the notice reaches the program within it.
-        QTest::qWait(500);
+        // The notice comes before the answer to a round trip on the program's own connection: it
+        // is handled on its own, not in one batch with the next change.
+        m_system->roundTrip();
         setActiveWindow(m_other->window());
 
         // Then the application in front stays what it was.

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
@@ -91,6 +92,41 @@ public:
 private:
     quint8 m_firstEvent = 0;
 };
+
+// The shown windows that no window manager frames: the window managers' menus among them.
+int shownMenus()
+{
+    xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree)
+        return 0;
+    int shown = 0;
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        xcb_get_window_attributes_reply_t *attributes
+            = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+        if (attributes && attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            ++shown;
+        std::free(attributes);
+    }
+    std::free(tree);
+    return shown;
+}
+
+// The bounding box of a window's cut, in its own coordinates; empty for a window that is whole.
+QRect shapeOf(quint32 window)
+{
+    xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_shape_query_extents_reply_t *extents
+        = xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, window), nullptr);
+    QRect box;
+    if (extents && extents->bounding_shaped)
+        box = QRect(extents->bounding_shape_extents_x, extents->bounding_shape_extents_y,
+            extents->bounding_shape_extents_width, extents->bounding_shape_extents_height);
+    std::free(extents);
+    return box;
+}
 
 const QString LeftHalf = u"1280/338x1080/285+0+0"_s;
 const QString RightHalf = u"1280/338x1080/285+1280+0"_s;
@@ -670,6 +706,178 @@ private Q_SLOTS:
         QCOMPARE(pressed.count(), 2);
     }
 
+    void shouldTakeTheKeyOnceAWindowManagerHasBoundItsOwn()
+    {
+        // Given the program started before any window manager, as from a .xinitrc.
+        m_hotKeySystem.reset();
+        m_windowManager.reset();
+        run(u"xprop"_s, { u"-root"_s, u"-remove"_s, u"_NET_SUPPORTING_WM_CHECK"_s });
+        auto system = makeSystem();
+        QSignalSpy changed(system.get(), &WindowSystem::hotKeyChanged);
+        QSignalSpy pressed(system.get(), &WindowSystem::hotKeyPressed);
+        QCOMPARE(system->registerHotKey(), QuickAddHotKey::None);
+
+        // When openbox starts as shipped, binding Alt+Space to its window menu.
+        useStockWindowManager();
+
+        // Then the key comes, and it is the one openbox left free.
+        QTRY_VERIFY(!changed.isEmpty());
+        QCOMPARE(changed.last().at(0).value<QuickAddHotKey>(), QuickAddHotKey::CtrlAltSpace);
+        run(u"xdotool"_s, { u"key"_s, u"ctrl+alt+space"_s });
+        QTRY_COMPARE(pressed.count(), 1);
+    }
+
+    void shouldTakeTheKeyWhenItComesFree_data()
+    {
+        QTest::addColumn<bool>("programHeldIt");
+        QTest::newRow("another program lets it go") << true;
+        QTest::newRow("a mapping takes Space away and gives it back") << false;
+    }
+
+    void shouldTakeTheKeyWhenItComesFree()
+    {
+        QFETCH(bool, programHeldIt);
+        m_hotKeySystem.reset();
+        useWindowManagerWithoutAltSpace();
+        auto holder = std::make_unique<KeyHolder>();
+        const xcb_keycode_t space = holder->spaceKey();
+        QVERIFY(space != 0);
+        const auto restore = qScopeGuard([&] { run(u"xmodmap"_s, { u"-e"_s, u"keycode %1 = space"_s.arg(space) }); });
+        QTest::ignoreMessage(QtCriticalMsg, "hotkey registration failed: install 0, register 10");
+        std::unique_ptr<X11WindowSystem> system;
+        if (programHeldIt) {
+            // Given another program that holds both keys as the program starts.
+            QVERIFY(holder->grab(Alt));
+            QVERIFY(holder->grab(CtrlAlt));
+            system = makeSystem();
+            QCOMPARE(system->registerHotKey(), QuickAddHotKey::None);
+        } else {
+            // Given a mapping that takes Space off the keyboard for a moment.
+            system = makeSystem();
+            QCOMPARE(system->registerHotKey(), QuickAddHotKey::AltSpace);
+            QSignalSpy lost(system.get(), &WindowSystem::hotKeyChanged);
+            run(u"xmodmap"_s, { u"-e"_s, u"keycode %1 ="_s.arg(space) });
+            QTRY_COMPARE(lost.count(), 1);
+            QCOMPARE(lost.at(0).at(0).value<QuickAddHotKey>(), QuickAddHotKey::None);
+        }
+        QSignalSpy changed(system.get(), &WindowSystem::hotKeyChanged);
+        QSignalSpy pressed(system.get(), &WindowSystem::hotKeyPressed);
+
+        // When the key comes free: the program lets it go and one of our panels comes up (the
+        // sidebar at the start of a session), or Space comes back.
+        TypingWindow panel;
+        if (programHeldIt) {
+            holder.reset();
+            panel.resize(80, 200);
+            system->makeFloatingPanel(&panel);
+            panel.show();
+        } else {
+            run(u"xmodmap"_s, { u"-e"_s, u"keycode %1 = space"_s.arg(space) });
+        }
+
+        // Then Alt+Space is ours again.
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QuickAddHotKey>(), QuickAddHotKey::AltSpace);
+        run(u"xdotool"_s, { u"key"_s, u"alt+space"_s });
+        QTRY_COMPARE(pressed.count(), 1);
+    }
+
+    void shouldLeaveTheWindowManagersOwnKeysAlone_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QuickAddHotKey>("takes");
+        // Both bind Alt+Space on every frame for the window menu; icewm also binds Ctrl+Alt+Space.
+        QTest::newRow("metacity") << u"metacity"_s << QuickAddHotKey::CtrlAltSpace;
+        QTest::newRow("icewm") << u"icewm"_s << QuickAddHotKey::None;
+    }
+
+    void shouldLeaveTheWindowManagersOwnKeysAlone()
+    {
+        QFETCH(QString, program);
+        QFETCH(QuickAddHotKey, takes);
+        m_hotKeySystem.reset();
+        useWindowManager(program);
+        Terminal terminal({ u"-class"_s, u"KolvexaMenu"_s });
+        QVERIFY(terminal.waitForWindow(u"KolvexaMenu"_s) != 0);
+        activate(terminal.window());
+        QTRY_COMPARE(activeWindow(), terminal.window());
+
+        // When the hot key is registered under the window manager as shipped.
+        auto system = makeSystem();
+        QCOMPARE(system->registerHotKey(), takes);
+
+        // Then Alt+Space still opens the window menu of the window in front.
+        const int menus = shownMenus();
+        run(u"xdotool"_s, { u"key"_s, u"alt+space"_s });
+        QTRY_VERIFY(shownMenus() > menus);
+        run(u"xdotool"_s, { u"key"_s, u"Escape"_s });
+        QTRY_COMPARE(shownMenus(), menus);
+    }
+
+    void shouldGiveTheKeyboardToEveryPanelTheHotKeyOpens()
+    {
+        // Given fluxbox as shipped, an xterm with the keyboard and the hot key.
+        m_hotKeySystem.reset();
+        useWindowManager(u"fluxbox"_s);
+        Terminal terminal({ u"-class"_s, u"KolvexaBehind"_s });
+        QVERIFY(terminal.waitForWindow(u"KolvexaBehind"_s) != 0);
+        activate(terminal.window());
+        QTRY_COMPARE(activeWindow(), terminal.window());
+        auto system = makeSystem();
+        const QuickAddHotKey key = system->registerHotKey();
+        QVERIFY(key != QuickAddHotKey::None);
+        const QString keys = key == QuickAddHotKey::AltSpace ? u"alt+space"_s : u"ctrl+alt+space"_s;
+
+        // When the hot key opens a panel, fifty times, as the quick add does: shown, then
+        // activated on behalf of the key press.
+        for (int i = 0; i < 50; ++i) {
+            TypingWindow panel;
+            panel.resize(660, 230);
+            system->makeFloatingPanel(&panel);
+            const auto opened = connect(system.get(), &WindowSystem::hotKeyPressed, &panel, [&](quint32 time) {
+                panel.show();
+                system->activate(&panel, time);
+            });
+            run(u"xdotool"_s, { u"key"_s, keys });
+            QTRY_VERIFY(panel.isVisible());
+            QTRY_VERIFY2(panel.isActive(), qPrintable(u"panel %1 of 50 has no keyboard"_s.arg(i + 1)));
+
+            // Then each time the panel has the keyboard, and keeps it: what is typed lands in it.
+            run(u"xdotool"_s, { u"type"_s, u"x"_s });
+            QTRY_COMPARE(panel.typed, u"x"_s);
+            disconnect(opened);
+            panel.close();
+            QTRY_COMPARE(activeWindow(), terminal.window());
+        }
+    }
+
+    void shouldCutATranslucentWindowToItsCardsOnlyWhileNoCompositorRuns()
+    {
+        // Given a translucent window with a rounded card, and no compositor.
+        QVERIFY(!m_system->compositing());
+        QRasterWindow window;
+        window.resize(240, 140);
+        m_system->makeFloatingPanel(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, exposeTimeoutMs));
+        const QRect card(20, 20, 200, 100);
+        QSignalSpy compositing(m_system.get(), &WindowSystem::compositingChanged);
+
+        // When it says which card it shows, it is cut to that card.
+        m_system->setVisibleCards(&window, { { card, 16 } });
+        QTRY_COMPARE(shapeOf(quint32(window.winId())), card);
+
+        // When a compositor starts, the window is whole again; when it stops, cut again.
+        auto compositor = std::make_unique<Program>(u"xcompmgr"_s, QStringList());
+        QTRY_COMPARE(compositing.count(), 1);
+        QVERIFY(m_system->compositing());
+        QTRY_COMPARE(shapeOf(quint32(window.winId())), QRect());
+        compositor.reset();
+        QTRY_COMPARE(compositing.count(), 2);
+        QVERIFY(!m_system->compositing());
+        QTRY_COMPARE(shapeOf(quint32(window.winId())), card);
+    }
+
     void cleanupTestCase()
     {
         m_hotKeySystem.reset();
@@ -723,6 +931,16 @@ private:
         writeFile(path, config.toUtf8());
         m_windowManager.reset();
         m_windowManager = std::make_unique<WindowManager>(path);
+        QVERIFY(m_windowManager->waitUntilKeysBound());
+    }
+
+    // One of Debian's other window managers as shipped, its settings in a home of its own.
+    void useWindowManager(const QString &program)
+    {
+        m_windowManager.reset();
+        const QString home = m_folder.filePath(program);
+        QDir().mkpath(home);
+        m_windowManager = std::make_unique<WindowManager>(program, QStringList(), home);
         QVERIFY(m_windowManager->waitUntilKeysBound());
     }
 

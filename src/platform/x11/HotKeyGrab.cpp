@@ -29,19 +29,108 @@ HotKeyGrab::~HotKeyGrab()
 
 QuickAddHotKey HotKeyGrab::grab()
 {
-    if (m_key != QuickAddHotKey::None || !m_symbols)
-        return m_key;
-    if (grabAll(QuickAddHotKey::AltSpace) == 0)
-        return m_key = QuickAddHotKey::AltSpace;
-    const int error = grabAll(QuickAddHotKey::CtrlAltSpace);
-    if (error != 0) {
-        qCCritical(lcQuickAdd, "hotkey registration failed: install %d, register %d", 0, error);
-        return QuickAddHotKey::None;
+    m_wanted = true;
+    if (m_key == QuickAddHotKey::None && m_windowManagerReady)
+        take(true);
+    return m_key;
+}
+
+HotKeyGrab::KeptKeys HotKeyGrab::keptBy(const QByteArray &name)
+{
+    // Window managers that bind Alt+Space to the window menu on each frame, where a grab on the
+    // root still succeeds but takes the menu away; IceWM also binds Ctrl+Alt+Space (its address
+    // bar). Matched at the start of the name: IceWM adds its version and system.
+    struct Entry
+    {
+        const char *name;
+        KeptKeys keeps;
+    };
+    static constexpr Entry frameBinders[] = {
+        { "Metacity", { true, false } },
+        { "Marco", { true, false } },
+        { "Mutter", { true, false } },
+        { "GNOME Shell", { true, false } },
+        { "Muffin", { true, false } },
+        { "IceWM", { true, true } },
+    };
+    for (const Entry &entry : frameBinders) {
+        if (name.startsWith(entry.name))
+            return entry.keeps;
     }
-    qCInfo(lcQuickAdd,
-        "Alt+Space belongs to another program, most likely the window manager; the quick add "
-        "listens on Ctrl+Alt+Space");
-    return m_key = QuickAddHotKey::CtrlAltSpace;
+    return {};
+}
+
+void HotKeyGrab::setWindowManager(std::optional<QByteArray> name)
+{
+    // A new window manager binds its keys after it announces itself: ours go now, so that it
+    // finds them free, and are taken again once it is ready.
+    m_windowManagerReady = false;
+    m_windowManager = name.value_or(QByteArray());
+    if (!m_grabs.isEmpty()) {
+        ungrabAll();
+        setKey(QuickAddHotKey::None);
+    }
+}
+
+void HotKeyGrab::windowManagerReady()
+{
+    if (m_windowManagerReady)
+        return;
+    m_windowManagerReady = true;
+    if (m_wanted)
+        take(true);
+}
+
+void HotKeyGrab::retry()
+{
+    if (m_wanted && m_windowManagerReady && m_key == QuickAddHotKey::None)
+        take(false);
+}
+
+void HotKeyGrab::take(bool logFailure)
+{
+    if (!m_symbols)
+        return;
+    const QuickAddHotKey before = m_key;
+    ungrabAll();
+    const KeptKeys kept = keptBy(m_windowManager);
+    if (kept.altSpace && kept.ctrlAltSpace) {
+        if (logFailure)
+            qCInfo(lcQuickAdd,
+                "the window manager %s binds Alt+Space and Ctrl+Alt+Space; the quick add opens with "
+                "kolvexa --quick-add, on a shortcut of the desktop's own",
+                m_windowManager.constData());
+        setKey(QuickAddHotKey::None);
+        return;
+    }
+    if (!kept.altSpace && grabAll(QuickAddHotKey::AltSpace) == 0) {
+        setKey(QuickAddHotKey::AltSpace);
+        return;
+    }
+    const int error = kept.ctrlAltSpace ? XCB_ACCESS : grabAll(QuickAddHotKey::CtrlAltSpace);
+    if (error != 0) {
+        if (logFailure || before != QuickAddHotKey::None)
+            qCCritical(lcQuickAdd, "hotkey registration failed: install %d, register %d", 0, error);
+        setKey(QuickAddHotKey::None);
+        return;
+    }
+    if (before != QuickAddHotKey::CtrlAltSpace && kept.altSpace)
+        qCInfo(lcQuickAdd,
+            "the window manager %s binds Alt+Space on its windows; the quick add listens on Ctrl+Alt+Space",
+            m_windowManager.constData());
+    else if (before != QuickAddHotKey::CtrlAltSpace)
+        qCInfo(lcQuickAdd,
+            "Alt+Space belongs to another program, most likely the window manager; the quick add "
+            "listens on Ctrl+Alt+Space");
+    setKey(QuickAddHotKey::CtrlAltSpace);
+}
+
+void HotKeyGrab::setKey(QuickAddHotKey key)
+{
+    if (key == m_key)
+        return;
+    m_key = key;
+    Q_EMIT changed(key);
 }
 
 int HotKeyGrab::grabAll(QuickAddHotKey hotKey)
@@ -76,27 +165,6 @@ int HotKeyGrab::grabAll(QuickAddHotKey hotKey)
     if (firstError != 0)
         ungrabAll();
     return firstError;
-}
-
-void HotKeyGrab::regrabAfterMappingChange()
-{
-    // Space or NumLock may sit on other keys now: grab what they are now. Where another client
-    // took the key meanwhile, the other key is tried once, so the panel keeps a key if it can.
-    const QuickAddHotKey held = m_key;
-    ungrabAll();
-    m_key = QuickAddHotKey::None;
-    if (grabAll(held) == 0) {
-        m_key = held;
-        return;
-    }
-    const QuickAddHotKey other
-        = held == QuickAddHotKey::AltSpace ? QuickAddHotKey::CtrlAltSpace : QuickAddHotKey::AltSpace;
-    const int error = grabAll(other);
-    if (error == 0)
-        m_key = other;
-    else
-        qCCritical(lcQuickAdd, "hotkey registration failed: install %d, register %d", 0, error);
-    Q_EMIT changed(m_key);
 }
 
 void HotKeyGrab::ungrabAll()
@@ -163,8 +231,10 @@ void HotKeyGrab::handleEvent(const xcb_generic_event_t *event)
         auto *mappingEvent = reinterpret_cast<xcb_mapping_notify_event_t *>(const_cast<xcb_generic_event_t *>(event));
         if (m_symbols)
             xcb_refresh_keyboard_mapping(m_symbols, mappingEvent);
-        if (m_key != QuickAddHotKey::None && mappingEvent->request != XCB_MAPPING_POINTER)
-            regrabAfterMappingChange();
+        // Space or NumLock may sit on other keys now, or be back after a change that took them
+        // away: the key is taken anew as the keyboard is now.
+        if (m_wanted && m_windowManagerReady && mappingEvent->request != XCB_MAPPING_POINTER)
+            take(m_key != QuickAddHotKey::None);
         break;
     }
     default:

@@ -74,7 +74,7 @@ void WindowRoles::makeFloatingPanel(QWindow *window)
         setPanelStates(xcb_window_t(window->winId()));
 }
 
-void WindowRoles::activate(QWindow *window, quint32 timestamp)
+void WindowRoles::activate(QWindow *window, quint32 timestamp, bool ask)
 {
     window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
     if (!m_connection.isConnected() || !window->handle())
@@ -87,6 +87,10 @@ void WindowRoles::activate(QWindow *window, quint32 timestamp)
     xcb_icccm_wm_hints_set_input(&hints, 1);
     xcb_icccm_wm_hints_set_normal(&hints);
     xcb_icccm_set_wm_hints(c, id, &hints);
+    if (!ask) {
+        xcb_flush(c);
+        return;
+    }
 
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;

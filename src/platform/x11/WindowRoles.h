@@ -19,7 +19,8 @@ public:
 
     void makeOverlay(QWindow *window, QScreen *screen);
     void makeFloatingPanel(QWindow *window);
-    void activate(QWindow *window, quint32 timestamp);
+    // Lets the window take the keyboard and, with `ask`, asks the window manager to give it.
+    void activate(QWindow *window, quint32 timestamp, bool ask = true);
 
     // Dock type and strut while `strip` is not empty and lies along an outer edge of the screen
     // (or beside another client's dock there), an ordinary type without a strut otherwise;

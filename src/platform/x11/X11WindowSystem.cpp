@@ -17,7 +17,10 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <cmath>
 #include <xcb/screensaver.h>
+#include <xcb/shape.h>
+#include <xcb/xfixes.h>
 
 using namespace Qt::StringLiterals;
 
@@ -66,18 +69,41 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
     if (m_connection->isConnected() && m_control != Control::Wayland)
         m_idleAlarms = std::make_unique<IdleAlarms>(*m_connection);
 
-    if (m_control != Control::Available)
+    if (!m_connection->isConnected() || m_control == Control::Wayland)
         return;
+    // The root's properties tell when a window manager comes and what it does; the hot key
+    // waits for one, since a grab taken before it could take its own keys away.
     m_hotKey = new HotKeyGrab(*m_connection, this);
     connect(m_hotKey, &HotKeyGrab::pressed, this, &WindowSystem::hotKeyPressed);
     connect(m_hotKey, &HotKeyGrab::changed, this, &WindowSystem::hotKeyChanged);
     connect(m_connection.get(), &XcbConnection::eventReceived, this, &X11WindowSystem::handleEvent);
     connect(m_connection.get(), &XcbConnection::eventsRead, this, [this] {
-        if (std::exchange(m_activeWindowChanged, false))
+        if (std::exchange(m_activeWindowChanged, false) && m_control == Control::Available)
             followActiveWindow();
+        if (std::exchange(m_activationChanged, false))
+            followActivation();
     });
     const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection->get(), m_connection->root(), XCB_CW_EVENT_MASK, &mask);
+    // A window manager that runs already has bound its keys.
+    const std::optional<QByteArray> windowManager = windowManagerName();
+    m_hotKey->setWindowManager(windowManager);
+    if (windowManager)
+        m_hotKey->windowManagerReady();
+    // The user turning to one of our windows may find a key free that another program held.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_hotKey->retry();
+    });
+    watchCompositor();
+    if (m_control == Control::Available)
+        startControl();
+}
+
+void X11WindowSystem::startControl()
+{
+    if (std::exchange(m_controlStarted, true))
+        return;
     const auto watchScreen = [this](QScreen *screen) {
         connect(screen, &QScreen::geometryChanged, this, &WindowSystem::usableAreasChanged);
     };
@@ -95,11 +121,39 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
     followActiveWindow();
 }
 
+std::optional<QByteArray> X11WindowSystem::windowManagerName()
+{
+    const xcb_atom_t check = m_connection->atom("_NET_SUPPORTING_WM_CHECK");
+    const quint32 window = m_connection->cardinals(m_connection->root(), check, XCB_ATOM_WINDOW, 1).value(0);
+    // A window manager that quit leaves the property behind, naming a window that is gone.
+    if (window == XCB_NONE || m_connection->cardinals(window, check, XCB_ATOM_WINDOW, 1).value(0) != window)
+        return std::nullopt;
+    return m_connection->text(window, m_connection->atom("_NET_WM_NAME"), 256);
+}
+
+void X11WindowSystem::followWindowManager()
+{
+    const std::optional<QByteArray> name = windowManagerName();
+    m_windowManagerStarting = name.has_value();
+    m_hotKey->setWindowManager(name);
+    const Control control = probe();
+    if (control != m_control) {
+        m_control = control;
+        if (m_control == Control::Available)
+            startControl();
+    }
+}
+
 X11WindowSystem::~X11WindowSystem()
 {
     // The grab is released on the connection, which goes before the children do.
     delete m_hotKey;
     delete m_clientWindows;
+}
+
+void X11WindowSystem::roundTrip()
+{
+    m_connection->roundTrip();
 }
 
 ClientWindows *X11WindowSystem::clientWindows()
@@ -127,8 +181,22 @@ void X11WindowSystem::handleEvent(const xcb_generic_event_t *event)
         const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         if (change->window != m_connection->root())
             return;
+        if (change->atom == m_connection->atom("_NET_SUPPORTING_WM_CHECK")) {
+            followWindowManager();
+            return;
+        }
+        // A window manager that just announced itself has bound its keys once it manages a
+        // window or sets the focus; until then its keys may still be free.
+        const bool managing = change->atom == m_connection->atom("_NET_CLIENT_LIST")
+            || change->atom == m_connection->atom("_NET_ACTIVE_WINDOW")
+            || change->atom == m_connection->atom("_NET_WORKAREA");
+        if (managing && std::exchange(m_windowManagerStarting, false))
+            m_hotKey->windowManagerReady();
+        if (m_control != Control::Available)
+            return;
         if (change->atom == m_connection->atom("_NET_ACTIVE_WINDOW")) {
             m_activeWindowChanged = true;
+            m_activationChanged = m_activation.has_value();
         } else if (change->atom == m_connection->atom("_NET_WORKAREA")) {
             // Window managers recompute the work area whenever a strut comes, goes or changes.
             Q_EMIT usableAreasChanged();
@@ -139,8 +207,41 @@ void X11WindowSystem::handleEvent(const xcb_generic_event_t *event)
         }
         return;
     }
-    if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE || type == XCB_MAPPING_NOTIFY)
+    if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE || type == XCB_MAPPING_NOTIFY) {
         m_hotKey->handleEvent(event);
+        return;
+    }
+    if (m_activation) {
+        // The window being activated was mapped, unmapped or became viewable, got or lost the
+        // keyboard.
+        xcb_window_t window = XCB_NONE;
+        if (type == XCB_MAP_NOTIFY)
+            window = reinterpret_cast<const xcb_map_notify_event_t *>(event)->window;
+        else if (type == XCB_UNMAP_NOTIFY)
+            window = reinterpret_cast<const xcb_unmap_notify_event_t *>(event)->window;
+        else if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT)
+            window = reinterpret_cast<const xcb_focus_in_event_t *>(event)->event;
+        else if (type == XCB_VISIBILITY_NOTIFY)
+            window = reinterpret_cast<const xcb_visibility_notify_event_t *>(event)->window;
+        if (window != XCB_NONE && window == m_activation->id) {
+            // Once the keyboard has been there, the activation is through, whatever comes after
+            // in the same batch: the user may already have moved on.
+            const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+            if (type == XCB_FOCUS_IN && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
+                endActivation();
+            else
+                m_activationChanged = true;
+        }
+    }
+    if (m_xfixesFirstEvent != 0 && type == m_xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+        const bool compositing = m_roles->compositing();
+        if (compositing != m_compositing) {
+            m_compositing = compositing;
+            for (const Cut &cut : std::as_const(m_cuts))
+                applyCard(cut.window);
+            Q_EMIT compositingChanged();
+        }
+    }
 }
 
 void X11WindowSystem::followActiveWindow()
@@ -349,8 +450,15 @@ void X11WindowSystem::makeOverlay(QWindow *window, QScreen *screen)
 void X11WindowSystem::makeFloatingPanel(QWindow *window)
 {
     m_panels.removeAll(nullptr);
+    m_floating.removeAll(nullptr);
     m_panels.append(window);
+    m_floating.append(window);
     m_roles->makeFloatingPanel(window);
+    // A sidebar coming up may find a key free that another program held.
+    connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (visible && m_hotKey)
+            m_hotKey->retry();
+    });
 }
 
 bool X11WindowSystem::setReservedStrip(QWindow *window, const QRect &strip)
@@ -360,7 +468,106 @@ bool X11WindowSystem::setReservedStrip(QWindow *window, const QRect &strip)
 
 void X11WindowSystem::activate(QWindow *window, quint32 timestamp)
 {
-    m_roles->activate(window, timestamp);
+    if (!m_connection->isConnected() || m_control == Control::Wayland || !window->handle()) {
+        m_roles->activate(window, timestamp);
+        return;
+    }
+    // A request for a window that is not mapped yet can reach the window manager before the
+    // window does; it is made once the window is there.
+    m_roles->activate(window, timestamp, false);
+    if (m_floating.contains(window))
+        giveBackWhenLeft(window);
+    // Window managers drop an activation that reaches them before the window is theirs, or
+    // leave the keyboard where it was: the activation is followed until the keyboard is there.
+    if (m_activation && m_activation->id != xcb_window_t(window->winId()))
+        endActivation();
+    m_activation = Activation { window, xcb_window_t(window->winId()), timestamp, 0 };
+    // A window manager maps the window before its frame: the window can be set the keyboard
+    // once it is viewable, which its visibility notice tells.
+    const quint32 mask
+        = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+    xcb_change_window_attributes(m_connection->get(), m_activation->id, XCB_CW_EVENT_MASK, &mask);
+    followActivation();
+}
+
+void X11WindowSystem::followActivation()
+{
+    if (!m_activation)
+        return;
+    Activation &activation = *m_activation;
+    if (!activation.window || !activation.window->isVisible()) {
+        endActivation();
+        return;
+    }
+    xcb_connection_t *c = m_connection->get();
+    const XcbReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, activation.id), nullptr));
+    if (!attributes) {
+        endActivation();
+        return;
+    }
+    // Its visibility notice comes once the window manager has mapped it and its frame.
+    if (attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+        return;
+    }
+    const auto focus = [&] {
+        const XcbReply<xcb_get_input_focus_reply_t> reply(
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        return reply ? reply->focus : xcb_window_t(XCB_NONE);
+    };
+    // Done once the keyboard is there: whatever moves it on later is the user's doing.
+    if (focus() == activation.id) {
+        endActivation();
+        return;
+    }
+    // A window manager that keeps the keyboard elsewhere wins in the end.
+    constexpr int maxAsks = 4;
+    if (activation.asks++ >= maxAsks) {
+        QWindow *refused = activation.window;
+        endActivation();
+        Q_EMIT keyboardRefused(refused);
+        return;
+    }
+    // The window manager is asked again, and the keyboard is set on the window at once, on
+    // behalf of the same user action; where the window manager moved the focus since, that
+    // action's time is too early for the server, and the present moment stands in.
+    m_roles->activate(activation.window, activation.timestamp);
+    const xcb_timestamp_t time = activation.timestamp == 0 ? XCB_CURRENT_TIME : activation.timestamp;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, activation.id, time);
+    if (time != XCB_CURRENT_TIME && focus() != activation.id)
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, activation.id, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
+void X11WindowSystem::endActivation()
+{
+    if (!m_activation)
+        return;
+    // Moves and focus changes of our own windows need not wake us while nothing waits for them.
+    if (m_activation->window) {
+        const quint32 mask = 0;
+        xcb_change_window_attributes(m_connection->get(), m_activation->id, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection->get());
+    }
+    m_activation.reset();
+}
+
+void X11WindowSystem::giveBackWhenLeft(QWindow *window)
+{
+    m_givingBack.removeAll(nullptr);
+    if (m_givingBack.contains(window))
+        return;
+    m_givingBack.append(window);
+    // Taken for one action, the keyboard goes back with the window's input hint: until it is
+    // activated again, the window manager gives it no keyboard, so a close request or typing
+    // never lands on it by mistake.
+    connect(window, &QWindow::activeChanged, this, [this, window] {
+        if (window->isActive())
+            return;
+        m_givingBack.removeAll(window);
+        disconnect(window, &QWindow::activeChanged, this, nullptr);
+        window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    });
 }
 
 QRect X11WindowSystem::usableArea(QScreen *screen) const
@@ -370,7 +577,85 @@ QRect X11WindowSystem::usableArea(QScreen *screen) const
 
 bool X11WindowSystem::compositing() const
 {
+    if (m_compositing)
+        return *m_compositing;
     return m_roles->compositing();
+}
+
+void X11WindowSystem::watchCompositor()
+{
+    xcb_connection_t *c = m_connection->get();
+    const xcb_query_extension_reply_t *shape = xcb_get_extension_data(c, &xcb_shape_id);
+    m_hasShape = shape && shape->present;
+    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!xfixes || !xfixes->present)
+        return;
+    const XcbReply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+        c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+    if (!version)
+        return;
+    m_xfixesFirstEvent = xfixes->first_event;
+    m_compositing = m_roles->compositing();
+    // A compositing manager owns this selection while it runs: its coming and going are told,
+    // so nothing has to look.
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_connection->screenNumber());
+    xcb_xfixes_select_selection_input(c, m_connection->root(), m_connection->atom(name.constData()),
+        XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+            | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(c);
+}
+
+void X11WindowSystem::setVisibleCards(QWindow *window, const QList<VisibleCard> &cards)
+{
+    if (!m_connection->isConnected() || m_control == Control::Wayland || !m_hasShape)
+        return;
+    m_cuts.removeIf([window](const Cut &cut) { return !cut.window || cut.window == window; });
+    if (!cards.isEmpty())
+        m_cuts.append({ window, cards });
+    applyCard(window);
+}
+
+void X11WindowSystem::applyCard(QWindow *window)
+{
+    if (!window || !window->handle())
+        return;
+    xcb_connection_t *c = m_connection->get();
+    const auto id = xcb_window_t(window->winId());
+    const auto found
+        = std::find_if(m_cuts.cbegin(), m_cuts.cend(), [window](const Cut &cut) { return cut.window == window; });
+    if (found == m_cuts.cend() || compositing()) {
+        // Uncut: the whole window again.
+        for (const xcb_shape_kind_t kind : { XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT })
+            xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_NONE);
+        xcb_flush(c);
+        return;
+    }
+    // Each rounded rectangle in the window's pixels, a row at a time where its corners curve.
+    const qreal ratio = window->devicePixelRatio();
+    std::vector<xcb_rectangle_t> rows;
+    for (const VisibleCard &visible : found->cards) {
+        const QRect card(QPoint(qRound(visible.rect.left() * ratio), qRound(visible.rect.top() * ratio)),
+            QSize(qRound(visible.rect.width() * ratio), qRound(visible.rect.height() * ratio)));
+        if (card.isEmpty())
+            continue;
+        const int radius = std::min({ qRound(visible.radius * ratio), card.width() / 2, card.height() / 2 });
+        const auto row = [&](int y, int inset) {
+            rows.push_back(
+                { qint16(card.left() + inset), qint16(y), quint16(std::max(0, card.width() - 2 * inset)), 1 });
+        };
+        for (int i = 0; i < radius; ++i) {
+            const double dy = radius - i - 0.5;
+            const int inset = int(std::lround(radius - std::sqrt(std::max(0.0, double(radius) * radius - dy * dy))));
+            row(card.top() + i, inset);
+            row(card.bottom() - i, inset);
+        }
+        rows.push_back({ qint16(card.left()), qint16(card.top() + radius), quint16(card.width()),
+            quint16(std::max(0, card.height() - 2 * radius)) });
+    }
+    for (const xcb_shape_kind_t kind : { XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT })
+        xcb_shape_rectangles(
+            c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, quint32(rows.size()), rows.data());
+    xcb_flush(c);
 }
 
 QuickAddHotKey X11WindowSystem::registerHotKey()

@@ -13,8 +13,10 @@
 #include <QDBusConnection>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 
 #include <memory>
+#include <optional>
 
 class ApplicationDirectory;
 class HotKeyGrab;
@@ -49,8 +51,13 @@ public:
     void activate(QWindow *window, quint32 timestamp) override;
     QRect usableArea(QScreen *screen) const override;
     bool compositing() const override;
+    void setVisibleCards(QWindow *window, const QList<VisibleCard> &cards) override;
     QuickAddHotKey registerHotKey() override;
     ClientWindows *clientWindows() override;
+
+    // Waits until the server has answered a request on the layer's own connection and handles
+    // the events that came before the answer: everything another client did before is seen.
+    void roundTrip();
 
 private:
     struct Client
@@ -61,7 +68,20 @@ private:
     };
 
     Control probe();
+    // What only an EWMH window manager allows: following the application in front.
+    void startControl();
+    // A window manager came, went or was replaced.
+    void followWindowManager();
+    std::optional<QByteArray> windowManagerName();
     void handleEvent(const xcb_generic_event_t *event);
+    // Sees an activation through: once the window is mapped, the keyboard is asked for again
+    // until it is there, or given up after a few tries.
+    void followActivation();
+    void endActivation();
+    // A floating panel that had the keyboard takes none again once it lost it.
+    void giveBackWhenLeft(QWindow *window);
+    void watchCompositor();
+    void applyCard(QWindow *window);
     void followActiveWindow();
     // Client windows other than ours, with their identities.
     QList<Client> clients() const;
@@ -85,6 +105,30 @@ private:
     LogindWake *m_wake = nullptr;
     SessionIdleTime *m_sessionIdle = nullptr;
     Control m_control = Control::NoDisplay;
+    bool m_controlStarted = false;
+    // A window manager announced itself and has not yet shown that it bound its keys.
+    bool m_windowManagerStarting = false;
+    struct Activation
+    {
+        QPointer<QWindow> window;
+        xcb_window_t id = XCB_NONE;
+        quint32 timestamp = 0;
+        int asks = 0;
+    };
+    std::optional<Activation> m_activation;
+    bool m_activationChanged = false;
+    QList<QPointer<QWindow>> m_floating;
+    QList<QPointer<QWindow>> m_givingBack;
+    struct Cut
+    {
+        QPointer<QWindow> window;
+        QList<VisibleCard> cards;
+    };
+    QList<Cut> m_cuts;
+    quint8 m_xfixesFirstEvent = 0;
+    bool m_hasShape = false;
+    // Whether a compositor runs, as last told, while XFixes tells its coming and going.
+    std::optional<bool> m_compositing;
     bool m_hasScreenSaver = false;
     QList<QPointer<QWindow>> m_panels;
     QList<QPointer<QWindow>> m_overlays;

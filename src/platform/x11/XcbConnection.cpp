@@ -61,6 +61,12 @@ void XcbConnection::sync()
         xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
+void XcbConnection::roundTrip()
+{
+    sync();
+    readEvents(false);
+}
+
 QList<quint32> XcbConnection::cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, quint32 maxValues)
 {
     QList<quint32> values;

@@ -46,6 +46,8 @@ public:
 
     // Sends what is buffered and waits until the server has handled it.
     void sync();
+    // The same, then hands out the events that came before the server's answer.
+    void roundTrip();
 
     // Reads a property of 32-bit values (atoms, windows, cardinals), at most `maxValues` of them.
     QList<quint32> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, quint32 maxValues);

@@ -1,6 +1,7 @@
 #include "DetailPanelController.h"
 
 #include "WindowSystem.h"
+#include "kit/VisibleCards.h"
 #include "layout/DetailPanelLayout.h"
 #include "pill/DetailCardModel.h"
 #include "sidebar/SidebarUIState.h"
@@ -64,6 +65,8 @@ bool DetailPanelController::makePanel()
     m_panelFailed = false;
     QQmlEngine::setObjectOwnership(m_panel, QQmlEngine::CppOwnership);
     m_windows.makeFloatingPanel(m_panel);
+    // Without a compositor the clear ground around the card and its arrow would show black.
+    new VisibleCards(m_windows, m_panel, { u"panelCard"_s, u"arrow"_s }, m_panel);
     connect(m_panel, &QWindow::activeChanged, this, [this] {
         if (m_panel->isActive())
             m_wasActive = true;

@@ -2,6 +2,7 @@
 
 #include "StatusPillModel.h"
 #include "WindowSystem.h"
+#include "kit/VisibleCards.h"
 #include "state/AppState.h"
 
 #include <QGuiApplication>
@@ -85,8 +86,11 @@ void StatusPillController::makePanel()
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     m_panel = window;
     m_root = window->findChild<QQuickItem *>(u"pillRoot"_s);
-    if (m_options.windowSystem)
+    if (m_options.windowSystem) {
         m_options.windowSystem->makeFloatingPanel(window);
+        // Without a compositor the clear corners around the row or the card would show black.
+        new VisibleCards(*m_options.windowSystem, window, { u"pillRow"_s, u"pillCard"_s }, window);
+    }
     window->installEventFilter(this);
     // The card's text fields have the keyboard only while the panel does: losing it closes the
     // card, which folds the pill.

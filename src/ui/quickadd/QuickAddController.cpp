@@ -2,16 +2,56 @@
 
 #include "FloatingPanelPlace.h"
 #include "WindowSystem.h"
+#include "kit/VisibleCards.h"
 #include "quickadd/QuickAddPanelPosition.h"
 
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcQuickAddPanel, "com.zelmo.kolvexa.quickadd")
+
+namespace {
+
+// Holds the pointer for a panel that never got the keyboard, so that a click outside it is
+// still heard and closes it, as it would a panel that had the keyboard and lost it.
+class QuickAddOutsideClick : public QObject
+{
+public:
+    QuickAddOutsideClick(QWindow *panel, std::function<void()> close)
+        : QObject(panel)
+        , m_panel(panel)
+        , m_close(std::move(close))
+    {
+        panel->installEventFilter(this);
+        panel->setMouseGrabEnabled(true);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_panel || event->type() != QEvent::MouseButtonPress)
+            return false;
+        const QPointF at = static_cast<QMouseEvent *>(event)->position();
+        if (QRectF(QPointF(), m_panel->size()).contains(at))
+            return false;
+        m_panel->setMouseGrabEnabled(false);
+        m_close();
+        return true;
+    }
+
+private:
+    QWindow *m_panel;
+    std::function<void()> m_close;
+};
+
+} // namespace
 
 QuickAddController::QuickAddController(
     WindowSystem &windows, QQmlEngine &engine, QByteArray panelSource, QObject *parent)
@@ -23,6 +63,11 @@ QuickAddController::QuickAddController(
     connect(&m_windows, &WindowSystem::hotKeyPressed, this, &QuickAddController::toggle);
     // The hint stops promising a key that no longer works and names the one that does.
     connect(&m_windows, &WindowSystem::hotKeyChanged, this, &QuickAddController::setHotKey);
+    connect(&m_windows, &WindowSystem::keyboardRefused, this, [this](QWindow *window) {
+        if (window && window == m_panel && !window->isActive())
+            new QuickAddOutsideClick(
+                window, [this] { QMetaObject::invokeMethod(this, &QuickAddController::hide, Qt::QueuedConnection); });
+    });
 }
 
 QuickAddController::~QuickAddController()
@@ -82,6 +127,8 @@ void QuickAddController::show(quint32 timestamp)
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     m_windows.makeFloatingPanel(window);
     place(window);
+    // Without a compositor the clear ground around the card would show black.
+    new VisibleCards(m_windows, window, { u"quickAddView"_s }, window);
 
     const int closeSignal = window->metaObject()->indexOfSignal("closeRequested()");
     if (closeSignal >= 0) {
@@ -113,6 +160,7 @@ void QuickAddController::hide()
     m_panel = nullptr;
     // Nothing of the closing window may call back into the controller.
     disconnect(window, nullptr, this, nullptr);
+    window->setMouseGrabEnabled(false);
     window->hide();
     window->deleteLater();
     Q_EMIT panelChanged();

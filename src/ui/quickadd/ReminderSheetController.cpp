@@ -4,6 +4,7 @@
 #include "FloatingPanelPlace.h"
 #include "WindowSystem.h"
 #include "kit/EngineObjects.h"
+#include "kit/VisibleCards.h"
 #include "state/AppState.h"
 
 #include <QJSValue>
@@ -67,6 +68,8 @@ void ReminderSheetController::show(const QVariantList &attachments)
     const int heightSignal = window->metaObject()->indexOfSignal("wantedHeightChanged()");
     if (heightSignal >= 0)
         QMetaObject::connect(window, heightSignal, this, metaObject()->indexOfMethod("fit()"));
+    // Without a compositor the clear ground around the sheet would show black.
+    new VisibleCards(m_windows, window, { u"reminderSheet"_s }, window);
     // Queued: the sheet asks from inside its own handlers, and the panel is destroyed here.
     const int closeSignal = window->metaObject()->indexOfSignal("closeRequested(QVariant)");
     if (closeSignal >= 0) {

@@ -85,6 +85,14 @@ SidebarController::SidebarController(Options options, QObject *parent)
             reportReservedFrame();
             reopenIfForced();
         });
+        // Drawn rounded and translucent only while a compositor runs, which may start or stop.
+        connect(m_options.windowSystem, &WindowSystem::compositingChanged, this, [this] {
+            const bool translucent = m_panel && m_options.windowSystem->compositing();
+            if (translucent != m_translucent) {
+                m_translucent = translucent;
+                Q_EMIT layoutChanged();
+            }
+        });
     }
 }
 
@@ -561,9 +569,16 @@ bool SidebarController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         m_dragAway = false;
         const auto *press = static_cast<QMouseEvent *>(event);
-        if (press->button() == Qt::LeftButton
-            && !hitsTextField(qobject_cast<QQuickWindow *>(m_panel.data()), press->position()))
+        if (press->button() != Qt::LeftButton)
+            return false;
+        if (!hitsTextField(qobject_cast<QQuickWindow *>(m_panel.data()), press->position())) {
             pressed(press->globalPosition(), press->timestamp());
+        } else if (!m_panel->isActive() && m_options.windowSystem) {
+            // The panel takes no keyboard of its own: a click into a field asks for it on behalf
+            // of the click, as the plus button does, or the caret would blink while the keys
+            // (and a close request) went to the window in front.
+            m_options.windowSystem->activate(m_panel, quint32(press->timestamp()));
+        }
         return false;
     }
     case QEvent::MouseMove: {
@@ -598,18 +613,17 @@ bool SidebarController::hitsTextField(QQuickWindow *window, QPointF position)
 {
     if (!window || !window->contentItem())
         return false;
-    // Down to the topmost item under the press, then up through its parents: a field's own
-    // parts (its placeholder, its background) count as the field.
-    QQuickItem *hit = nullptr;
-    QQuickItem *item = window->contentItem();
-    QPointF local = position;
-    while (QQuickItem *child = item->childAt(local.x(), local.y())) {
-        local = item->mapToItem(child, local);
-        hit = item = child;
-    }
-    for (QQuickItem *i = hit; i; i = i->parentItem()) {
-        if (i->inherits("QQuickTextInput") || i->inherits("QQuickTextEdit"))
+    // Every shown field under the press, not only the topmost item there: layers that cover the
+    // view without taking clicks (the day bar's hover cards) lie above the fields.
+    QList<QQuickItem *> items { window->contentItem() };
+    while (!items.isEmpty()) {
+        QQuickItem *item = items.takeLast();
+        if (!item->isVisible() || item->opacity() <= 0)
+            continue;
+        if ((item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) && item->isEnabled()
+            && item->contains(item->mapFromScene(position)))
             return true;
+        items.append(item->childItems());
     }
     return false;
 }
