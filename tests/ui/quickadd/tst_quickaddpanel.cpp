@@ -17,6 +17,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -205,12 +206,18 @@ private Q_SLOTS:
                 model->addLinkFrom({});
             QTRY_COMPARE(activeWindow(), panelID);
             QTRY_COMPARE(rootGeometry(panelID).topLeft(), topLeft);
+            // The sheet's height follows its layout, which settles in the window's next polish: a
+            // frame drawn after the change has polished first.
+            QSignalSpy drawn(panel, &QQuickWindow::frameSwapped);
             if (round % 2 == 1) {
                 QTRY_VERIFY(panel->height() > 0 && rootGeometry(panelID).height() == panel->height());
                 QCOMPARE(rootGeometry(panelID).topLeft(), topLeft);
+                drawn.clear();
                 model->commitLink();
             }
-            QTRY_VERIFY(!model->linkOpen() && rootGeometry(panelID).height() == panel->height());
+            QTRY_VERIFY(drawn.count() > 0);
+            QTRY_VERIFY(!model->linkOpen() && rootGeometry(panelID).height() == panel->height()
+                && panel->height() == panel->property("wantedHeight").toInt());
             const int opened = rootGeometry(panelID).height();
 
             model->addLinkFrom({});
