@@ -4,8 +4,8 @@
 #include "SimulatedClock.h"
 #include "XServer.h"
 #include "handoffs/HandoffCoordinator.h"
+#include "state/AppState.h"
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -73,22 +73,6 @@ int framesInASpellOfRest(QQuickWindow *window, int ms)
     return framesDuring(window, ms);
 }
 
-// The former check of rest, kept for the screen saver until its stray frames are found: once the
-// window has settled (half a second without a frame), a spell; a frame in it gets one more.
-int framesAtRest(QQuickWindow *window, int ms)
-{
-    QSignalSpy settling(window, &QQuickWindow::frameSwapped);
-    const QDeadlineTimer settleLimit(5000);
-    while (!settleLimit.hasExpired() && settling.wait(500)) { }
-    return framesDuring(window, ms);
-}
-
-int framesWithASecondChance(QQuickWindow *window, int ms)
-{
-    const int frames = framesAtRest(window, ms);
-    return frames == 0 ? 0 : framesAtRest(window, ms);
-}
-
 void movePointer(QPoint to)
 {
     run(u"xdotool"_s, { u"mousemove"_s, QString::number(to.x()), QString::number(to.y()) });
@@ -113,8 +97,11 @@ private Q_SLOTS:
 
     void shouldRestUnlessWatchedAndFollowTheDesktop()
     {
-        // A clock that stands still, so the program's own clock ticks draw nothing either.
-        SimulatedClock clock(QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
+        // A clock that stands still at the time the sample day is laid out for (10:40), so the
+        // program's own clock ticks draw nothing either. At any other time the first tick, half a
+        // minute after the start, would move the whole day from the sample's time to the clock's,
+        // a change every view draws, wherever in the checks below it falls.
+        SimulatedClock clock(QDateTime(QDate(2026, 3, 10), QTime(10, 40)));
         // The pointer away from where the day window will be.
         movePointer({ 2550, 1070 });
         Shell::Options options { TestSwitches::fromArguments({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s,
@@ -126,6 +113,7 @@ private Q_SLOTS:
         QQuickWindow *day = shell.dayWindow();
         QVERIFY(day);
         QVERIFY(QTest::qWaitForWindowExposed(day, windowSystemWaitMs));
+        QCOMPARE(shell.services().state().now(), clock.now());
         QTRY_VERIFY(!mascots(day->contentItem()).isEmpty());
         // The sample's agent runs and hand-offs are read on a worker and bring the resume card in
         // when they arrive; on a busy machine that could fall into a quiet spell below.
@@ -169,9 +157,7 @@ private Q_SLOTS:
         // The screen saver comes on above the active window: still until it goes off.
         m_desktop.setScreenSaverActive(true);
         QTRY_VERIFY(!anyBreathing(day));
-        // Not yet without a second chance: under the screen saver the active day window now and
-        // then still draws a frame some seconds apart, which a strict spell finds.
-        QCOMPARE(framesWithASecondChance(day, quietMs / 5), 0);
+        QCOMPARE(framesInASpellOfRest(day, spellMs), 0);
         m_desktop.setScreenSaverActive(false);
         QTRY_VERIFY(anyBreathing(day));
     }
