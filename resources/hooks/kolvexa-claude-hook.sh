@@ -42,7 +42,7 @@ esac
 
 # A folder written into must be a real folder of this user with no access for anybody else. The
 # modes take a program to read, so they are read only before the first file is written or
-# renewed.
+# renewed, and not at all on a call that writes nothing.
 ours() {
 	for folder do
 		if [ ! -d "$folder" ] || [ -L "$folder" ] || [ ! -O "$folder" ]; then
@@ -465,8 +465,36 @@ esac
 # prompt of a run that goes on in the same folder. The shell's open follows a link, so the
 # folders are made sure to be ours alone first (nobody else can then put a link there) and a
 # link at the run's place is left alone.
+#
+# Readers count a run as going on while its file changed in the last five minutes, so a run that
+# goes on is renewed at most every 30 seconds: a tool call within them writes nothing, and so
+# needs neither the folders' modes nor the program that reads them, which would cost as much as
+# the rest of the call. "tmp/renewed" holds the time it was written; a run file changed after it
+# changed less than 30 seconds ago when that time is less than 30 seconds old. Whatever that file
+# holds, the worst it can do is keep a run from being renewed: it never lets anything be
+# written. A finished run is renewed at once, which marks it as resumed.
+clock=$tmp/renewed
+stamp=
+if [ -f "$clock" ] && [ ! -L "$clock" ]; then
+	IFS= read -r stamp <"$clock" 2>/dev/null
+fi
+case $stamp in
+'' | 0* | *[!0-9]* | ?????????????*) stamp= ;;
+esac
+if [ -n "$stamp" ] && { [ "$stamp" -gt "$now" ] || [ $((now - stamp)) -ge 30 ]; }; then
+	stamp=
+fi
 renew() {
+	# -nt is in every shell the agent starts as sh (dash, bash, busybox) and in POSIX since 2024.
+	# shellcheck disable=SC3013
+	if [ -z "$third" ] && [ -n "$stamp" ] && [ "$run" -nt "$clock" ]; then
+		return 0
+	fi
 	make_private
+	# The time is written before the run is renewed, so the run ends up the newer of the two.
+	if [ -z "$stamp" ] && [ ! -L "$clock" ] && { [ -f "$clock" ] || [ ! -e "$clock" ]; }; then
+		printf '%s\n' "$now" 2>/dev/null >"$clock"
+	fi
 	if [ -f "$run" ] && [ ! -L "$run" ]; then
 		printf '%s' "${start%"${start#?}"}" 1<>"$run" 2>/dev/null
 	fi
