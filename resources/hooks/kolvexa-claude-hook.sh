@@ -51,17 +51,37 @@ ours() {
 	done
 	return 0
 }
+# ls lists the folders by their names inside the hand-off folder, so its answer is a few short
+# lines whatever the home's path, and it writes them into a here-document's pipe, as awk does
+# below: the shell starts it with vfork and no copy of itself.
 private_folders() {
 	ours "$@" || return 1
-	listing=$(ls -dln -- "$@" 2>/dev/null) || return 1
-	while IFS= read -r line; do
-		case $line in
-		'drwx------ '* | 'drwx------. '*) ;;
+	for folder do
+		shift
+		case $folder in
+		"$root") set -- "$@" . ;;
+		"$root"/*) set -- "$@" "${folder#"$root"/}" ;;
 		*) return 1 ;;
 		esac
-	done <<EOF
-$listing
+	done
+	cd -P -- "$root" 2>/dev/null || return 1
+	exec 6<<EOF
+pipe
 EOF
+	if ! ls -dln -- "$@" 2>/dev/null >/proc/self/fd/6; then
+		exec 6<&-
+		return 1
+	fi
+	while IFS= read -r line; do
+		case $line in
+		pipe | 'drwx------ '* | 'drwx------. '*) ;;
+		*)
+			exec 6<&-
+			return 1
+			;;
+		esac
+	done <&6
+	exec 6<&-
 	return 0
 }
 
