@@ -490,13 +490,13 @@ esac
 # goes on is renewed at most every 30 seconds: a tool call within them writes nothing, and so
 # needs neither the folders' modes nor the program that reads them, which would cost as much as
 # the rest of the call. "tmp/renewed" holds the time it was written; a run file changed after it
-# changed less than 30 seconds ago when that time is less than 30 seconds old. Whatever that file
-# holds, the worst it can do is keep a run from being renewed: it never lets anything be
+# was renewed less than 30 seconds ago while that time is less than 30 seconds old. Whatever that
+# file holds, the worst it can do is keep a run from being renewed: it never lets anything be
 # written. A finished run is renewed at once, which marks it as resumed.
 clock=$tmp/renewed
 stamp=
 if [ -f "$clock" ] && [ ! -L "$clock" ]; then
-	IFS= read -r stamp <"$clock" 2>/dev/null
+	IFS= read -r stamp 2>/dev/null <"$clock"
 fi
 case $stamp in
 '' | 0* | *[!0-9]* | ?????????????*) stamp= ;;

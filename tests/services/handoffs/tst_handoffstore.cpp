@@ -882,6 +882,7 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(QFileInfo(run).lastModified().toUTC(), longAgo);
         QCOMPARE(read(run), QByteArray("1772452800\n/p\n"));
+        QVERIFY(!QFileInfo::exists(store.tmpFolder() + u"/renewed"_s));
     }
 
     // A run that goes on is renewed at most every 30 seconds: a tool call or prompt soon after
@@ -971,6 +972,43 @@ private Q_SLOTS:
         } else {
             QCOMPARE(read(clock), stamp);
         }
+    }
+
+    // The time of the last renewal is never read or written through a link: the run is renewed
+    // and the linked file stays as it was.
+    void shouldKeepTheRenewalTimeOffALink_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::newRow("dash") << u"dash"_s;
+        QTest::newRow("bash") << u"bash"_s;
+    }
+    void shouldKeepTheRenewalTimeOffALink()
+    {
+        QFETCH(QString, shell);
+        if (QStandardPaths::findExecutable(shell).isEmpty())
+            QSKIP("the shell is not installed");
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        const HandoffStore &store = hook.store;
+        for (const QString &folder : { u"runs"_s, u"state"_s, u"tmp"_s, u"handoffs"_s })
+            QCOMPARE(store.preparedFolder(folder), std::nullopt);
+        const QString runFile = store.runsFolder() + u"/s1"_s;
+        write(runFile, "1772452800\n/p\n");
+        const QDateTime longAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        setModified(runFile, longAgo);
+        // A file of the user's, whose time is fresh: read through the link it would hold the run.
+        const QString notes = hook.home.filePath(u"notes.txt"_s);
+        const QByteArray fresh = QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '\n';
+        write(notes, fresh);
+        setModified(notes, longAgo.addSecs(-60));
+        QVERIFY(QFile::link(notes, store.tmpFolder() + u"/renewed"_s));
+
+        const HookRun result = runHook(shell, hook.installer.scriptPath(), u"PostToolUse"_s,
+            "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", hook.home.path());
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(QFileInfo(runFile).lastModified().toUTC() > longAgo.addSecs(1800));
+        QCOMPARE(read(notes), fresh);
+        QCOMPARE(QFileInfo(notes).lastModified().toUTC(), longAgo.addSecs(-60));
     }
 
     // A home whose path holds a line break, or a hand-off folder that is a link: the hook does
