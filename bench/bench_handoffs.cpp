@@ -39,8 +39,8 @@ void write(const QString &path, const QByteArray &bytes)
 }
 
 // A home with the hook installed and a break announced, for which the session was asked already:
-// the hook reads the marker and updates the run, as on every call during the minutes before a
-// break.
+// the hook reads the marker and keeps the run going (renewing its file at most every 30 seconds),
+// as on every call during the minutes before a break.
 struct HookHome
 {
     QTemporaryDir home;
