@@ -39,13 +39,14 @@ void write(const QString &path, const QByteArray &bytes)
 }
 
 // A home with the hook installed and a break announced, for which the session was asked already:
-// the hook reads the marker and updates the run, as on every call during the minutes before a
-// break.
+// the hook reads the marker and keeps the run going (renewing its file at most every 30 seconds),
+// as on every call during the minutes before a break.
 struct HookHome
 {
     QTemporaryDir home;
     QString script;
     QString input;
+    QString renewStamp; // removed before each call, so that each renews the run
 
     enum Shape : int64_t {
         Source, // a tool result of source text: lines with quotes, backslashes and brackets
@@ -55,6 +56,8 @@ struct HookHome
         Keys, // many top-level keys with numbers
         ShortStrings, // a list of short strings
         EmptyObjects, // a list of empty objects
+        Renewing, // source text as in `Source`, on the call that renews the run file (at most one
+                  // every 30 seconds for a run that goes on), which also reads the folders' modes
     };
 
     explicit HookHome(qsizetype size, int64_t shape = Source)
@@ -62,7 +65,19 @@ struct HookHome
         const HookInstaller installer(home.path());
         installer.installHooks();
         script = installer.scriptPath();
+        // Another script to measure in its place, such as an earlier one beside the current.
+        if (const QString other = qEnvironmentVariable("KOLVEXA_BENCH_HOOK"); !other.isEmpty()) {
+            QFile::remove(script);
+            QFile::copy(other, script);
+        }
         const HandoffStore store(HandoffStore::rootIn(home.path()));
+        // The folders as the program makes them, private: in folders open to others the hook
+        // writes nothing and stops early.
+        for (const QString &folder :
+            { QStringLiteral("runs"), QStringLiteral("state"), QStringLiteral("tmp"), QStringLiteral("handoffs") })
+            store.preparedFolder(folder);
+        if (shape == Renewing)
+            renewStamp = store.tmpFolder() + QStringLiteral("/renewed");
         BreakMarker marker;
         marker.id = QStringLiteral("5F3C2B1A-0000-4000-8000-00000000ABCD");
         marker.blockTitle = QStringLiteral("Mittag");
@@ -125,6 +140,8 @@ struct HookHome
     // costs on this machine.
     void run(bool emptyPeer = false) const
     {
+        if (!renewStamp.isEmpty())
+            QFile::remove(renewStamp);
         const QByteArray scriptPath = QFile::encodeName(script);
         const QByteArray inputPath = QFile::encodeName(input);
         posix_spawn_file_actions_t actions;
@@ -155,7 +172,7 @@ void hookInputs(benchmark::internal::Benchmark *bench)
     for (const int64_t shape :
         { HookHome::Blanks, HookHome::Backslashes, HookHome::Keys, HookHome::ShortStrings, HookHome::EmptyObjects })
         bench->Args({ 1 << 20, shape });
-    bench->Args({ 20 << 20, HookHome::Source });
+    bench->Args({ 20 << 20, HookHome::Source })->Args({ 2 << 10, HookHome::Renewing });
 }
 
 void BM_HookCall(benchmark::State &state)

@@ -42,7 +42,7 @@ esac
 
 # A folder written into must be a real folder of this user with no access for anybody else. The
 # modes take a program to read, so they are read only before the first file is written or
-# renewed.
+# renewed, and not at all on a call that writes nothing.
 ours() {
 	for folder do
 		if [ ! -d "$folder" ] || [ -L "$folder" ] || [ ! -O "$folder" ]; then
@@ -51,17 +51,37 @@ ours() {
 	done
 	return 0
 }
+# ls lists the folders by their names inside the hand-off folder, so its answer is a few short
+# lines whatever the home's path, and it writes them into a here-document's pipe, as awk does
+# below: the shell starts it with vfork and no copy of itself.
 private_folders() {
 	ours "$@" || return 1
-	listing=$(ls -dln -- "$@" 2>/dev/null) || return 1
-	while IFS= read -r line; do
-		case $line in
-		'drwx------ '* | 'drwx------. '*) ;;
+	for folder do
+		shift
+		case $folder in
+		"$root") set -- "$@" . ;;
+		"$root"/*) set -- "$@" "${folder#"$root"/}" ;;
 		*) return 1 ;;
 		esac
-	done <<EOF
-$listing
+	done
+	cd -P -- "$root" 2>/dev/null || return 1
+	exec 6<<EOF
+pipe
 EOF
+	if ! ls -dln -- "$@" 2>/dev/null >/proc/self/fd/6; then
+		exec 6<&-
+		return 1
+	fi
+	while IFS= read -r line; do
+		case $line in
+		pipe | 'drwx------ '* | 'drwx------. '*) ;;
+		*)
+			exec 6<&-
+			return 1
+			;;
+		esac
+	done <&6
+	exec 6<&-
 	return 0
 }
 
@@ -465,8 +485,36 @@ esac
 # prompt of a run that goes on in the same folder. The shell's open follows a link, so the
 # folders are made sure to be ours alone first (nobody else can then put a link there) and a
 # link at the run's place is left alone.
+#
+# Readers count a run as going on while its file changed in the last five minutes, so a run that
+# goes on is renewed at most every 30 seconds: a tool call within them writes nothing, and so
+# needs neither the folders' modes nor the program that reads them, which would cost as much as
+# the rest of the call. "tmp/renewed" holds the time it was written; a run file changed after it
+# was renewed less than 30 seconds ago while that time is less than 30 seconds old. Whatever that
+# file holds, the worst it can do is keep a run from being renewed: it never lets anything be
+# written. A finished run is renewed at once, which marks it as resumed.
+clock=$tmp/renewed
+stamp=
+if [ -f "$clock" ] && [ ! -L "$clock" ]; then
+	IFS= read -r stamp 2>/dev/null <"$clock"
+fi
+case $stamp in
+'' | 0* | *[!0-9]* | ?????????????*) stamp= ;;
+esac
+if [ -n "$stamp" ] && { [ "$stamp" -gt "$now" ] || [ $((now - stamp)) -ge 30 ]; }; then
+	stamp=
+fi
 renew() {
+	# -nt is in every shell the agent starts as sh (dash, bash, busybox) and in POSIX since 2024.
+	# shellcheck disable=SC3013
+	if [ -z "$third" ] && [ -n "$stamp" ] && [ "$run" -nt "$clock" ]; then
+		return 0
+	fi
 	make_private
+	# The time is written before the run is renewed, so the run ends up the newer of the two.
+	if [ -z "$stamp" ] && [ ! -L "$clock" ] && { [ -f "$clock" ] || [ ! -e "$clock" ]; }; then
+		printf '%s\n' "$now" 2>/dev/null >"$clock"
+	fi
 	if [ -f "$run" ] && [ ! -L "$run" ]; then
 		printf '%s' "${start%"${start#?}"}" 1<>"$run" 2>/dev/null
 	fi

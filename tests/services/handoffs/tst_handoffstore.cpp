@@ -94,9 +94,11 @@ struct HookRun
 // standard input, from a working folder of its own.
 // `limitMs` is how long the agent lets it run before it ends it.
 HookRun runHook(const QString &shell, const QString &script, const QString &event, const QByteArray &input,
-    const QString &workingFolder, int limitMs = 120000)
+    const QString &workingFolder, int limitMs = 120000,
+    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);
     process.start(shell, { script, event });
     if (!process.waitForStarted())
@@ -880,6 +882,133 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(QFileInfo(run).lastModified().toUTC(), longAgo);
         QCOMPARE(read(run), QByteArray("1772452800\n/p\n"));
+        QVERIFY(!QFileInfo::exists(store.tmpFolder() + u"/renewed"_s));
+    }
+
+    // A run that goes on is renewed at most every 30 seconds: a tool call or prompt soon after
+    // the last renewal writes nothing and lists no folder (the listing is a program of its own,
+    // as costly as the rest of the call). "tmp/renewed" holds when that window began; a run
+    // file changed after it is fresh while it is less than 30 seconds old. A finished run is
+    // renewed at once (it resumes), and a stale, odd or future time never holds a renewal back.
+    void shouldRenewAGoingRunAtMostEvery30Seconds_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QByteArray>("run");
+        QTest::addColumn<QByteArray>("stamp");
+        QTest::addColumn<int>("runAge");
+        QTest::addColumn<bool>("renewed");
+        QTest::addColumn<bool>("restamped");
+        const QByteArray going = "1772452800\n/p\n";
+        for (const QString &shell : { u"dash"_s, u"bash"_s }) {
+            const auto row = [&](const char *name, const QString &event, const QByteArray &run, const QByteArray &stamp,
+                                 int runAge, bool renewed, bool restamped) {
+                QTest::newRow(qPrintable(shell + u' ' + QLatin1StringView(name)))
+                    << shell << event << run << stamp << runAge << renewed << restamped;
+            };
+            row("tool call soon after", u"PostToolUse"_s, going, "-20", 20, false, false);
+            row("prompt soon after", u"UserPromptSubmit"_s, going, "-20", 20, false, false);
+            row("finished run", u"PostToolUse"_s, going + "1772456400\n", "-20", 20, true, false);
+            row("run older than the time", u"PostToolUse"_s, going, "-20", 3600, true, false);
+            row("time 30 seconds old", u"PostToolUse"_s, going, "-30", 20, true, true);
+            row("time to come", u"PostToolUse"_s, going, "+3600", 20, true, true);
+            row("no time", u"PostToolUse"_s, going, "x\n", 20, true, true);
+            row("no file", u"PostToolUse"_s, going, {}, 20, true, true);
+        }
+    }
+    void shouldRenewAGoingRunAtMostEvery30Seconds()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QString, event);
+        QFETCH(QByteArray, run);
+        QFETCH(QByteArray, stamp);
+        QFETCH(int, runAge);
+        QFETCH(bool, renewed);
+        QFETCH(bool, restamped);
+        if (QStandardPaths::findExecutable(shell).isEmpty())
+            QSKIP("the shell is not installed");
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        const HandoffStore &store = hook.store;
+        for (const QString &folder : { u"runs"_s, u"state"_s, u"tmp"_s, u"handoffs"_s })
+            QCOMPARE(store.preparedFolder(folder), std::nullopt);
+        const QString runFile = store.runsFolder() + u"/s1"_s;
+        const QString clock = store.tmpFolder() + u"/renewed"_s;
+        // Times are taken from now, as the test runs: "-20" is a time 20 seconds ago.
+        const QDateTime current = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+        if (stamp.startsWith('-') || stamp.startsWith('+'))
+            stamp = QByteArray::number(current.toSecsSinceEpoch() + stamp.toLongLong()) + '\n';
+        write(runFile, run);
+        const QDateTime runChanged = current.addSecs(-runAge);
+        setModified(runFile, runChanged);
+        if (!stamp.isNull()) {
+            write(clock, stamp);
+            setModified(clock, current.addSecs(-40));
+        }
+        // A stand-in for ls that leaves a sign of each start before it lists.
+        const QTemporaryDir bin;
+        write(bin.filePath(u"ls"_s), "#!/bin/sh\n: >>\"${0%/*}/listed\"\nexec /usr/bin/ls \"$@\"\n");
+        QVERIFY(::chmod(QFile::encodeName(bin.filePath(u"ls"_s)).constData(), 0700) == 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"PATH"_s, bin.path() + u':' + environment.value(u"PATH"_s));
+
+        const qint64 from = QDateTime::currentSecsSinceEpoch();
+        const HookRun result = runHook(shell, hook.installer.scriptPath(), event,
+            "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", hook.home.path(), 120000, environment);
+        const qint64 to = QDateTime::currentSecsSinceEpoch();
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(read(runFile), run);
+        QCOMPARE(QFileInfo::exists(bin.filePath(u"listed"_s)), renewed);
+        if (renewed)
+            QVERIFY(QFileInfo(runFile).lastModified().toUTC() >= QDateTime::fromSecsSinceEpoch(from, Qt::UTC));
+        else
+            QCOMPARE(QFileInfo(runFile).lastModified().toUTC(), runChanged);
+        // A window that had ended begins with this renewal.
+        if (restamped) {
+            const QByteArray began = read(clock);
+            QVERIFY2(
+                began.endsWith('\n') && began.chopped(1).toLongLong() >= from && began.chopped(1).toLongLong() <= to,
+                began.constData());
+        } else {
+            QCOMPARE(read(clock), stamp);
+        }
+    }
+
+    // The time of the last renewal is never read or written through a link: the run is renewed
+    // and the linked file stays as it was.
+    void shouldKeepTheRenewalTimeOffALink_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::newRow("dash") << u"dash"_s;
+        QTest::newRow("bash") << u"bash"_s;
+    }
+    void shouldKeepTheRenewalTimeOffALink()
+    {
+        QFETCH(QString, shell);
+        if (QStandardPaths::findExecutable(shell).isEmpty())
+            QSKIP("the shell is not installed");
+        const HookHome hook;
+        QCOMPARE(hook.installer.installHooks().has_value(), false);
+        const HandoffStore &store = hook.store;
+        for (const QString &folder : { u"runs"_s, u"state"_s, u"tmp"_s, u"handoffs"_s })
+            QCOMPARE(store.preparedFolder(folder), std::nullopt);
+        const QString runFile = store.runsFolder() + u"/s1"_s;
+        write(runFile, "1772452800\n/p\n");
+        const QDateTime longAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        setModified(runFile, longAgo);
+        // A file of the user's, whose time is fresh: read through the link it would hold the run.
+        const QString notes = hook.home.filePath(u"notes.txt"_s);
+        const QByteArray fresh = QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '\n';
+        write(notes, fresh);
+        setModified(notes, longAgo.addSecs(-60));
+        QVERIFY(QFile::link(notes, store.tmpFolder() + u"/renewed"_s));
+
+        const HookRun result = runHook(shell, hook.installer.scriptPath(), u"PostToolUse"_s,
+            "{\"session_id\":\"s1\",\"cwd\":\"/p\"}", hook.home.path());
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(QFileInfo(runFile).lastModified().toUTC() > longAgo.addSecs(1800));
+        QCOMPARE(read(notes), fresh);
+        QCOMPARE(QFileInfo(notes).lastModified().toUTC(), longAgo.addSecs(-60));
     }
 
     // A home whose path holds a line break, or a hand-off folder that is a link: the hook does
