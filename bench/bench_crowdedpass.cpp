@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <time.h>
 
 using namespace Qt::StringLiterals;
 using namespace BenchLoop;
@@ -27,8 +28,16 @@ using namespace DayWindowFixture;
 
 namespace {
 
+qint64 threadCpuNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // Times every event the application delivers from its loop; an event sent while another is being
-// handled belongs to that one's slice.
+// handled belongs to that one's slice. Beside its wall time, the main thread's CPU time in the
+// slice, which other programs on a busy machine do not lengthen.
 class SliceApplication : public QGuiApplication
 {
 public:
@@ -44,11 +53,13 @@ public:
         const QEvent::Type type = event->type();
         QElapsedTimer slice;
         slice.start();
+        const qint64 cpuBefore = threadCpuNs();
         const bool handled = QGuiApplication::notify(receiver, event);
         if (const qint64 ns = slice.nsecsElapsed(); ns > m_longestNs) {
             m_longestNs = ns;
             m_longestWhat = QString::fromLatin1(receiverClass) + u'/' + QString::number(int(type));
         }
+        m_longestCpuNs = std::max(m_longestCpuNs, threadCpuNs() - cpuBefore);
         --m_depth;
         return handled;
     }
@@ -59,10 +70,13 @@ public:
     {
         return { double(std::exchange(m_longestNs, 0)) / 1e6, std::exchange(m_longestWhat, {}) };
     }
+    // The most CPU time of one slice since the last call.
+    double takeLongestCpuMs() { return double(std::exchange(m_longestCpuNs, 0)) / 1e6; }
 
 private:
     int m_depth = 0;
     qint64 m_longestNs = 0;
+    qint64 m_longestCpuNs = 0;
     QString m_longestWhat;
 };
 
@@ -100,14 +114,19 @@ void prepare(DayWindowScene &scene, int events)
 
 // Runs `act` from the event loop, as a timer or a click would, and lets the loop run until the
 // window has drawn the outcome and its motion has ended. The counters give the longest slice of
-// all iterations (the label names its receiver and event type) and the mean CPU time.
+// all iterations (the label names its receiver and event type), the most CPU time the main thread
+// spent in one slice, and the mean CPU time of the process.
 void measure(benchmark::State &state, const std::function<void()> &act)
 {
     application->takeLongest();
+    application->takeLongestCpuMs();
     const double before = cpuMs();
     QTimer::singleShot(0, act);
     idle(1500);
     const auto [longest, what] = application->takeLongest();
+    const double longestCpu = application->takeLongestCpuMs();
+    if (longestCpu > state.counters["slice_cpu_ms"].value)
+        state.counters["slice_cpu_ms"] = longestCpu;
     state.SetIterationTime(longest / 1000.0);
     if (longest > state.counters["longest_slice_ms"].value) {
         state.counters["longest_slice_ms"] = longest;
