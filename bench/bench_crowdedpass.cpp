@@ -2,8 +2,9 @@
 // for a replan ("Neu planen"), on the ordinary working day (eight calendar events an hour apart)
 // and on the same day with 2,000 or 5,000 overlapping calendar events from 10:00, each an hour
 // long, their starts spread over two hours. Measured: the longest time one event held the event
-// loop (a slice: what the user feels as a stall; the time column), and the CPU time of the whole
-// until the window has drawn the new plan and its motion has ended. The first pass brings the
+// loop (a slice: what the user feels as a stall; the time column is the mean over the iterations,
+// the counter the longest of them), and the CPU time of the whole until the window has drawn the
+// new plan and its motion has ended. The first pass brings the
 // events in; a later pass finds them unchanged.
 //
 // Run offscreen with the software backend:
@@ -19,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <time.h>
 
 using namespace Qt::StringLiterals;
 using namespace BenchLoop;
@@ -26,8 +28,16 @@ using namespace DayWindowFixture;
 
 namespace {
 
+qint64 threadCpuNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // Times every event the application delivers from its loop; an event sent while another is being
-// handled belongs to that one's slice.
+// handled belongs to that one's slice. Beside its wall time, the main thread's CPU time in the
+// slice, which other programs on a busy machine do not lengthen.
 class SliceApplication : public QGuiApplication
 {
 public:
@@ -38,19 +48,36 @@ public:
         if (m_depth > 0)
             return QGuiApplication::notify(receiver, event);
         ++m_depth;
+        // Named before the event is handled: a deferred delete takes its receiver with it.
+        const char *receiverClass = receiver->metaObject()->className();
+        const QEvent::Type type = event->type();
         QElapsedTimer slice;
         slice.start();
+        const qint64 cpuBefore = threadCpuNs();
         const bool handled = QGuiApplication::notify(receiver, event);
-        m_longestNs = std::max(m_longestNs, slice.nsecsElapsed());
+        if (const qint64 ns = slice.nsecsElapsed(); ns > m_longestNs) {
+            m_longestNs = ns;
+            m_longestWhat = QString::fromLatin1(receiverClass) + u'/' + QString::number(int(type));
+        }
+        m_longestCpuNs = std::max(m_longestCpuNs, threadCpuNs() - cpuBefore);
         --m_depth;
         return handled;
     }
 
-    double takeLongestMs() { return double(std::exchange(m_longestNs, 0)) / 1e6; }
+    // The longest slice since the last call, and what it was: the receiver's class and the
+    // event's type.
+    std::pair<double, QString> takeLongest()
+    {
+        return { double(std::exchange(m_longestNs, 0)) / 1e6, std::exchange(m_longestWhat, {}) };
+    }
+    // The most CPU time of one slice since the last call.
+    double takeLongestCpuMs() { return double(std::exchange(m_longestCpuNs, 0)) / 1e6; }
 
 private:
     int m_depth = 0;
     qint64 m_longestNs = 0;
+    qint64 m_longestCpuNs = 0;
+    QString m_longestWhat;
 };
 
 SliceApplication *application = nullptr;
@@ -86,17 +113,27 @@ void prepare(DayWindowScene &scene, int events)
 }
 
 // Runs `act` from the event loop, as a timer or a click would, and lets the loop run until the
-// window has drawn the outcome and its motion has ended.
+// window has drawn the outcome and its motion has ended. The counters give the longest slice of
+// all iterations (the label names its receiver and event type), the most CPU time the main thread
+// spent in one slice, and the mean CPU time of the process.
 void measure(benchmark::State &state, const std::function<void()> &act)
 {
-    application->takeLongestMs();
+    application->takeLongest();
+    application->takeLongestCpuMs();
     const double before = cpuMs();
     QTimer::singleShot(0, act);
     idle(1500);
-    const double longest = application->takeLongestMs();
+    const auto [longest, what] = application->takeLongest();
+    const double longestCpu = application->takeLongestCpuMs();
+    if (longestCpu > state.counters["slice_cpu_ms"].value)
+        state.counters["slice_cpu_ms"] = longestCpu;
     state.SetIterationTime(longest / 1000.0);
-    state.counters["longest_slice_ms"] = longest;
-    state.counters["cpu_ms"] = cpuMs() - before;
+    if (longest > state.counters["longest_slice_ms"].value) {
+        state.counters["longest_slice_ms"] = longest;
+        state.SetLabel(what.toStdString());
+    }
+    benchmark::Counter &cpu = state.counters["cpu_ms"];
+    cpu = benchmark::Counter(cpu.value + (cpuMs() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_FirstPass(benchmark::State &state)

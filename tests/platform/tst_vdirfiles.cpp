@@ -197,6 +197,38 @@ private Q_SLOTS:
         QCOMPARE(unreadLines().size(), 1);
         QVERIFY2(unreadLines().first().contains(u"socket.ics"_s), qPrintable(unreadLines().first()));
     }
+
+    // A read that runs out of CPU time is told of once, not on every pass, and again only after a
+    // read that did not; each such read says that some was left unread.
+    void shouldLogARunOutReadOncePerChange()
+    {
+        const MessageLog log;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(write(events() + u"/work/meeting-%1.ics"_s.arg(i), meeting));
+        auto s = store();
+        const auto outOfTime = [] { return MessageLog::linesContaining(u"took too long"_s); };
+
+        s->setReadCpuMilliseconds(0);
+        for (int pass = 0; pass < 3; ++pass) {
+            const auto read = readToday(*s);
+            QVERIFY2(read.items, qPrintable(read.problem));
+            QVERIFY(read.items->isEmpty());
+            QVERIFY(read.partial);
+        }
+        QCOMPARE(outOfTime().size(), 1);
+        QVERIFY2(outOfTime().first().contains(u"3 files were left unread"_s), qPrintable(outOfTime().first()));
+
+        s->setReadCpuMilliseconds(VdirFolder::readCpuMilliseconds);
+        const auto whole = readToday(*s);
+        QVERIFY(!whole.partial);
+        QCOMPARE(whole.items->size(), 1);
+        QCOMPARE(outOfTime().size(), 1);
+
+        s->setReadCpuMilliseconds(0);
+        QVERIFY(readToday(*s).partial);
+        QVERIFY(readToday(*s).partial);
+        QCOMPARE(outOfTime().size(), 2);
+    }
 };
 
 } // namespace tst_vdirfiles

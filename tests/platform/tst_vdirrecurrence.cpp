@@ -317,8 +317,8 @@ private Q_SLOTS:
     }
 
     // Files no honest calendar holds cost a read little, and the ordinary meeting after them in
-    // the folder still arrives: rules that lay out every second of a year, zones that change every
-    // minute since the year 1, and counts that run out just after today in hundreds of events.
+    // the folder still arrives: rules that lay out every second of a year, and zones that change
+    // every minute since the year 1.
     void shouldStayBoundedBesideHostileFiles_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -344,9 +344,6 @@ private Q_SLOTS:
                           "RRULE:FREQ=MINUTELY\nEND:DAYLIGHT\nEND:VTIMEZONE\n")
                 + vevent("h", "DTSTART;TZID=Europe/Berlin:20261218T100000\nDURATION:PT1H\n")
             << 1 << QStringList { u"2026-12-18T09:00:00Z"_s } << false;
-        QTest::newRow("counts that end tomorrow in a zone")
-            << vevent("h", "DTSTART;TZID=Europe/Berlin:19990620T120000\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=10045\n")
-            << 300 << QStringList { u"2026-12-18T11:00:00Z"_s, u"2026-12-19T11:00:00Z"_s } << false;
     }
     void shouldStayBoundedBesideHostileFiles()
     {
@@ -367,6 +364,36 @@ private Q_SLOTS:
         QCOMPARE(startsOf(*result.items, u"meeting"_s), QStringList { u"2026-12-18T09:00:00Z"_s });
         QCOMPARE(result.partial(), partial);
         QVERIFY(result.unread.isEmpty());
+    }
+
+    // Hundreds of zoned daily series whose COUNT of 10,100 runs out tomorrow: where each ends is
+    // found within the read's steps (walking each to its end would take thousands of steps a
+    // series, and seconds for the read), and every occurrence is still where dateutil puts it.
+    void shouldEndCountsBeyondTheWalkWithinTheReadsSteps()
+    {
+        const int series = 200;
+        const QString rule = u"FREQ=DAILY;COUNT=10100"_s;
+        const QDate first = QDate(2026, 12, 19).addDays(-10099);
+        const QString start = u"TZID=Europe/Berlin:"_s + first.toString(u"yyyyMMdd"_s) + u"T120000"_s;
+        QStringList expected = dateutil(
+            { start, rule, u"-"_s, m_from.toString(Qt::ISODate), m_to.toString(Qt::ISODate), u"3600"_s, QString() });
+        expected.takeFirst();
+        QVERIFY(!expected.isEmpty());
+        for (int i = 0; i < series; ++i)
+            write(root() + u"/counts/%1.ics"_s.arg(i, 4, 10, QChar(u'0')),
+                calendar(vevent("count-" + QByteArray::number(i),
+                    startLine(start) + "DURATION:PT1H\nRRULE:" + rule.toUtf8() + "\n")));
+        write(root() + u"/work/meeting.ics"_s,
+            calendar(vevent("meeting", "DTSTART;TZID=Europe/Berlin:20261218T100000\nDURATION:PT1H\n")));
+
+        const auto result = read(m_from, m_to);
+
+        QVERIFY(result.items);
+        for (int i = 0; i < series; ++i)
+            QCOMPARE(startsOf(*result.items, u"count-%1"_s.arg(i)), expected);
+        QCOMPARE(startsOf(*result.items, u"meeting"_s), QStringList { u"2026-12-18T09:00:00Z"_s });
+        QVERIFY2(result.steps <= VdirFolder::readSteps, qPrintable(QString::number(result.steps)));
+        QVERIFY(!result.partial());
     }
 
     // A VTIMEZONE that thousands of invitations each carry becomes one zone for the read, and

@@ -43,9 +43,13 @@ bool ReadBudget::step(int &grace)
         return false;
     if (m_steps > 0) {
         --m_steps;
+        ++m_taken;
         return true;
     }
-    return grace-- > 0;
+    if (grace-- <= 0)
+        return false;
+    ++m_taken;
+    return true;
 }
 
 namespace RecurrenceExpansion {

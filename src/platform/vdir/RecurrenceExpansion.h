@@ -21,11 +21,14 @@ public:
     // (the caller's own few steps, taken down here) is spent as well.
     bool step(int &grace);
     qint64 stepsLeft() const { return m_steps; }
+    // Steps taken so far, the callers' own few among them.
+    qint64 stepsTaken() const { return m_taken; }
     // Whether the thread has spent the read's CPU time.
     bool pastDeadline();
 
 private:
     qint64 m_steps;
+    qint64 m_taken = 0;
     qint64 m_deadlineNs;
     int m_sinceCheck = 0;
     bool m_past = false;

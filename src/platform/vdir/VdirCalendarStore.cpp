@@ -128,9 +128,9 @@ QCoro::Task<CalendarStore::Read<QList<CalendarEvent>>> VdirCalendarStore::events
 {
     const QString folder = root(Kind::Events);
     const QStringList addresses = m_settings.value(addressesKey).toStringList();
-    return finishEvents(
-        QtConcurrent::run(CalendarReads::pool(), [folder, from, to, floating, addresses, abandoned = m_abandoned] {
-            return VdirFolder::readEvents(folder, from, to, floating, addresses, abandoned.get());
+    return finishEvents(QtConcurrent::run(CalendarReads::pool(),
+        [folder, from, to, floating, addresses, abandoned = m_abandoned, cpu = m_readCpuMilliseconds] {
+            return VdirFolder::readEvents(folder, from, to, floating, addresses, abandoned.get(), cpu);
         }));
 }
 
@@ -171,8 +171,10 @@ QCoro::Task<CalendarStore::Read<QList<CalendarEvent>>> VdirCalendarStore::finish
 QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::todos()
 {
     const QString folder = root(Kind::Todos);
-    return finishTodos(QtConcurrent::run(CalendarReads::pool(),
-        [folder, abandoned = m_abandoned] { return VdirFolder::readTodos(folder, abandoned.get()); }));
+    return finishTodos(
+        QtConcurrent::run(CalendarReads::pool(), [folder, abandoned = m_abandoned, cpu = m_readCpuMilliseconds] {
+            return VdirFolder::readTodos(folder, abandoned.get(), cpu);
+        }));
 }
 
 QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::finishTodos(

@@ -47,6 +47,9 @@ public:
     std::optional<Failure> setCompleted(const QString &identifier, bool completed) override;
     void setChangeHandler(std::function<void()> handler) override;
 
+    // The CPU time each read may take before the files it has not reached are left unread.
+    void setReadCpuMilliseconds(int milliseconds) { m_readCpuMilliseconds = milliseconds; }
+
 private:
     QCoro::Task<Read<QList<CalendarEvent>>> finishEvents(QFuture<VdirFolder::Result<QList<CalendarEvent>>> reading);
     QCoro::Task<Read<QList<CalendarTodo>>> finishTodos(QFuture<VdirFolder::Result<QList<CalendarTodo>>> reading);
@@ -68,6 +71,7 @@ private:
     QHash<QString, QString> m_todoFiles; // identifier -> file, from the last read
     QStringList m_lastCut; // the events cut short in the last read of the calendars
     bool m_lastOutOfTime = false; // the last read of the calendars ran out of time
+    int m_readCpuMilliseconds = VdirFolder::readCpuMilliseconds;
     SkipLog m_eventSkips;
     SkipLog m_todoSkips;
     // Set when the store goes, so that a read under way stops before its next file.

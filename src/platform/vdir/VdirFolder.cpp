@@ -43,9 +43,6 @@ constexpr int deepestNesting = 32;
 constexpr int mostOccurrences = 1000;
 constexpr int mostPerFile = 2000;
 constexpr int mostPerRead = 5000;
-// Rule steps for the whole read. A step of libical costs tens of microseconds, so an honest
-// calendar spends a few thousand; the rest guards against rules that would walk for minutes.
-constexpr qint64 mostStepsPerRead = 500000;
 // libical keeps this many values of one EXDATE or RDATE list; an event with as many is read
 // from the file's text.
 constexpr int mostValuesKept = 500;
@@ -304,7 +301,7 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
     QList<CalendarEvent> events;
     QSet<QString> seen;
     Budget budget;
-    ReadBudget steps(mostStepsPerRead, cpuMilliseconds);
+    ReadBudget steps(readSteps, cpuMilliseconds);
     ZoneCache zones;
     const QTimeZone &zone = floating.timeZone();
     const time_t wallFrom = time_t(from.toSecsSinceEpoch() + zone.offsetFromUtc(from));
@@ -416,7 +413,9 @@ Result<QList<CalendarEvent>> readEvents(const QString &root, const QDateTime &fr
             result.index.insert(uid, document.path);
         }
     };
-    if (!forEachDocument(root, result, steps, abandoned, readDocument))
+    const bool read = forEachDocument(root, result, steps, abandoned, readDocument);
+    result.steps = steps.stepsTaken();
+    if (!read)
         return result;
     result.items = events;
     return result;

@@ -27,6 +27,7 @@ template<typename T> struct Result
     QMap<QString, QString> unreadable;
     QStringList capped; // identifiers of events whose occurrences were cut short
     QStringList unread; // files left unread when the read ran out of time
+    qint64 steps = 0; // steps walked over recurrence rules
     QHash<QString, QString> index; // identifier -> the file that holds it
     QStringList collections; // the collection folders read
 
@@ -43,6 +44,10 @@ QStringList collections(const QString &root);
 
 // CPU time a read may take before the files it has not reached are left unread.
 constexpr int readCpuMilliseconds = 2000;
+// Steps over recurrence rules for a whole read. A step of libical costs tens of microseconds, so
+// an honest calendar spends a few thousand; the rest guards against rules that would walk for
+// minutes. Each rule may take a few more, so that an ordinary meeting behind a flood still arrives.
+constexpr qint64 readSteps = 500000;
 
 // A read whose `abandoned` flag is set ends before its next file, as failed: its reader has gone.
 // An entry that cannot be read is left out and named in `unreadable`; only a root folder that

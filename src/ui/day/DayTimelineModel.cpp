@@ -40,6 +40,9 @@ DayTimelineModel::DayTimelineModel(QObject *parent)
             setGlowing({});
         }
     });
+    m_feedTimer.setSingleShot(true);
+    m_feedTimer.setInterval(0);
+    connect(&m_feedTimer, &QTimer::timeout, this, &DayTimelineModel::feedBlockRows);
     m_motionTimer.setSingleShot(true);
     connect(&m_motionTimer, &QTimer::timeout, this, [this] {
         m_motionArmed = false;
@@ -215,7 +218,8 @@ void DayTimelineModel::setBlockRows(const QList<PlanItem> &items, const DayTimel
             m_departed.insert(kept.key(), geometry.block(kept->source.item, m_contentWidth));
     }
     m_blockRows = std::move(next);
-    m_blocks->setRows(rows);
+    m_wantedRows = std::move(rows);
+    feedBlockRows();
 
     QList<QVariantHash> overflowRows;
     for (const DayTimelineGeometry::Overflow &badge : geometry.overflows(blocks, m_contentWidth))
@@ -224,6 +228,48 @@ void DayTimelineModel::setBlockRows(const QList<PlanItem> &items, const DayTimel
             { u"text"_s, L(u"timeline.more"_s, { badge.count }) },
             { u"label"_s, L(u"timeline.more.label"_s, { badge.count }) } });
     m_overflows->setRows(overflowRows);
+}
+
+void DayTimelineModel::feedBlockRows()
+{
+    // The rows the list holds stay, and new ones are added up to the limit. Where the rows that
+    // stay changed their order, the list is replaced and every view is built anew: then every
+    // row counts as new.
+    QSet<QString> wanted;
+    wanted.reserve(m_wantedRows.size());
+    for (const QVariantHash &row : std::as_const(m_wantedRows))
+        wanted.insert(row.value(u"key"_s).toString());
+    QSet<QString> holding;
+    QStringList staying;
+    for (const QString &key : m_blocks->keys()) {
+        if (wanted.contains(key)) {
+            holding.insert(key);
+            staying.append(key);
+        }
+    }
+    qsizetype next = 0;
+    for (const QVariantHash &row : std::as_const(m_wantedRows)) {
+        if (next < staying.size() && row.value(u"key"_s).toString() == staying.at(next))
+            ++next;
+    }
+    if (next != staying.size())
+        holding.clear();
+    QList<QVariantHash> rows;
+    rows.reserve(m_wantedRows.size());
+    qsizetype added = 0;
+    for (const QVariantHash &row : std::as_const(m_wantedRows)) {
+        if (!holding.contains(row.value(u"key"_s).toString())) {
+            if (added == blocksPerTurn)
+                continue;
+            ++added;
+        }
+        rows.append(row);
+    }
+    m_blocks->setRows(rows);
+    if (rows.size() < m_wantedRows.size())
+        m_feedTimer.start();
+    else
+        m_feedTimer.stop();
 }
 
 // A block's row without what the time decides ("running", "conflict").

@@ -12,7 +12,9 @@
 //   blockWidth, blockHeight, columnCount, done, running, conflict, fixed, mustDo, detail (the
 //   times and the detail line), trailing ("pill", "tomorrow" or empty), linkedInPath, pillLarge,
 //   tooltip (the goal the item counts towards), glow (lit by the replan glow), doneLabel and
-//   tomorrowLabel (accessibility labels). Only blocks with room in their crowd have a row.
+//   tomorrowLabel (accessibility labels). Only blocks with room in their crowd have a row. Rows
+//   that would make more new blocks than `blocksPerTurn` at once come over the next turns of the
+//   event loop, so that building their views never holds the loop for long.
 // - `overflows`: key (the first hidden item's identifier), blockX, blockY, blockWidth,
 //   blockHeight, text ("+N") and label (for accessibility): the badge of a crowd's blocks that
 //   have no room, in the crowd's last column.
@@ -57,6 +59,10 @@ class DayTimelineModel : public DaySurfaceModel
     Q_PROPERTY(bool motionArmed READ motionArmed NOTIFY motionChanged)
 
 public:
+    // A block's view costs about a millisecond to build; one turn of the event loop builds no
+    // more than this many.
+    static constexpr qsizetype blocksPerTurn = 12;
+
     explicit DayTimelineModel(QObject *parent = nullptr);
 
     double viewportHeight() const { return m_viewportHeight; }
@@ -181,6 +187,9 @@ private:
     const KeptGeometry &geometryFor(GeometrySource source);
     void setHourRows(const KeptGeometry &computed);
     void setBlockRows(const QList<PlanItem> &items, const DayTimelineGeometry &geometry);
+    // Hands the rows of `m_wantedRows` to the list, the rows it does not hold yet at most
+    // `blocksPerTurn` at a time; the rest follow on the next turn of the event loop.
+    void feedBlockRows();
     QVariantHash blockRow(const BlockSource &source, const QDateTime &end, const UiTexts &texts) const;
     void startGlow(const QDateTime &noteAt, const QSet<QString> &resolved);
     void setGlowing(const QSet<QString> &ids);
@@ -197,6 +206,9 @@ private:
     QList<HourRow> m_hourRows;
     TextContext m_textContext;
     QHash<QString, BlockRow> m_blockRows;
+    // The rows the block list is to hold once fed, in order.
+    QList<QVariantHash> m_wantedRows;
+    QTimer m_feedTimer;
     // The blocks of the items that the last change of rows took away, placed on the new grid.
     QHash<QString, DayTimelineGeometry::Block> m_departed;
     QSet<QString> m_glowing;

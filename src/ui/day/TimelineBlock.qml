@@ -96,16 +96,24 @@ Item {
         NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
     }
 
+    // Parts that only some blocks show are made only while they show: a crowded day builds dozens
+    // of blocks in one go, and every part made in vain lengthens that stall. qmllint does not
+    // follow the block's ids into a Loader's component and calls those reads unqualified.
+    // qmllint disable unqualified
+
     // The shadow of the running block.
-    RoundedSurface {
-        visible: block.running
+    Loader {
+        active: block.running
         x: -4
         y: 4
-        width: parent.width + 8
-        height: parent.height + 8
-        radius: 18
-        color: Qt.rgba(block.tint.r, block.tint.g, block.tint.b, 0.12)
+        sourceComponent: RoundedSurface {
+            width: block.width + 8
+            height: block.height + 8
+            radius: 18
+            color: Qt.rgba(block.tint.r, block.tint.g, block.tint.b, 0.12)
+        }
     }
+    // qmllint enable unqualified
 
     Rectangle {
         anchors.fill: parent
@@ -139,21 +147,29 @@ Item {
             }
         }
 
-        RoundedSurface {
-            x: -4
-            y: -4
-            width: parent.width + 8
-            height: parent.height + 8
-            radius: 18
-            borderWidth: 4
-            borderColor: Qt.rgba(Theme.ok.r, Theme.ok.g, Theme.ok.b, 0.3)
-        }
-        RoundedSurface {
+        // qmllint disable unqualified
+        Loader {
+            active: parent.visible
             anchors.fill: parent
-            radius: 14
-            borderWidth: 2
-            borderColor: Theme.ok
+            sourceComponent: Item {
+                RoundedSurface {
+                    x: -4
+                    y: -4
+                    width: parent.width + 8
+                    height: parent.height + 8
+                    radius: 18
+                    borderWidth: 4
+                    borderColor: Qt.rgba(Theme.ok.r, Theme.ok.g, Theme.ok.b, 0.3)
+                }
+                RoundedSurface {
+                    anchors.fill: parent
+                    radius: 14
+                    borderWidth: 2
+                    borderColor: Theme.ok
+                }
+            }
         }
+        // qmllint enable unqualified
     }
 
     TapHandler {
@@ -210,9 +226,10 @@ Item {
                 id: titleRow
 
                 // The badge keeps its word while the row has room for it.
+                readonly property real badgeWord: badgeWide.item ? (badgeWide.item as ConflictBadge).wordWidth : 0
                 readonly property bool compact: titleText.implicitWidth + (block.mustDo ? 16 : 0)
-                                                + (block.conflict ? badgeText.advanceWidth + 34 : 0) > width
-                readonly property real marks: (block.mustDo ? 16 : 0) + (block.conflict ? badgeWide.width + 6 : 0)
+                                                + (badgeWide.item ? badgeWord + 34 : 0) > width
+                readonly property real marks: (block.mustDo ? 16 : 0) + (badgeWide.item ? badgeWide.width + 6 : 0)
 
                 Layout.fillWidth: true
                 spacing: 6
@@ -231,22 +248,30 @@ Item {
                     maximumLineCount: 1
                     textFormat: Text.PlainText
                 }
-                SymbolIcon {
+                // qmllint disable unqualified
+                Loader {
+                    active: block.mustDo
+                    visible: active
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: block.mustDo
-                    width: 10
-                    height: 10
-                    name: "lock.fill"
-                    color: Theme.accentSoft
-                    Accessible.name: Texts.L("sidebar.mustDo")
+                    sourceComponent: SymbolIcon {
+                        width: 10
+                        height: 10
+                        name: "lock.fill"
+                        color: Theme.accentSoft
+                        Accessible.name: Texts.L("sidebar.mustDo")
+                    }
                 }
-                ConflictBadge {
+                Loader {
                     id: badgeWide
-                    objectName: "conflictBadge"
+                    active: block.conflict
+                    visible: active
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: block.conflict
-                    compact: titleRow.compact
+                    sourceComponent: ConflictBadge {
+                        objectName: "conflictBadge"
+                        compact: titleRow.compact
+                    }
                 }
+                // qmllint enable unqualified
             }
 
             Text {
@@ -278,12 +303,18 @@ Item {
         }
         // qmllint enable unqualified
 
-        TomorrowButton {
-            objectName: "tomorrow"
-            visible: block.trailing === "tomorrow"
-            label: block.tomorrowLabel
-            onClicked: block.timeline.moveToTomorrow(block.key)
+        // qmllint disable unqualified
+        Loader {
+            active: block.trailing === "tomorrow"
+            visible: active
+            Layout.alignment: Qt.AlignVCenter
+            sourceComponent: TomorrowButton {
+                objectName: "tomorrow"
+                label: block.tomorrowLabel
+                onClicked: block.timeline.moveToTomorrow(block.key)
+            }
         }
+        // qmllint enable unqualified
     }
 
     // The details popover exists only while its item is named: a day has many blocks, and few
@@ -316,14 +347,6 @@ Item {
     }
     // qmllint enable unqualified
 
-    // The badge's word as it would be set, to tell whether the row has room for it.
-    TextMetrics {
-        id: badgeText
-        text: Texts.L("conflict.badge")
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
-    }
-
     // Whoever names an item opens its details, a click on a fixed event or a scene.
     readonly property bool detailsOpen: MainWindowModel.eventDetailsID === key
 
@@ -331,6 +354,8 @@ Item {
         id: badge
 
         property bool compact: false
+        // The badge's word as it would be set, to tell whether the row has room for it.
+        readonly property real wordWidth: badgeText.advanceWidth
 
         width: badgeRow.implicitWidth + (compact ? 10 : 14)
         height: 18
@@ -349,6 +374,13 @@ Item {
         // qmllint enable unqualified
 
         HoverHandler { id: badgeHover }
+
+        TextMetrics {
+            id: badgeText
+            text: Texts.L("conflict.badge")
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+        }
 
         Row {
             id: badgeRow
@@ -379,9 +411,8 @@ Item {
         property string label
         signal clicked()
 
-        Layout.preferredWidth: tomorrowText.implicitWidth + 24
-        Layout.preferredHeight: 30
-        Layout.alignment: Qt.AlignVCenter
+        implicitWidth: tomorrowText.implicitWidth + 24
+        implicitHeight: 30
         radius: 10
         color: tomorrowTap.pressed ? Qt.rgba(1, 1, 1, 0.08)
                                    : Qt.rgba(Theme.backdrop.r, Theme.backdrop.g, Theme.backdrop.b, 0.25)

@@ -346,6 +346,40 @@ private Q_SLOTS:
         QCOMPARE(timeline->overflows()->count(), 0);
     }
 
+    // The views of a crowd's blocks are built a few at a time, each batch in a turn of the event
+    // loop of its own, so that building them never holds the window long; in the end every block
+    // with room is drawn.
+    void shouldBuildTheBlocksOfACrowdAFewAtATime()
+    {
+        DayWindowScene scene;
+        planDay(scene, { u"alone 13:00 30"_s }, u"08:00"_s);
+        // Wide enough for more columns than one batch builds.
+        QVERIFY(scene.show(u"DayView"_s, { 3200, 900 }));
+        auto *timeline = scene.model<DayTimelineModel>(u"timelineModel"_s);
+        RowModel *blocks = timeline->blocks();
+        QCOMPARE(blocks->count(), 1);
+        QList<int> built;
+        connect(blocks, &QAbstractItemModel::rowsInserted, blocks,
+            [&built](const QModelIndex &, int first, int last) { built.append(last - first + 1); });
+        connect(blocks, &QAbstractItemModel::modelReset, blocks, [&built, blocks] { built.append(blocks->count()); });
+
+        QStringList items { u"alone 13:00 30"_s };
+        for (int i = 0; i < 300; ++i)
+            items.append(u"crowd%1 09:00 60"_s.arg(i, 3, 10, QChar(u'0')));
+        planDay(scene, items, u"08:00"_s);
+        timeline->refresh();
+
+        QCOMPARE(timeline->overflows()->count(), 1);
+        const int hidden = timeline->overflows()->rows().constFirst().value(u"text"_s).toString().mid(1).toInt();
+        QVERIFY(hidden > 0);
+        QTRY_COMPARE(blocks->count(), 301 - hidden);
+        QVERIFY2(built.size() >= 2, qPrintable(QString::number(built.size())));
+        for (const int batch : std::as_const(built))
+            QVERIFY2(batch <= DayTimelineModel::blocksPerTurn, qPrintable(QString::number(batch)));
+        for (const QString &id : blocks->keys())
+            QVERIFY2(scene.find<QQuickItem>(u"block-"_s + id), qPrintable(id));
+    }
+
     void shouldListOverdueTasksOfTheLateDenseDay()
     {
         DayWindowScene scene;
