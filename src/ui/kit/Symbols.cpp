@@ -133,7 +133,8 @@ void SymbolIcon::setName(const QString &name)
     if (name == m_name)
         return;
     m_name = name;
-    reload();
+    if (isComponentComplete())
+        reload();
     Q_EMIT nameChanged();
 }
 
@@ -142,7 +143,8 @@ void SymbolIcon::setColor(const QColor &color)
     if (color == m_color)
         return;
     m_color = color;
-    reload();
+    if (isComponentComplete())
+        reload();
     Q_EMIT colorChanged();
 }
 
@@ -151,8 +153,17 @@ bool SymbolIcon::isValid() const
     return m_renderer != nullptr;
 }
 
+// A symbol written in QML gets its name and its colour one after the other while it is made; it
+// is read once both are there, not once for each.
+void SymbolIcon::componentComplete()
+{
+    PictureItem::componentComplete();
+    reload();
+}
+
 void SymbolIcon::reload()
 {
+    const bool wasValid = isValid();
     const QByteArray data = Symbols::svg(m_name, m_color);
     m_renderer.reset();
     if (!data.isEmpty()) {
@@ -161,6 +172,8 @@ void SymbolIcon::reload()
             m_renderer = std::move(renderer);
     }
     redraw();
+    if (isValid() != wasValid)
+        Q_EMIT validChanged();
 }
 
 QImage SymbolIcon::render(const QSize &pixels) const

@@ -34,7 +34,7 @@ class SymbolIcon : public PictureItem
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-    Q_PROPERTY(bool valid READ isValid NOTIFY nameChanged)
+    Q_PROPERTY(bool valid READ isValid NOTIFY validChanged)
 
 public:
     explicit SymbolIcon(QQuickItem *parent = nullptr);
@@ -52,9 +52,11 @@ public:
 Q_SIGNALS:
     void nameChanged();
     void colorChanged();
+    void validChanged();
 
 protected:
     bool drawable() const override { return m_renderer != nullptr; }
+    void componentComplete() override;
 
 private:
     void reload();

@@ -96,6 +96,18 @@ private Q_SLOTS:
         // A known symbol draws, an unknown one stays empty.
         QVERIFY(scene.find<QObject>(u"symbol"_s)->property("valid").toBool());
         QVERIFY(!scene.find<QObject>(u"unknownSymbol"_s)->property("valid").toBool());
+
+        // Renamed or recoloured once made, a symbol is read again and says when it turns valid.
+        auto *unknown = scene.find<QQuickItem>(u"unknownSymbol"_s);
+        QSignalSpy validity(unknown, SIGNAL(validChanged()));
+        unknown->setProperty("color", QColor(0xFF, 0x45, 0x3A));
+        unknown->setProperty("name", u"lock.fill"_s);
+        QVERIFY(unknown->property("valid").toBool());
+        QCOMPARE(validity.count(), 1);
+        const QImage recoloured = scene.grab(u"small-components-recoloured"_s);
+        QVERIFY(Scenes::countColour(recoloured.copy(unknown->mapRectToScene(unknown->boundingRect()).toRect()),
+                    QColor(0xFF, 0x45, 0x3A))
+            > 10);
     }
 
     // The replan note takes the room it needs on one line when it has it and wraps within the
