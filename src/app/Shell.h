@@ -52,7 +52,7 @@ public:
     QQmlEngine &engine() { return *m_engine; }
     QuickAddController &quickAdd() { return *m_quickAdd; }
     // The day window while it is shown; a closed one goes soon after it hides and comes back when
-    // the user asks for the day again.
+    // the user asks for the day again, one put away under a screen when the screen goes.
     QQuickWindow *dayWindow() const { return m_dayWindow; }
     // The window that tells the user what an update check found; none before the first message.
     QQuickWindow *updateMessageWindow() const;
