@@ -72,6 +72,8 @@ struct Usage
     // Of the resident memory: the process's own, and the mapped files (libraries, fonts).
     double anonMB = 0;
     double filesMB = 0;
+    // Shared memory: the window system's images of the windows (MIT-SHM backing stores).
+    double sharedMB = 0;
 };
 
 double kilobytesField(const QByteArray &entry, const char *name)
@@ -108,6 +110,8 @@ std::optional<Usage> usageOf(qint64 pid)
             usage.anonMB = kB / 1024.0;
         if (const double kB = kilobytesField(entry, "RssFile:"); kB >= 0)
             usage.filesMB = kB / 1024.0;
+        if (const double kB = kilobytesField(entry, "RssShmem:"); kB >= 0)
+            usage.sharedMB = kB / 1024.0;
     }
     return usage;
 }
@@ -199,6 +203,21 @@ std::optional<Usage> difference(const std::optional<Usage> &before, const std::o
     return usage;
 }
 
+// With KOLVEXA_SMAPS_DIR set, the program's mappings at the end of each state are kept there
+// (1.smaps, 2.smaps, …), for a look at where the resident memory goes.
+void keepMappings(qint64 pid)
+{
+    static int state = 0;
+    ++state;
+    const QString folder = qEnvironmentVariable("KOLVEXA_SMAPS_DIR");
+    if (folder.isEmpty())
+        return;
+    QFile smaps(u"/proc/%1/smaps"_s.arg(pid));
+    QFile kept(u"%1/%2.smaps"_s.arg(folder).arg(state));
+    if (smaps.open(QIODevice::ReadOnly) && kept.open(QIODevice::WriteOnly))
+        kept.write(smaps.readAll());
+}
+
 // With `present`, the user shows presence every ten seconds, from before the measurement on.
 Row measure(const QString &state, const Program &kolvexa, const Program *workrave, int seconds, bool present = false)
 {
@@ -218,6 +237,7 @@ Row measure(const QString &state, const Program &kolvexa, const Program *workrav
     measured.start();
     wait(seconds);
     const int elapsed = int(std::lround(measured.elapsed() / 1000.0));
+    keepMappings(kolvexa.pid());
     return { state, difference(kolvexaBefore, usageOf(kolvexa.pid()), elapsed),
         workrave ? difference(workraveBefore, usageOf(workrave->pid()), elapsed) : std::nullopt };
 }
@@ -474,12 +494,13 @@ int main(int argc, char **argv)
                                         : "at 10:07 (libfaketime)");
     }
     std::printf("\n");
-    std::printf("| state | Kolvexa CPU | Workrave CPU | Kolvexa RSS | Workrave RSS | Kolvexa anon + files |\n"
+    std::printf("| state | Kolvexa CPU | Workrave CPU | Kolvexa RSS | Workrave RSS | Kolvexa anon + files + shared |\n"
                 "|---|---|---|---|---|---|\n");
     for (const Row &row : rows) {
-        const QString parts = row.kolvexa
-            ? u"%1 + %2 MB"_s.arg(row.kolvexa->anonMB, 0, 'f', 1).arg(row.kolvexa->filesMB, 0, 'f', 1)
-            : u"—"_s;
+        const QString parts = row.kolvexa ? u"%1 + %2 + %3 MB"_s.arg(row.kolvexa->anonMB, 0, 'f', 1)
+                                                .arg(row.kolvexa->filesMB, 0, 'f', 1)
+                                                .arg(row.kolvexa->sharedMB, 0, 'f', 1)
+                                          : u"—"_s;
         std::printf("| %s | %s | %s | %s | %s | %s |\n", qPrintable(row.state), qPrintable(cell(row.kolvexa, true)),
             qPrintable(cell(row.workrave, true)), qPrintable(cell(row.kolvexa, false)),
             qPrintable(cell(row.workrave, false)), qPrintable(parts));

@@ -11,6 +11,7 @@
 #include "shell/Navigation.h"
 #include "state/AppState.h"
 #include "system/ResidentPages.h"
+#include "transitions/OverlayWindows.h"
 #include "transitions/TransitionEngine.h"
 #include "updates/AppUpdater.h"
 
@@ -27,6 +28,7 @@
 #include <QTimer>
 
 #include <malloc.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +82,9 @@ Shell::Shell(QGuiApplication &app, Options options, QObject *parent)
 
 Shell::~Shell()
 {
+    // The services close their screens as they end, after the windows here are gone.
+    if (m_services)
+        disconnect(&m_services->overlayWindows(), nullptr, this, nullptr);
     // The windows go before the models and services they bind to.
     m_testHook.reset();
     m_sceneRunner.reset();
@@ -109,6 +114,7 @@ std::optional<int> Shell::start()
 
     Navigation &navigation = m_services->navigation();
     navigation.setOpenWindow([this] { openDayWindow(); });
+    connect(&m_services->overlayWindows(), &OverlayWindows::coversDesktopChanged, this, &Shell::followOverlayCover);
 
     connect(
         m_dayWindow, &QQuickWindow::frameSwapped, this,
@@ -196,6 +202,8 @@ bool Shell::makeDayWindow()
 
 void Shell::openDayWindow()
 {
+    // Asked for while a screen covers the desktop: it stays open after the screen.
+    m_dayWindowCovered = false;
     if (!m_dayWindow) {
         if (!makeDayWindow())
             return;
@@ -206,6 +214,35 @@ void Shell::openDayWindow()
     m_dayWindow->show();
     m_dayWindow->raise();
     m_dayWindow->requestActivate();
+}
+
+void Shell::followOverlayCover()
+{
+    if (m_services->overlayWindows().coversDesktop()) {
+        if (!m_dayWindow || !m_dayWindow->isVisible())
+            return;
+        // Nobody sees it under the screen, yet it would keep its full-size backing store and its
+        // scene (some megabytes) for as long as the screen stays up.
+        m_dayWindowCovered = true;
+        m_dayWindowActiveBeforeCover = m_dayWindow->isActive();
+        m_dayWindow->hide();
+        return;
+    }
+    if (!std::exchange(m_dayWindowCovered, false))
+        return;
+    if (!m_dayWindow) {
+        if (!makeDayWindow())
+            return;
+        if (m_dayWindowGeometry)
+            m_dayWindow->setGeometry(*m_dayWindowGeometry);
+        m_dayWindow->setWindowStates(m_dayWindowStates);
+    }
+    // Back as it was: the window the user worked in keeps the keyboard.
+    m_dayWindow->setProperty("_q_showWithoutActivating", !m_dayWindowActiveBeforeCover);
+    m_dayWindow->show();
+    m_dayWindow->setProperty("_q_showWithoutActivating", QVariant());
+    if (m_dayWindowActiveBeforeCover)
+        m_dayWindow->requestActivate();
 }
 
 void Shell::releaseMemory()

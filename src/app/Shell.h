@@ -52,7 +52,7 @@ public:
     QQmlEngine &engine() { return *m_engine; }
     QuickAddController &quickAdd() { return *m_quickAdd; }
     // The day window while it is shown; a closed one goes soon after it hides and comes back when
-    // the user asks for the day again.
+    // the user asks for the day again, one put away under a screen when the screen goes.
     QQuickWindow *dayWindow() const { return m_dayWindow; }
     // The window that tells the user what an update check found; none before the first message.
     QQuickWindow *updateMessageWindow() const;
@@ -68,6 +68,10 @@ private:
     bool makeDayWindow();
     // Shows the day window, made again at its last place and state when it was given up.
     void openDayWindow();
+    // A full-screen screen that hides the whole desktop hides the day window too, which then goes
+    // like a closed one; it comes back where and as it was once the screen is gone, with the
+    // keyboard only if it had it.
+    void followOverlayCover();
     void applyFirstNavigation();
     void showUpdateMessage();
     // The hook and the launch scenes of a dry run.
@@ -96,6 +100,10 @@ private:
     // Where the day window was and how (maximised or not) when it was given up.
     std::optional<QRect> m_dayWindowGeometry;
     Qt::WindowStates m_dayWindowStates;
+    // The day window was put away under a screen that covers the desktop, and whether it was the
+    // active window then.
+    bool m_dayWindowCovered = false;
+    bool m_dayWindowActiveBeforeCover = false;
     std::unique_ptr<ToolWindow> m_updateMessage;
     // The window of the full-screen screens' previews in a dry run, and the screen it shows.
     std::unique_ptr<ToolWindow> m_preview;

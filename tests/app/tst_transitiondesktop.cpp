@@ -294,6 +294,49 @@ private Q_SLOTS:
         }
     }
 
+    // The frames of the day window while it is mapped: a window of the program that stays in
+    // the ordinary layer and is larger than the sidebar's strip and the status pill.
+    QList<QRect> dayWindowFrames(qint64 pid)
+    {
+        QList<QRect> frames;
+        const QStringList windows = visibleWindows(pid);
+        for (const QString &window : windows) {
+            const QRect frame = rootGeometry(window.toUInt());
+            if (frame.width() >= 400 && frame.height() >= 300
+                && !windowProperty(window.toUInt(), u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_ABOVE"_s))
+                frames.append(frame);
+        }
+        return frames;
+    }
+
+    void shouldPutTheDayWindowAwayUnderARitualAndBringItBackWhereItWas()
+    {
+        // given: a dry run at 10:40 of a user without the daily check-in (no screen of the
+        // engine's own comes), the day window up, and the user typing in the xterm
+        writeState(17 * 60);
+        startProgram({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaClock"_s, u"10:40"_s });
+        const qint64 pid = m_program->processId();
+        QTRY_VERIFY_WITH_TIMEOUT(dayWindowFrames(pid).size() == 1, startTimeoutMs);
+        const QList<QRect> dayWindow = dayWindowFrames(pid);
+        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, QString::number(m_blocked->window()) });
+        QTRY_COMPARE(activeWindow(), m_blocked->window());
+
+        // when: the check-in ritual covers both monitors
+        sendScene(u"checkInFull"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), bothMonitors, startTimeoutMs);
+
+        // then: nothing of the day window is left mapped beneath it
+        QTRY_COMPARE(dayWindowFrames(pid), QList<QRect>());
+
+        // when: the lock is closed and the ritual goes
+        sendScene(u"closeLock"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(overlaysOf(pid), QSet<QRect>(), 8'000);
+
+        // then: the day window is back where it was, and the xterm has the keyboard again
+        QTRY_COMPARE_WITH_TIMEOUT(dayWindowFrames(pid), dayWindow, startTimeoutMs);
+        QTRY_COMPARE(activeWindow(), m_blocked->window());
+    }
+
     void shouldPreviewTheFeierabendScreenInAWindowOfItsOwn()
     {
         // given: a dry run of the sample day at 10:40, the day window up and nothing over it

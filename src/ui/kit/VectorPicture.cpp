@@ -170,6 +170,7 @@ void VectorPicture::paint(QImage &image, const QRectF &frame) const
 void VectorPicture::forgetSwells()
 {
     m_swells.clear();
+    m_swellBytes = 0;
     m_swellShown = noSwellShown;
 }
 
@@ -212,16 +213,18 @@ QSGNode *VectorPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data)
         static_cast<QSGImageNode *>(old)->setFiltering(filtering);
         return old;
     }
-    auto found = m_swells.constFind(key);
-    if (found == m_swells.constEnd()) {
-        // A breath passes the same few swells again and again; anything else is not kept for long.
-        if (m_swells.size() >= maxSwells)
-            m_swells.clear();
-        found = m_swells.insert(key, renderSwollen(swell, ratio));
+    // A breath passes the same few swells again and again: those drawn first stay while they fit.
+    QImage picture = m_swells.value(key);
+    if (picture.isNull()) {
+        picture = renderSwollen(swell, ratio);
+        if (m_swellBytes + picture.sizeInBytes() <= maxSwellBytes) {
+            m_swells.insert(key, picture);
+            m_swellBytes += picture.sizeInBytes();
+        }
     }
     forgetShown();
     m_swellShown = key;
-    QSGNode *node = PictureNode::image(*window, old, *found, cover);
+    QSGNode *node = PictureNode::image(*window, old, picture, cover);
     static_cast<QSGImageNode *>(node)->setFiltering(filtering);
     return node;
 }

@@ -72,6 +72,8 @@ public:
     QImage render(const QSize &pixels) const override;
     // The picture at a swell, covering `swollen(…)` at `ratio` device pixels per point.
     QImage renderSwollen(qreal swell, qreal ratio) const;
+    // The bytes of the swells drawn and kept for the steps to come.
+    qsizetype keptSwellBytes() const { return m_swellBytes; }
 
 Q_SIGNALS:
     void sourceChanged();
@@ -96,12 +98,16 @@ private:
     Mask m_mask = Mask::NoMask;
     qreal m_cornerRadius = 0;
     static constexpr qint64 noSwellShown = std::numeric_limits<qint64>::min();
-    static constexpr qsizetype maxSwells = 64;
+    // What the kept swells of one picture may take: a mascot of the day window's size keeps its
+    // whole breath; one as large as a full-screen ritual's keeps the steps nearest rest and draws
+    // the others as they come, which holds the screen's memory without costing the small ones.
+    static constexpr qsizetype maxSwellBytes = 4 * 1024 * 1024;
     qreal m_swell = 0;
     bool m_upright = false;
     // The swell the node shows, in millionths; `noSwellShown` while it shows the still picture.
     qint64 m_swellShown = noSwellShown;
     // The swells drawn so far at the item's present size and scale in pixels, by swell in millionths.
     QHash<qint64, QImage> m_swells;
+    qsizetype m_swellBytes = 0;
     qreal m_swellRatio = 0;
 };

@@ -56,6 +56,7 @@ OverlayWindows::OverlayWindows(WindowSystem &windowSystem, ScreenViews::ToolScan
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &OverlayHost::screensChanged);
     for (QScreen *screen : QGuiApplication::screens())
         watchScreen(screen);
+    connect(&m_windowSystem, &WindowSystem::compositingChanged, this, &OverlayWindows::followCover);
 }
 
 OverlayWindows::~OverlayWindows()
@@ -80,6 +81,7 @@ void OverlayWindows::show(const ScreenContent &screen, OverlayClock *clock, cons
     closeWindows();
     if (!m_engine) {
         dropModel();
+        setCoversDesktop(false);
         return;
     }
     // The same clock is the same showing of a screen: its model stays.
@@ -96,6 +98,8 @@ void OverlayWindows::show(const ScreenContent &screen, OverlayClock *clock, cons
         if (QQuickWindow *window = makeWindow(display))
             m_windows.append(window);
     }
+    // Without a compositor even a translucent view shows nothing of the windows below it.
+    followCover();
     if (m_windows.isEmpty())
         return;
     // The window under the pointer takes the keyboard, else the first screen's; the application
@@ -149,6 +153,22 @@ void OverlayWindows::clear()
 {
     closeWindows();
     dropModel();
+    setCoversDesktop(false);
+}
+
+void OverlayWindows::followCover()
+{
+    // Without a compositor even a translucent view shows nothing of the windows below it.
+    setCoversDesktop(
+        !m_windows.isEmpty() && m_windows.size() == QGuiApplication::screens().size() && !m_windowSystem.compositing());
+}
+
+void OverlayWindows::setCoversDesktop(bool covers)
+{
+    if (covers == m_coversDesktop)
+        return;
+    m_coversDesktop = covers;
+    Q_EMIT coversDesktopChanged();
 }
 
 void OverlayWindows::dropModel()

@@ -34,11 +34,19 @@ public:
     void clear() override;
 
     const QList<QPointer<QQuickWindow>> &windows() const { return m_windows; }
+    // Whether the windows hide the whole desktop from the user: shown on every screen, and opaque
+    // because no compositor blends them over what lies below.
+    bool coversDesktop() const { return m_coversDesktop; }
     // The view model the windows share; none while nothing is shown.
     QObject *model() const { return m_model; }
 
+Q_SIGNALS:
+    void coversDesktopChanged();
+
 private:
     QQuickWindow *makeWindow(QScreen *screen);
+    void followCover();
+    void setCoversDesktop(bool covers);
     void closeWindows();
     void dropModel();
     void watchScreen(QScreen *screen);
@@ -51,4 +59,5 @@ private:
     QPointer<QObject> m_model;
     QPointer<OverlayClock> m_modelClock;
     QString m_component; // the view's source
+    bool m_coversDesktop = false;
 };

@@ -123,8 +123,9 @@ private Q_SLOTS:
     // keeps its own size. Pictures of both, maximised, go to the screens folder.
     void shouldFitTheDayWindowIntoTheWorkArea()
     {
-        const auto shell = ShellFixture::start(
-            { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s, u"-kolvexaClock"_s, u"16:58"_s });
+        // No full-screen screen of the engine's: it would put the day window away beneath it.
+        const auto shell = ShellFixture::start({ u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSampleData"_s, u"yes"_s,
+            u"-kolvexaClock"_s, u"16:58"_s, u"-kolvexaSuppressOverlays"_s, u"yes"_s });
         QVERIFY(shell);
         QQuickWindow *window = shell->dayWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window, windowSystemWaitMs));

@@ -146,6 +146,49 @@ private Q_SLOTS:
         QVERIFY(mascotDiffering(0.2) > 0);
     }
 
+    void shouldKeepOnlyPartOfALargeBreathAndStillShowEachSwellAsDrawn()
+    {
+        // given: a mascot as large as the ritual's, whose breath passes seventeen swells of
+        // about 370 kB each
+        Scene scene(u"LargeMascot.qml"_s, { 340, 340 });
+        QVERIFY(scene.show());
+        auto *picture
+            = static_cast<VectorPicture *>(Scenes::findItem(scene.find<QQuickItem>(u"large"_s), u"picture"_s));
+        const qreal scale = 1.2;
+        const qreal last = VectorPicture::stepped(0.02, picture->height(), scale);
+
+        // when: it breathes in and out twice, a frame drawn every 1/50 of the way
+        for (int breath = 0; breath < 2; ++breath) {
+            for (int index = 0; index <= 100; ++index) {
+                picture->setSwell(0.02 * qMin(index, 100 - index) / 50);
+                scene.window()->grabWindow();
+            }
+        }
+        picture->setSwell(last);
+        const QImage shown = scene.window()->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+        // then: what it keeps stays within what a small mascot's whole breath takes, and the
+        // window still shows the swell exactly as drawn, also one that was not kept
+        QVERIFY(picture->keptSwellBytes() > 0);
+        QVERIFY2(picture->keptSwellBytes() <= 4 * 1024 * 1024, qPrintable(QString::number(picture->keptSwellBytes())));
+        const QImage drawn = picture->renderSwollen(last, scale);
+        const QPoint origin
+            = picture->mapToScene(VectorPicture::swollen(picture->size(), last, scale).topLeft()).toPoint();
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb want = drawn.pixel(x, y);
+                const QRgb seen = shown.pixel(origin + QPoint(x, y));
+                if (qAlpha(want) == 255
+                    && qAbs(qRed(seen) - qRed(want)) + qAbs(qGreen(seen) - qGreen(want))
+                            + qAbs(qBlue(seen) - qBlue(want))
+                        > 12)
+                    ++differing;
+            }
+        }
+        QCOMPARE(differing, 0);
+    }
+
     void shouldBreatheOnlyWhileMoving()
     {
         Scene scene(u"Mascots.qml"_s, { 900, 260 });

@@ -81,6 +81,49 @@ private Q_SLOTS:
         QVERIFY(host.windows().isEmpty());
         QVERIFY(!window->isVisible());
     }
+
+    void shouldSayWhetherItsWindowsHideTheWholeDesktop_data()
+    {
+        QTest::addColumn<bool>("composited");
+        QTest::newRow("no compositor: the windows are opaque") << false;
+        QTest::newRow("a compositor blends them over the desktop") << true;
+    }
+
+    void shouldSayWhetherItsWindowsHideTheWholeDesktop()
+    {
+        QFETCH(bool, composited);
+        QQmlEngine engine;
+        Texts texts { QLocale(u"en"_s) };
+        texts.setLanguage(u"en"_s);
+        Motion motion { nullptr };
+        EngineObjects::of(engine).set(&texts).set(&motion);
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        FakeWindowSystem windows;
+        windows.composited = composited;
+        OverlayWindows host(windows);
+        host.setEngine(&engine);
+        OverlayController overlay(host, false);
+        QVERIFY(!host.coversDesktop());
+
+        // When a screen is presented on every screen.
+        Screen::Escalation screen;
+        screen.item.title = u"Walk"_s;
+        overlay.present(
+            120, [] {}, {}, screen);
+
+        // Then it hides the desktop unless a compositor blends it over.
+        QCOMPARE(host.windows().size(), QGuiApplication::screens().size());
+        QCOMPARE(host.coversDesktop(), !composited);
+
+        // When the compositor comes or goes while it is up, the answer follows.
+        windows.composited = !composited;
+        Q_EMIT windows.compositingChanged();
+        QCOMPARE(host.coversDesktop(), composited);
+
+        // When it is hidden, nothing is covered.
+        overlay.hide();
+        QVERIFY(!host.coversDesktop());
+    }
 };
 
 } // namespace tst_overlaywindows

@@ -64,8 +64,10 @@ class TestWeeklyLaunch : public QObject
 
     void startShell(const QStringList &switches, const QString &tab)
     {
-        m_shell = ShellFixture::start(
-            QStringList { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaInitialPane"_s, u"routines"_s } + switches);
+        // No full-screen screen of the engine's: it would put the day window away beneath it.
+        m_shell = ShellFixture::start(QStringList { u"-kolvexaDryRun"_s, u"yes"_s, u"-kolvexaSuppressOverlays"_s,
+                                          u"yes"_s, u"-kolvexaInitialPane"_s, u"routines"_s }
+            + switches);
         QVERIFY(m_shell);
         // Before the pane's first turn of the event loop, so it comes into view on that tab.
         m_shell->services().windowModel().setRoutinesTabName(tab);
