@@ -39,14 +39,21 @@ void PlannerRun::placeFixed()
 
     QList<PlanItem> accepted;
     accepted.reserve(qsizetype(events.size()));
-    m_items.reserve(m_items.size() + qsizetype(events.size()) + (m_prev ? m_prev->items.size() : 0));
-    QList<QSet<ItemSource>> sourcesOf;
+    // Room for every later phase too: growing the list beyond thousands of events moves them all.
+    const qsizetype later
+        = (m_prev ? m_prev->items.size() : 0) + m_input.routines.size() + 2 * m_input.openTasks.size() + 32;
+    m_items.reserve(m_items.size() + qsizetype(events.size()) + later);
+    // The sources each accepted event came from, one bit per source: a set per event would cost an
+    // allocation for each of thousands of events.
+    std::vector<quint32> sourcesOf;
+    sourcesOf.reserve(events.size());
+    const auto bitOf = [](ItemSource source) { return quint32(1) << unsigned(source); };
     QSet<int> merged;
     // Only an event with the same start can take another in, and by start those are the last
     // ones accepted: the run from `sameStart` on, with every source any of them came from. A
     // crowd of one calendar's events thus costs no comparisons at all.
     qsizetype sameStart = 0;
-    QSet<ItemSource> runSources;
+    quint32 runSources = 0;
     for (const PlanItem *pulled : events) {
         PlanItem event = *pulled;
         event.isFixed = true;
@@ -57,24 +64,25 @@ void PlannerRun::placeFixed()
             event.sourceKeys = { event.id };
         if (sameStart < accepted.size() && accepted[sameStart].start != event.start) {
             sameStart = accepted.size();
-            runSources.clear();
+            runSources = 0;
         }
 
         // Two events of the same source are never merged; the first one of another source with
         // the same start and a matching title takes this one in.
         int duplicate = -1;
-        if (runSources.size() > (runSources.contains(event.source) ? 1 : 0)) {
+        const quint32 own = bitOf(event.source);
+        if ((runSources & ~own) != 0) {
             for (qsizetype i = sameStart; i < accepted.size(); ++i) {
-                if (!sourcesOf[i].contains(event.source) && TitleMatcher::match(accepted[i].title, event.title)) {
+                if (!(sourcesOf[std::size_t(i)] & own) && TitleMatcher::match(accepted[i].title, event.title)) {
                     duplicate = int(i);
                     break;
                 }
             }
         }
-        runSources.insert(event.source);
+        runSources |= own;
         if (duplicate < 0) {
             accepted.append(std::move(event));
-            sourcesOf.append({ event.source });
+            sourcesOf.push_back(own);
             continue;
         }
 
@@ -94,7 +102,7 @@ void PlannerRun::placeFixed()
         kept.details = kept.details ? kept.details->filled(event.details) : event.details;
         if (keysChanged)
             merged.insert(duplicate);
-        sourcesOf[duplicate].insert(event.source);
+        sourcesOf[std::size_t(duplicate)] |= own;
     }
 
     QSet<QString> formerIDsTaken;
@@ -104,7 +112,7 @@ void PlannerRun::placeFixed()
         // the occurrences of a series got names of their own knows the day's first occurrence as
         // the series' key and the day; that item hands its state on once, and is not kept beside.
         const PlanItem *before = previousItem(event.id);
-        if (!before && !event.sourceKeys.isEmpty()) {
+        if (!before && m_prev && !event.sourceKeys.isEmpty()) {
             const QString former = event.sourceKeys.first() + u'@' + m_dayKey;
             if (former != event.id && !formerIDsTaken.contains(former)) {
                 before = previousItem(former);

@@ -21,6 +21,32 @@ bool byStartAndID(const PlanItem &a, const PlanItem &b)
     return TextOrder::less(a.id, b.id);
 }
 
+// The items in the order of byStartAndID, each moved once: on a day of thousands of events,
+// sorting the items themselves moves each of them a dozen times and compares the starts as
+// date-times. Starts that are all valid compare as their instants.
+QList<PlanItem> sortedByStartAndID(QList<PlanItem> items)
+{
+    if (!std::all_of(items.cbegin(), items.cend(), [](const PlanItem &item) { return item.start.isValid(); })) {
+        std::stable_sort(items.begin(), items.end(), byStartAndID);
+        return items;
+    }
+    const QList<PlanItem> &view = items;
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(std::size_t(view.size()));
+    for (qsizetype i = 0; i < view.size(); ++i)
+        order.emplace_back(view[i].start.toMSecsSinceEpoch(), i);
+    std::stable_sort(order.begin(), order.end(), [&](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return TextOrder::less(view[a.second].id, view[b.second].id);
+    });
+    QList<PlanItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto &entry : order)
+        sorted.append(std::move(items[entry.second]));
+    return sorted;
+}
+
 } // namespace
 
 QString PlannerRun::moveCause(const PlanItem &before, const QList<PlanItem> &items) const
@@ -54,8 +80,7 @@ DayPlan PlannerRun::assemble()
         fresh.append(change(PlanChange::Kind::Removed, title, u"sick"_s));
 
     // The last step of the pass: the items are handed over rather than copied.
-    QList<PlanItem> items = std::move(m_items);
-    std::stable_sort(items.begin(), items.end(), byStartAndID);
+    QList<PlanItem> items = sortedByStartAndID(std::move(m_items));
 
     if (m_prev) {
         QSet<QString> newIDs;

@@ -6,6 +6,7 @@
 #include "model/TitleMatcher.h"
 #include "planner/Planner.h"
 #include "planner/PlannerRun.h"
+#include "support/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,40 +17,117 @@ namespace {
 
 constexpr double gridSeconds = 300;
 
-// The words of each title, split once per pass: every routine whose window a crowd of events
-// overlaps compares its title with each of them.
-class TitleWords
+// Each title folded and measured once: every routine whose window a crowd of events overlaps
+// compares its title with each of them, and joining, counting graphemes and building word sets
+// for every pair cost more than the comparison itself. A pair then compares as
+// TitleMatcher::matchWords and TitleMatcher::synonymousWords do on the split titles. What a title
+// folds to depends on the title alone, so the table outlives the pass: the next pass over the same
+// calendar folds nothing again.
+struct PreparedTitle
+{
+    QString padded; // the normal form with a blank either side, for whole-word containment
+    qsizetype length = 0; // graphemes of the normal form
+    quint64 asEvent = 0; // the synonym groups the title calls up as an event's title
+    quint64 asRoutine = 0; // the synonym groups any of its words belongs to, as a routine's title
+};
+
+class PreparedTitles
 {
 public:
-    // A copy, which shares the words: a later title may move the table's entries.
-    QStringList of(const QString &title)
+    // Valid until the next call.
+    static const PreparedTitle &of(const QString &title)
     {
-        auto found = m_words.find(title);
-        if (found == m_words.end())
-            found = m_words.insert(title, TitleMatcher::words(title));
+        // Planning runs on one thread at a time, but tests may plan on several.
+        thread_local QHash<QString, PreparedTitle> titles;
+        auto found = titles.find(title);
+        if (found == titles.end()) {
+            // Bounded, so that days of ever new titles do not keep them all.
+            if (titles.size() >= maxKept)
+                titles.clear();
+            found = titles.insert(title, prepare(title));
+        }
         return *found;
     }
 
+    // Whether a routine of the first title is the event of the second.
+    static bool related(const PreparedTitle &routine, const PreparedTitle &event)
+    {
+        return matching(routine, event) || (routine.asRoutine & event.asEvent) != 0;
+    }
+
 private:
-    QHash<QString, QStringList> m_words;
+    static PreparedTitle prepare(const QString &title)
+    {
+        const QStringList words = TitleMatcher::words(title);
+        const QString form = words.join(u' ');
+        PreparedTitle prepared { u' ' + form + u' ', Text::graphemeCount(form), 0, 0 };
+        const QList<TitleMatcher::SynonymGroup> &groups = TitleMatcher::synonymGroups();
+        // Three groups today; one bit each.
+        Q_ASSERT(groups.size() <= 64);
+        for (qsizetype g = 0; g < std::min<qsizetype>(groups.size(), 64); ++g) {
+            const TitleMatcher::SynonymGroup &group = groups[g];
+            const quint64 bit = quint64(1) << g;
+            for (const QString &word : words) {
+                if (group.words.contains(word))
+                    prepared.asEvent |= bit;
+                if (group.words.contains(word) || group.whole.contains(word))
+                    prepared.asRoutine |= bit;
+            }
+            if (words.size() == 1 && group.whole.contains(words.first()))
+                prepared.asEvent |= bit;
+        }
+        return prepared;
+    }
+
+    static bool matching(const PreparedTitle &a, const PreparedTitle &b)
+    {
+        if (a.length < 2 || b.length < 2)
+            return false;
+        if (a.padded == b.padded)
+            return true;
+        if (std::min(a.length, b.length) < 3)
+            return false;
+        const bool bIsShorter = b.length < a.length;
+        const PreparedTitle &shorter = bIsShorter ? b : a;
+        const PreparedTitle &longer = bIsShorter ? a : b;
+        return longer.padded.contains(shorter.padded);
+    }
+
+    static constexpr qsizetype maxKept = 20'000;
 };
 
-bool covers(const PlanItem &item, const Routine &routine, const Interval &window, TitleWords &titles)
+// Whether an appointment is the routine: it names the routine among its sources, or it lies in
+// the routine's window under a related title.
+class RoutineCover
 {
-    const QString ownKey = u"routine:"_s + routine.id;
-    for (const QString &key : item.sourceKeys) {
-        if (key == ownKey || key.startsWith(ownKey + u'@'))
-            return true;
+public:
+    RoutineCover(const Routine &routine, const Interval &window)
+        : m_ownKey(u"routine:"_s + routine.id)
+        , m_ownKeyAt(m_ownKey + u'@')
+        , m_routine(PreparedTitles::of(routine.title))
+        , m_window(window)
+    { }
+
+    bool covers(const PlanItem &item) const
+    {
+        for (const QString &key : item.sourceKeys) {
+            if (key == m_ownKey || key.startsWith(m_ownKeyAt))
+                return true;
+        }
+        // The times first: they are cheap to compare, the titles are not.
+        const qint64 start = Interval::ms(item.start);
+        if (!m_window.overlaps({ start, start + msOfSeconds(item.duration) }))
+            return false;
+        return PreparedTitles::related(m_routine, PreparedTitles::of(item.title));
     }
-    // The times first: they are cheap to compare, the titles are not.
-    const qint64 start = Interval::ms(item.start);
-    if (!window.overlaps({ start, start + msOfSeconds(item.duration) }))
-        return false;
-    const QStringList routineWords = titles.of(routine.title);
-    const QStringList eventWords = titles.of(item.title);
-    return TitleMatcher::matchWords(routineWords, eventWords)
-        || TitleMatcher::synonymousWords(routineWords, eventWords);
-}
+
+private:
+    QString m_ownKey;
+    QString m_ownKeyAt;
+    // A copy: a later title may move the table's entries.
+    PreparedTitle m_routine;
+    Interval m_window;
+};
 
 } // namespace
 
@@ -80,7 +158,6 @@ QList<RoutineCandidate> PlannerRun::routineCandidates()
         todayRecord = &*found;
 
     QList<RoutineCandidate> candidates;
-    TitleWords titles;
     for (const Routine &routine : std::as_const(m_input.routines)) {
         const QString blockID = u"routine:"_s + routine.id + u'@' + m_dayKey;
         if (m_usedIDs.contains(blockID))
@@ -106,8 +183,9 @@ QList<RoutineCandidate> PlannerRun::routineCandidates()
 
         // An appointment that is this routine makes its block unnecessary.
         bool covered = false;
+        const RoutineCover cover(routine, window);
         for (PlanItem &item : m_items) {
-            if (item.isFixed && covers(item, routine, window, titles)) {
+            if (item.isFixed && cover.covers(item)) {
                 if (must)
                     item.isMustDo = true;
                 covered = true;

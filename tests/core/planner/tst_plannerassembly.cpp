@@ -1,9 +1,12 @@
 // The assembled plan: items in time order and the day's change list, which each pass continues.
 
 #include "PlannerFixture.h"
+#include "model/TextOrder.h"
 #include "planner/StableUuid.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 namespace tst_plannerassembly {
@@ -180,6 +183,34 @@ private Q_SLOTS:
         day.event(u"c"_s, u"C"_s, u"08:00", 30);
         QCOMPARE(PlannerFixture::timeline(day.plan(), day.calendar()),
             (QStringList { u"08:00-08:30 c"_s, u"09:00-10:00 a"_s, u"09:00-09:30 b"_s }));
+    }
+
+    // Items with the same start and identifier keep the order they were placed in, and a kept item
+    // without a valid start (a hand-edited file) still sorts by the same rule.
+    void shouldSortItemsStablyWhateverTheirStarts()
+    {
+        Day day;
+        day.event(u"e"_s, u"Erster"_s, u"09:00", 30, ItemSource::AppleCalendar);
+        day.event(u"e"_s, u"Zweiter"_s, u"09:00", 30, ItemSource::Google);
+        day.event(u"d"_s, u"Davor"_s, u"08:00", 30);
+        const QList<PlanItem> items = day.plan().items;
+        QStringList titles;
+        for (const PlanItem &item : items)
+            titles.append(item.title);
+        QCOMPARE(titles, (QStringList { u"Davor"_s, u"Erster"_s, u"Zweiter"_s }));
+
+        day.replanAt(u"08:10");
+        PlanItem broken;
+        broken.id = u"kaputt"_s;
+        broken.title = u"Kaputt"_s;
+        broken.status = ItemStatus::Done;
+        day.input.previous->items.append(broken);
+        const QList<PlanItem> kept = day.plan().items;
+        QCOMPARE(kept.size(), 4);
+        QVERIFY(std::is_sorted(kept.cbegin(), kept.cend(), [](const PlanItem &a, const PlanItem &b) {
+            return a.start != b.start ? a.start < b.start : TextOrder::less(a.id, b.id);
+        }));
+        QCOMPARE(kept[kept.size() - 1].title, u"Zweiter"_s);
     }
 
     void shouldWriteClockTimeWithoutSeconds()

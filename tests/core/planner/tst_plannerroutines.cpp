@@ -3,8 +3,11 @@
 
 #include "PlannerFixture.h"
 #include "RecordMetaTypes.h"
+#include "model/TitleMatcher.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 namespace tst_plannerroutines {
@@ -153,6 +156,55 @@ private Q_SLOTS:
         QFETCH(Day, day);
         QFETCH(QStringList, timeline);
         QCOMPARE(PlannerFixture::timeline(day.plan(), day.calendar()), timeline);
+    }
+
+    // An appointment in the window covers the routine exactly when the titles match or are
+    // synonyms by the title rules; among many unrelated appointments as when alone.
+    void shouldCoverRoutineByTitleRules_data()
+    {
+        QTest::addColumn<QString>("routineTitle");
+        QTest::addColumn<QString>("eventTitle");
+        const QList<std::pair<QString, QString>> pairs {
+            { u"Sport"_s, u"Gym"_s },
+            { u"Sport"_s, u"Training"_s },
+            { u"Sport"_s, u"Training mit Team"_s },
+            { u"Training"_s, u"Workout"_s },
+            { u"Spaziergang"_s, u"Walk"_s },
+            { u"Mittagessen"_s, u"Mittag mit Anna"_s },
+            { u"Yoga"_s, u"Yogakurs"_s },
+            { u"Yoga"_s, u"Yoga im Park"_s },
+            { u"Yoga im Park"_s, u"Yoga"_s },
+            { u"Lesen"_s, u"LESEN"_s },
+            { u"Café"_s, u"cafe"_s },
+            { u"Go"_s, u"go"_s },
+            { u"Go"_s, u"Go Kart"_s },
+            { u"A"_s, u"a"_s },
+            { u"Tee"_s, u"Tee trinken"_s },
+            { u"Tee trinken"_s, u"Kräutertee trinken"_s },
+            { u"कि"_s, u"कि"_s },
+            { u"किताब"_s, u"किताब पढ़ना"_s },
+            { u"Lesen"_s, u"Rechnung"_s },
+        };
+        for (const auto &[routine, event] : pairs)
+            QTest::addRow("%s / %s", qPrintable(routine), qPrintable(event)) << routine << event;
+    }
+    void shouldCoverRoutineByTitleRules()
+    {
+        QFETCH(QString, routineTitle);
+        QFETCH(QString, eventTitle);
+        const bool related
+            = TitleMatcher::match(routineTitle, eventTitle) || TitleMatcher::synonymous(routineTitle, eventTitle);
+        for (const int crowd : { 0, 300 }) {
+            Day day;
+            day.routine(u"r1"_s, routineTitle, 30, u"17:00", u"20:00");
+            for (int i = 0; i < crowd; ++i)
+                day.event(u"x%1"_s.arg(i), u"Termin %1"_s.arg(i), u"16:30", 60, ItemSource::Google);
+            day.event(u"e1"_s, eventTitle, u"18:00", 60, ItemSource::AppleCalendar);
+            const DayPlan plan = day.plan();
+            const bool placed = std::any_of(
+                plan.items.cbegin(), plan.items.cend(), [](const PlanItem &item) { return item.id == block; });
+            QCOMPARE(placed, !related);
+        }
     }
 
     void shouldChangeRoutinesOnSickDay_data()

@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
 using namespace Qt::StringLiterals;
 
 namespace tst_quickaddpanel {
@@ -235,6 +237,48 @@ private Q_SLOTS:
             model->cancel();
             QTRY_VERIFY(!controller.panel());
         }
+    }
+
+    // openbox frames a new window at the screen's corner and moves it to its place a moment
+    // later, without a notice of the move: a program busy just then keeps (0,0) as the sheet's
+    // position. Told so by a window manager's own notice here, the sheet still grows from where
+    // it stands.
+    void theReminderSheetShouldGrowFromWhereItStandsWhateverQtBelieves()
+    {
+        ReminderSheetController controller(*m_system, *m_app->state, m_app->engine);
+        EngineObjects::of(m_app->engine).set(&controller);
+        run(u"xdotool"_s, { u"mousemove"_s, u"400"_s, u"300"_s });
+        const QPoint topLeft(640 - 300, 130);
+        controller.show({});
+        QQuickWindow *panel = controller.panel();
+        QVERIFY(panel);
+        const auto panelID = quint32(panel->winId());
+        auto *model = panel->findChild<ReminderSheetModel *>(u"reminderSheetModel"_s);
+        QVERIFY(model);
+        QTRY_COMPARE(activeWindow(), panelID);
+        QTRY_COMPARE(rootGeometry(panelID).topLeft(), topLeft);
+        QTRY_COMPARE(panel->position(), topLeft);
+
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        QVERIFY(x11);
+        xcb_configure_notify_event_t stale {};
+        stale.response_type = XCB_CONFIGURE_NOTIFY;
+        stale.event = panelID;
+        stale.window = panelID;
+        stale.above_sibling = XCB_NONE;
+        stale.width = quint16(rootGeometry(panelID).width());
+        stale.height = quint16(rootGeometry(panelID).height());
+        xcb_send_event(
+            x11->connection(), false, panelID, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&stale));
+        xcb_flush(x11->connection());
+        QTRY_COMPARE(panel->position(), QPoint(0, 0));
+
+        const int opened = rootGeometry(panelID).height();
+        model->addLinkFrom({});
+        QTRY_VERIFY(rootGeometry(panelID).height() > opened);
+        QCOMPARE(rootGeometry(panelID).topLeft(), topLeft);
+        model->cancel();
+        QTRY_VERIFY(!controller.panel());
     }
 
     void cleanupTestCase()
