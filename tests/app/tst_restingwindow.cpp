@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +90,12 @@ class RestingWindowTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // A runtime folder of the test's own: the program lays its sample home out there, and
+        // another program started with sample data in the same session (another test beside this
+        // one) would otherwise lay it out afresh under the running program's eyes, a change of
+        // its hand-offs that the day window rightly draws, in whichever spell of rest it falls.
+        QVERIFY(m_runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
         m_windowManager = std::make_unique<WindowManager>();
         QVERIFY(m_windowManager->waitUntilReady());
         // The desktop's services are there before the program asks them.
@@ -192,6 +199,7 @@ private Q_SLOTS:
     }
 
 private:
+    QTemporaryDir m_runtime;
     std::unique_ptr<WindowManager> m_windowManager;
     FakeDesktop m_desktop;
 };

@@ -20,9 +20,8 @@ constexpr double gridSeconds = 300;
 // Each title folded and measured once: every routine whose window a crowd of events overlaps
 // compares its title with each of them, and joining, counting graphemes and building word sets
 // for every pair cost more than the comparison itself. A pair then compares as
-// TitleMatcher::matchWords and TitleMatcher::synonymousWords do on the split titles. What a title
-// folds to depends on the title alone, so the table outlives the pass: the next pass over the same
-// calendar folds nothing again.
+// TitleMatcher::matchWords and TitleMatcher::synonymousWords do on the split titles. The table
+// lives for one pass.
 struct PreparedTitle
 {
     QString padded; // the normal form with a blank either side, for whole-word containment
@@ -35,17 +34,11 @@ class PreparedTitles
 {
 public:
     // Valid until the next call.
-    static const PreparedTitle &of(const QString &title)
+    const PreparedTitle &of(const QString &title)
     {
-        // Planning runs on one thread at a time, but tests may plan on several.
-        thread_local QHash<QString, PreparedTitle> titles;
-        auto found = titles.find(title);
-        if (found == titles.end()) {
-            // Bounded, so that days of ever new titles do not keep them all.
-            if (titles.size() >= maxKept)
-                titles.clear();
-            found = titles.insert(title, prepare(title));
-        }
+        auto found = m_titles.find(title);
+        if (found == m_titles.end())
+            found = m_titles.insert(title, prepare(title));
         return *found;
     }
 
@@ -93,7 +86,7 @@ private:
         return longer.padded.contains(shorter.padded);
     }
 
-    static constexpr qsizetype maxKept = 20'000;
+    QHash<QString, PreparedTitle> m_titles;
 };
 
 // Whether an appointment is the routine: it names the routine among its sources, or it lies in
@@ -101,10 +94,11 @@ private:
 class RoutineCover
 {
 public:
-    RoutineCover(const Routine &routine, const Interval &window)
+    RoutineCover(const Routine &routine, const Interval &window, PreparedTitles &titles)
         : m_ownKey(u"routine:"_s + routine.id)
         , m_ownKeyAt(m_ownKey + u'@')
-        , m_routine(PreparedTitles::of(routine.title))
+        , m_titles(&titles)
+        , m_routine(titles.of(routine.title))
         , m_window(window)
     { }
 
@@ -118,12 +112,13 @@ public:
         const qint64 start = Interval::ms(item.start);
         if (!m_window.overlaps({ start, start + msOfSeconds(item.duration) }))
             return false;
-        return PreparedTitles::related(m_routine, PreparedTitles::of(item.title));
+        return PreparedTitles::related(m_routine, m_titles->of(item.title));
     }
 
 private:
     QString m_ownKey;
     QString m_ownKeyAt;
+    PreparedTitles *m_titles;
     // A copy: a later title may move the table's entries.
     PreparedTitle m_routine;
     Interval m_window;
@@ -158,6 +153,7 @@ QList<RoutineCandidate> PlannerRun::routineCandidates()
         todayRecord = &*found;
 
     QList<RoutineCandidate> candidates;
+    PreparedTitles titles;
     for (const Routine &routine : std::as_const(m_input.routines)) {
         const QString blockID = u"routine:"_s + routine.id + u'@' + m_dayKey;
         if (m_usedIDs.contains(blockID))
@@ -183,7 +179,7 @@ QList<RoutineCandidate> PlannerRun::routineCandidates()
 
         // An appointment that is this routine makes its block unnecessary.
         bool covered = false;
-        const RoutineCover cover(routine, window);
+        const RoutineCover cover(routine, window, titles);
         for (PlanItem &item : m_items) {
             if (item.isFixed && cover.covers(item)) {
                 if (must)
