@@ -83,6 +83,15 @@ X11WindowSystem::X11WindowSystem(ApplicationDirectory &directory, const QDBusCon
         if (std::exchange(m_activationChanged, false))
             followActivation();
     });
+    // A window manager that just announced itself goes on setting up the root's properties and
+    // binds its keys somewhere in between: openbox binds them only after it has set its client
+    // list and work area. It counts as ready once its root has been still for a moment.
+    m_windowManagerSettling.setSingleShot(true);
+    m_windowManagerSettling.setInterval(250);
+    connect(&m_windowManagerSettling, &QTimer::timeout, this, [this] {
+        if (std::exchange(m_windowManagerStarting, false))
+            m_hotKey->windowManagerReady();
+    });
     const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection->get(), m_connection->root(), XCB_CW_EVENT_MASK, &mask);
     // A window manager that runs already has bound its keys.
@@ -135,6 +144,10 @@ void X11WindowSystem::followWindowManager()
 {
     const std::optional<QByteArray> name = windowManagerName();
     m_windowManagerStarting = name.has_value();
+    if (m_windowManagerStarting)
+        m_windowManagerSettling.start();
+    else
+        m_windowManagerSettling.stop();
     m_hotKey->setWindowManager(name);
     const Control control = probe();
     if (control != m_control) {
@@ -185,13 +198,8 @@ void X11WindowSystem::handleEvent(const xcb_generic_event_t *event)
             followWindowManager();
             return;
         }
-        // A window manager that just announced itself has bound its keys once it manages a
-        // window or sets the focus; until then its keys may still be free.
-        const bool managing = change->atom == m_connection->atom("_NET_CLIENT_LIST")
-            || change->atom == m_connection->atom("_NET_ACTIVE_WINDOW")
-            || change->atom == m_connection->atom("_NET_WORKAREA");
-        if (managing && std::exchange(m_windowManagerStarting, false))
-            m_hotKey->windowManagerReady();
+        if (m_windowManagerStarting)
+            m_windowManagerSettling.start();
         if (m_control != Control::Available)
             return;
         if (change->atom == m_connection->atom("_NET_ACTIVE_WINDOW")) {

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -108,6 +109,8 @@ private:
     bool m_controlStarted = false;
     // A window manager announced itself and has not yet shown that it bound its keys.
     bool m_windowManagerStarting = false;
+    // Runs out once a starting window manager's root has been still for a moment.
+    QTimer m_windowManagerSettling;
     struct Activation
     {
         QPointer<QWindow> window;
