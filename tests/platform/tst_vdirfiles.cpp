@@ -228,6 +228,19 @@ private Q_SLOTS:
         QVERIFY(readToday(*s).partial);
         QVERIFY(readToday(*s).partial);
         QCOMPARE(outOfTime().size(), 2);
+
+        // The to-do lists keep their own account: running out there is told once too.
+        const QString lists = m_dir.filePath(u"lists"_s);
+        QVERIFY(write(lists + u"/home/call.ics"_s,
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\nUID:call\r\n"
+            "SUMMARY:Anrufen\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"));
+        m_settings->setValue(VdirCalendarStore::todosFolderKey, lists);
+        for (int pass = 0; pass < 2; ++pass)
+            QVERIFY(QCoro::waitFor(s->todos()).partial);
+        QCOMPARE(outOfTime().size(), 3);
+        QVERIFY2(outOfTime().last().contains(u"to-do lists"_s), qPrintable(outOfTime().last()));
+        QVERIFY(readToday(*s).partial);
+        QCOMPARE(outOfTime().size(), 3);
     }
 };
 

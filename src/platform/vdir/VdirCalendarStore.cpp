@@ -47,16 +47,18 @@ void VdirCalendarStore::logCut(const QStringList &capped)
                .arg(capped.first());
 }
 
-void VdirCalendarStore::logOutOfTime(const QStringList &unread)
+void VdirCalendarStore::logOutOfTime(const QStringList &unread, Kind kind)
 {
     // Once when a read first runs out of time, and again only after one that did not.
+    bool &last = kind == Kind::Events ? m_lastEventsOutOfTime : m_lastTodosOutOfTime;
     const bool outOfTime = !unread.isEmpty();
-    if (outOfTime == m_lastOutOfTime)
+    if (outOfTime == last)
         return;
-    m_lastOutOfTime = outOfTime;
+    last = outOfTime;
     if (outOfTime)
         qCWarning(lcCalendarStore).noquote()
-            << u"reading the calendars took too long; %1 files were left unread, the first of them %2"_s
+            << u"reading the %1 took too long; %2 files were left unread, the first of them %3"_s
+                   .arg(kind == Kind::Events ? u"calendars"_s : u"to-do lists"_s)
                    .arg(unread.size())
                    .arg(unread.first());
 }
@@ -160,7 +162,7 @@ QCoro::Task<CalendarStore::Read<QList<CalendarEvent>>> VdirCalendarStore::finish
     logFailure(*result);
     if (result->items) {
         logCut(result->capped);
-        logOutOfTime(result->unread);
+        logOutOfTime(result->unread, Kind::Events);
         m_eventSkips.note(result->skipped, result->tooLarge, result->unreadable);
     }
     watch();
@@ -188,6 +190,7 @@ QCoro::Task<CalendarStore::Read<QList<CalendarTodo>>> VdirCalendarStore::finishT
     logFailure(*result);
     if (result->items) {
         m_todoFiles = result->index;
+        logOutOfTime(result->unread, Kind::Todos);
         m_todoSkips.note(result->skipped, result->tooLarge, result->unreadable);
     }
     watch();

@@ -61,7 +61,7 @@ private:
     void watch();
     void onChanged();
     void logCut(const QStringList &capped);
-    void logOutOfTime(const QStringList &unread);
+    void logOutOfTime(const QStringList &unread, Kind kind);
 
     QSettings &m_settings;
     const Clock &m_clock;
@@ -70,7 +70,8 @@ private:
     QFileSystemWatcher m_watcher;
     QHash<QString, QString> m_todoFiles; // identifier -> file, from the last read
     QStringList m_lastCut; // the events cut short in the last read of the calendars
-    bool m_lastOutOfTime = false; // the last read of the calendars ran out of time
+    bool m_lastEventsOutOfTime = false; // the last read of the calendars ran out of time
+    bool m_lastTodosOutOfTime = false; // the last read of the to-do lists ran out of time
     int m_readCpuMilliseconds = VdirFolder::readCpuMilliseconds;
     SkipLog m_eventSkips;
     SkipLog m_todoSkips;
