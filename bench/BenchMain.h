@@ -5,9 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-template<typename Application> int runBenchmarks(int argc, char **argv)
+// `prepare` runs once the application stands, before any benchmark (say, to choose a renderer).
+template<typename Application, typename Prepare = void (*)()>
+int runBenchmarks(
+    int argc, char **argv, Prepare prepare = [] {})
 {
     Application app(argc, argv);
+    prepare();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

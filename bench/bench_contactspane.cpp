@@ -9,6 +9,7 @@
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software build/release/bench/bench_contactspane
 
 #include "BenchLoop.h"
+#include "BenchMain.h"
 #include "DayWindowFixture.h"
 #include "contacts/ContactListModel.h"
 
@@ -114,10 +115,6 @@ BENCHMARK(BM_FilterSwitch)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(
+        argc, argv, [] { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); });
 }

@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software build/release/bench/bench_dayidle
 
 #include "BenchLoop.h"
+#include "BenchMain.h"
 #include "DayWindowFixture.h"
 #include "FakeWindowSystem.h"
 #include "WorkingDay.h"
@@ -267,10 +268,6 @@ BENCHMARK(BM_SceneMemory)->UseManualTime()->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(
+        argc, argv, [] { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); });
 }

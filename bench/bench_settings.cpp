@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software build/release/bench/bench_settings
 
 #include "BenchLoop.h"
+#include "BenchMain.h"
 #include "DayWindowFixture.h"
 #include "FakeSecretStore.h"
 #include "FakeSidebarControl.h"
@@ -128,10 +129,6 @@ BENCHMARK(BM_SourcesShownIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(
+        argc, argv, [] { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); });
 }
